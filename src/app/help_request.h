@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace morva {
+
+// Context number the help viewer is asked for: the help index for data 0
+// with the index command, otherwise data + 1000000.
+uint32_t helpContextFor(uint32_t data, unsigned command);
+std::string helpFilePath(const std::string &installDirectory);
+
+// Dialogs ask for help with this base plus their template number.
+inline constexpr uint32_t kDialogHelpBase = 0x20000;
+inline constexpr uint32_t kHelpIndexContext = 1123202;
+
+} // namespace morva

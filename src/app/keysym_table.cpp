@@ -1,0 +1,118 @@
+#include "keysym_table.h"
+
+#include "platform/file_transaction.h"
+#include "platform/ini_document.h"
+#include "platform/line_pieces.h"
+
+#include <cctype>
+
+namespace morva {
+
+namespace {
+bool caseInsensitiveGreater(const std::string &a, const std::string &b)
+{
+    return toLowerAscii(a) > toLowerAscii(b);
+}
+} // namespace
+
+uint32_t keysymValue(const std::string &valueText)
+{
+    size_t i = 0;
+    while (i < valueText.size() && std::isspace(static_cast<unsigned char>(valueText[i])))
+        ++i;
+    if (i + 1 < valueText.size() && valueText[i] == '0' && (valueText[i + 1] == 'x' || valueText[i + 1] == 'X')
+        && i + 2 < valueText.size() && std::isxdigit(static_cast<unsigned char>(valueText[i + 2])))
+        i += 2;
+    uint64_t value = 0;
+    for (; i < valueText.size() && std::isxdigit(static_cast<unsigned char>(valueText[i])); ++i) {
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(valueText[i])));
+        value = value * 16 + static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+        if (value > 0xFFFFFFFFu)
+            value = 0xFFFFFFFFu; // saturates like the C library's conversion
+    }
+    return static_cast<uint32_t>(value);
+}
+
+void KeysymTable::clear()
+{
+    m_charsets.clear();
+    m_symbols.clear();
+}
+
+void KeysymTable::reload(const std::string &path)
+{
+    clear();
+    load(path);
+}
+
+void KeysymTable::load(const std::string &path)
+{
+    std::string bytes;
+    if (!readWholeFile(path, bytes))
+        return;
+    const std::vector<std::string> pieces = readLinePieces(bytes);
+
+    // Character set pass.
+    std::vector<std::string> charsets;
+    for (const std::string &piece : pieces) {
+        std::string line = withoutNewline(piece);
+        if (line == "[main]" || line.empty())
+            continue;
+        if (line[0] == '[')
+            break;
+        size_t eq = piece.find('=');
+        charsets.push_back(eq == std::string::npos ? std::string() : piece.substr(0, eq));
+    }
+    // Bubble sort, case-insensitive; equal names keep their order.
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < charsets.size(); ++i) {
+            if (caseInsensitiveGreater(charsets[i], charsets[i + 1])) {
+                std::swap(charsets[i], charsets[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+    m_charsets.insert(m_charsets.end(), charsets.begin(), charsets.end());
+
+    // One pass per character set over its first section.
+    for (size_t index = 0; index < charsets.size(); ++index) {
+        const std::string &charset = charsets[index];
+        size_t i = 0;
+        for (; i < pieces.size(); ++i) {
+            std::string line = withoutNewline(pieces[i]);
+            if (line.empty() || line[0] != '[')
+                continue;
+            size_t close = line.find(']');
+            if (line.substr(1, close == std::string::npos ? std::string::npos : close - 1) == charset)
+                break;
+        }
+        for (++i; i < pieces.size(); ++i) {
+            std::string line = withoutNewline(pieces[i]);
+            if (line.empty())
+                continue;
+            if (line[0] == '[')
+                break;
+            size_t eq = line.find('=');
+            if (eq == std::string::npos)
+                continue;
+            std::string valueText = line.substr(eq + 1);
+            m_symbols[line.substr(0, eq)] = CSymbDefinition(valueText, keysymValue(valueText), static_cast<int>(index));
+        }
+    }
+}
+
+const CSymbDefinition *KeysymTable::find(const std::string &name) const
+{
+    auto it = m_symbols.find(name);
+    return it == m_symbols.end() ? nullptr : &it->second;
+}
+
+std::string KeysymTable::valueText(const std::string &name) const
+{
+    const CSymbDefinition *d = find(name);
+    return d ? d->m_valueText : std::string();
+}
+
+} // namespace morva

@@ -1,0 +1,133 @@
+#include "morva_app.h"
+
+#include "app/command_line.h"
+#include "app/help_request.h"
+#include "document/morva_doc.h"
+#include "platform/system_language.h"
+
+#include <QFileInfo>
+
+namespace morva {
+
+std::string joinPath(const std::string &dir, const std::string &name)
+{
+    if (dir.empty() || dir.back() == '/')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+CMorvaApp::CMorvaApp(Services &services) : m_services(services) {}
+
+CMorvaApp::~CMorvaApp() = default;
+
+std::string CMorvaApp::launchToken() const
+{
+    if (m_services.settings) {
+        if (auto token = m_services.settings->value("LaunchToken"))
+            return *token;
+    }
+    return kDefaultLaunchToken;
+}
+
+int CMorvaApp::fetchProductDirectories()
+{
+    // Paths keep their case: the file system tells "Keyboards" from "keyboards".
+    struct {
+        int index;
+        std::string *into;
+    } wanted[] = {{InstallDirectory, &m_installDir}, {KeyboardDirectory, &m_keyboardDir}, {AuxiliaryDirectory, &m_auxiliaryDir}};
+    for (auto &w : wanted) {
+        *w.into = m_services.directories->directory(w.index);
+        if (w.into->empty() || !QFileInfo::exists(QString::fromLocal8Bit(*w.into)))
+            return -2;
+    }
+    return 0;
+}
+
+std::string CMorvaApp::keysymFilePath() const { return joinPath(m_keyboardDir, text(61211)); }
+
+void CMorvaApp::reloadKeysymTable() { m_keysyms.reload(keysymFilePath()); }
+
+bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<std::string> &bundleDirs)
+{
+    MessageService &messages = *m_services.messages;
+    if (!m_resources.load("MORVA.NLS", bundleDirs, *m_services.settings, systemUiLanguage())) {
+        MessageRequest r;
+        r.literalText = "Unable to load the resources file morva.nls !";
+        r.icon = MessageIcon::Error;
+        messages.show(r);
+        return false;
+    }
+    m_services.strings = &m_resources.strings();
+    if (fetchProductDirectories() == -2)
+        return false;
+    m_helpPath = m_installDir + "/solden.hlp";
+    m_keysyms.load(keysymFilePath());
+    createDocument();
+
+    LaunchCheck check = checkCommandLine(commandLine, launchToken());
+    switch (check.verdict) {
+    case LaunchVerdict::Empty:
+    case LaunchVerdict::BadToken:
+        messages.show(messageById(61221, MessageIcon::None));
+        return false;
+    case LaunchVerdict::NoSpace:
+        return true; // no document and no window: the program ends at once
+    case LaunchVerdict::PathAccepted:
+        break;
+    }
+    if (!QFileInfo::exists(QString::fromLocal8Bit(check.keyboardPath))) {
+        messages.show(messageById(61222, MessageIcon::Warning, {check.keyboardPath}, MessageButtons::Ok, 61222));
+        return false;
+    }
+    m_keyboardPath = check.keyboardPath;
+    if (!m_document->OnOpenDocument(check.keyboardPath))
+        return false;
+    m_document->SetPathName(check.keyboardPath);
+    m_mainWindowWanted = true;
+    return true;
+}
+
+CMorvaDoc &CMorvaApp::createDocument()
+{
+    m_document = std::make_unique<CMorvaDoc>(*this, m_services);
+    return *m_document;
+}
+
+int CMorvaApp::ExitInstance()
+{
+    m_document.reset();
+    m_helpPath.clear();
+    m_keysyms.clear();
+    m_services.strings = nullptr;
+    m_resources.unload();
+    return 0;
+}
+
+void CMorvaApp::WinHelp(uint32_t data, unsigned command)
+{
+    if (!m_services.help)
+        return;
+    std::string install = m_services.directories->directory(InstallDirectory);
+    m_services.help->showContext(helpFilePath(install), helpContextFor(data, command));
+}
+
+bool CMorvaApp::DoPromptFileName(std::string &fileName, int titleId, unsigned flags, bool open)
+{
+    if (!m_services.filePrompt)
+        return false;
+    FilePromptRequest request;
+    request.title = text(titleId);
+    request.initialName = fileName.size() > 259 ? fileName.substr(0, 259) : fileName;
+    request.initialDirectory = m_keyboardDir;
+    request.filterDescription = text(61239);
+    request.flags = (PromptHideReadOnly | PromptOverwrite | flags) & ~static_cast<unsigned>(PromptShowHelp);
+    request.open = open;
+    std::string chosen;
+    if (!m_services.filePrompt->prompt(request, chosen))
+        return false;
+    fileName = chosen;
+    return true;
+}
+
+} // namespace morva

@@ -1,0 +1,39 @@
+#pragma once
+// Compose sequences: a modifier and two keys producing a binding. The key
+// text "S1E.11C" names a sequence; its value is binding text.
+#include "document/xsym.h"
+
+#include <string>
+#include <vector>
+
+namespace morva {
+
+class KeyNameService;
+
+// Letters of the modifiers a compose sequence may use, with their names.
+struct ComposeModifier {
+    char letter;
+    const char *name; // with its trailing blank: "Shift "
+};
+extern const ComposeModifier kComposeModifiers[8];
+
+std::string composeKeyText(const std::string &modifierName, int firstScanCode, int secondScanCode);
+
+class CWcomp {
+public:
+    CWcomp(const std::string &keyText, const CXsym &binding, const KeyNameService &names);
+    virtual ~CWcomp() = default;
+
+    std::string m_modifierName;
+    int m_firstScanCode = 0;
+    std::string m_firstKeyName;
+    int m_secondScanCode = 0;
+    std::string m_secondKeyName;
+    std::string m_displayText;
+};
+
+// Entries of every "[compose]" section of the keyboard file's text, in file
+// order; appended to keys and values.
+void readComposeSection(const std::string &fileBytes, std::vector<std::string> &keys, std::vector<std::string> &values);
+
+} // namespace morva

@@ -1,0 +1,79 @@
+#include "key.h"
+
+#include "platform/key_names.h"
+#include "platform/message_service.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace morva {
+
+namespace {
+bool g_toldMissingKeyName = false;
+}
+
+CKeyW &CKeyW::operator=(const CKeyW &other)
+{
+    if (this != &other) {
+        m_keyIndex = other.m_keyIndex;
+        m_scanCode = other.m_scanCode;
+        m_keyName = other.m_keyName;
+    }
+    return *this;
+}
+
+std::string CKeyW::modifierSummary()
+{
+    std::string text;
+    for (int m = ModNone; m <= ModMod4; ++m) {
+        if (m_binding.isSet(m))
+            text += m_binding.m_modifiers[static_cast<size_t>(m)] + " ";
+    }
+    if (m_binding.isSet(ModMod5))
+        text += m_binding.m_modifiers[ModMod5];
+    if (text.empty()) {
+        m_binding.m_modifiers[ModNone] = "None ";
+        return "None ";
+    }
+    return text;
+}
+
+std::string scanCodeText(int scanCode)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned>(scanCode));
+    return buffer;
+}
+
+int parseHex(const std::string &text)
+{
+    unsigned value = 0;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            break;
+        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        value = value * 16 + static_cast<unsigned>(d);
+    }
+    return static_cast<int>(value);
+}
+
+std::string KeyNamer::nameOf(int scanCode) const
+{
+    std::string name = m_names.keyName(scanCode);
+    if (!name.empty())
+        return name;
+    if (!g_toldMissingKeyName) {
+        g_toldMissingKeyName = true;
+        if (m_messages) {
+            MessageRequest r = messageById(61228, MessageIcon::Information);
+            r.caption = "Morva";
+            r.ownedByMainWindow = false;
+            m_messages->show(r);
+        }
+    }
+    return scanCodeText(scanCode);
+}
+
+void KeyNamer::resetOnceFlag() { g_toldMissingKeyName = false; }
+
+} // namespace morva

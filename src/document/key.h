@@ -1,0 +1,53 @@
+#pragma once
+// One physical key: scan code, the key index of its outline, its name, the
+// user's label and its binding.
+#include "document/xsym.h"
+
+#include <string>
+
+namespace morva {
+
+class KeyNameService;
+class MessageService;
+
+class CKeyW {
+public:
+    CKeyW() = default;
+    CKeyW(int keyIndex, int scanCode, std::string keyName)
+        : m_keyIndex(keyIndex), m_scanCode(scanCode), m_keyName(std::move(keyName)) {}
+    // Copies identity only: the label is empty and the binding default.
+    CKeyW(const CKeyW &other) : m_keyIndex(other.m_keyIndex), m_scanCode(other.m_scanCode), m_keyName(other.m_keyName) {}
+    // Copies identity only; label and binding keep their values.
+    CKeyW &operator=(const CKeyW &other);
+    virtual ~CKeyW() = default;
+
+    bool sameKey(const CKeyW &other) const { return m_scanCode == other.m_scanCode; }
+    void setBindingFromText(const std::string &text) { m_binding = CXsym(text); }
+    std::string modifierSummary();
+
+    int m_keyIndex = -1;
+    int m_scanCode = 0;
+    std::string m_keyName;
+    std::string m_keyLabel;
+    CXsym m_binding;
+};
+
+// Scan code written "%X": upper-case hexadecimal, no prefix or leading zeros.
+std::string scanCodeText(int scanCode);
+// Hexadecimal text in either case; reading stops at the first non-digit.
+int parseHex(const std::string &text);
+
+// Asks for the name of a scan code; when there is none, gives the scan code's
+// hexadecimal text and, once per process, tells the user (string 61228).
+class KeyNamer {
+public:
+    KeyNamer(const KeyNameService &names, MessageService *messages) : m_names(names), m_messages(messages) {}
+    std::string nameOf(int scanCode) const;
+    static void resetOnceFlag();
+
+private:
+    const KeyNameService &m_names;
+    MessageService *m_messages;
+};
+
+} // namespace morva

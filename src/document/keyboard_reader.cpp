@@ -1,0 +1,217 @@
+// Opening a keyboard file: the main section, the layout file it names, key
+// names, labels from morva.ini, compose sequences, macro bindings and the
+// key bindings.
+#include "document/morva_doc.h"
+
+#include "app/morva_app.h"
+#include "document/archive.h"
+#include "document/view_state.h"
+#include "platform/file_transaction.h"
+#include "platform/services.h"
+
+#include <QFileInfo>
+
+namespace morva {
+
+namespace {
+constexpr size_t kBuffer = 260;
+
+// The document settings and application paths a refused open puts back.
+struct OpenSnapshot {
+    std::string keyboardPath, layoutPath, layoutName, name, description;
+    int localNumLock, unlatchedNumLock, unlatchedScrollLock, unlatchedCapsLock, maxColumns, layoutModified, selected;
+    Rect bounds;
+};
+
+std::string extensionOf(const std::string &path)
+{
+    size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string("\x01") : toLowerAscii(path.substr(dot + 1));
+}
+} // namespace
+
+bool CMorvaDoc::readMainSection(const std::string &path)
+{
+    if (m_profile.keyNames(path, "main", kBuffer).empty())
+        return false;
+    m_name = m_profile.getString(path, "main", "name", " ", kBuffer);
+    m_description = m_profile.getString(path, "main", "desc", " ", kBuffer);
+    m_localNumLock = m_profile.getInt(path, "main", "localnumlock", 0);
+    m_unlatchedNumLock = m_profile.getInt(path, "main", "UnlatchedNumLock", 0);
+    m_unlatchedScrollLock = m_profile.getInt(path, "main", "UnlatchedScrollLock", 0);
+    m_unlatchedCapsLock = m_profile.getInt(path, "main", "UnlatchedCapsLock", 0);
+    m_maxColumns = m_profile.getInt(path, "main", "maxcolumns", 0);
+    std::string layout = m_profile.getString(path, "main", "KeyboardLayout", "", kBuffer);
+    if (layout.empty())
+        return false;
+    m_layoutName = layout;
+    m_app.m_layoutPath = joinPath(m_app.m_keyboardDir, layout);
+    return true;
+}
+
+void CMorvaDoc::reportFileFailure(int defaultId, const std::string &path)
+{
+    m_services.messages->show(messageById(defaultId, MessageIcon::Error, {path}));
+}
+
+void CMorvaDoc::failOpenAfterEmptying()
+{
+    // As after New without a template: an untitled, empty keyboard.
+    m_profile.discardBatch();
+    SetTitle(m_app.text(61443));
+    OnNewDocument();
+    m_app.m_keyboardPath.clear();
+    m_app.m_layoutPath.clear();
+    m_layoutName.clear();
+    m_description.clear();
+}
+
+bool CMorvaDoc::OnOpenDocument(const std::string &path)
+{
+    MessageRequest refused = messageById(61222, MessageIcon::Warning, {path}, MessageButtons::Ok, 61222);
+    OpenSnapshot before{m_app.m_keyboardPath, m_app.m_layoutPath, m_layoutName, m_name, m_description,
+                        m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock, m_unlatchedCapsLock,
+                        m_maxColumns, m_layoutModified, viewState().selectedItem, m_bounds};
+    auto restore = [&] {
+        m_app.m_keyboardPath = before.keyboardPath;
+        m_app.m_layoutPath = before.layoutPath;
+        m_layoutName = before.layoutName;
+        m_name = before.name;
+        m_description = before.description;
+        m_localNumLock = before.localNumLock;
+        m_unlatchedNumLock = before.unlatchedNumLock;
+        m_unlatchedScrollLock = before.unlatchedScrollLock;
+        m_unlatchedCapsLock = before.unlatchedCapsLock;
+        m_maxColumns = before.maxColumns;
+        m_layoutModified = before.layoutModified;
+        viewState().selectedItem = before.selected;
+        m_bounds = before.bounds;
+    };
+
+    m_app.m_keyboardPath = path;
+    if (extensionOf(path) != "kbf") {
+        m_services.messages->show(refused);
+        restore();
+        return false;
+    }
+    resetForNewKeyboard();
+    // All reads of the open come from one reading of each file.
+    m_profile.beginBatch();
+    if (!readMainSection(path)) {
+        m_profile.discardBatch();
+        m_services.messages->show(refused);
+        restore();
+        return false;
+    }
+    std::string layoutBytes;
+    if (!readWholeFile(m_app.m_layoutPath, layoutBytes)) {
+        m_profile.discardBatch();
+        QFileInfo info(QString::fromLocal8Bit(m_app.m_layoutPath));
+        reportFileFailure(info.exists() ? 61697 : 61730, m_app.m_layoutPath);
+        restore();
+        return false;
+    }
+    DeleteContents();
+    SetModifiedFlag();
+
+    WaitCursorScope wait(m_services.waitCursor);
+    try {
+        LayoutContents layout;
+        readLayout(layoutBytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0);
+        m_gx = layout.gx;
+        m_gy = layout.gy;
+        m_outlines = std::move(layout.outlines);
+        m_keys = std::move(layout.keys);
+        m_bounds = m_bounds.united(layout.bounds);
+    } catch (const ArchiveError &) {
+        DeleteContents();
+        wait.release();
+        reportFileFailure(61747, m_app.m_layoutPath);
+        failOpenAfterEmptying();
+        return false;
+    }
+    findLayoutSectionName();
+    placeAllOutlines();
+    refreshKeyNames();
+    readKeyLabels();
+    applyKeyLabels();
+
+    // Every binding is read before anything can be written back to the file
+    // (the macro conversion below does), so a damaged entry refuses the
+    // whole open and leaves the file untouched.
+    std::vector<std::pair<CKeyW *, CXsym>> bindings;
+    for (const auto &key : m_keys) {
+        std::string entry = scanCodeText(key->m_scanCode);
+        std::string text = m_profile.getString(path, "keys", entry, "", kBuffer);
+        if (text.empty())
+            continue;
+        try {
+            bindings.emplace_back(key.get(), CXsym(text));
+        } catch (const BindingTextError &) {
+            wait.release();
+            m_services.messages->show(messageById(61250, MessageIcon::Warning, {path, entry}));
+            failOpenAfterEmptying();
+            return false;
+        }
+    }
+
+    readComposeSection();
+    buildComposeRecords();
+    loadMacroBindings();
+    FileTransaction conversion;
+    m_profile.endBatch(conversion, {macroStorePath()});
+    conversion.commit(); // the conversion of old strings, if it ran; reading goes on either way
+
+    for (auto &[key, binding] : bindings)
+        key->m_binding = binding;
+    wait.release();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CMorvaDoc::findLayoutSectionName()
+{
+    if (!m_services.keyboardLayout)
+        return;
+    std::string table = joinPath(m_app.m_keyboardDir, m_app.text(116));
+    std::string section = m_app.text(117);
+    std::vector<std::string> entries = m_profile.keyNames(table, section, 1024);
+    if (entries.empty())
+        return;
+    std::string current = m_services.keyboardLayout->currentLayout();
+    if (current.empty())
+        return;
+    for (const std::string &entry : entries) {
+        std::string value = m_profile.getString(table, section, entry, "", 80);
+        if (entry == current) {
+            m_iniSection = value;
+            return;
+        }
+    }
+}
+
+void CMorvaDoc::readKeyLabels()
+{
+    if (m_iniSection.empty())
+        m_iniSection = "US";
+    std::string ini = morvaIniPath();
+    for (const auto &key : m_keys) {
+        std::string label = m_profile.getString(ini, m_iniSection, key->m_keyName, "", kBuffer);
+        if (!label.empty())
+            m_labels[key->m_keyName] = label;
+    }
+}
+
+void CMorvaDoc::applyKeyLabels()
+{
+    for (const auto &key : m_keys) {
+        auto it = m_labels.find(key->m_keyName);
+        std::string found = it == m_labels.end() ? std::string() : it->second;
+        if (it != m_labels.end())
+            key->m_keyLabel = found;
+        if (CRectTr *outline = outlineOfIndex(key->m_keyIndex))
+            outline->m_caption = found.empty() ? key->m_keyName : found;
+    }
+}
+
+} // namespace morva

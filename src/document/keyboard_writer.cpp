@@ -1,0 +1,172 @@
+// Saving a keyboard: the main section, the layout file, the key labels in
+// morva.ini, the key bindings, compose sequences and macro bindings. All of
+// it is staged and then written together, so a failure leaves every file as
+// it was.
+#include "document/morva_doc.h"
+
+#include "app/morva_app.h"
+#include "platform/file_transaction.h"
+#include "platform/line_pieces.h"
+#include "platform/services.h"
+
+#include <algorithm>
+#include <map>
+
+namespace morva {
+
+namespace {
+constexpr int kMaxEntries = 248;
+}
+
+bool CMorvaDoc::writeMainSection(const std::string &path)
+{
+    int maxColumns = 0;
+    auto consider = [&maxColumns](const CXsym &b) {
+        for (int col = kColumnCount; col > maxColumns; --col) {
+            const std::string &v = b.m_valueText[static_cast<size_t>(col - 1)];
+            if (v != "0" && !v.empty()) {
+                maxColumns = col;
+                break;
+            }
+        }
+    };
+    for (const auto &key : m_keys)
+        consider(key->m_binding);
+    for (size_t i = 0; i < m_composeValues.size() && i < m_composeRecords.size(); ++i) {
+        try {
+            consider(CXsym(m_composeValues[i]));
+        } catch (const BindingTextError &) {
+            // A value that cannot be read uses no column.
+        }
+    }
+    m_maxColumns = maxColumns;
+
+    int total = static_cast<int>(m_keys.size() + m_composeRecords.size()) + (m_localNumLock ? 11 : 0);
+    if (total >= kMaxEntries) {
+        m_services.messages->show(messageById(61218, MessageIcon::Error, {std::to_string(total)}));
+        return false;
+    }
+    m_app.m_layoutPath = joinPath(m_app.m_keyboardDir, m_layoutName);
+    std::string layoutValue = m_app.m_layoutPath.substr(m_app.m_layoutPath.find_last_of('/') + 1);
+    m_profile.writeString(path, "main", "KeyboardLayout", layoutValue);
+    m_profile.writeString(path, "main", "name", m_name);
+    m_profile.writeString(path, "main", "desc", m_description);
+    m_profile.writeString(path, "main", "maxcolumns", std::to_string(m_maxColumns));
+    m_profile.writeString(path, "main", "localnumlock", std::to_string(m_localNumLock));
+    m_profile.writeString(path, "main", "UnlatchedNumLock", std::to_string(m_unlatchedNumLock));
+    m_profile.writeString(path, "main", "UnlatchedScrollLock", std::to_string(m_unlatchedScrollLock));
+    m_profile.writeString(path, "main", "UnlatchedCapsLock", std::to_string(m_unlatchedCapsLock));
+    return !m_profile.keyNames(path, "main", 260).empty();
+}
+
+void CMorvaDoc::mergeKeyLabels(std::set<std::string> &cleared)
+{
+    // A label the user cleared is dropped from the map (and from morva.ini)
+    // unless another key of the same name still carries one.
+    std::set<std::string> labelled;
+    for (const auto &key : m_keys) {
+        if (!key->m_keyLabel.empty()) {
+            m_labels[key->m_keyName] = key->m_keyLabel;
+            labelled.insert(key->m_keyName);
+        }
+    }
+    for (const auto &key : m_keys) {
+        if (key->m_keyLabel.empty() && !labelled.count(key->m_keyName) && m_labels.erase(key->m_keyName))
+            cleared.insert(key->m_keyName);
+    }
+}
+
+void CMorvaDoc::writeKeyLabels(const std::set<std::string> &cleared)
+{
+    if (m_iniSection.empty())
+        m_iniSection = "US";
+    std::string ini = morvaIniPath();
+    for (const std::string &name : cleared)
+        m_profile.deleteKey(ini, m_iniSection, name);
+    for (const auto &[name, label] : m_labels)
+        m_profile.writeString(ini, m_iniSection, name, label);
+}
+
+void CMorvaDoc::writeKeyBindings(const std::string &path)
+{
+    m_profile.deleteSection(path, "keys");
+    m_entryNames.clear();
+    for (const auto &key : m_keys)
+        m_entryNames.push_back(scanCodeText(key->m_scanCode));
+    std::stable_sort(m_entryNames.begin(), m_entryNames.end(),
+                     [](const std::string &a, const std::string &b) { return parseHex(a) < parseHex(b); });
+    std::map<std::string, const CKeyW *> firstKeyOf;
+    for (const auto &key : m_keys)
+        firstKeyOf.emplace(scanCodeText(key->m_scanCode), key.get());
+    for (const std::string &entry : m_entryNames)
+        m_profile.writeString(path, "keys", entry, firstKeyOf[entry]->m_binding.bindingText());
+}
+
+bool CMorvaDoc::OnSaveDocument(const std::string &path)
+{
+    m_profile.beginBatch();
+    if (!writeMainSection(path)) {
+        m_profile.discardBatch();
+        m_services.messages->show(messageById(61217, MessageIcon::Error, {path}));
+        return false; // the document keeps its changes
+    }
+    WaitCursorScope wait(m_services.waitCursor);
+    std::string layout = writeLayout(m_gx, m_gy, m_outlines, m_keys);
+    std::set<std::string> cleared;
+    mergeKeyLabels(cleared);
+    writeKeyLabels(cleared);
+    writeKeyBindings(path);
+    writeComposeSection(path);
+    saveMacroBindings(path);
+
+    FileTransaction save;
+    save.add(m_app.m_layoutPath, layout);
+    m_profile.endBatch(save, {morvaIniPath(), macroStorePath()});
+    if (!save.commit()) {
+        wait.release();
+        const FileTransaction::Failure &f = save.failure();
+        if (f.path == m_app.m_layoutPath)
+            reportFileFailure(f.stage == FileTransaction::Stage::Create ? 61696 : 61698, f.path);
+        else
+            m_services.messages->show(messageById(61217, MessageIcon::Error, {f.path}));
+        return false;
+    }
+    wait.release();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CMorvaDoc::carryOverSections(const std::string &newPath)
+{
+    const std::string &oldPath = m_app.m_keyboardPath;
+    if (oldPath.empty() || samePath(newPath, oldPath))
+        return;
+    std::string bytes;
+    if (readWholeFile(oldPath, bytes)) {
+        std::vector<std::string> lines;
+        bool inStrings = false;
+        for (const std::string &piece : readLinePieces(bytes)) {
+            std::string line = withoutNewline(piece);
+            if (!inStrings) {
+                inStrings = line == "[strings]";
+            } else if (!line.empty() && line[0] == '[') {
+                break;
+            }
+            if (inStrings)
+                lines.push_back(line);
+        }
+        if (!lines.empty()) {
+            // One proper [strings] section, replacing any the target had.
+            IniDocument target = m_profile.document(newPath);
+            target.removeSection("strings");
+            target.appendRawLines(lines);
+            m_profile.replaceDocument(newPath, target);
+        }
+    }
+    for (const std::string &key : m_profile.keyNames(oldPath, "SpecialKeys", 8192)) {
+        std::string value = m_profile.getString(oldPath, "SpecialKeys", key, "", 512);
+        m_profile.writeString(newPath, "SpecialKeys", key, value);
+    }
+}
+
+} // namespace morva

@@ -1,0 +1,71 @@
+#include "layout_file.h"
+
+#include "document/archive.h"
+
+namespace morva {
+
+namespace {
+// The smallest outline record: grid rectangle, empty caption, key index.
+constexpr size_t kMinOutlineBytes = 16 + 1 + 4;
+constexpr size_t kKeyBytes = 8;
+} // namespace
+
+void readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
+{
+    ArchiveReader ar(bytes);
+    into.gx = ar.readInt32();
+    into.gy = ar.readInt32();
+    switch (screenWidth) {
+    case 640: into.gx = 10; into.gy = 8; break;
+    case 800: into.gx = 13; into.gy = 11; break;
+    case 1024: into.gx = 16; into.gy = 14; break;
+    default: break;
+    }
+    uint32_t outlineCount = ar.readUInt32();
+    ar.requireRecords(outlineCount, kMinOutlineBytes);
+    for (uint32_t i = 0; i < outlineCount; ++i) {
+        auto outline = std::make_unique<CRectTr>();
+        std::string grid = ar.readRaw(16);
+        ArchiveReader g(grid);
+        outline->m_grid = {g.readInt32(), g.readInt32(), g.readInt32(), g.readInt32()};
+        outline->pixelsFromGrid(into.gx, into.gy);
+        outline->m_caption = ar.readString();
+        outline->m_keyIndex = ar.readInt32();
+        outline->m_assigned = outline->m_caption.empty() ? 0 : 1;
+        into.bounds = into.bounds.united(outline->m_rect);
+        into.outlines.push_back(std::move(outline));
+    }
+    uint32_t keyCount = ar.readUInt32();
+    ar.requireRecords(keyCount, kKeyBytes);
+    for (uint32_t i = 0; i < keyCount; ++i) {
+        auto key = std::make_unique<CKeyW>();
+        key->m_keyIndex = ar.readInt32();
+        key->m_scanCode = ar.readInt32();
+        into.keys.push_back(std::move(key));
+    }
+}
+
+std::string writeLayout(int gx, int gy, const OutlineList &outlines, const KeyList &keys)
+{
+    ArchiveWriter ar;
+    ar.writeInt32(gx);
+    ar.writeInt32(gy);
+    ar.writeInt32(static_cast<int32_t>(outlines.size()));
+    for (const auto &outline : outlines) {
+        outline->gridFromPixels(gx, gy);
+        ar.writeInt32(outline->m_grid.left);
+        ar.writeInt32(outline->m_grid.top);
+        ar.writeInt32(outline->m_grid.right);
+        ar.writeInt32(outline->m_grid.bottom);
+        ar.writeString(outline->m_caption);
+        ar.writeInt32(outline->m_keyIndex);
+    }
+    ar.writeInt32(static_cast<int32_t>(keys.size()));
+    for (const auto &key : keys) {
+        ar.writeInt32(key->m_keyIndex);
+        ar.writeInt32(key->m_scanCode);
+    }
+    return ar.bytes();
+}
+
+} // namespace morva

@@ -1,0 +1,300 @@
+#include "morva_doc.h"
+
+#include "app/morva_app.h"
+#include "document/view_state.h"
+#include "platform/services.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace morva {
+
+ViewState &viewState()
+{
+    static ViewState state;
+    return state;
+}
+
+bool samePath(const std::string &a, const std::string &b)
+{
+    auto canonical = [](const std::string &p) {
+        QFileInfo info(QString::fromLocal8Bit(p));
+        if (info.exists())
+            return info.canonicalFilePath();
+        QString dir = info.absoluteDir().canonicalPath();
+        return dir.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : dir + "/" + info.fileName();
+    };
+    return canonical(a) == canonical(b);
+}
+
+CMorvaDoc::CMorvaDoc(CMorvaApp &app, Services &services) : m_app(app), m_services(services) {}
+
+CMorvaDoc::~CMorvaDoc()
+{
+    DocumentViews *views = m_views;
+    m_views = nullptr; // the windows are going away with us
+    DeleteContents();
+    m_views = views;
+}
+
+void CMorvaDoc::SetPathName(const std::string &path)
+{
+    m_pathName = path;
+    m_title = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().toStdString();
+}
+
+void CMorvaDoc::resetForNewKeyboard()
+{
+    if (m_outlines.size() > m_indexInUse.size())
+        m_indexInUse.resize(m_outlines.size(), 0);
+    for (const auto &outline : m_outlines) {
+        if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < m_indexInUse.size())
+            m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 1;
+    }
+    viewState().selectedItem = -1;
+    m_bounds = Rect();
+    m_localNumLock = 1;
+    m_name = " ";
+    m_description = " ";
+    m_layoutModified = 0;
+    m_unlatchedNumLock = m_unlatchedScrollLock = m_unlatchedCapsLock = 0;
+}
+
+bool CMorvaDoc::OnNewDocument()
+{
+    resetForNewKeyboard();
+    DeleteContents();
+    SetModifiedFlag(false);
+    m_pathName.clear();
+    return true;
+}
+
+void CMorvaDoc::DeleteContents()
+{
+    bool design = viewState().designMode;
+    if (!design && m_views)
+        m_views->updateAllViews();
+    std::fill(m_indexInUse.begin(), m_indexInUse.end(), 0);
+    if (!design && m_views && m_views->hasKeyItems())
+        m_views->destroyKeyItems();
+    m_outlines.clear();
+    m_keys.clear();
+    m_labels.clear();
+    if (m_views)
+        m_views->destroyKeysymDialog();
+    m_composeRecords.clear();
+    m_composeKeys.clear();
+    m_composeValues.clear();
+    m_entryNames.clear();
+    m_macroRecords.clear();
+    m_macroKeys.clear();
+    m_macroNames.clear();
+}
+
+bool CMorvaDoc::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    std::string name = !m_pathName.empty() ? m_pathName : !m_title.empty() ? m_title : m_app.text(61443);
+    MessageRequest r = messageById(61247, MessageIcon::Warning, {name}, MessageButtons::YesNoCancel);
+    r.caption = "Morva";
+    r.ownedByMainWindow = false;
+    switch (m_services.messages->show(r)) {
+    case MessageAnswer::Cancel:
+        return false;
+    case MessageAnswer::No:
+        return true;
+    default:
+        break;
+    }
+    QFileInfo info(QString::fromLocal8Bit(m_pathName));
+    bool usable = !m_pathName.empty() && info.isFile() && info.isReadable() && info.isWritable();
+    return DoSave(usable ? m_pathName : std::string(), true);
+}
+
+bool CMorvaDoc::OnFileSave()
+{
+    QFileInfo info(QString::fromLocal8Bit(m_app.m_keyboardPath));
+    bool usable = !m_app.m_keyboardPath.empty() && info.isFile() && info.isReadable() && info.isWritable();
+    return DoSave(usable ? m_app.m_keyboardPath : std::string(), true);
+}
+
+bool CMorvaDoc::OnFileSaveAs() { return DoSave(std::string(), true); }
+
+bool CMorvaDoc::DoSave(const std::string &path, bool replace)
+{
+    std::string newName = path;
+    // Everything the save writes, the sections carried over from the old
+    // file included, lands together or not at all.
+    m_profile.beginBatch();
+    if (newName.empty()) {
+        if (replace) {
+            newName = m_title;
+            if (newName.find('.') == std::string::npos)
+                newName += ".kbf";
+        }
+        if (m_layoutModified || m_layoutName.empty()) {
+            if (!askAboutLayoutName()) {
+                m_profile.discardBatch();
+                return false;
+            }
+        }
+        if (!m_app.DoPromptFileName(newName, replace ? 61441 : 61444, PromptHideReadOnly | PromptPathMustExist, false)) {
+            m_profile.discardBatch();
+            return false;
+        }
+        carryOverSections(newName);
+        m_app.m_keyboardPath = newName;
+        m_layoutModified = 0;
+    }
+    if (m_layoutModified == 1 && !askAboutLayoutName()) {
+        m_profile.discardBatch();
+        return false;
+    }
+    WaitCursorScope wait(m_services.waitCursor);
+    if (!OnSaveDocument(newName))
+        return false; // nothing was written, so there is nothing to delete
+    if (replace) {
+        SetPathName(newName);
+        m_layoutModified = 0;
+    }
+    return true;
+}
+
+bool CMorvaDoc::askAboutLayoutName()
+{
+    std::string name = m_app.m_layoutPath;
+    size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    if (name.empty())
+        return chooseNewLayoutName();
+    MessageRequest r = messageById(61225, MessageIcon::Question, {name}, MessageButtons::YesNoCancel);
+    switch (m_services.messages->show(r)) {
+    case MessageAnswer::Cancel:
+        return false;
+    case MessageAnswer::No:
+        return true;
+    default:
+        return chooseNewLayoutName();
+    }
+}
+
+bool CMorvaDoc::chooseNewLayoutName()
+{
+    std::string name;
+    if (!m_services.layoutNames || !m_services.layoutNames->chooseLayoutName(m_app.m_keyboardDir, name))
+        return false;
+    m_layoutName = name + ".kbt";
+    m_app.m_layoutPath = m_layoutName;
+    m_layoutModified = 0;
+    return true;
+}
+
+bool CMorvaDoc::applySettings(const std::string &name, const std::string &description, bool localNumLock,
+                              bool unlatchedNumLock, bool unlatchedScrollLock, bool unlatchedCapsLock)
+{
+    bool changed = name != m_name || description != m_description || int(localNumLock) != m_localNumLock
+                   || int(unlatchedNumLock) != m_unlatchedNumLock || int(unlatchedScrollLock) != m_unlatchedScrollLock
+                   || int(unlatchedCapsLock) != m_unlatchedCapsLock;
+    m_name = name;
+    m_description = description;
+    m_localNumLock = localNumLock;
+    m_unlatchedNumLock = unlatchedNumLock;
+    m_unlatchedScrollLock = unlatchedScrollLock;
+    m_unlatchedCapsLock = unlatchedCapsLock;
+    if (changed)
+        SetModifiedFlag();
+    return changed;
+}
+
+void CMorvaDoc::applyGridStep(int gx, int gy)
+{
+    if (gx == m_gx && gy == m_gy)
+        return;
+    m_gx = gx;
+    m_gy = gy;
+    placeAllOutlines();
+}
+
+CRectTr *CMorvaDoc::addOutline(const Rect &pixels)
+{
+    m_outlines.push_back(std::make_unique<CRectTr>(pixels, CRectTr::DottedLine));
+    return m_outlines.back().get();
+}
+
+CRectTr *CMorvaDoc::addDefaultOutline()
+{
+    m_outlines.push_back(std::make_unique<CRectTr>());
+    return m_outlines.back().get();
+}
+
+void CMorvaDoc::placeAllOutlines()
+{
+    m_bounds = Rect();
+    for (const auto &outline : m_outlines) {
+        outline->pixelsFromGrid(m_gx, m_gy);
+        m_bounds = m_bounds.united(outline->m_rect);
+    }
+}
+
+void CMorvaDoc::storeAllOutlinesInGrid()
+{
+    for (const auto &outline : m_outlines)
+        outline->gridFromPixels(m_gx, m_gy);
+}
+
+CKeyW *CMorvaDoc::addKeyCopy(const CKeyW &key)
+{
+    m_keys.push_back(std::make_unique<CKeyW>(key));
+    return m_keys.back().get();
+}
+
+CKeyW *CMorvaDoc::keyOfScanCode(int scanCode) const
+{
+    for (const auto &key : m_keys) {
+        if (key->m_scanCode == scanCode)
+            return key.get();
+    }
+    return nullptr;
+}
+
+std::string CMorvaDoc::keyNameOfScanCode(int scanCode) const
+{
+    CKeyW *key = keyOfScanCode(scanCode);
+    return key ? key->m_keyName : std::string();
+}
+
+CKeyW *CMorvaDoc::keyOfIndex(int keyIndex) const
+{
+    for (const auto &key : m_keys) {
+        if (key->m_keyIndex == keyIndex)
+            return key.get();
+    }
+    return nullptr;
+}
+
+CRectTr *CMorvaDoc::outlineOfIndex(int keyIndex) const
+{
+    for (const auto &outline : m_outlines) {
+        if (outline->m_keyIndex == keyIndex)
+            return outline.get();
+    }
+    return nullptr;
+}
+
+void CMorvaDoc::refreshKeyNames()
+{
+    KeyNamer namer(*m_services.keyNames, m_services.messages);
+    for (const auto &key : m_keys)
+        key->m_keyName = namer.nameOf(key->m_scanCode);
+}
+
+std::string CMorvaDoc::morvaIniPath() const { return joinPath(m_app.m_keyboardDir, "morva.ini"); }
+
+std::string CMorvaDoc::macroStorePath() const { return joinPath(m_app.m_keyboardDir, "macros.ini"); }
+
+} // namespace morva

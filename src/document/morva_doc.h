@@ -1,0 +1,143 @@
+#pragma once
+// The open keyboard: keys, outlines, labels, compose sequences and macro
+// bindings, whether they changed, and the open and save flows.
+#include "compose/compose_records.h"
+#include "document/layout_file.h"
+#include "macros/macro_descr.h"
+#include "platform/profile.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace morva {
+
+class CMorvaApp;
+struct Services;
+
+// What the document asks of the windows that show it.
+class DocumentViews {
+public:
+    virtual ~DocumentViews() = default;
+    virtual void updateAllViews() {}
+    virtual void destroyKeyItems() {}
+    virtual bool hasKeyItems() const { return false; }
+    virtual void destroyKeysymDialog() {}
+    virtual bool hasKeysymDialog() const { return false; }
+};
+
+class CMorvaDoc {
+public:
+    CMorvaDoc(CMorvaApp &app, Services &services);
+    virtual ~CMorvaDoc();
+    CMorvaDoc(const CMorvaDoc &) = delete;
+    CMorvaDoc &operator=(const CMorvaDoc &) = delete;
+
+    // Lifecycle.
+    bool OnNewDocument();
+    bool OnOpenDocument(const std::string &path);
+    bool OnSaveDocument(const std::string &path);
+    void DeleteContents();
+    bool SaveModified();
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    bool IsModified() const { return m_modified; }
+    void SetTitle(const std::string &title) { m_title = title; }
+    const std::string &GetTitle() const { return m_title; }
+    void SetPathName(const std::string &path);
+    const std::string &GetPathName() const { return m_pathName; }
+    void resetForNewKeyboard();
+
+    // Commands.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Save under a name; an empty path asks for one. With replace the
+    // document takes the new name.
+    bool DoSave(const std::string &path, bool replace = true);
+    bool askAboutLayoutName();
+    bool chooseNewLayoutName();
+    // Applies the settings dialog's values; true when any changed.
+    bool applySettings(const std::string &name, const std::string &description, bool localNumLock,
+                       bool unlatchedNumLock, bool unlatchedScrollLock, bool unlatchedCapsLock);
+    // The grid step command once the dialog answered OK.
+    void applyGridStep(int gx, int gy);
+
+    // Outlines and keys.
+    CRectTr *addOutline(const Rect &pixels);
+    CRectTr *addDefaultOutline();
+    void placeAllOutlines();
+    void storeAllOutlinesInGrid();
+    CKeyW *addKeyCopy(const CKeyW &key);
+    std::string keyNameOfScanCode(int scanCode) const;
+    CKeyW *keyOfScanCode(int scanCode) const;
+    CKeyW *keyOfIndex(int keyIndex) const;
+    CRectTr *outlineOfIndex(int keyIndex) const;
+    void refreshKeyNames();
+
+    // Steps of the open, shared with New from a template.
+    void findLayoutSectionName();
+    void readKeyLabels();
+    void applyKeyLabels();
+
+    // Compose sequences.
+    void readComposeSection();
+    void buildComposeRecords();
+    bool writeComposeSection(const std::string &path);
+
+    // Macro bindings.
+    void loadMacroBindings();
+    void addBindingRecord(size_t index, const std::string &keyText, const std::vector<std::string> &values);
+    bool saveMacroBindings(const std::string &path);
+    void convertOldStrings();
+    std::string macroStorePath() const;
+
+    std::string morvaIniPath() const;
+    Profile &profile() { return m_profile; }
+    void setViews(DocumentViews *views) { m_views = views; }
+    DocumentViews *views() const { return m_views; }
+
+    std::string m_iniSection;
+    Rect m_bounds;
+    int m_gx = 10, m_gy = 10;
+    int m_layoutModified = 0;
+    std::string m_layoutName;
+    std::string m_name, m_description;
+    int m_maxColumns = 0;
+    int m_localNumLock = 0, m_unlatchedNumLock = 0, m_unlatchedScrollLock = 0, m_unlatchedCapsLock = 0;
+    OutlineList m_outlines;
+    std::vector<uint32_t> m_indexInUse = std::vector<uint32_t>(256, 0);
+    KeyList m_keys;
+    std::map<std::string, std::string> m_labels;
+    std::vector<std::string> m_composeKeys, m_composeValues;
+    std::vector<std::unique_ptr<CWcomp>> m_composeRecords;
+    std::vector<std::string> m_macroKeys, m_macroNames;
+    std::vector<std::unique_ptr<CMacroDescr>> m_macroRecords;
+    std::vector<std::string> m_entryNames;
+
+private:
+    // Open steps.
+    bool readMainSection(const std::string &path);
+    void failOpenAfterEmptying();
+    // Save steps.
+    bool writeMainSection(const std::string &path);
+    void mergeKeyLabels(std::set<std::string> &cleared);
+    void writeKeyLabels(const std::set<std::string> &cleared);
+    void writeKeyBindings(const std::string &path);
+    void carryOverSections(const std::string &newPath);
+    bool reportSaveFailure(const std::string &keyboardPath, const std::string &layoutPath);
+    void reportFileFailure(int defaultId, const std::string &path);
+
+    CMorvaApp &m_app;
+    Services &m_services;
+    Profile m_profile;
+    DocumentViews *m_views = nullptr;
+    bool m_modified = false;
+    std::string m_title;
+    std::string m_pathName;
+};
+
+// Whether two paths name the same file (canonical, the file need not exist).
+bool samePath(const std::string &a, const std::string &b);
+
+} // namespace morva

@@ -1,0 +1,84 @@
+#include "xsym.h"
+
+#include <vector>
+
+namespace morva {
+
+const std::array<ModifierName, kModifierCount> kModifierNames = {{
+    {"None", 'N', "None "},
+    {"Repeat", 'R', "Repeat "},
+    {"Shift", 'S', "Shift "},
+    {"Lock", 'L', "Lock "},
+    {"Control", 'C', "Control "},
+    {"Mod1", '1', "Mod1 "},
+    {"Mod2", '2', "Mod2 "},
+    {"Mod3", '3', "Mod3 "},
+    {"Mod4", '4', "Mod4 "},
+    {"Mod5", '5', "Mod5 "},
+}};
+
+CXsym::CXsym()
+{
+    m_valueText.fill("0");
+    m_keysymName.fill("NoSymbol");
+}
+
+CXsym::CXsym(const std::string &text) : CXsym()
+{
+    std::array<std::string, 9> slots = {"None ", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol"};
+    size_t count = 0;
+    size_t pos = 0;
+    auto separator = [](char c) { return c == ' ' || c == '@'; };
+    while (pos < text.size()) {
+        while (pos < text.size() && separator(text[pos]))
+            ++pos;
+        if (pos == text.size())
+            break;
+        size_t end = pos;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
+        if (count == slots.size())
+            throw BindingTextError("binding text has more than nine tokens");
+        slots[count++] = text.substr(pos, end - pos);
+        pos = end;
+    }
+    for (char c : slots[0]) {
+        for (size_t m = 0; m < kModifierNames.size(); ++m) {
+            if (kModifierNames[m].letter == c)
+                m_modifiers[m] = kModifierNames[m].member;
+        }
+    }
+    for (size_t col = 0; col < kColumnCount; ++col) {
+        m_valueText[col] = slots[1 + 2 * col];
+        m_keysymName[col] = slots[2 + 2 * col];
+    }
+}
+
+void CXsym::setModifier(int modifier, bool on)
+{
+    m_modifiers[static_cast<size_t>(modifier)] = on ? kModifierNames[static_cast<size_t>(modifier)].member : "";
+}
+
+std::string CXsym::bindingText() const
+{
+    std::string letters;
+    for (size_t m = 0; m < kModifierNames.size(); ++m) {
+        if (!m_modifiers[m].empty())
+            letters += kModifierNames[m].letter;
+    }
+    if (letters.empty())
+        letters = "N";
+    std::string text = letters;
+    for (size_t col = 0; col < kColumnCount; ++col) {
+        // Both halves must be there for the columns after it to read back in
+        // place, so an empty half is written as its default: a keysym that
+        // is not in the definition table keeps its name with value "0", a
+        // column without a name is "NoSymbol".
+        const std::string &value = m_valueText[col].empty() ? std::string("0") : m_valueText[col];
+        const std::string &name = m_keysymName[col].empty() ? std::string("NoSymbol") : m_keysymName[col];
+        text += " " + value + "@" + name;
+    }
+    return text;
+}
+
+} // namespace morva

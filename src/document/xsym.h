@@ -1,0 +1,46 @@
+#pragma once
+// A key's binding: the X modifiers it stands for, whether it repeats, and the
+// keysyms of its four columns; read from and written as binding text.
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace morva {
+
+enum ModifierIndex { ModNone, ModRepeat, ModShift, ModLock, ModControl, ModMod1, ModMod2, ModMod3, ModMod4, ModMod5 };
+inline constexpr int kModifierCount = 10;
+inline constexpr int kColumnCount = 4;
+
+struct ModifierName {
+    const char *name;   // "Shift"
+    char letter;        // 'S'
+    const char *member; // "Shift "
+};
+// In the order used wherever a modifier set is listed.
+extern const std::array<ModifierName, kModifierCount> kModifierNames;
+
+// A binding text of more than nine tokens.
+class BindingTextError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+class CXsym {
+public:
+    CXsym();
+    explicit CXsym(const std::string &bindingText); // throws BindingTextError
+    virtual ~CXsym() = default;
+    CXsym(const CXsym &) = default;
+    CXsym &operator=(const CXsym &) = default;
+
+    std::string bindingText() const;
+    bool isSet(int modifier) const { return !m_modifiers[static_cast<size_t>(modifier)].empty(); }
+    void setModifier(int modifier, bool on);
+    bool operator==(const CXsym &other) const = default;
+
+    std::array<std::string, kColumnCount> m_valueText;
+    std::array<std::string, kColumnCount> m_keysymName;
+    std::array<std::string, kModifierCount> m_modifiers;
+};
+
+} // namespace morva

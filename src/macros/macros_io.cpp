@@ -1,0 +1,93 @@
+#include "macros_io.h"
+
+namespace morva {
+
+namespace {
+constexpr size_t kBuffer = 2048;
+}
+
+int CIniFile::GetKeyNames(const std::string &file, const std::string &section, const std::string &, std::vector<std::string> &list)
+{
+    list = m_profile.keyNames(file, section, kBuffer);
+    return static_cast<int>(list.size());
+}
+
+void CIniFile::GetString(const std::string &file, const std::string &section, const std::string &key,
+                         const std::string &def, std::string &out)
+{
+    out = m_profile.getString(file, section, key, def, kBuffer);
+}
+
+bool CIniFile::DeleteKey(const std::string &file, const std::string &section, const std::string &key)
+{
+    return m_profile.deleteKey(file, section, key);
+}
+
+bool CIniFile::DeleteSection(const std::string &file, const std::string &section)
+{
+    return m_profile.deleteSection(file, section);
+}
+
+bool CIniFile::WriteString(const std::string &file, const std::string &section, const std::string &key,
+                           const std::string &value)
+{
+    return m_profile.writeString(file, section, key, value);
+}
+
+void CMacrosIO::GetBindingKeys(const std::string &file, std::vector<std::string> &list)
+{
+    std::vector<std::string> all;
+    GetKeyNames(file, kMacroBindings, "", all);
+    list.clear();
+    for (const std::string &name : all) {
+        if (name.empty() || name[0] != '@')
+            list.push_back(name);
+    }
+}
+
+void CMacrosIO::GetLongString(const std::string &file, const std::string &section, const std::string &key,
+                              const std::string &def, std::string &out)
+{
+    GetString(file, section, key, def, out);
+    // A value ending in "*" continues in "@<key>.1", "@<key>.2", ...; a
+    // continuation that repeats itself would never end, so the chain stops
+    // at the number of entries the section can hold.
+    size_t limit = m_profile.keyNames(file, section, SIZE_MAX).size() + 1;
+    for (size_t n = 1; !out.empty() && out.back() == '*' && n <= limit; ++n) {
+        out.pop_back();
+        std::string more;
+        GetString(file, section, "@" + key + "." + std::to_string(n), def, more);
+        out += more;
+    }
+}
+
+void CMacrosIO::GetBindingValues(const std::string &file, const std::string &key, std::vector<std::string> &list)
+{
+    list.clear();
+    std::string value;
+    GetLongString(file, kMacroBindings, key, "", value);
+    if (!value.empty())
+        list.push_back(value);
+}
+
+bool CMacrosIO::DeleteBinding(const std::string &file, const std::string &key)
+{
+    for (int n = 1;; ++n) {
+        std::string name = "@" + key + "." + std::to_string(n);
+        std::string value;
+        GetString(file, kMacroBindings, name, "", value);
+        if (value.empty() || !DeleteKey(file, kMacroBindings, name))
+            break;
+    }
+    return DeleteKey(file, kMacroBindings, key);
+}
+
+bool CMacrosIO::WriteBinding(const std::string &file, const std::string &key, const std::string &value)
+{
+    DeleteBinding(file, key);
+    if (key.empty() || value.empty())
+        return true;
+    return WriteString(file, kMacroBindings, key, value);
+}
+
+} // namespace morva

@@ -1,0 +1,32 @@
+#pragma once
+// The keyboard file prompt (open and save dialogs).
+#include <string>
+
+namespace morva {
+
+enum FilePromptFlags : unsigned {
+    PromptOverwrite = 0x2,
+    PromptHideReadOnly = 0x4,
+    PromptShowHelp = 0x10,
+    PromptPathMustExist = 0x800,
+    PromptFileMustExist = 0x1000,
+};
+
+struct FilePromptRequest {
+    std::string title;
+    std::string initialName;
+    std::string initialDirectory;
+    std::string filterDescription; // shown for the "*.KBF" type
+    std::string defaultExtension = "KBF";
+    unsigned flags = 0;
+    bool open = true;
+};
+
+class FilePrompt {
+public:
+    virtual ~FilePrompt() = default;
+    // True when the user chose a file; the path comes back in chosen.
+    virtual bool prompt(const FilePromptRequest &request, std::string &chosen) = 0;
+};
+
+} // namespace morva

@@ -1,0 +1,261 @@
+#include "ini_document.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace morva {
+
+bool iequals(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string toLowerAscii(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string toUpperAscii(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimBlanks(const std::string &s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+IniDocument IniDocument::parse(const std::string &bytes)
+{
+    IniDocument doc;
+    bool eolChosen = false;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find_first_of("\r\n", pos);
+        std::string text, eol;
+        if (nl == std::string::npos) {
+            text = bytes.substr(pos);
+            pos = bytes.size();
+        } else {
+            text = bytes.substr(pos, nl - pos);
+            if (bytes[nl] == '\r' && nl + 1 < bytes.size() && bytes[nl + 1] == '\n')
+                eol = "\r\n";
+            else
+                eol = std::string(1, bytes[nl]);
+            pos = nl + eol.size();
+            if (!eolChosen) {
+                doc.m_eol = eol;
+                eolChosen = true;
+            }
+        }
+        doc.m_lines.emplace_back(std::move(text), std::move(eol));
+    }
+    return doc;
+}
+
+std::string IniDocument::serialize() const
+{
+    std::string out;
+    size_t total = 0;
+    for (const Line &l : m_lines)
+        total += l.text.size() + l.eol.size();
+    out.reserve(total);
+    for (const Line &l : m_lines) {
+        out += l.text;
+        out += l.eol;
+    }
+    return out;
+}
+
+IniDocument::Parsed IniDocument::classify(const std::string &text)
+{
+    Parsed p;
+    size_t b = 0;
+    while (b < text.size() && isBlank(text[b]))
+        ++b;
+    if (b == text.size()) {
+        p.kind = Kind::Blank;
+        return p;
+    }
+    if (text[b] == ';') {
+        p.kind = Kind::Comment;
+        return p;
+    }
+    if (text[b] == '[') {
+        size_t close = text.find(']', b + 1);
+        p.kind = Kind::Header;
+        p.name = trimBlanks(text.substr(b + 1, close == std::string::npos ? std::string::npos : close - b - 1));
+        return p;
+    }
+    size_t eq = text.find('=');
+    if (eq == std::string::npos) {
+        p.kind = Kind::Other;
+        return p;
+    }
+    p.kind = Kind::Entry;
+    p.name = trimBlanks(text.substr(0, eq));
+    std::string v = trimBlanks(text.substr(eq + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    p.value = v;
+    return p;
+}
+
+bool IniDocument::sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from) const
+{
+    for (size_t i = from; i < m_lines.size(); ++i) {
+        const Parsed &p = m_lines[i].parsed;
+        if (p.kind == Kind::Header && iequals(p.name, section)) {
+            begin = i;
+            end = i + 1;
+            while (end < m_lines.size() && m_lines[end].parsed.kind != Kind::Header)
+                ++end;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<size_t> IniDocument::findKeyLine(size_t begin, size_t end, const std::string &key) const
+{
+    for (size_t i = begin + 1; i < end; ++i) {
+        const Parsed &p = m_lines[i].parsed;
+        if (p.kind == Kind::Entry && iequals(p.name, key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> IniDocument::sectionNames() const
+{
+    std::vector<std::string> names;
+    for (const Line &l : m_lines) {
+        const Parsed &p = l.parsed;
+        if (p.kind == Kind::Header)
+            names.push_back(p.name);
+    }
+    return names;
+}
+
+bool IniDocument::hasSection(const std::string &section) const
+{
+    size_t b, e;
+    return sectionRange(section, b, e);
+}
+
+std::vector<std::string> IniDocument::keyNames(const std::string &section) const
+{
+    std::vector<std::string> keys;
+    size_t b, e;
+    if (!sectionRange(section, b, e))
+        return keys;
+    for (size_t i = b + 1; i < e; ++i) {
+        const Parsed &p = m_lines[i].parsed;
+        if (p.kind == Kind::Entry)
+            keys.push_back(p.name);
+    }
+    return keys;
+}
+
+std::optional<std::string> IniDocument::value(const std::string &section, const std::string &key) const
+{
+    size_t b, e;
+    if (!sectionRange(section, b, e))
+        return std::nullopt;
+    auto at = findKeyLine(b, e, key);
+    if (!at)
+        return std::nullopt;
+    return m_lines[*at].parsed.value;
+}
+
+void IniDocument::ensureLastLineEnded()
+{
+    if (!m_lines.empty() && m_lines.back().eol.empty())
+        m_lines.back().eol = m_eol;
+}
+
+void IniDocument::setValue(const std::string &section, const std::string &key, const std::string &value)
+{
+    size_t b, e;
+    if (!sectionRange(section, b, e)) {
+        ensureLastLineEnded();
+        m_lines.emplace_back("[" + section + "]", m_eol);
+        m_lines.emplace_back(key + "=" + value, m_eol);
+        return;
+    }
+    if (auto at = findKeyLine(b, e, key)) {
+        // Keep the key as the file spells it; only the value changes.
+        m_lines[*at].setText(m_lines[*at].parsed.name + "=" + value);
+        return;
+    }
+    // Append after the section's last non-blank line, so that blank lines that
+    // separate it from the next section stay after it.
+    size_t insertAt = e;
+    while (insertAt > b + 1 && m_lines[insertAt - 1].parsed.kind == Kind::Blank)
+        --insertAt;
+    if (insertAt == m_lines.size())
+        ensureLastLineEnded();
+    else if (m_lines[insertAt - 1].eol.empty())
+        m_lines[insertAt - 1].eol = m_eol;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), Line(key + "=" + value, m_eol));
+}
+
+bool IniDocument::removeKey(const std::string &section, const std::string &key)
+{
+    size_t b, e;
+    if (!sectionRange(section, b, e))
+        return false;
+    auto at = findKeyLine(b, e, key);
+    if (!at)
+        return false;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*at));
+    return true;
+}
+
+bool IniDocument::removeSection(const std::string &section)
+{
+    bool removed = false;
+    size_t b, e;
+    while (sectionRange(section, b, e)) {
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(b), m_lines.begin() + static_cast<std::ptrdiff_t>(e));
+        removed = true;
+    }
+    return removed;
+}
+
+std::vector<std::string> IniDocument::rawSection(const std::string &section) const
+{
+    std::vector<std::string> lines;
+    size_t b, e;
+    if (!sectionRange(section, b, e))
+        return lines;
+    for (size_t i = b; i < e; ++i)
+        lines.push_back(m_lines[i].text);
+    return lines;
+}
+
+void IniDocument::appendRawLines(const std::vector<std::string> &lines)
+{
+    ensureLastLineEnded();
+    for (const std::string &l : lines)
+        m_lines.emplace_back(l, m_eol);
+}
+
+} // namespace morva

@@ -1,0 +1,171 @@
+#include "profile.h"
+
+#include <cctype>
+
+namespace morva {
+
+std::vector<std::string> fitNameList(const std::vector<std::string> &names, size_t bufferSize)
+{
+    std::vector<std::string> out;
+    if (bufferSize < 2)
+        return out;
+    std::string buffer;
+    for (const std::string &n : names) {
+        buffer += n;
+        buffer += '\0';
+    }
+    buffer += '\0';
+    if (buffer.size() > bufferSize) {
+        buffer.resize(bufferSize - 2);
+        buffer += std::string(2, '\0');
+    }
+    size_t pos = 0;
+    while (pos < buffer.size()) {
+        size_t end = buffer.find('\0', pos);
+        if (end == pos)
+            break;
+        out.push_back(buffer.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return out;
+}
+
+IniDocument Profile::load(const std::string &path) const
+{
+    std::string bytes;
+    if (!readWholeFile(path, bytes))
+        return IniDocument();
+    return IniDocument::parse(bytes);
+}
+
+Profile::Cached &Profile::cached(const std::string &path)
+{
+    auto it = m_cache.find(path);
+    if (it == m_cache.end())
+        it = m_cache.emplace(path, Cached{load(path), false}).first;
+    return it->second;
+}
+
+IniDocument Profile::document(const std::string &path)
+{
+    if (inBatch())
+        return cached(path).doc;
+    return load(path);
+}
+
+std::string Profile::getString(const std::string &path, const std::string &section, const std::string &key,
+                               const std::string &def, size_t bufferSize)
+{
+    if (bufferSize == 0)
+        return std::string();
+    std::optional<std::string> v = inBatch() ? cached(path).doc.value(section, key) : load(path).value(section, key);
+    std::string result = v ? *v : def;
+    if (result.size() > bufferSize - 1)
+        result.resize(bufferSize - 1);
+    return result;
+}
+
+int Profile::getInt(const std::string &path, const std::string &section, const std::string &key, int def)
+{
+    std::string text = getString(path, section, key, std::string(), 256);
+    if (text.empty())
+        return def;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 0xFFFFFFFFLL)
+            value = 0xFFFFFFFFLL;
+        ++i;
+    }
+    // Wraps to 32 bits as the platform's conversion does.
+    return static_cast<int>(static_cast<unsigned int>(negative ? -value : value));
+}
+
+std::vector<std::string> Profile::keyNames(const std::string &path, const std::string &section, size_t bufferSize)
+{
+    if (inBatch())
+        return fitNameList(cached(path).doc.keyNames(section), bufferSize);
+    return fitNameList(load(path).keyNames(section), bufferSize);
+}
+
+std::vector<std::string> Profile::sectionNames(const std::string &path, size_t bufferSize)
+{
+    if (inBatch())
+        return fitNameList(cached(path).doc.sectionNames(), bufferSize);
+    return fitNameList(load(path).sectionNames(), bufferSize);
+}
+
+template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
+{
+    if (inBatch()) {
+        Cached &c = cached(path);
+        apply(c.doc);
+        c.dirty = true;
+        return true;
+    }
+    IniDocument doc = load(path);
+    apply(doc);
+    FileTransaction::Failure failure;
+    if (!writeFileAtomically(path, doc.serialize(), &failure)) {
+        m_lastFailure = failure;
+        return false;
+    }
+    return true;
+}
+
+bool Profile::writeString(const std::string &path, const std::string &section, const std::string &key,
+                          const std::string &value)
+{
+    return edit(path, [&](IniDocument &d) { d.setValue(section, key, value); });
+}
+
+bool Profile::deleteKey(const std::string &path, const std::string &section, const std::string &key)
+{
+    return edit(path, [&](IniDocument &d) { d.removeKey(section, key); });
+}
+
+bool Profile::deleteSection(const std::string &path, const std::string &section)
+{
+    return edit(path, [&](IniDocument &d) { d.removeSection(section); });
+}
+
+bool Profile::replaceDocument(const std::string &path, const IniDocument &doc)
+{
+    return edit(path, [&](IniDocument &d) { d = doc; });
+}
+
+void Profile::beginBatch()
+{
+    if (m_inBatch)
+        return;
+    m_inBatch = true;
+    m_cache.clear();
+}
+
+void Profile::endBatch(FileTransaction &into, const std::set<std::string> &optionalPaths)
+{
+    if (!m_inBatch)
+        return;
+    m_inBatch = false;
+    for (auto &[path, c] : m_cache) {
+        if (c.dirty)
+            into.add(path, c.doc.serialize(), optionalPaths.count(path) > 0);
+    }
+    m_cache.clear();
+}
+
+void Profile::discardBatch()
+{
+    m_inBatch = false;
+    m_cache.clear();
+}
+
+} // namespace morva

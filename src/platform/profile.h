@@ -1,0 +1,71 @@
+#pragma once
+// The private-profile functions the keyboard files are read and written with:
+// reads give the default for a missing key and cut values to the caller's
+// buffer; writes replace in place or append. Outside a batch every write
+// rewrites its file at once (atomically); inside a batch the writes collect in
+// memory and the caller commits each changed file once.
+#include "file_transaction.h"
+#include "ini_document.h"
+
+#include <map>
+#include <set>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morva {
+
+class Profile {
+public:
+    std::string getString(const std::string &path, const std::string &section, const std::string &key,
+                          const std::string &def, size_t bufferSize);
+    // Decimal integer of the value (leading blanks, optional sign, digits up
+    // to the first other character); the default when the key is missing or
+    // its value empty.
+    int getInt(const std::string &path, const std::string &section, const std::string &key, int def);
+    // Entry names of a section as the NUL-separated list of a buffer of that
+    // size would give them: names that do not fit are lost, the last one may
+    // come back cut short.
+    std::vector<std::string> keyNames(const std::string &path, const std::string &section, size_t bufferSize);
+    std::vector<std::string> sectionNames(const std::string &path, size_t bufferSize);
+
+    bool writeString(const std::string &path, const std::string &section, const std::string &key,
+                     const std::string &value);
+    bool deleteKey(const std::string &path, const std::string &section, const std::string &key);
+    bool deleteSection(const std::string &path, const std::string &section);
+    // Raw access for the few callers that copy whole sections.
+    IniDocument document(const std::string &path);
+    bool replaceDocument(const std::string &path, const IniDocument &doc);
+
+    // Batching. A begin while a batch is open joins it; end and discard
+    // close it whoever began it.
+    void beginBatch();
+    // Puts every file changed in the batch into the transaction and ends the
+    // batch; files that did not change are not rewritten. A failure to write
+    // one of the optional paths does not fail the transaction.
+    void endBatch(FileTransaction &into, const std::set<std::string> &optionalPaths = {});
+    // Ends the batch and forgets its changes.
+    void discardBatch();
+    bool inBatch() const { return m_inBatch; }
+
+    // Last failure of an immediate write.
+    const FileTransaction::Failure &lastFailure() const { return m_lastFailure; }
+
+private:
+    struct Cached {
+        IniDocument doc;
+        bool dirty = false;
+    };
+    IniDocument load(const std::string &path) const;
+    Cached &cached(const std::string &path);
+    template <typename Edit> bool edit(const std::string &path, Edit edit);
+
+    std::map<std::string, Cached> m_cache;
+    bool m_inBatch = false;
+    FileTransaction::Failure m_lastFailure;
+};
+
+// The NUL-separated list a buffer of that size would receive, split again.
+std::vector<std::string> fitNameList(const std::vector<std::string> &names, size_t bufferSize);
+
+} // namespace morva

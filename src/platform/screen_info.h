@@ -1,0 +1,16 @@
+#pragma once
+namespace morva {
+
+class ScreenInfo {
+public:
+    virtual ~ScreenInfo() = default;
+    // Width of a maximised window's client area; 0 when there is no screen.
+    virtual int fullScreenClientWidth() const = 0;
+};
+
+class NoScreen : public ScreenInfo {
+public:
+    int fullScreenClientWidth() const override { return 0; }
+};
+
+} // namespace morva

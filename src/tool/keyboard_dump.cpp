@@ -1,0 +1,54 @@
+#include "keyboard_dump.h"
+
+#include "document/morva_doc.h"
+
+#include <ostream>
+
+namespace morva {
+
+namespace {
+void dumpShape(int gx, int gy, const OutlineList &outlines, const KeyList &keys, bool withKeys, std::ostream &out)
+{
+    out << "grid\t" << gx << '\t' << gy << '\n';
+    for (const auto &o : outlines) {
+        out << "outline\t" << o->m_grid.left << '\t' << o->m_grid.top << '\t' << o->m_grid.right << '\t'
+            << o->m_grid.bottom << '\t' << o->m_keyIndex << '\t' << o->m_caption << '\n';
+    }
+    if (!withKeys)
+        return;
+    for (const auto &k : keys)
+        out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\n';
+}
+} // namespace
+
+void dumpKeyboard(const CMorvaDoc &doc, std::ostream &out)
+{
+    out << "main\tname\t" << doc.m_name << '\n'
+        << "main\tdesc\t" << doc.m_description << '\n'
+        << "main\tlocalnumlock\t" << doc.m_localNumLock << '\n'
+        << "main\tUnlatchedNumLock\t" << doc.m_unlatchedNumLock << '\n'
+        << "main\tUnlatchedScrollLock\t" << doc.m_unlatchedScrollLock << '\n'
+        << "main\tUnlatchedCapsLock\t" << doc.m_unlatchedCapsLock << '\n'
+        << "main\tmaxcolumns\t" << doc.m_maxColumns << '\n'
+        << "layout\t" << doc.m_layoutName << '\n';
+    dumpShape(doc.m_gx, doc.m_gy, doc.m_outlines, doc.m_keys, false, out);
+    for (const auto &k : doc.m_keys) {
+        out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\t' << k->m_keyName << '\t'
+            << k->m_keyLabel << '\t' << k->m_binding.bindingText() << '\n';
+    }
+    for (size_t i = 0; i < doc.m_composeKeys.size(); ++i) {
+        out << "compose\t" << doc.m_composeKeys[i] << '\t' << doc.m_composeValues[i] << '\t'
+            << (i < doc.m_composeRecords.size() ? doc.m_composeRecords[i]->m_displayText : std::string()) << '\n';
+    }
+    for (size_t i = 0; i < doc.m_macroKeys.size(); ++i) {
+        out << "macro\t" << doc.m_macroKeys[i] << '\t' << doc.m_macroNames[i] << '\t'
+            << (doc.m_macroRecords[i] ? doc.m_macroRecords[i]->m_displayText : std::string()) << '\n';
+    }
+}
+
+void dumpLayout(const LayoutContents &layout, std::ostream &out)
+{
+    dumpShape(layout.gx, layout.gy, layout.outlines, layout.keys, true, out);
+}
+
+} // namespace morva

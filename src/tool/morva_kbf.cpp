@@ -1,0 +1,131 @@
+// morva-kbf: keyboard files from the command line, on the editor's own code.
+#include "app/morva_app.h"
+#include "document/layout_file.h"
+#include "document/archive.h"
+#include "document/morva_doc.h"
+#include "platform/file_transaction.h"
+#include "platform/key_names.h"
+#include "platform/product_directories.h"
+#include "platform/settings_store.h"
+#include "tool/console_services.h"
+#include "tool/keyboard_dump.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <iostream>
+
+using namespace morva;
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: morva-kbf [--keyboard-dir DIR] dump FILE.kbf\n"
+                 "       morva-kbf [--keyboard-dir DIR] resave FILE.kbf [NEW.kbf]\n"
+                 "       morva-kbf layout FILE.kbt\n";
+    return 2;
+}
+
+class OverriddenDirectories : public ProductDirectories {
+public:
+    OverriddenDirectories(const ProductDirectories &base, std::string keyboardDir)
+        : m_base(base), m_keyboardDir(std::move(keyboardDir)) {}
+    std::string directory(int index) const override
+    {
+        return index == KeyboardDirectory && !m_keyboardDir.empty() ? m_keyboardDir : m_base.directory(index);
+    }
+
+private:
+    const ProductDirectories &m_base;
+    std::string m_keyboardDir;
+};
+
+int printLayout(const std::string &path)
+{
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
+        std::cerr << "morva-kbf: cannot read " << path << '\n';
+        return 1;
+    }
+    LayoutContents layout;
+    try {
+        readLayout(bytes, layout, 0);
+    } catch (const ArchiveError &) {
+        std::cerr << "morva-kbf: " << path << " ends before its layout is complete\n";
+        return 1;
+    }
+    dumpLayout(layout, std::cout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a file-size limit is a write error, not the end
+    QCoreApplication qapp(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string keyboardDir;
+    if (args.size() >= 2 && args[0] == "--keyboard-dir") {
+        keyboardDir = QDir(QString::fromLocal8Bit(args[1])).absolutePath().toLocal8Bit().toStdString();
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() < 2)
+        return usage();
+    const std::string command = args[0];
+    if (command == "layout")
+        return args.size() == 2 ? printLayout(args[1]) : usage();
+    if ((command != "dump" || args.size() != 2) && (command != "resave" || args.size() > 3))
+        return usage();
+
+    QtSettingsStore settings;
+    std::string appDir = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+    SettingsDirectories defaults(settings, defaultProductDirectories(appDir));
+    OverriddenDirectories directories(defaults, keyboardDir);
+    PcKeyNames keyNames;
+    NoScreen screen;
+    FixedLayoutSource noLayout;
+    PresetPrompt prompt;
+    Services services;
+    ConsoleMessages messages(std::cerr, services);
+    services.messages = &messages;
+    services.filePrompt = &prompt;
+    services.keyNames = &keyNames;
+    services.directories = &directories;
+    services.settings = &settings;
+    services.screen = &screen;
+    services.keyboardLayout = &noLayout;
+
+    CMorvaApp app(services);
+    std::string install = directories.directory(InstallDirectory);
+    if (app.m_resources.load("MORVA.NLS", {appDir, install}, settings, 0x09))
+        services.strings = &app.m_resources.strings();
+    app.m_installDir = install;
+    app.m_keyboardDir = directories.directory(KeyboardDirectory);
+    app.m_auxiliaryDir = directories.directory(AuxiliaryDirectory);
+    CMorvaDoc &doc = app.createDocument();
+
+    const std::string &path = args[1];
+    if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
+        messages.show(messageById(61222, MessageIcon::Warning, {path}));
+        return 1;
+    }
+    if (!doc.OnOpenDocument(path))
+        return 1;
+    doc.SetPathName(path);
+    if (command == "dump") {
+        dumpKeyboard(doc, std::cout);
+        return 0;
+    }
+    bool saved;
+    if (args.size() == 3) {
+        prompt.answer = args[2];
+        saved = doc.OnFileSaveAs();
+    } else {
+        saved = doc.OnFileSave();
+    }
+    return saved ? 0 : 1;
+}

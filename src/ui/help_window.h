@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/help_viewer.h"
+
+#include <QPointer>
+
+class QDialog;
+class QTextBrowser;
+
+namespace morva {
+
+// The help viewer: one modeless window showing a topic of the help file,
+// with links between topics.
+class HelpWindow : public HelpViewer {
+public:
+    ~HelpWindow() override;
+    void showContext(const std::string &helpFilePath, uint32_t context) override;
+    void quit() override;
+
+private:
+    void showTopic(uint32_t context);
+    QPointer<QDialog> m_window;
+    QTextBrowser *m_browser = nullptr;
+    std::string m_path;
+};
+
+} // namespace morva

@@ -1,0 +1,76 @@
+// morva: the keyboard-mapping editor.
+#include "app/command_line.h"
+#include "app/morva_app.h"
+#include "platform/key_names.h"
+#include "platform/product_directories.h"
+#include "platform/settings_store.h"
+#include "ui/help_window.h"
+#include "ui/keyboard_window.h"
+#include "ui/qt_file_prompt.h"
+#include "ui/qt_message_service.h"
+#include "ui/qt_screen_info.h"
+#include "ui/qt_wait_cursor.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <csignal>
+
+using namespace morva;
+
+int main(int argc, char **argv)
+{
+    std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a save fail, not the program
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("Morva");
+    QApplication::setDesktopFileName("morva");
+
+    std::vector<std::string> arguments;
+    for (const QString &a : QApplication::arguments().mid(1))
+        arguments.push_back(a.toLocal8Bit().toStdString());
+
+    QtSettingsStore settings;
+    std::string appDir = QApplication::applicationDirPath().toLocal8Bit().toStdString();
+    std::map<int, std::string> defaults = defaultProductDirectories(appDir);
+    SettingsDirectories directories(settings, defaults);
+    PcKeyNames keyNames;
+    QtFilePrompt prompt;
+    HelpWindow help;
+    QtWaitCursor waitCursor;
+    QtScreenInfo screen;
+    XkbLayoutSource keyboardLayout;
+    Services services;
+    CMorvaApp app(services);
+    QtMessageService messages(services, [&app](int context) { app.WinHelp(static_cast<uint32_t>(context)); });
+    services.messages = &messages;
+    services.filePrompt = &prompt;
+    services.help = &help;
+    services.keyNames = &keyNames;
+    services.directories = &directories;
+    services.settings = &settings;
+    services.waitCursor = &waitCursor;
+    services.screen = &screen;
+    services.keyboardLayout = &keyboardLayout;
+
+    // Bundles are looked for beside the program first, then where they are installed.
+    std::vector<std::string> bundleDirs = {appDir, defaults[InstallDirectory]};
+    if (!app.InitInstance(commandLineText(arguments), bundleDirs)) {
+        app.ExitInstance();
+        return 1;
+    }
+    if (!app.hasMainWindow())
+        return app.ExitInstance();
+
+    QPixmap icon;
+    if (icon.load(app.m_resources.resourcePath("icon128.xpm")))
+        QApplication::setWindowIcon(QIcon(icon));
+    int code;
+    {
+        KeyboardWindow window(app);
+        window.show();
+        code = QApplication::exec();
+    }
+    help.quit();
+    app.ExitInstance();
+    return code;
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/screen_info.h"
+
+namespace morva {
+
+// The primary screen's work area, where a maximised window lies.
+class QtScreenInfo : public ScreenInfo {
+public:
+    int fullScreenClientWidth() const override;
+};
+
+} // namespace morva

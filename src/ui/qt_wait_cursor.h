@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/wait_cursor.h"
+
+namespace morva {
+
+class QtWaitCursor : public WaitCursor {
+public:
+    void begin() override;
+    void end() override;
+};
+
+} // namespace morva
