@@ -20,6 +20,11 @@ CMorvaApp::CMorvaApp(Services &services) : m_services(services) {}
 
 CMorvaApp::~CMorvaApp() = default;
 
+std::string CMorvaApp::text(int id) const
+{
+    return m_services.strings ? m_services.strings->text(id) : m_resources.strings().text(id);
+}
+
 std::string CMorvaApp::launchToken() const
 {
     if (m_services.settings) {

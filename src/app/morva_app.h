@@ -34,7 +34,7 @@ public:
     bool DoPromptFileName(std::string &fileName, int titleId, unsigned flags, bool open);
     void reloadKeysymTable();
     std::string keysymFilePath() const;
-    std::string text(int id) const { return m_resources.strings().text(id); }
+    std::string text(int id) const;
     std::string launchToken() const;
 
     CMorvaDoc *document() const { return m_document.get(); }

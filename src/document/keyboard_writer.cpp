@@ -121,14 +121,16 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
 
     FileTransaction save;
     save.add(m_app.m_layoutPath, layout);
-    m_profile.endBatch(save, {morvaIniPath(), macroStorePath()});
+    // morva.ini is part of the save: a label edit that cannot be written
+    // fails the save rather than vanish while the keyboard claims saved.
+    m_profile.endBatch(save);
     if (!save.commit()) {
         wait.release();
         const FileTransaction::Failure &f = save.failure();
-        if (f.path == m_app.m_layoutPath)
-            reportFileFailure(f.stage == FileTransaction::Stage::Create ? 61696 : 61698, f.path);
-        else
+        if (f.path == path)
             m_services.messages->show(messageById(61217, MessageIcon::Error, {f.path}));
+        else
+            reportFileFailure(f.stage == FileTransaction::Stage::Create ? 61696 : 61698, f.path);
         return false;
     }
     wait.release();

@@ -1,0 +1,151 @@
+#include "support/test_services.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+using namespace morva;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedAndAcceptedStarts_data();
+    void refusedAndAcceptedStarts();
+    void noBundleEndsWithTheLiteralMessage();
+    void aMissingDirectoryEndsSilently();
+    void startUpLoadsTheKeysymTableAndHelpPath();
+    void realBinaryEndsWithoutAWindow_data();
+    void realBinaryEndsWithoutAWindow();
+};
+
+void TestStartup::refusedAndAcceptedStarts_data()
+{
+    QTest::addColumn<QString>("commandLine"); // %D is the keyboard directory
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("accepted") << "%D/small.kbf MV15" << true << true << 0 << "";
+    QTest::newRow("accepted, token followed by more") << "%D/small.kbf MV15-extra" << true << true << 0 << "";
+    QTest::newRow("path with spaces") << "%D/my keyboard.kbf MV15" << true << true << 0 << "";
+    QTest::newRow("empty") << "" << false << false << 61221 << "";
+    QTest::newRow("no space: ends, no window") << "%D/small.kbf" << true << false << 0 << "";
+    QTest::newRow("bad token") << "%D/small.kbf MV16" << false << false << 61221 << "";
+    QTest::newRow("trailing space") << "%D/small.kbf " << false << false << 61221 << "";
+    QTest::newRow("missing file") << "%D/absent.kbf MV15" << false << false << 61222 << "%D/absent.kbf";
+    QTest::newRow("quoted path") << "\"%D/small.kbf\" MV15" << false << false << 61222 << "\"%D/small.kbf\"";
+    QTest::newRow("not a keyboard file") << "%D/small.kbt MV15" << false << false << 61222 << "%D/small.kbt";
+}
+
+void TestStartup::refusedAndAcceptedStarts()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(bool, runs);
+    QFETCH(bool, window);
+    QFETCH(int, message);
+    QFETCH(QString, argument);
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    t.write("my keyboard.kbf", test::smallKeyboard());
+    QString d = QString::fromStdString(t.dir());
+    QCOMPARE(t.app.InitInstance(commandLine.replace("%D", d).toStdString(), {MORVA_RUNTIME_DIR}), runs);
+    QCOMPARE(t.app.hasMainWindow(), window);
+    if (message) {
+        QCOMPARE(t.messages.ids(), std::vector<int>{message});
+        const MessageRequest &r = t.messages.shown[0];
+        if (message == 61221) {
+            QCOMPARE(r.icon, MessageIcon::None);
+            QCOMPARE(r.helpContext, 0);
+        } else {
+            QCOMPARE(r.icon, MessageIcon::Warning);
+            QCOMPARE(r.helpContext, 61222);
+            QCOMPARE(r.args, std::vector<std::string>{argument.replace("%D", d).toStdString()});
+        }
+    } else {
+        QVERIFY(t.messages.shown.empty());
+    }
+    if (window) {
+        QVERIFY(QString::fromStdString(t.app.m_keyboardPath).endsWith(".kbf"));
+        QCOMPARE(t.doc().m_keys.size(), size_t(3));
+        QVERIFY(!t.doc().IsModified());
+    }
+    t.app.ExitInstance();
+}
+
+void TestStartup::noBundleEndsWithTheLiteralMessage()
+{
+    test::TestApp t;
+    QTemporaryDir empty;
+    QVERIFY(!t.app.InitInstance("x MV15", {empty.path().toStdString()}));
+    QCOMPARE(t.messages.shown.size(), size_t(1));
+    QCOMPARE(t.messages.shown[0].stringId, 0);
+    QCOMPARE(t.messages.shown[0].literalText, std::string("Unable to load the resources file morva.nls !"));
+    QCOMPARE(t.messages.shown[0].icon, MessageIcon::Error);
+}
+
+void TestStartup::aMissingDirectoryEndsSilently()
+{
+    test::TestApp t;
+    t.directories.dirs[AuxiliaryDirectory] = t.dir() + "/absent";
+    QVERIFY(!t.app.InitInstance("x MV15", {MORVA_RUNTIME_DIR}));
+    QVERIFY(t.messages.shown.empty());
+    QCOMPARE(t.app.fetchProductDirectories(), -2);
+    // Directories keep their case.
+    t.directories.dirs[AuxiliaryDirectory] = t.dir();
+    QDir(QString::fromStdString(t.dir())).mkdir("Keyboards");
+    t.directories.dirs[KeyboardDirectory] = t.dir() + "/Keyboards";
+    QCOMPARE(t.app.fetchProductDirectories(), 0);
+    QCOMPARE(t.app.m_keyboardDir, t.dir() + "/Keyboards");
+}
+
+void TestStartup::startUpLoadsTheKeysymTableAndHelpPath()
+{
+    test::TestApp t;
+    t.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\na=61\n");
+    QVERIFY(t.app.InitInstance("nospace", {MORVA_RUNTIME_DIR}));
+    QVERIFY(t.app.m_keysyms.find("a"));
+    QCOMPARE(t.app.m_helpPath, t.dir() + "/solden.hlp");
+    t.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\nb=62\n");
+    t.app.reloadKeysymTable();
+    QVERIFY(!t.app.m_keysyms.find("a"));
+    QVERIFY(t.app.m_keysyms.find("b"));
+    t.app.ExitInstance();
+    QVERIFY(t.app.m_keysyms.definitions().empty());
+    QVERIFY(!t.app.m_resources.isLoaded());
+}
+
+void TestStartup::realBinaryEndsWithoutAWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("path without token") << QStringList{MORVA_DATA_DIR "/us.kbf"} << "" << 0;
+    QTest::newRow("missing product directory")
+        << QStringList{MORVA_DATA_DIR "/us.kbf", "MV15"} << "[Directories]\n2=/no/such/auxiliary\n" << 1;
+}
+
+void TestStartup::realBinaryEndsWithoutAWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settings);
+    QFETCH(int, exitCode);
+    QTemporaryDir config;
+    QDir(config.path()).mkpath("Brelland");
+    QFile f(config.filePath("Brelland/Morva.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(settings.toUtf8());
+    f.close();
+    QProcess morva;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", config.path());
+    morva.setProcessEnvironment(env);
+    morva.start(MORVA_RUNTIME_DIR "/morva", arguments);
+    QVERIFY(morva.waitForFinished(20000));
+    QCOMPARE(morva.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(morva.exitCode(), exitCode);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

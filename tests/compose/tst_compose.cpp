@@ -1,0 +1,131 @@
+#include "compose/compose_records.h"
+#include "support/test_services.h"
+
+#include <QTest>
+
+using namespace morva;
+
+class TestCompose : public QObject {
+    Q_OBJECT
+private slots:
+    void keyTexts_data();
+    void keyTexts();
+    void records_data();
+    void records();
+    void displayText();
+    void sectionReading_data();
+    void sectionReading();
+    void savingRewritesTheSectionInListOrder();
+};
+
+void TestCompose::keyTexts_data()
+{
+    QTest::addColumn<QString>("modifier");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Shift, extended second") << "Shift " << 0x1E << 0x11C << "S1E.11C";
+    QTest::newRow("one-digit codes") << "None " << 0x1 << 0x1C << "N1.1C";
+    QTest::newRow("Mod5") << "Mod5 " << 0x38 << 0x0 << "538.0";
+    QTest::newRow("unknown modifier gives no letter") << "Lock " << 0x2 << 0x3 << "2.3";
+}
+
+void TestCompose::keyTexts()
+{
+    QFETCH(QString, modifier);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(composeKeyText(modifier.toStdString(), first, second)), text);
+}
+
+void TestCompose::records_data()
+{
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("modifier");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("secondName");
+    QTest::newRow("Shift with extended key") << "S1E.11C" << "Shift " << 0x1E << 0x11C << "Num Enter";
+    QTest::newRow("hand-edited L") << "L1E.30" << " " << 0x1E << 0x30 << "B";
+    QTest::newRow("lower-case hex") << "C1d.1e" << "Control " << 0x1D << 0x1E << "A";
+    QTest::newRow("no dot") << "N1E" << "None " << 0 << 0 << " ";
+    QTest::newRow("empty parts") << "N." << "None " << 0 << 0 << " ";
+    QTest::newRow("last dot counts") << "51.2.3" << "Mod5 " << 1 << 3 << "2";
+}
+
+void TestCompose::records()
+{
+    QFETCH(QString, keyText);
+    QFETCH(QString, modifier);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, secondName);
+    PcKeyNames names;
+    CWcomp r(keyText.toStdString(), CXsym(), names);
+    QCOMPARE(QString::fromStdString(r.m_modifierName), modifier);
+    QCOMPARE(r.m_firstScanCode, first);
+    QCOMPARE(r.m_secondScanCode, second);
+    QCOMPARE(QString::fromStdString(r.m_secondKeyName), secondName);
+}
+
+void TestCompose::displayText()
+{
+    PcKeyNames names;
+    CXsym b;
+    b.setModifier(ModNone, false);
+    b.setModifier(ModShift, true);
+    b.m_keysymName = {"eacute", "Eacute", "", ""};
+    CWcomp r("S1E.12", b, names);
+    QCOMPARE(r.m_displayText, std::string("Shift  [A] + [E] = Shift  ( eacute ,  Eacute , [ ], [ ])"));
+}
+
+void TestCompose::sectionReading_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries"); // key=value
+    QTest::newRow("plain") << QByteArray("[compose]\nS1E.30=S 61@a\nN1.2=N\n") << QStringList{"S1E.30=S 61@a", "N1.2=N"};
+    QTest::newRow("CRLF") << QByteArray("[compose]\r\nS1E.30=S 61@a\r\n") << QStringList{"S1E.30=S 61@a"};
+    QTest::newRow("empty line ends the section")
+        << QByteArray("[compose]\nA=1\n\nB=2\n") << QStringList{"A=1"};
+    QTest::newRow("two sections continue one list")
+        << QByteArray("[compose]\nA=1\n[keys]\n1=N\n[compose]\nB=2\n") << QStringList{"A=1", "B=2"};
+    QTest::newRow("header with capital or blank does not count")
+        << QByteArray("[Compose]\nA=1\n[compose] \nB=2\n") << QStringList{};
+    QTest::newRow("malformed lines dropped, values kept whole")
+        << QByteArray("[compose]\n=xyz\nnoequals\nS1E.30=\nK= a=b \n") << QStringList{"S1E.30=", "K= a=b "};
+    QTest::newRow("header as the last line without newline") << QByteArray("A=1\n[compose]") << QStringList{};
+    QTest::newRow("long line arrives in pieces")
+        << QByteArray("[compose]\n" + QByteArray(254, 'k') + "x=1\nB=2\n") << QStringList{"x=1", "B=2"};
+}
+
+void TestCompose::sectionReading()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, entries);
+    std::vector<std::string> keys, values;
+    readComposeSection(file.toStdString(), keys, values);
+    QStringList got;
+    for (size_t i = 0; i < keys.size(); ++i)
+        got << QString::fromStdString(keys[i] + "=" + values[i]);
+    QCOMPARE(got, entries);
+}
+
+void TestCompose::savingRewritesTheSectionInListOrder()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard("[compose]\nS1E.30=S 61@a\nbad line\nN1.1E=\n"));
+    QVERIFY(t.open("small.kbf"));
+    CMorvaDoc &d = t.doc();
+    QCOMPARE(d.m_composeRecords.size(), size_t(2));
+    QCOMPARE(d.m_composeRecords[1]->m_displayText.substr(0, 7), std::string("None  ["));
+    std::swap(d.m_composeKeys[0], d.m_composeKeys[1]);
+    std::swap(d.m_composeValues[0], d.m_composeValues[1]);
+    d.SetModifiedFlag();
+    QVERIFY(d.OnFileSave());
+    QVERIFY(t.read("small.kbf").find("[compose]\nN1.1E=\nS1E.30=S 61@a\n") != std::string::npos);
+}
+
+QTEST_GUILESS_MAIN(TestCompose)
+#include "tst_compose.moc"

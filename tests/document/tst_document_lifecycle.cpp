@@ -1,0 +1,182 @@
+#include "support/test_services.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace morva;
+
+class TestDocumentLifecycle : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void saveModifiedAnswers_data();
+    void saveModifiedAnswers();
+    void aChangedLayoutAsksForItsName_data();
+    void aChangedLayoutAsksForItsName();
+    void aNewKeyboardWithoutLayoutNameChoosesOne();
+    void aReadOnlyKeyboardFileIsSavedAs();
+    void settingsWithoutChangesLeaveTheDocumentUnmodified();
+    void gridChangeKeepsGridPositions();
+    void deleteContentsEmptiesEverything();
+
+private:
+    std::unique_ptr<test::TestApp> t;
+};
+
+void TestDocumentLifecycle::init()
+{
+    KeyNamer::resetOnceFlag();
+    t = std::make_unique<test::TestApp>();
+    t->write("small.kbt", test::smallLayout());
+    t->write("small.kbf", test::smallKeyboard("[compose]\nN1.1E=N e1@aacute\n[Macro_Bindings]\nC1E=M\n"));
+    QVERIFY(t->open("small.kbf"));
+}
+
+void TestDocumentLifecycle::saveModifiedAnswers_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer"); // MessageAnswer, or -1 for no question
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("not modified: no question") << false << -1 << true << false;
+    QTest::newRow("Cancel") << true << int(MessageAnswer::Cancel) << false << false;
+    QTest::newRow("No: nothing written") << true << int(MessageAnswer::No) << true << false;
+    QTest::newRow("Yes: saved") << true << int(MessageAnswer::Yes) << true << true;
+}
+
+void TestDocumentLifecycle::saveModifiedAnswers()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, goOn);
+    QFETCH(bool, written);
+    std::string before = t->read("small.kbf");
+    t->doc().keyOfScanCode(0x1E)->m_binding = CXsym("S 62@b");
+    t->doc().SetModifiedFlag(modified);
+    if (answer >= 0)
+        t->messages.answers[61247] = MessageAnswer(answer);
+    QCOMPARE(t->doc().SaveModified(), goOn);
+    if (answer < 0) {
+        QVERIFY(t->messages.shown.empty());
+    } else {
+        QCOMPARE(t->messages.ids(), std::vector<int>{61247});
+        const MessageRequest &r = t->messages.shown[0];
+        QCOMPARE(r.args, std::vector<std::string>{t->path("small.kbf")});
+        QCOMPARE(r.icon, MessageIcon::Warning);
+        QCOMPARE(r.buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(r.caption, std::string("Morva"));
+    }
+    QCOMPARE(t->read("small.kbf") != before, written);
+}
+
+void TestDocumentLifecycle::aChangedLayoutAsksForItsName_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("layoutFile");
+    QTest::newRow("No overwrites the layout") << int(MessageAnswer::No) << true << "small.kbt";
+    QTest::newRow("Cancel saves nothing") << int(MessageAnswer::Cancel) << false << "";
+    QTest::newRow("Yes takes a new name") << int(MessageAnswer::Yes) << true << "newpad.kbt";
+}
+
+void TestDocumentLifecycle::aChangedLayoutAsksForItsName()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(QString, layoutFile);
+    std::string kbt = t->read("small.kbt"), kbf = t->read("small.kbf");
+    t->doc().m_outlines[0]->m_rect = {100, 100, 140, 140};
+    t->doc().m_layoutModified = 1;
+    t->doc().SetModifiedFlag();
+    t->messages.answers[61225] = MessageAnswer(answer);
+    t->layoutNames.answer = "newpad";
+    QCOMPARE(t->doc().OnFileSave(), saved);
+    QCOMPARE(t->messages.ids(), std::vector<int>{61225});
+    QCOMPARE(t->messages.shown[0].args, std::vector<std::string>{"small"});
+    if (!saved) {
+        QCOMPARE(t->read("small.kbt"), kbt);
+        QCOMPARE(t->read("small.kbf"), kbf);
+        QVERIFY(t->doc().IsModified());
+        return;
+    }
+    QCOMPARE(t->doc().m_layoutModified, 0);
+    QCOMPARE(t->doc().m_layoutName, layoutFile.toStdString());
+    Profile p;
+    QCOMPARE(p.getString(t->path("small.kbf"), "main", "KeyboardLayout", "", 260), layoutFile.toStdString());
+    QVERIFY(t->read(layoutFile.toStdString()) != kbt);
+    if (layoutFile != "small.kbt")
+        QCOMPARE(t->read("small.kbt"), kbt);
+}
+
+void TestDocumentLifecycle::aNewKeyboardWithoutLayoutNameChoosesOne()
+{
+    t->doc().SetTitle("Untitled");
+    QVERIFY(t->doc().OnNewDocument());
+    t->app.m_keyboardPath.clear();
+    t->app.m_layoutPath.clear();
+    t->doc().m_layoutName.clear();
+    t->doc().addDefaultOutline()->m_keyIndex = 0;
+    t->doc().SetModifiedFlag();
+    t->prompt.answer = t->path("fresh.kbf");
+    t->layoutNames.answer.clear();
+    QVERIFY(!t->doc().OnFileSave()); // the layout name dialog is cancelled
+    QCOMPARE(t->layoutNames.asked, 1);
+    QVERIFY(t->prompt.asked.empty());
+    t->layoutNames.answer = "pad";
+    QVERIFY(t->doc().OnFileSave());
+    QCOMPARE(t->prompt.asked.at(0).initialName, std::string("Untitled.kbf"));
+    QVERIFY(!t->read("pad.kbt").empty());
+    QVERIFY(t->read("fresh.kbf").find("KeyboardLayout=pad.kbt") != std::string::npos);
+    QCOMPARE(t->doc().GetPathName(), t->path("fresh.kbf"));
+}
+
+void TestDocumentLifecycle::aReadOnlyKeyboardFileIsSavedAs()
+{
+    if (geteuid() == 0)
+        QSKIP("root can write read-only files");
+    QFile::setPermissions(QString::fromStdString(t->path("small.kbf")), QFile::ReadOwner);
+    t->doc().SetModifiedFlag();
+    QVERIFY(!t->doc().OnFileSave());
+    QCOMPARE(t->prompt.asked.size(), size_t(1));
+    QCOMPARE(t->prompt.asked[0].open, false);
+}
+
+void TestDocumentLifecycle::settingsWithoutChangesLeaveTheDocumentUnmodified()
+{
+    CMorvaDoc &d = t->doc();
+    QVERIFY(!d.applySettings(d.m_name, d.m_description, d.m_localNumLock, d.m_unlatchedNumLock,
+                             d.m_unlatchedScrollLock, d.m_unlatchedCapsLock));
+    QVERIFY(!d.IsModified());
+    QVERIFY(d.applySettings("Renamed", d.m_description, true, false, false, true));
+    QVERIFY(d.IsModified());
+    QCOMPARE(d.m_unlatchedCapsLock, 1);
+}
+
+void TestDocumentLifecycle::gridChangeKeepsGridPositions()
+{
+    CMorvaDoc &d = t->doc();
+    d.storeAllOutlinesInGrid();
+    d.applyGridStep(20, 20);
+    QCOMPARE(d.m_outlines[1]->m_grid, (Rect{4, 4, 8, 8}));
+    QCOMPARE(d.m_outlines[1]->m_rect, (Rect{80, 80, 160, 160}));
+    QCOMPARE(d.m_bounds, (Rect{0, 0, 280, 160}));
+}
+
+void TestDocumentLifecycle::deleteContentsEmptiesEverything()
+{
+    CMorvaDoc &d = t->doc();
+    QVERIFY(!d.m_composeRecords.empty());
+    QVERIFY(!d.m_macroRecords.empty());
+    d.m_indexInUse[5] = 1;
+    d.DeleteContents();
+    QVERIFY(d.m_keys.empty() && d.m_outlines.empty() && d.m_labels.empty());
+    QVERIFY(d.m_composeKeys.empty() && d.m_composeValues.empty() && d.m_composeRecords.empty());
+    QVERIFY(d.m_macroKeys.empty() && d.m_macroNames.empty() && d.m_macroRecords.empty());
+    QCOMPARE(d.m_indexInUse.size(), size_t(256));
+    QCOMPARE(d.m_indexInUse[5], 0u);
+}
+
+QTEST_GUILESS_MAIN(TestDocumentLifecycle)
+#include "tst_document_lifecycle.moc"

@@ -1,0 +1,149 @@
+#include "support/test_services.h"
+
+#include <QTest>
+
+using namespace morva;
+
+class TestKeyboardOpen : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { KeyNamer::resetOnceFlag(); }
+    void opensKeysLabelsAndBindings();
+    void labelsComeFromTheSectionOfTheDesktopLayout();
+    void refusedOpens_data();
+    void refusedOpens();
+    void unnamedScanCodesAreToldOnce();
+};
+
+void TestKeyboardOpen::opensKeysLabelsAndBindings()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.KBF", test::smallKeyboard("[keys]\n30=N 62@b\n") + "");
+    t.write("morva.ini", "[US]\nA=Alpha\n[German]\nA=Ah\n");
+    QVERIFY(t.open("small.KBF"));
+    CMorvaDoc &d = t.doc();
+    QVERIFY(!d.IsModified());
+    QCOMPARE(d.m_name, std::string("Small"));
+    QCOMPARE(d.m_layoutName, std::string("small.kbt"));
+    QCOMPARE(t.app.m_layoutPath, t.path("small.kbt"));
+    QCOMPARE(d.m_keys.size(), size_t(3));
+    CKeyW *a = d.keyOfScanCode(0x1E);
+    QCOMPARE(a->m_keyName, std::string("A"));
+    QCOMPARE(a->m_keyLabel, std::string("Alpha"));
+    QCOMPARE(a->m_binding.bindingText(), std::string("R 61@a 41@A 0@NoSymbol 0@NoSymbol"));
+    QCOMPARE(d.outlineOfIndex(a->m_keyIndex)->m_caption, std::string("Alpha"));
+    CKeyW *ctrl = d.keyOfScanCode(0x11D);
+    QCOMPARE(ctrl->m_keyName, std::string("Right Ctrl"));
+    QCOMPARE(d.outlineOfIndex(ctrl->m_keyIndex)->m_caption, std::string("Right Ctrl"));
+    QCOMPARE(d.m_bounds, (Rect{0, 0, 140, 80}));
+    QCOMPARE(d.m_iniSection, std::string("US"));
+    // A key without an entry keeps the default binding; entries without a key are ignored.
+    t.write("small.kbf", "[main]\nKeyboardLayout=small.kbt\n[keys]\n30=N 62@b\n");
+    QVERIFY(t.open("small.kbf"));
+    QCOMPARE(t.doc().keyOfScanCode(0x1E)->m_binding, CXsym());
+    QCOMPARE(t.doc().m_name, std::string(" "));
+    QCOMPARE(t.doc().m_localNumLock, 0);
+}
+
+void TestKeyboardOpen::labelsComeFromTheSectionOfTheDesktopLayout()
+{
+    test::TestApp t;
+    t.keyboardLayout = FixedLayoutSource("de");
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    t.write("layouts.ini", "[Layouts]\nus=US\nde=German\n");
+    t.write("morva.ini", "[US]\nA=Alpha\n[German]\nA=Ah\n");
+    QVERIFY(t.open("small.kbf"));
+    QCOMPARE(t.doc().m_iniSection, std::string("German"));
+    QCOMPARE(t.doc().keyOfScanCode(0x1E)->m_keyLabel, std::string("Ah"));
+    // The section survives into the next keyboard even when nothing matches then.
+    t.keyboardLayout = FixedLayoutSource("xx");
+    QVERIFY(t.open("small.kbf"));
+    QCOMPARE(t.doc().m_iniSection, std::string("German"));
+}
+
+void TestKeyboardOpen::refusedOpens_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("keyboard");
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("argument"); // a file of the keyboard directory
+    QTest::addColumn<bool>("emptied");     // a new untitled keyboard, both paths empty
+    const QByteArray good = QByteArray::fromStdString(test::smallKeyboard());
+    const QByteArray layout = QByteArray::fromStdString(test::smallLayout());
+    QTest::newRow("layout extension") << "bad.kbt" << good << layout << 61222 << "bad.kbt" << false;
+    QTest::newRow("no extension") << "bad" << good << layout << 61222 << "bad" << false;
+    QTest::newRow("no main section") << "bad.kbf" << QByteArray("[keys]\n1=N\n") << layout << 61222 << "bad.kbf" << false;
+    QTest::newRow("empty main section") << "bad.kbf" << QByteArray("[main]\n[keys]\n") << layout << 61222 << "bad.kbf" << false;
+    QTest::newRow("no KeyboardLayout") << "bad.kbf" << QByteArray("[main]\nname=x\n") << layout << 61222 << "bad.kbf" << false;
+    QTest::newRow("layout file missing") << "bad.kbf" << QByteArray("[main]\nKeyboardLayout=gone.kbt\n") << layout
+                                         << 61730 << "gone.kbt" << false;
+    QTest::newRow("layout file short") << "bad.kbf" << QByteArray("[main]\nKeyboardLayout=short.kbt\n") << layout
+                                       << 61747 << "short.kbt" << true;
+    QTest::newRow("binding of ten tokens")
+        << "bad.kbf"
+        << QByteArray("[main]\nKeyboardLayout=small.kbt\n[keys]\n1E=N 1@a 2@b 3@c 4@d 5\n[strings]\nS1E=hello\n")
+        << layout << 61250 << "bad.kbf" << true;
+}
+
+void TestKeyboardOpen::refusedOpens()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, keyboard);
+    QFETCH(QByteArray, layout);
+    QFETCH(int, message);
+    QFETCH(QString, argument);
+    QFETCH(bool, emptied);
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    t.write("short.kbt", test::smallLayout().substr(0, 30));
+    t.write(file.toStdString(), keyboard.toStdString());
+    QVERIFY(t.open("small.kbf"));
+    t.doc().m_name = "edited";
+    t.doc().SetModifiedFlag();
+    std::string before = t.read(file.toStdString());
+
+    QVERIFY(!t.doc().OnOpenDocument(t.path(file.toStdString())));
+    QCOMPARE(t.messages.ids(), std::vector<int>{message});
+    QCOMPARE(t.messages.shown[0].args.at(0), t.path(argument.toStdString()));
+    if (message == 61250)
+        QCOMPARE(t.messages.shown[0].args.at(1), std::string("1E"));
+    if (emptied) {
+        QVERIFY(t.doc().m_keys.empty());
+        QVERIFY(t.doc().m_outlines.empty());
+        QVERIFY(t.app.m_keyboardPath.empty());
+        QVERIFY(t.app.m_layoutPath.empty());
+        QVERIFY(t.doc().m_layoutName.empty());
+        QVERIFY(!t.doc().IsModified());
+        QCOMPARE(t.doc().GetTitle(), std::string("Untitled"));
+    } else {
+        // Document and paths as they were before the open.
+        QCOMPARE(t.doc().m_keys.size(), size_t(3));
+        QCOMPARE(t.doc().m_name, std::string("edited"));
+        QCOMPARE(t.doc().m_layoutName, std::string("small.kbt"));
+        QCOMPARE(t.app.m_keyboardPath, t.path("small.kbf"));
+        QCOMPARE(t.app.m_layoutPath, t.path("small.kbt"));
+        QVERIFY(t.doc().IsModified());
+    }
+    // A refused open writes nothing.
+    QCOMPARE(t.read(file.toStdString()), before);
+}
+
+void TestKeyboardOpen::unnamedScanCodesAreToldOnce()
+{
+    test::TestApp t;
+    t.write("odd.kbt", test::layoutBytes({{0, 0, 1, 1, "", 0}, {1, 0, 2, 1, "", 1}}, {{0, 0x70}, {1, 0x71}}));
+    t.write("odd.kbf", "[main]\nKeyboardLayout=odd.kbt\n[keys]\n70=N 61@a\n");
+    QVERIFY(t.open("odd.kbf"));
+    QVERIFY(t.open("odd.kbf"));
+    QCOMPARE(t.messages.ids(), std::vector<int>{61228});
+    QCOMPARE(t.doc().keyOfScanCode(0x70)->m_keyName, std::string("70"));
+    QCOMPARE(t.doc().outlineOfIndex(0)->m_caption, std::string("70"));
+    QCOMPARE(t.doc().keyOfScanCode(0x70)->m_binding.m_keysymName[0], std::string("a"));
+}
+
+QTEST_GUILESS_MAIN(TestKeyboardOpen)
+#include "tst_keyboard_open.moc"

@@ -1,0 +1,275 @@
+#include "support/fsize_limit.h"
+#include "support/test_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace morva;
+
+class TestKeyboardSave : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { KeyNamer::resetOnceFlag(); }
+    void aSavedKeyboardReadsBackTheSame();
+    void whatTheProgramDoesNotKnowSurvives();
+    void keysInAscendingScanCodeOrderAndMaxColumns();
+    void tooManyEntriesIsRefused_data();
+    void tooManyEntriesIsRefused();
+    void aClearedLabelLeavesMorvaIni();
+    void failedSavesLeaveEveryFileAsItWas_data();
+    void failedSavesLeaveEveryFileAsItWas();
+    void aReadOnlyDirectoryLeavesEveryFileAsItWas();
+    void aDeletedKeyboardFileAsksForAName();
+    void saveAsCarriesStringsAndSpecialKeys();
+    void saveAsToTheSameFileCopiesNothing();
+};
+
+void TestKeyboardSave::aSavedKeyboardReadsBackTheSame()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    QVERIFY(t.open("small.kbf"));
+    std::string kbf = t.read("small.kbf"), kbt = t.read("small.kbt");
+    QVERIFY(t.doc().OnFileSave());
+    QCOMPARE(t.read("small.kbf"), kbf);
+    QCOMPARE(t.read("small.kbt"), kbt);
+    QVERIFY(t.messages.shown.empty());
+}
+
+void TestKeyboardSave::whatTheProgramDoesNotKnowSurvives()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    const std::string original =
+        "; written by hand\r\n"
+        "[main]\r\nKeyboardLayout=small.kbt\r\nname=Small\r\ndesc=Three keys\r\nmaxcolumns=2\r\nlocalnumlock=0\r\n"
+        "UnlatchedNumLock=0\r\nUnlatchedScrollLock=0\r\nUnlatchedCapsLock=0\r\nvendor=kept\r\n"
+        "\r\n[SpecialKeys]\r\nPause=1\r\n"
+        "[keys]\r\n1E=R 61@a 41@A\r\n1=R ff1b@Escape\r\n11D=C ffe4@Control_R\r\n"
+        "[compose]\r\nN1D.1E=N e1@aacute\r\n\r\nN1D.12=N e9@eacute\r\n"
+        "[Macro_Bindings]\r\nC1E=Greet*\r\n@C1E.1=ing\r\n"
+        "[compose]\r\nS1D.1E=S c1@Aacute\r\n";
+    t.write("small.kbf", original);
+    QVERIFY(t.open("small.kbf"));
+    QCOMPARE(t.doc().m_composeKeys, (std::vector<std::string>{"N1D.1E", "S1D.1E"}));
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    const std::string expected =
+        "; written by hand\r\n"
+        "[main]\r\nKeyboardLayout=small.kbt\r\nname=Small\r\ndesc=Three keys\r\nmaxcolumns=2\r\nlocalnumlock=0\r\n"
+        "UnlatchedNumLock=0\r\nUnlatchedScrollLock=0\r\nUnlatchedCapsLock=0\r\nvendor=kept\r\n"
+        "\r\n[SpecialKeys]\r\nPause=1\r\n"
+        "[keys]\r\n1=R ff1b@Escape 0@NoSymbol 0@NoSymbol 0@NoSymbol\r\n1E=R 61@a 41@A 0@NoSymbol 0@NoSymbol\r\n"
+        "11D=C ffe4@Control_R 0@NoSymbol 0@NoSymbol 0@NoSymbol\r\n"
+        "[compose]\r\nN1D.1E=N e1@aacute\r\nS1D.1E=S c1@Aacute\r\n"
+        "[Macro_Bindings]\r\nC1E=Greeting\r\n";
+    QCOMPARE(QByteArray::fromStdString(t.read("small.kbf")), QByteArray::fromStdString(expected));
+    QVERIFY(!t.doc().IsModified());
+}
+
+void TestKeyboardSave::keysInAscendingScanCodeOrderAndMaxColumns()
+{
+    test::TestApp t;
+    t.write("five.kbt", test::layoutBytes({}, {{0, 0x11D}, {1, 0x39}, {2, 0x2}, {3, 0x1D}, {4, 0xA}}));
+    t.write("five.kbf", "[main]\nKeyboardLayout=five.kbt\n[keys]\n39=N 0@NoSymbol 0@NoSymbol 20@space\n");
+    QVERIFY(t.open("five.kbf"));
+    QVERIFY(t.doc().OnFileSave());
+    Profile p;
+    QCOMPARE(p.keyNames(t.path("five.kbf"), "keys", 4096),
+             (std::vector<std::string>{"2", "A", "1D", "39", "11D"}));
+    QCOMPARE(p.getString(t.path("five.kbf"), "main", "maxcolumns", "", 10), std::string("3"));
+}
+
+void TestKeyboardSave::tooManyEntriesIsRefused_data()
+{
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<int>("compose");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("237 keys and local NumLock") << 237 << 0 << false;
+    QTest::newRow("236 keys and local NumLock") << 236 << 0 << true;
+    QTest::newRow("120 keys and 117 sequences and local NumLock") << 120 << 117 << false;
+}
+
+void TestKeyboardSave::tooManyEntriesIsRefused()
+{
+    QFETCH(int, keys);
+    QFETCH(int, compose);
+    QFETCH(bool, saved);
+    test::TestApp t;
+    std::vector<std::pair<int, int>> keyList;
+    for (int i = 0; i < keys; ++i)
+        keyList.emplace_back(i, i + 1);
+    t.write("big.kbt", test::layoutBytes({}, keyList));
+    std::string kbf = "[main]\nKeyboardLayout=big.kbt\nlocalnumlock=1\n[compose]\n";
+    for (int i = 0; i < compose; ++i)
+        kbf += "N1." + scanCodeText(i + 1) + "=N 61@a\n";
+    t.write("big.kbf", kbf);
+    QVERIFY(t.open("big.kbf"));
+    t.messages.shown.clear(); // the names some scan codes lack
+    t.doc().SetModifiedFlag();
+    std::string before = t.read("big.kbf");
+    QCOMPARE(t.doc().OnFileSave(), saved);
+    if (saved) {
+        QVERIFY(t.messages.shown.empty());
+        return;
+    }
+    QCOMPARE(t.messages.ids(), (std::vector<int>{61218, 61217}));
+    QCOMPARE(t.messages.shown[0].args, std::vector<std::string>{"248"});
+    QCOMPARE(t.read("big.kbf"), before);
+    QVERIFY(t.doc().IsModified());
+}
+
+void TestKeyboardSave::aClearedLabelLeavesMorvaIni()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    t.write("morva.ini", "; labels\n[US]\nA=Alpha\nEsc=Escape\n[German]\nA=Ah\n");
+    QVERIFY(t.open("small.kbf"));
+    t.doc().keyOfScanCode(0x1E)->m_keyLabel.clear();
+    t.doc().keyOfScanCode(0x11D)->m_keyLabel = "RCtl";
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    QCOMPARE(t.read("morva.ini"), std::string("; labels\n[US]\nEsc=Escape\nRight Ctrl=RCtl\n[German]\nA=Ah\n"));
+    QVERIFY(t.open("small.kbf"));
+    QVERIFY(t.doc().keyOfScanCode(0x1E)->m_keyLabel.empty());
+}
+
+void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("layout file is a directory") << "layout-directory" << 61696 << "small.kbt";
+    QTest::newRow("size limit in the keyboard file") << "fsize-kbf" << 61217 << "small.kbf";
+    QTest::newRow("size limit in the layout file") << "fsize-kbt" << 61698 << "small.kbt";
+    QTest::newRow("size limit in morva.ini") << "fsize-ini" << 61698 << "morva.ini";
+}
+
+void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, message);
+    QFETCH(QString, argument);
+    test::TestApp t;
+    const std::string padding = std::string(4000, 'p');
+    std::string layout = fault == "fsize-kbt"
+                             ? test::layoutBytes({{0, 0, 4, 4, "Esc", 0}, {4, 4, 8, 8, "A", 1}, {8, 4, 14, 8, "x", 2},
+                                                  {0, 8, 4, 12, padding, 99}}, // no key: keeps its caption
+                                                 {{0, 0x1}, {1, 0x1E}, {2, 0x11D}})
+                             : test::smallLayout();
+    t.write("small.kbt", layout);
+    t.write("small.kbf", test::smallKeyboard(fault == "fsize-kbf" ? "[Notes]\nn=" + padding + "\n" : ""));
+    t.write("morva.ini", "[US]\nA=Alpha\n" + (fault == "fsize-ini" ? "[Notes]\nn=" + padding + "\n" : std::string()));
+    QVERIFY(t.open("small.kbf"));
+    t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Changed";
+    t.doc().keyOfScanCode(0x1E)->m_binding = CXsym("S 62@b");
+    t.doc().SetModifiedFlag();
+    if (fault == "layout-directory") {
+        QFile::remove(QString::fromStdString(t.path("small.kbt")));
+        QDir(QString::fromStdString(t.dir())).mkdir("small.kbt");
+    }
+    std::map<std::string, std::string> before;
+    for (const char *f : {"small.kbf", "small.kbt", "morva.ini"})
+        before[f] = t.read(f);
+    {
+        test::FileSizeLimit limit(fault.startsWith("fsize") ? 2000 : RLIM_INFINITY);
+        QVERIFY(!t.doc().OnFileSave());
+    }
+    QCOMPARE(t.messages.ids(), std::vector<int>{message});
+    QCOMPARE(t.messages.shown[0].args.at(0), t.path(argument.toStdString()));
+    for (const auto &[file, bytes] : before)
+        QVERIFY2(t.read(file) == bytes, file.c_str());
+    QVERIFY(t.doc().IsModified());
+    QStringList files = QDir(QString::fromStdString(t.dir())).entryList(QDir::Files);
+    files.sort();
+    QStringList expected{"morva.ini", "small.kbf"};
+    if (fault != "layout-directory")
+        expected << "small.kbt";
+    QCOMPARE(files, expected); // no temporary left behind
+}
+
+void TestKeyboardSave::aReadOnlyDirectoryLeavesEveryFileAsItWas()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only directories");
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    QVERIFY(t.open("small.kbf"));
+    t.doc().SetModifiedFlag();
+    std::string kbf = t.read("small.kbf");
+    QFile::setPermissions(QString::fromStdString(t.dir()), QFile::ReadOwner | QFile::ExeOwner);
+    bool saved = t.doc().DoSave(t.path("small.kbf"));
+    QFile::setPermissions(QString::fromStdString(t.dir()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(t.read("small.kbf"), kbf);
+    QVERIFY(t.doc().IsModified());
+    QVERIFY(!t.messages.shown.empty());
+}
+
+void TestKeyboardSave::aDeletedKeyboardFileAsksForAName()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    QVERIFY(t.open("small.kbf"));
+    t.doc().SetModifiedFlag();
+    QFile::remove(QString::fromStdString(t.path("small.kbf")));
+    std::string kbt = t.read("small.kbt");
+    QVERIFY(!t.doc().OnFileSave()); // the prompt is cancelled
+    QCOMPARE(t.prompt.asked.size(), size_t(1));
+    QCOMPARE(t.prompt.asked[0].open, false);
+    QVERIFY(!QFile::exists(QString::fromStdString(t.path("small.kbf"))));
+    QCOMPARE(t.read("small.kbt"), kbt);
+    QVERIFY(t.doc().IsModified());
+    t.prompt.answer = t.path("again.kbf");
+    QVERIFY(t.doc().OnFileSave());
+    QCOMPARE(t.doc().GetPathName(), t.path("again.kbf"));
+    QVERIFY(t.read("again.kbf").find("1E=R 61@a 41@A") != std::string::npos);
+}
+
+void TestKeyboardSave::saveAsCarriesStringsAndSpecialKeys()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard("[SpecialKeys]\nPause=1\n[strings]\n@N1E.1=tail\n[Macro_Bindings]\nC1E=M\n"));
+    t.write("target.kbf", "[strings]\nold=1\n[other]\nx=1\n");
+    QVERIFY(t.open("small.kbf"));
+    t.prompt.answer = t.path("target.kbf");
+    QVERIFY(t.doc().OnFileSaveAs());
+    std::string target = t.read("target.kbf");
+    QVERIFY(target.find("[strings]\n@N1E.1=tail\n") != std::string::npos);
+    QVERIFY(target.find("old=1") == std::string::npos);
+    QVERIFY(target.find("[other]\nx=1\n") != std::string::npos);
+    QVERIFY(target.find("[SpecialKeys]\nPause=1\n") != std::string::npos);
+    QCOMPARE(t.app.m_keyboardPath, t.path("target.kbf"));
+    QCOMPARE(t.doc().GetTitle(), std::string("target.kbf"));
+    // A new file gets them too; a failed Save As creates nothing.
+    t.prompt.answer = t.path("fresh.kbf");
+    QVERIFY(t.doc().OnFileSaveAs());
+    QVERIFY(t.read("fresh.kbf").find("[strings]\n@N1E.1=tail\n") != std::string::npos);
+    QDir(QString::fromStdString(t.dir())).mkdir("blocked");
+    t.prompt.answer = t.path("blocked/../blocked");
+    QVERIFY(!t.doc().OnFileSaveAs());
+    QVERIFY(QFileInfo(QString::fromStdString(t.path("blocked"))).isDir());
+}
+
+void TestKeyboardSave::saveAsToTheSameFileCopiesNothing()
+{
+    test::TestApp t;
+    t.write("small.kbf", "");
+    QDir(QString::fromStdString(t.dir())).mkdir("sub");
+    QVERIFY(samePath(t.dir() + "/./small.kbf", t.path("small.kbf")));
+    QVERIFY(samePath(t.dir() + "/sub/../small.kbf", t.path("small.kbf")));
+    QVERIFY(samePath(t.dir() + "/sub/../new.kbf", t.path("new.kbf"))); // need not exist
+    QVERIFY(!samePath(t.path("SMALL.KBF"), t.path("small.kbf")));   // the file system tells case
+    QVERIFY(!samePath(t.path("sub/small.kbf"), t.path("small.kbf")));
+}
+
+QTEST_GUILESS_MAIN(TestKeyboardSave)
+#include "tst_keyboard_save.moc"

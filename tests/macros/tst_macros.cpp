@@ -1,0 +1,157 @@
+#include "macros/macro_store.h"
+#include "macros/macros_io.h"
+#include "support/test_services.h"
+
+#include <QTest>
+
+using namespace morva;
+
+class TestMacros : public QObject {
+    Q_OBJECT
+private slots:
+    void longValuesJoinTheirContinuations_data();
+    void longValuesJoinTheirContinuations();
+    void deletingABindingStopsAtTheFirstMissingContinuation();
+    void loadedBindingsAndTheirRecords();
+    void savingWritesOneEntryPerBinding();
+    void oldStringsAreConvertedIntoMacros();
+    void conversion_data();
+    void conversion();
+    void reopeningLeavesNoBindingOfThePreviousKeyboard();
+};
+
+void TestMacros::longValuesJoinTheirContinuations_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("two continuations") << QByteArray("C1E=Gree*\n@C1E.1=ti*\n@C1E.2=ng\n") << "Greeting";
+    QTest::newRow("a name ending in * loses it") << QByteArray("C1E=Star*\n") << "Star";
+    QTest::newRow("continuation without mark") << QByteArray("C1E=Plain\n@C1E.1=ignored\n") << "Plain";
+}
+
+void TestMacros::longValuesJoinTheirContinuations()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QString, value);
+    test::TestApp t;
+    t.write("m.kbf", "[Macro_Bindings]\n" + section.toStdString());
+    Profile p;
+    CMacrosIO io(p);
+    std::string out;
+    io.GetLongString(t.path("m.kbf"), kMacroBindings, "C1E", "", out);
+    QCOMPARE(QString::fromStdString(out), value);
+    std::vector<std::string> keys;
+    io.GetBindingKeys(t.path("m.kbf"), keys);
+    QCOMPARE(keys, std::vector<std::string>{"C1E"});
+}
+
+void TestMacros::deletingABindingStopsAtTheFirstMissingContinuation()
+{
+    test::TestApp t;
+    t.write("m.kbf", "[Macro_Bindings]\nC1E=a*\n@C1E.1=b*\n@C1E.3=d\nN2=x\n");
+    Profile p;
+    CMacrosIO io(p);
+    QVERIFY(io.DeleteBinding(t.path("m.kbf"), "C1E"));
+    QCOMPARE(t.read("m.kbf"), std::string("[Macro_Bindings]\n@C1E.3=d\nN2=x\n"));
+    QVERIFY(io.WriteBinding(t.path("m.kbf"), "N2", "y"));
+    QVERIFY(io.WriteBinding(t.path("m.kbf"), "S3", ""));
+    QCOMPARE(t.read("m.kbf"), std::string("[Macro_Bindings]\n@C1E.3=d\nN2=y\n"));
+}
+
+void TestMacros::loadedBindingsAndTheirRecords()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard("[Macro_Bindings]\nC1E=Greeting*\n@C1E.1=Long\n@N99.1=orphan\nX1=odd\nS77=nokey\n"));
+    QVERIFY(t.open("small.kbf"));
+    CMorvaDoc &d = t.doc();
+    QCOMPARE(d.m_macroKeys, (std::vector<std::string>{"C1E", "X1", "S77"}));
+    QCOMPARE(d.m_macroNames[0], std::string("GreetingLong"));
+    QCOMPARE(d.m_macroRecords[0]->m_displayText, std::string("Control [A]"));
+    QCOMPARE(d.m_macroRecords[0]->m_summary, std::string("Control [A] = GreetingLong"));
+    QCOMPARE(d.m_macroRecords[1]->m_displayText, std::string(" [Esc]"));
+    QCOMPARE(d.m_macroRecords[2]->m_displayText, std::string("Shift []"));
+}
+
+void TestMacros::savingWritesOneEntryPerBinding()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard("[Macro_Bindings]\nC1E=Greeting*\n@C1E.1=Long\nN1=\n"));
+    QVERIFY(t.open("small.kbf"));
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    std::string after = t.read("small.kbf");
+    QVERIFY(after.find("[Macro_Bindings]\nC1E=GreetingLong\n") != std::string::npos);
+    QVERIFY(after.find("@C1E.1") == std::string::npos);
+    QVERIFY(after.find("N1=") == std::string::npos); // an empty macro name is dropped
+}
+
+void TestMacros::oldStringsAreConvertedIntoMacros()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("old.kbf", test::smallKeyboard("[strings]\nS1E=Hello *\n@S1E.1=world\nN1=Bye\n"));
+    t.messages.answers[61243] = MessageAnswer::Yes;
+    QVERIFY(t.open("old.kbf"));
+    CMorvaDoc &d = t.doc();
+    QCOMPARE(d.m_macroKeys, (std::vector<std::string>{"S1E", "N1"}));
+    QCOMPARE(d.m_macroNames, (std::vector<std::string>{"old_S1E", "old_N1"}));
+    MacroStore store(d.profile(), d.macroStorePath());
+    QCOMPARE(store.text("old_S1E"), std::string("Hello world"));
+    QCOMPARE(store.text("old_N1"), std::string("Bye"));
+    std::string kbf = t.read("old.kbf");
+    QVERIFY(kbf.find("[strings]") == std::string::npos);
+    QVERIFY(kbf.find("[Macro_Bindings]\nS1E=old_S1E\nN1=old_N1\n") != std::string::npos);
+    QVERIFY(kbf.find("[Macro_List]\nold_S1E=\nold_N1=\n") != std::string::npos);
+    QCOMPARE(t.read("old.kbf.strings"), std::string("[strings]\nS1E=Hello *\n@S1E.1=world\nN1=Bye\n"));
+    QCOMPARE(t.messages.ids(), std::vector<int>{61243});
+    QVERIFY(t.messages.shown[0].beep);
+    QVERIFY(!d.IsModified());
+}
+
+void TestMacros::conversion_data()
+{
+    QTest::addColumn<QByteArray>("sections");
+    QTest::addColumn<QStringList>("bindings");
+    QTest::addColumn<bool>("stringsDeleted");
+    QTest::newRow("continuations skipped")
+        << QByteArray("[strings]\nS1E=a\n@S1E.1=b\nN30=c\n[Macro_List]\nM1=\nM2=\n") << QStringList{"S1E=M1", "N30=M2"} << true;
+    QTest::newRow("more macros than strings")
+        << QByteArray("[strings]\nS1E=a\n[Macro_List]\nM1=\nM2=\n") << QStringList{} << false;
+    QTest::newRow("no macro list") << QByteArray("[strings]\nS1E=a\n") << QStringList{} << false;
+    QTest::newRow("strings run out") << QByteArray("[strings]\n@S1E.1=a\nN2=b\n[Macro_List]\nM1=\nM2=\n")
+                                     << QStringList{"N2=M1"} << true;
+}
+
+void TestMacros::conversion()
+{
+    QFETCH(QByteArray, sections);
+    QFETCH(QStringList, bindings);
+    QFETCH(bool, stringsDeleted);
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("k.kbf", test::smallKeyboard(sections.toStdString()));
+    t.app.m_keyboardPath = t.path("k.kbf");
+    t.doc().convertOldStrings();
+    Profile p;
+    QStringList got;
+    for (const std::string &k : p.keyNames(t.path("k.kbf"), kMacroBindings, 2048))
+        got << QString::fromStdString(k + "=" + p.getString(t.path("k.kbf"), kMacroBindings, k, "", 2048));
+    QCOMPARE(got, bindings);
+    QCOMPARE(t.read("k.kbf").find("[strings]") == std::string::npos, stringsDeleted);
+}
+
+void TestMacros::reopeningLeavesNoBindingOfThePreviousKeyboard()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("a.kbf", test::smallKeyboard("[Macro_Bindings]\nC1E=M\n"));
+    t.write("b.kbf", test::smallKeyboard());
+    QVERIFY(t.open("a.kbf"));
+    QVERIFY(t.open("b.kbf"));
+    QVERIFY(t.doc().m_macroKeys.empty() && t.doc().m_macroNames.empty() && t.doc().m_macroRecords.empty());
+}
+
+QTEST_GUILESS_MAIN(TestMacros)
+#include "tst_macros.moc"

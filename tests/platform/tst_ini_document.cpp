@@ -1,0 +1,125 @@
+#include "platform/ini_document.h"
+
+#include <QTest>
+
+using namespace morva;
+
+class TestIniDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void untouchedTextSurvivesByteForByte_data();
+    void untouchedTextSurvivesByteForByte();
+    void lookupsIgnoreCaseAndTrimLikeTheProfileFunctions_data();
+    void lookupsIgnoreCaseAndTrimLikeTheProfileFunctions();
+    void writesReplaceInPlaceOrAppendToTheSection_data();
+    void writesReplaceInPlaceOrAppendToTheSection();
+    void removingKeysAndSections();
+    void keyNamesAndSectionNamesInFileOrder();
+};
+
+void TestIniDocument::untouchedTextSurvivesByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("LF") << QByteArray("[main]\nname=x\n");
+    QTest::newRow("CRLF") << QByteArray("[main]\r\nname=x\r\n\r\n[keys]\r\n1=N\r\n");
+    QTest::newRow("no final newline") << QByteArray("[main]\nname=x");
+    QTest::newRow("comments and odd lines") << QByteArray("; top\n[main]\n  ; indented comment\nno equals sign\n name = spaced \n");
+    QTest::newRow("empty") << QByteArray("");
+}
+
+void TestIniDocument::untouchedTextSurvivesByteForByte()
+{
+    QFETCH(QByteArray, text);
+    IniDocument doc = IniDocument::parse(text.toStdString());
+    QCOMPARE(QByteArray::fromStdString(doc.serialize()), text);
+    // An edit elsewhere leaves these lines alone.
+    doc.setValue("other", "k", "v");
+    QVERIFY(QByteArray::fromStdString(doc.serialize()).startsWith(text));
+}
+
+void TestIniDocument::lookupsIgnoreCaseAndTrimLikeTheProfileFunctions_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("value");
+    const QByteArray file = "[Main]\nName = spaced value \nquoted=\"a b\"\nsingle=' x '\nhalf=\"open\n"
+                            "empty=\n[main]\nname=second section\n[keys]\n1E=R 61@a\n";
+    QTest::newRow("case-insensitive section and key") << file << "MAIN" << "NAME" << true << "spaced value";
+    QTest::newRow("matching quotes removed") << file << "main" << "quoted" << true << "a b";
+    QTest::newRow("single quotes keep inner blanks") << file << "main" << "single" << true << " x ";
+    QTest::newRow("unmatched quote kept") << file << "main" << "half" << true << "\"open";
+    QTest::newRow("empty value is found") << file << "main" << "empty" << true << "";
+    QTest::newRow("first section of a name wins") << file << "main" << "name" << true << "spaced value";
+    QTest::newRow("missing key") << file << "main" << "nothing" << false << "";
+    QTest::newRow("missing section") << file << "compose" << "1E" << false << "";
+    QTest::newRow("hex key") << file << "keys" << "1e" << true << "R 61@a";
+}
+
+void TestIniDocument::lookupsIgnoreCaseAndTrimLikeTheProfileFunctions()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QFETCH(QString, value);
+    IniDocument doc = IniDocument::parse(text.toStdString());
+    auto v = doc.value(section.toStdString(), key.toStdString());
+    QCOMPARE(v.has_value(), found);
+    if (found)
+        QCOMPARE(QString::fromStdString(*v), value);
+}
+
+void TestIniDocument::writesReplaceInPlaceOrAppendToTheSection_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replace keeps the file's spelling of the key")
+        << QByteArray("[main]\nName=old\nx=1\n") << "MAIN" << "name" << QByteArray("[main]\nName=new\nx=1\n");
+    QTest::newRow("append before the blank lines that end the section")
+        << QByteArray("[a]\nx=1\n\n[b]\ny=2\n") << "a" << "z" << QByteArray("[a]\nx=1\nz=new\n\n[b]\ny=2\n");
+    QTest::newRow("append to the last section")
+        << QByteArray("[a]\nx=1\n") << "a" << "z" << QByteArray("[a]\nx=1\nz=new\n");
+    QTest::newRow("new section at the end, after a last line without newline")
+        << QByteArray("[a]\nx=1") << "b" << "z" << QByteArray("[a]\nx=1\n[b]\nz=new\n");
+    QTest::newRow("CRLF file gets CRLF lines")
+        << QByteArray("[a]\r\nx=1\r\n") << "a" << "z" << QByteArray("[a]\r\nx=1\r\nz=new\r\n");
+    QTest::newRow("empty section header only")
+        << QByteArray("[a]\n[b]\n") << "a" << "z" << QByteArray("[a]\nz=new\n[b]\n");
+}
+
+void TestIniDocument::writesReplaceInPlaceOrAppendToTheSection()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, after);
+    IniDocument doc = IniDocument::parse(before.toStdString());
+    doc.setValue(section.toStdString(), key.toStdString(), "new");
+    QCOMPARE(QByteArray::fromStdString(doc.serialize()), after);
+}
+
+void TestIniDocument::removingKeysAndSections()
+{
+    IniDocument doc = IniDocument::parse("[compose]\nA=1\n\n[main]\nx=1\ny=2\n[Compose]\nB=2\n; note\n[end]\n");
+    QVERIFY(doc.removeKey("main", "X"));
+    QVERIFY(!doc.removeKey("main", "x"));
+    // Every section of the name goes, with its comments and blank lines.
+    QVERIFY(doc.removeSection("compose"));
+    QCOMPARE(QByteArray::fromStdString(doc.serialize()), QByteArray("[main]\ny=2\n[end]\n"));
+    QVERIFY(!doc.removeSection("compose"));
+}
+
+void TestIniDocument::keyNamesAndSectionNamesInFileOrder()
+{
+    IniDocument doc = IniDocument::parse("x=outside\n[b]\nz=1\n;c=2\ny=3\nplain\n[a]\n[B]\nw=4\n");
+    QCOMPARE(doc.keyNames("B"), (std::vector<std::string>{"z", "y"}));
+    QCOMPARE(doc.sectionNames(), (std::vector<std::string>{"b", "a", "B"}));
+    QVERIFY(doc.keyNames("a").empty());
+}
+
+QTEST_APPLESS_MAIN(TestIniDocument)
+#include "tst_ini_document.moc"

@@ -1,0 +1,133 @@
+#pragma once
+// Test doubles for every outside effect, and a ready-made application with a
+// keyboard directory of its own.
+#include "app/morva_app.h"
+#include "document/morva_doc.h"
+#include "platform/services.h"
+
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace morva::test {
+
+// Records every message box and answers by string id; a box without a
+// scripted answer gets the answer that changes least (Cancel, else No, else OK).
+class ScriptedMessages : public MessageService {
+public:
+    MessageAnswer show(const MessageRequest &request) override
+    {
+        shown.push_back(request);
+        if (auto it = answers.find(request.stringId); it != answers.end())
+            return it->second;
+        switch (request.buttons) {
+        case MessageButtons::YesNoCancel:
+        case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+        case MessageButtons::YesNo: return MessageAnswer::No;
+        default: return MessageAnswer::Ok;
+        }
+    }
+    std::vector<int> ids() const
+    {
+        std::vector<int> out;
+        for (const MessageRequest &r : shown)
+            out.push_back(r.stringId);
+        return out;
+    }
+    std::vector<MessageRequest> shown;
+    std::map<int, MessageAnswer> answers;
+};
+
+class ScriptedPrompt : public FilePrompt {
+public:
+    bool prompt(const FilePromptRequest &request, std::string &chosen) override
+    {
+        asked.push_back(request);
+        if (answer.empty())
+            return false;
+        chosen = answer;
+        return true;
+    }
+    std::string answer;
+    std::vector<FilePromptRequest> asked;
+};
+
+class RecordingHelp : public HelpViewer {
+public:
+    void showContext(const std::string &path, uint32_t context) override { requests.emplace_back(path, context); }
+    std::vector<std::pair<std::string, uint32_t>> requests;
+};
+
+class ScriptedLayoutNames : public LayoutNameChooser {
+public:
+    bool chooseLayoutName(const std::string &, std::string &name) override
+    {
+        ++asked;
+        if (answer.empty())
+            return false;
+        name = answer;
+        return true;
+    }
+    std::string answer;
+    int asked = 0;
+};
+
+class FixedDirectories : public ProductDirectories {
+public:
+    std::string directory(int index) const override
+    {
+        auto it = dirs.find(index);
+        return it == dirs.end() ? std::string() : it->second;
+    }
+    std::map<int, std::string> dirs;
+};
+
+class FixedScreen : public ScreenInfo {
+public:
+    int width = 0;
+    int fullScreenClientWidth() const override { return width; }
+};
+
+// A complete set of doubles and an application whose keyboard directory is
+// a fresh temporary folder.
+struct TestApp {
+    TestApp();
+    std::string dir() const { return keyboardDir.path().toStdString(); }
+    std::string path(const std::string &name) const { return dir() + "/" + name; }
+    void write(const std::string &name, const std::string &bytes) const;
+    std::string read(const std::string &name) const;
+    CMorvaDoc &doc() { return *app.document(); }
+    // Opens a keyboard of the directory as start-up does.
+    bool open(const std::string &name);
+
+    QTemporaryDir keyboardDir;
+    ScriptedMessages messages;
+    ScriptedPrompt prompt;
+    RecordingHelp help;
+    ScriptedLayoutNames layoutNames;
+    FixedDirectories directories;
+    FixedScreen screen;
+    PcKeyNames keyNames;
+    FixedLayoutSource keyboardLayout{"us"};
+    MemorySettingsStore settings;
+    StringTable strings;
+    Services services;
+    CMorvaApp app{services};
+};
+
+// A layout file from (left, top, right, bottom, caption, key index) outlines
+// and (key index, scan code) keys, grid step 10 x 10.
+struct OutlineSpec {
+    int left, top, right, bottom;
+    std::string caption;
+    int keyIndex;
+};
+std::string layoutBytes(const std::vector<OutlineSpec> &outlines, const std::vector<std::pair<int, int>> &keys,
+                        int gx = 10, int gy = 10);
+// A small keyboard: Esc (0x1), A (0x1E), Right Ctrl (0x11D) on "small.kbt".
+std::string smallLayout();
+std::string smallKeyboard(const std::string &extraSections = std::string());
+
+} // namespace morva::test

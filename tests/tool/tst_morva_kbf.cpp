@@ -1,0 +1,144 @@
+#include "platform/file_transaction.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMorvaKbf : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void dumpIsStableAndComplete();
+    void resaveWritesTheSameBytes();
+    void resaveToANewFileCarriesEverything();
+    void layoutListsGridOutlinesAndKeys();
+    void aFailedOpenWritesNothing_data();
+    void aFailedOpenWritesNothing();
+    void usage();
+
+private:
+    struct Run {
+        int code;
+        QByteArray out, err;
+    };
+    Run run(const QStringList &arguments);
+    QString file(const QString &name) const { return m_dir->filePath(name); }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(file(name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMorvaKbf::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    for (const QString &name : QDir(MORVA_DATA_DIR).entryList(QDir::Files))
+        QVERIFY(QFile::copy(QString(MORVA_DATA_DIR "/") + name, file(name)));
+}
+
+TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_dir->filePath("config")); // no user settings
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_dir->path());
+    p.start(MORVA_RUNTIME_DIR "/morva-kbf", QStringList{"--keyboard-dir", m_dir->path()} + arguments);
+    if (!p.waitForFinished(30000))
+        return {-1, {}, {}};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+void TestMorvaKbf::dumpIsStableAndComplete()
+{
+    Run first = run({"dump", "us-compose.kbf"});
+    QCOMPARE(first.code, 0);
+    QCOMPARE(run({"dump", "us-compose.kbf"}).out, first.out);
+    QList<QByteArray> lines = first.out.split('\n');
+    QCOMPARE(lines[0], QByteArray("main\tname\tUS English with compose"));
+    QVERIFY(lines.contains("layout\tpc105.kbt"));
+    QVERIFY(lines.contains("grid\t10\t10"));
+    auto count = [&lines](const char *kind) {
+        return std::count_if(lines.begin(), lines.end(), [kind](const QByteArray &l) { return l.startsWith(kind); });
+    };
+    QCOMPARE(count("outline\t"), 105);
+    QCOMPARE(count("key\t"), 105);
+    QCOMPARE(count("compose\t"), 10);
+    QCOMPARE(count("macro\t"), 3);
+    QVERIFY(lines.contains("key\t0\t1\tEsc\t\tR ff1b@Escape 0@NoSymbol ff1b@Escape 0@NoSymbol"));
+    QVERIFY(lines.contains("macro\tC3B\tSignature\tControl [F1]"));
+    QVERIFY(first.out.contains("compose\tS138.1E\tS e4@adiaeresis c4@Adiaeresis 0@NoSymbol 0@NoSymbol\tShift  [Right Alt] + [A]"));
+}
+
+void TestMorvaKbf::resaveWritesTheSameBytes()
+{
+    QByteArray kbf = read("us-compose.kbf"), ini = read("morva.ini");
+    Run r = run({"resave", "us-compose.kbf"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(read("us-compose.kbf"), kbf);
+    QCOMPARE(read("morva.ini"), ini);
+    // The layout now carries the labels as captions and reads back the same.
+    Run layout = run({"layout", "pc105.kbt"});
+    QVERIFY(layout.out.contains("\tCaps\n"));
+    QByteArray kbt = read("pc105.kbt");
+    QCOMPARE(run({"resave", "us-compose.kbf"}).code, 0);
+    QCOMPARE(read("pc105.kbt"), kbt);
+}
+
+void TestMorvaKbf::resaveToANewFileCarriesEverything()
+{
+    QCOMPARE(run({"resave", "us-compose.kbf", "copy.kbf"}).code, 0);
+    QCOMPARE(read("copy.kbf"), read("us-compose.kbf"));
+}
+
+void TestMorvaKbf::layoutListsGridOutlinesAndKeys()
+{
+    Run r = run({"layout", "pc105.kbt"});
+    QCOMPARE(r.code, 0);
+    QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines[0], QByteArray("grid\t10\t10"));
+    QCOMPARE(lines[1], QByteArray("outline\t0\t0\t4\t4\t0\tEsc"));
+    QVERIFY(lines.contains("key\t104\t53"));
+    QCOMPARE(run({"layout", "us.kbf"}).code, 1);
+}
+
+void TestMorvaKbf::aFailedOpenWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("keyboard");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("layout missing") << QByteArray("[main]\nKeyboardLayout=gone.kbt\n[strings]\nS1E=x\n") << QByteArray("gone.kbt was not found.");
+    QTest::newRow("no main") << QByteArray("[keys]\n1=N\n") << QByteArray("cannot be opened as a keyboard file");
+    QTest::newRow("ten tokens") << QByteArray("[main]\nKeyboardLayout=pc105.kbt\n[keys]\n1E=N 1 2 3 4 5 6 7 8 9\n[strings]\nS1E=x\n")
+                                << QByteArray("the entry 1E of its [keys] section");
+}
+
+void TestMorvaKbf::aFailedOpenWritesNothing()
+{
+    QFETCH(QByteArray, keyboard);
+    QFETCH(QByteArray, message);
+    QVERIFY(morva::writeFileAtomically(file("bad.kbf").toStdString(), keyboard.toStdString()));
+    QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+    QByteArray kbt = read("pc105.kbt");
+    Run r = run({"resave", "bad.kbf"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), r.err.constData());
+    QCOMPARE(read("bad.kbf"), keyboard);
+    QCOMPARE(read("pc105.kbt"), kbt);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+void TestMorvaKbf::usage()
+{
+    QCOMPARE(run({}).code, 2);
+    QCOMPARE(run({"frobnicate", "x"}).code, 2);
+    QCOMPARE(run({"dump", "absent.kbf"}).code, 1);
+}
+
+QTEST_GUILESS_MAIN(TestMorvaKbf)
+#include "tst_morva_kbf.moc"
