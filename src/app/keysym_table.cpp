@@ -48,8 +48,12 @@ void KeysymTable::reload(const std::string &path)
 void KeysymTable::load(const std::string &path)
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes))
-        return;
+    if (readWholeFile(path, bytes))
+        loadBytes(bytes);
+}
+
+void KeysymTable::loadBytes(const std::string &bytes)
+{
     const std::vector<std::string> pieces = readLinePieces(bytes);
 
     // Character set pass.

@@ -26,6 +26,8 @@ public:
     // Loads from the file; a file that cannot be read leaves the table as it
     // is.
     void load(const std::string &path);
+    // Loads from the file's bytes.
+    void loadBytes(const std::string &bytes);
     // Clears and loads again from the path.
     void reload(const std::string &path);
     void clear();

@@ -8,7 +8,9 @@ constexpr size_t kBuffer = 2048;
 
 int CIniFile::GetKeyNames(const std::string &file, const std::string &section, const std::string &, std::vector<std::string> &list)
 {
-    list = m_profile.keyNames(file, section, kBuffer);
+    // Every name, however many: names cut off by a fixed buffer would be
+    // dropped from the file by the next save.
+    list = m_profile.keyNames(file, section, SIZE_MAX);
     return static_cast<int>(list.size());
 }
 
@@ -49,14 +51,18 @@ void CMacrosIO::GetLongString(const std::string &file, const std::string &sectio
                               const std::string &def, std::string &out)
 {
     GetString(file, section, key, def, out);
-    // A value ending in "*" continues in "@<key>.1", "@<key>.2", ...; a
-    // continuation that repeats itself would never end, so the chain stops
-    // at the number of entries the section can hold.
-    size_t limit = m_profile.keyNames(file, section, SIZE_MAX).size() + 1;
-    for (size_t n = 1; !out.empty() && out.back() == '*' && n <= limit; ++n) {
+    // A value ending in "*" continues in "@<key>.1", "@<key>.2", ... The
+    // chain ends at the first missing entry, so a default that itself ends
+    // in "*" cannot make it endless.
+    const std::string missing(1, '\x01');
+    for (size_t n = 1; !out.empty() && out.back() == '*'; ++n) {
         out.pop_back();
         std::string more;
-        GetString(file, section, "@" + key + "." + std::to_string(n), def, more);
+        GetString(file, section, "@" + key + "." + std::to_string(n), missing, more);
+        if (more == missing) {
+            out += def;
+            break;
+        }
         out += more;
     }
 }

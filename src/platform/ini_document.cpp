@@ -5,12 +5,14 @@
 
 namespace morva {
 
+static inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool iequals(const std::string &a, const std::string &b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (a[i] != b[i] && lowerAscii(a[i]) != lowerAscii(b[i]))
             return false;
     }
     return true;
@@ -19,7 +21,7 @@ bool iequals(const std::string &a, const std::string &b)
 std::string toLowerAscii(std::string s)
 {
     for (char &c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = lowerAscii(c);
     return s;
 }
 
@@ -118,23 +120,78 @@ IniDocument::Parsed IniDocument::classify(const std::string &text)
     return p;
 }
 
+const std::vector<IniDocument::Header> &IniDocument::headers() const
+{
+    if (!m_headersValid) {
+        m_headers.clear();
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].parsed.kind == Kind::Header)
+                m_headers.push_back({i, toLowerAscii(m_lines[i].parsed.name)});
+        }
+        m_headersValid = true;
+    }
+    return m_headers;
+}
+
 bool IniDocument::sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from) const
 {
-    for (size_t i = from; i < m_lines.size(); ++i) {
-        const Parsed &p = m_lines[i].parsed;
-        if (p.kind == Kind::Header && iequals(p.name, section)) {
-            begin = i;
-            end = i + 1;
-            while (end < m_lines.size() && m_lines[end].parsed.kind != Kind::Header)
-                ++end;
-            return true;
-        }
+    const std::vector<Header> &all = headers();
+    const std::string lower = toLowerAscii(section);
+    for (size_t h = 0; h < all.size(); ++h) {
+        if (all[h].line < from || all[h].lowerName != lower)
+            continue;
+        begin = all[h].line;
+        end = h + 1 < all.size() ? all[h + 1].line : m_lines.size();
+        return true;
     }
     return false;
 }
 
+void IniDocument::insertLine(size_t at, Line line)
+{
+    bool header = line.parsed.kind == Kind::Header;
+    ++m_generation;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    if (!m_headersValid)
+        return;
+    if (header) {
+        m_headersValid = false;
+        return;
+    }
+    for (Header &h : m_headers) {
+        if (h.line >= at)
+            ++h.line;
+    }
+}
+
+void IniDocument::eraseLines(size_t begin, size_t end)
+{
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin), m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    m_headersValid = false;
+    ++m_generation;
+}
+
 std::optional<size_t> IniDocument::findKeyLine(size_t begin, size_t end, const std::string &key) const
 {
+    m_steadyLookups = m_lastLookup == m_generation ? m_steadyLookups + 1 : 0;
+    m_lastLookup = m_generation;
+    if (m_steadyLookups >= 8 && end - begin > 32) {
+        if (m_indexGeneration != m_generation) {
+            m_keyIndex.clear();
+            m_indexGeneration = m_generation;
+        }
+        auto [it, fresh] = m_keyIndex.try_emplace(begin);
+        if (fresh) {
+            for (size_t i = begin + 1; i < end; ++i) {
+                if (m_lines[i].parsed.kind == Kind::Entry)
+                    it->second.try_emplace(toLowerAscii(m_lines[i].parsed.name), i);
+            }
+        }
+        auto found = it->second.find(toLowerAscii(key));
+        if (found == it->second.end())
+            return std::nullopt;
+        return found->second;
+    }
     for (size_t i = begin + 1; i < end; ++i) {
         const Parsed &p = m_lines[i].parsed;
         if (p.kind == Kind::Entry && iequals(p.name, key))
@@ -196,8 +253,8 @@ void IniDocument::setValue(const std::string &section, const std::string &key, c
     size_t b, e;
     if (!sectionRange(section, b, e)) {
         ensureLastLineEnded();
-        m_lines.emplace_back("[" + section + "]", m_eol);
-        m_lines.emplace_back(key + "=" + value, m_eol);
+        insertLine(m_lines.size(), Line("[" + section + "]", m_eol));
+        insertLine(m_lines.size(), Line(key + "=" + value, m_eol));
         return;
     }
     if (auto at = findKeyLine(b, e, key)) {
@@ -214,7 +271,7 @@ void IniDocument::setValue(const std::string &section, const std::string &key, c
         ensureLastLineEnded();
     else if (m_lines[insertAt - 1].eol.empty())
         m_lines[insertAt - 1].eol = m_eol;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), Line(key + "=" + value, m_eol));
+    insertLine(insertAt, Line(key + "=" + value, m_eol));
 }
 
 bool IniDocument::removeKey(const std::string &section, const std::string &key)
@@ -225,7 +282,7 @@ bool IniDocument::removeKey(const std::string &section, const std::string &key)
     auto at = findKeyLine(b, e, key);
     if (!at)
         return false;
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*at));
+    eraseLines(*at, *at + 1);
     return true;
 }
 
@@ -234,7 +291,7 @@ bool IniDocument::removeSection(const std::string &section)
     bool removed = false;
     size_t b, e;
     while (sectionRange(section, b, e)) {
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(b), m_lines.begin() + static_cast<std::ptrdiff_t>(e));
+        eraseLines(b, e);
         removed = true;
     }
     return removed;
@@ -255,7 +312,7 @@ void IniDocument::appendRawLines(const std::vector<std::string> &lines)
 {
     ensureLastLineEnded();
     for (const std::string &l : lines)
-        m_lines.emplace_back(l, m_eol);
+        insertLine(m_lines.size(), Line(l, m_eol));
 }
 
 } // namespace morva

@@ -6,6 +6,7 @@
 // lines, the line endings) is kept byte for byte.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morva {
@@ -55,8 +56,30 @@ private:
     bool sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from = 0) const;
     std::optional<size_t> findKeyLine(size_t begin, size_t end, const std::string &key) const;
     void ensureLastLineEnded();
+    void insertLine(size_t at, Line line);
+    void eraseLines(size_t begin, size_t end);
+
+    // Section headers in file order with their names in lower case, so that
+    // a lookup does not walk every line.
+    struct Header {
+        size_t line;
+        std::string lowerName;
+    };
+    const std::vector<Header> &headers() const;
 
     std::vector<Line> m_lines;
+    mutable std::vector<Header> m_headers;
+    mutable bool m_headersValid = false;
+
+    // Entry lines of one section by lower-case key, built once several
+    // lookups came without an edit between them (reading a whole section),
+    // and dropped by the next edit; a save that alternates lookups and
+    // edits never pays for building it.
+    mutable std::unordered_map<size_t, std::unordered_map<std::string, size_t>> m_keyIndex;
+    mutable unsigned m_generation = 0;       // counts edits
+    mutable unsigned m_indexGeneration = ~0u; // the edit count m_keyIndex was built at
+    mutable unsigned m_lastLookup = ~0u;      // the edit count of the last lookup
+    mutable unsigned m_steadyLookups = 0;     // lookups since the last edit
     std::string m_eol = "\n";
 };
 

@@ -1,5 +1,7 @@
 #include "key_names.h"
 
+#include <array>
+
 namespace morva {
 
 namespace {
@@ -34,11 +36,14 @@ constexpr NamedKey kNames[] = {
 
 std::string PcKeyNames::keyName(int scanCode) const
 {
-    for (const NamedKey &k : kNames) {
-        if (k.scanCode == (scanCode & 0x1FF))
-            return k.name;
-    }
-    return std::string();
+    static const auto byScanCode = [] {
+        std::array<const char *, 0x200> table{};
+        for (const NamedKey &k : kNames)
+            table[static_cast<size_t>(k.scanCode)] = k.name;
+        return table;
+    }();
+    const char *name = byScanCode[static_cast<size_t>(scanCode & 0x1FF)];
+    return name ? name : std::string();
 }
 
 } // namespace morva

@@ -130,6 +130,8 @@ void TestStartup::realBinaryEndsWithoutAWindow()
     QFETCH(QStringList, arguments);
     QFETCH(QString, settings);
     QFETCH(int, exitCode);
+    if (!QFile::exists(MORVA_RUNTIME_DIR "/morva"))
+        QSKIP("the editor is not built here (core-only build)");
     QTemporaryDir config;
     QDir(config.path()).mkpath("Brelland");
     QFile f(config.filePath("Brelland/Morva.ini"));

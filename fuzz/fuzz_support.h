@@ -1,0 +1,77 @@
+#pragma once
+// What every fuzz target shares: quiet services and a scratch directory.
+#include "app/morva_app.h"
+#include "document/morva_doc.h"
+#include "platform/services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace morva::fuzz {
+
+class QuietMessages : public MessageService {
+public:
+    MessageAnswer show(const MessageRequest &r) override
+    {
+        return r.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+    }
+};
+
+class NoPrompt : public FilePrompt {
+public:
+    bool prompt(const FilePromptRequest &, std::string &) override { return false; }
+};
+
+// An application whose keyboard directory is a scratch folder of its own.
+struct Harness {
+    Harness()
+    {
+        directories.dirs = {{0, dir()}, {2, dir()}, {3, dir()}};
+        services.messages = &messages;
+        services.filePrompt = &prompt;
+        services.keyNames = &names;
+        services.directories = &directories;
+        services.settings = &settings;
+        services.screen = &screen;
+        services.keyboardLayout = &layout;
+        app.m_installDir = app.m_keyboardDir = app.m_auxiliaryDir = dir();
+        app.createDocument();
+    }
+    struct Dirs : ProductDirectories {
+        std::map<int, std::string> dirs;
+        std::string directory(int i) const override { return dirs.at(i); }
+    };
+    std::string dir() const { return scratch.path().toStdString(); }
+    QTemporaryDir scratch;
+    QuietMessages messages;
+    NoPrompt prompt;
+    PcKeyNames names;
+    Dirs directories;
+    MemorySettingsStore settings;
+    NoScreen screen;
+    FixedLayoutSource layout{"us"};
+    Services services;
+    CMorvaApp app{services};
+};
+
+// Writes a scratch file without the cost of a safe save.
+inline void writePlain(const std::string &path, const std::string &bytes)
+{
+    QFile f(QString::fromStdString(path));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Splits the input in two at the position its first two bytes give.
+inline std::pair<std::string, std::string> split(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return {std::string(), std::string(reinterpret_cast<const char *>(data), size)};
+    size_t at = (static_cast<size_t>(data[0]) | (static_cast<size_t>(data[1]) << 8)) % (size - 1);
+    std::string rest(reinterpret_cast<const char *>(data + 2), size - 2);
+    at = std::min(at, rest.size());
+    return {rest.substr(0, at), rest.substr(at)};
+}
+
+} // namespace morva::fuzz

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build,
+# then the core and its tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh clang libclang-rt-14-dev
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+
+if [ "${MORVA_SKIP_SANITIZERS:-0}" != 1 ]; then
+  bash tools/sanitizer-tests.sh
+fi
+if [ "${MORVA_SKIP_FUZZ:-0}" != 1 ]; then
+  bash tools/fuzz.sh "${MORVA_FUZZ_SECONDS:-30}"
+fi
