@@ -169,6 +169,40 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     return true;
 }
 
+bool CMorvaDoc::loadLayoutTemplate()
+{
+    std::string bytes;
+    if (!readWholeFile(m_app.m_layoutPath, bytes)) {
+        QFileInfo info(QString::fromLocal8Bit(m_app.m_layoutPath));
+        reportFileFailure(info.exists() ? 61697 : 61730, m_app.m_layoutPath);
+        return false;
+    }
+    DeleteContents();
+    SetModifiedFlag();
+    WaitCursorScope wait(m_services.waitCursor);
+    try {
+        LayoutContents layout;
+        readLayout(bytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0);
+        m_gx = layout.gx;
+        m_gy = layout.gy;
+        m_outlines = std::move(layout.outlines);
+        m_keys = std::move(layout.keys);
+    } catch (const ArchiveError &) {
+        DeleteContents();
+        wait.release();
+        reportFileFailure(61747, m_app.m_layoutPath);
+        return false;
+    }
+    m_profile.beginBatch();
+    findLayoutSectionName();
+    placeAllOutlines();
+    refreshKeyNames();
+    readKeyLabels();
+    applyKeyLabels();
+    m_profile.discardBatch();
+    return true;
+}
+
 void CMorvaDoc::findLayoutSectionName()
 {
     if (!m_services.keyboardLayout)

@@ -75,6 +75,9 @@ public:
     CRectTr *outlineOfIndex(int keyIndex) const;
     void refreshKeyNames();
 
+    // New from a template: reads the layout file at the application's layout
+    // path into an emptied, modified document with default bindings.
+    bool loadLayoutTemplate();
     // Steps of the open, shared with New from a template.
     void findLayoutSectionName();
     void readKeyLabels();

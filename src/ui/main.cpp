@@ -5,7 +5,8 @@
 #include "platform/product_directories.h"
 #include "platform/settings_store.h"
 #include "ui/help_window.h"
-#include "ui/keyboard_window.h"
+#include "view/layout_name_dialog.h"
+#include "view/main_frame.h"
 #include "ui/qt_file_prompt.h"
 #include "ui/qt_message_service.h"
 #include "ui/qt_screen_info.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Morva");
     QApplication::setDesktopFileName("morva");
+    QApplication::setApplicationVersion(MORVA_VERSION);
 
     std::vector<std::string> arguments;
     for (const QString &a : QApplication::arguments().mid(1))
@@ -51,6 +53,8 @@ int main(int argc, char **argv)
     services.waitCursor = &waitCursor;
     services.screen = &screen;
     services.keyboardLayout = &keyboardLayout;
+    DialogLayoutNameChooser layoutNames(app);
+    services.layoutNames = &layoutNames;
 
     // Bundles are looked for beside the program first, then where they are installed.
     std::vector<std::string> bundleDirs = {appDir, defaults[InstallDirectory]};
@@ -66,8 +70,9 @@ int main(int argc, char **argv)
         QApplication::setWindowIcon(QIcon(icon));
     int code;
     {
-        KeyboardWindow window(app);
-        window.show();
+        CMainFrame frame(app);
+        frame.initialUpdate();
+        frame.show();
         code = QApplication::exec();
     }
     help.quit();

@@ -1,0 +1,28 @@
+#pragma once
+// Numeric command ids: menus, toolbar buttons and the help contexts of
+// commands (0x10000 + id) all use them.
+namespace morva::cmd {
+
+enum : int {
+    NewOutline = 32772,
+    DeleteOutline = 32773,
+    ComposeSequences = 32776,
+    ArrowMove = 32777,
+    KeysymDialog = 32778,
+    KeysymEditor = 32779,
+    MappingMode = 32780,
+    DesignMode = 32781,
+    Macros = 32785,
+    KeyboardSettings = 32786,
+    GridStep = 32787,
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileSave = 57603,
+    FileSaveAs = 57604,
+    FileMru1 = 57616,
+    AppAbout = 57664,
+    AppExit = 57665,
+    HelpIndex = 57666,
+};
+
+} // namespace morva::cmd

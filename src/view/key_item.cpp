@@ -1,0 +1,51 @@
+#include "key_item.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace morva {
+
+QString CItemW::text() const
+{
+    return QString::fromLocal8Bit(m_keyLabel.empty() ? m_keyName : m_keyLabel);
+}
+
+QPixmap renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour)
+{
+    QPixmap image(w, h);
+    image.fill(QColor(192, 192, 192));
+    QPainter p(&image);
+    // Outer cap: black outline, white fill; corners w/6 by h/6.
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(0, 0, w - 1, h - 1), (w / 6) / 2.0, (h / 6) / 2.0);
+    // Inner face: grey outline; corners w/3 by h/3.
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    p.setBrush(faceColour);
+    p.drawRoundedRect(QRectF(2, 2, w - 5, h - 5), (w / 3) / 2.0, (h / 3) / 2.0);
+    QFont font("Arial");
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.setPen(textColour);
+    const int fontHeight = QFontMetrics(font).height();
+    p.setClipRect(QRect(3, 3, w - 6, h - 6));
+    p.drawText(QRect(0, h / 2 - fontHeight / 2, w, fontHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
+    return image;
+}
+
+void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours)
+{
+    if (m_normalFace.isNull() && m_rect.width() > 0 && m_rect.height() > 0) {
+        m_normalFace = renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.face,
+                                     colours.whiteText ? Qt::white : Qt::black);
+        m_pressedFace = renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black);
+        ++m_facesBuilt;
+    }
+    const QPixmap &image = face(m_pressed);
+    if (image.isNull())
+        return;
+    backBuffer.drawPixmap(m_rect.topLeft(), image);
+    ++m_drawCount;
+}
+
+} // namespace morva

@@ -1,0 +1,52 @@
+#pragma once
+// One key of mapping mode: where it sits in the view, what it shows, and its
+// two faces (normal and pressed), each rendered once and afterwards copied.
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+#include <string>
+
+class QPainter;
+
+namespace morva {
+
+struct KeyFaceColours {
+    QColor face;     // a key at rest
+    QColor pressed;  // a pressed key
+    bool whiteText = false; // high contrast on a black window colour
+};
+
+class CItemW {
+public:
+    CItemW(int id, int keyIndex, int scanCode, std::string keyName, std::string keyLabel, const QRect &rect)
+        : m_id(id), m_keyIndex(keyIndex), m_scanCode(scanCode), m_keyName(std::move(keyName)),
+          m_keyLabel(std::move(keyLabel)), m_rect(rect) {}
+
+    // The label, or the key name when the label is empty.
+    QString text() const;
+    // Copies the face for the current state to the item's place; builds the
+    // faces the first time.
+    void drawInto(QPainter &backBuffer, const KeyFaceColours &colours);
+    const QPixmap &face(bool pressed) const { return pressed ? m_pressedFace : m_normalFace; }
+
+    int m_id;
+    int m_keyIndex;
+    int m_scanCode;
+    std::string m_keyName;
+    std::string m_keyLabel;
+    QRect m_rect;
+    int m_pressed = 0;
+    int m_needsRedraw = 0;
+    int m_drawCount = 0;   // copies into the back buffer, for measuring redraws
+    int m_facesBuilt = 0;  // how often the faces were rendered
+
+private:
+    QPixmap m_normalFace, m_pressedFace;
+};
+
+// Renders one face: a rounded key cap with an inner face and the centred text.
+QPixmap renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour);
+
+} // namespace morva

@@ -1,0 +1,36 @@
+#include "key_message.h"
+
+#include "platform/x_scan_codes.h"
+
+#include <QKeyEvent>
+
+namespace morva {
+
+KeyMessage keyMessageFromEvent(const QKeyEvent &event)
+{
+    KeyMessage m;
+    const bool press = event.type() == QEvent::KeyPress;
+    if (event.key() == Qt::Key_Print || event.key() == Qt::Key_SysReq) {
+        if (press)
+            return m;
+        m.scanCode = 0x137;
+        m.virtualKey = 0x2C;
+        m.valid = true;
+        return m;
+    }
+    if (!press)
+        return m;
+    m.scanCode = scanCodeFromXKeycode(event.nativeScanCode()) & 0x1FF;
+    switch (event.key()) {
+    case Qt::Key_Left: m.virtualKey = 37; break;
+    case Qt::Key_Up: m.virtualKey = 38; break;
+    case Qt::Key_Right: m.virtualKey = 39; break;
+    case Qt::Key_Down: m.virtualKey = 40; break;
+    default: break;
+    }
+    m.system = (event.modifiers() & Qt::AltModifier) || event.key() == Qt::Key_F10;
+    m.valid = true;
+    return m;
+}
+
+} // namespace morva

@@ -1,0 +1,20 @@
+#pragma once
+// A physical key as the view handles it: the set-1 scan code and what kind of
+// message it is.
+class QKeyEvent;
+
+namespace morva {
+
+struct KeyMessage {
+    int scanCode = 0;     // flags & 0x1FF
+    int virtualKey = 0;   // 37..40 for the arrows, 0x2C for Print Screen, else 0
+    bool system = false;  // with Alt held, or F10
+    bool valid = false;
+};
+
+// The message a key event stands for. Print Screen gives nothing on its
+// press and a key-down of scan code 0x137 on its release; other releases
+// give nothing.
+KeyMessage keyMessageFromEvent(const QKeyEvent &event);
+
+} // namespace morva

@@ -1,0 +1,168 @@
+#include "layout_dialogs.h"
+
+#include "app/help_request.h"
+#include "app/morva_app.h"
+#include "platform/ini_document.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace morva {
+
+HelpedDialog::HelpedDialog(CMorvaApp &app, int templateId, QWidget *parent) : QDialog(parent), m_app(app)
+{
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_buttons, &QDialogButtonBox::helpRequested, this,
+            [this, templateId] { m_app.WinHelp(kDialogHelpBase + static_cast<uint32_t>(templateId)); });
+}
+
+QPushButton *HelpedDialog::okButton() const { return m_buttons->button(QDialogButtonBox::Ok); }
+
+QPushButton *HelpedDialog::helpButton() const { return m_buttons->button(QDialogButtonBox::Help); }
+
+// Layout templates ----------------------------------------------------------
+
+QStringList CAvtempl::templateNames(const QString &directory)
+{
+    QStringList names;
+    const QStringList files = QDir(directory).entryList(QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        if (!file.endsWith(".kbt", Qt::CaseInsensitive))
+            continue;
+        names << file.left(file.lastIndexOf('.')).toLower();
+    }
+    return names;
+}
+
+CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 147, parent)
+{
+    setWindowTitle("Layout Templates");
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Start the new keyboard from this layout:", this));
+    m_list = new QListWidget(this);
+    m_list->addItems(templateNames(QString::fromLocal8Bit(app.m_keyboardDir)));
+    layout->addWidget(m_list);
+    layout->addWidget(m_buttons);
+    okButton()->setEnabled(false);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { okButton()->setEnabled(row >= 0); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(this, &QDialog::accepted, this, [this] {
+        if (m_list->currentItem())
+            m_chosen = m_list->currentItem()->text().toLocal8Bit().toStdString();
+    });
+}
+
+// Grid step -----------------------------------------------------------------
+
+CGridSet::CGridSet(CMorvaApp &app, int gx, int gy, QWidget *parent)
+    : HelpedDialog(app, 144, parent), m_xStep(gx), m_yStep(gy)
+{
+    setWindowTitle("Grid");
+    auto *form = new QFormLayout(this);
+    m_x = new QLineEdit(QString::number(gx), this);
+    m_y = new QLineEdit(QString::number(gy), this);
+    for (QLineEdit *e : {m_x, m_y}) {
+        e->setMaxLength(2);
+        e->setValidator(new QIntValidator(0, 99, e));
+    }
+    form->addRow("Horizontal step (pixels):", m_x);
+    form->addRow("Vertical step (pixels):", m_y);
+    form->addRow(m_buttons);
+    m_x->setFocus();
+    m_x->selectAll();
+}
+
+void CGridSet::accept()
+{
+    for (QLineEdit *e : {m_x, m_y}) {
+        bool ok = false;
+        int v = e->text().toInt(&ok);
+        if (!ok || v < 5 || v > 20) {
+            MessageRequest r;
+            r.literalText = "Enter an integer between 5 and 20.";
+            r.icon = MessageIcon::Warning;
+            m_app.services().messages->show(r);
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
+    }
+    m_xStep = m_x->text().toInt();
+    m_yStep = m_y->text().toInt();
+    QDialog::accept();
+}
+
+// Keyboard settings ---------------------------------------------------------
+
+CSetting::CSetting(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 148, parent)
+{
+    setWindowTitle("Keyboard Settings");
+    auto *form = new QFormLayout(this);
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setMaxLength(24);
+    m_descEdit = new QLineEdit(this);
+    m_local = new QCheckBox("Local Num Lock", this);
+    m_numLock = new QCheckBox("Unlatched Num Lock", this);
+    m_scrollLock = new QCheckBox("Unlatched Scroll Lock", this);
+    m_capsLock = new QCheckBox("Unlatched Caps Lock", this);
+    form->addRow("Name:", m_nameEdit);
+    form->addRow("Description:", m_descEdit);
+    for (QCheckBox *b : {m_local, m_numLock, m_scrollLock, m_capsLock})
+        form->addRow(b);
+    form->addRow(m_buttons);
+    connect(m_local, &QCheckBox::clicked, this, [this] { applyLockRule(m_local); });
+    connect(m_numLock, &QCheckBox::clicked, this, [this] { applyLockRule(m_numLock); });
+}
+
+void CSetting::setValues(const std::string &name, const std::string &description, bool localNumLock,
+                         bool unlatchedNumLock, bool unlatchedScrollLock, bool unlatchedCapsLock)
+{
+    m_nameEdit->setText(QString::fromLocal8Bit(name));
+    m_descEdit->setText(QString::fromLocal8Bit(description));
+    m_local->setChecked(localNumLock);
+    m_numLock->setChecked(unlatchedNumLock);
+    m_scrollLock->setChecked(unlatchedScrollLock);
+    m_capsLock->setChecked(unlatchedCapsLock);
+    // Local Num Lock and unlatched Num Lock exclude each other.
+    if (m_local->isChecked()) {
+        m_numLock->setChecked(false);
+        m_numLock->setEnabled(false);
+    } else {
+        m_numLock->setEnabled(true);
+        m_local->setEnabled(!m_numLock->isChecked());
+    }
+}
+
+void CSetting::applyLockRule(QCheckBox *clicked)
+{
+    QCheckBox *other = clicked == m_local ? m_numLock : m_local;
+    if (clicked->isChecked()) {
+        other->setChecked(false);
+        other->setEnabled(false);
+    } else {
+        other->setEnabled(true);
+    }
+}
+
+void CSetting::accept()
+{
+    m_name = m_nameEdit->text().toLocal8Bit().toStdString();
+    m_description = m_descEdit->text().toLocal8Bit().toStdString();
+    m_localNumLock = m_local->isChecked();
+    m_unlatchedNumLock = m_numLock->isChecked();
+    m_unlatchedScrollLock = m_scrollLock->isChecked();
+    m_unlatchedCapsLock = m_capsLock->isChecked();
+    QDialog::accept();
+}
+
+} // namespace morva

@@ -1,0 +1,126 @@
+#include "layout_name_dialog.h"
+
+#include "app/morva_app.h"
+#include "platform/profile.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace morva {
+
+CLayoutNameEdit::CLayoutNameEdit(QWidget *parent) : QLineEdit(parent) { setMaxLength(8); }
+
+void CLayoutNameEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint();
+    if (printable) {
+        const QChar c = text.at(0);
+        const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!allowed || text.size() != 1)
+            return; // dropped
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CGrayListBox::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    painter->fillRect(option.rect, option.palette.color(QPalette::Base));
+    QFont bold = option.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(QColor(192, 192, 192));
+    const QStringList parts = index.data().toString().split('\t');
+    painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, parts.value(0));
+    if (parts.size() > 1)
+        painter->drawText(option.rect.adjusted(100, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, parts.value(1));
+    if (option.state & QStyle::State_Selected) {
+        QPen dotted(Qt::black, 0, Qt::DotLine);
+        painter->setPen(dotted);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 149, parent)
+{
+    setWindowTitle("Layout Name");
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("New layout name (up to 8 letters and digits):", this));
+    m_edit = new CLayoutNameEdit(this);
+    layout->addWidget(m_edit);
+    m_message = new QLabel(this);
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message);
+    layout->addWidget(new QLabel("Layouts in use by the keyboard files:", this));
+    m_list = new QListWidget(this);
+    m_list->setItemDelegate(new CGrayListBox(m_list));
+    layout->addWidget(m_list);
+    layout->addWidget(m_buttons);
+
+    const QString dir = QString::fromLocal8Bit(app.m_keyboardDir);
+    Profile profile;
+    const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        if (!file.endsWith(".kbf", Qt::CaseInsensitive))
+            continue;
+        std::string used = profile.getString((dir + "/" + file).toLocal8Bit().toStdString(), "main", "KeyboardLayout", " ", 260);
+        size_t dot = used.rfind('.');
+        if (dot != std::string::npos)
+            used.resize(dot);
+        used = toLowerAscii(used);
+        m_usedNames.push_back(used);
+        m_list->addItem(QString::fromLocal8Bit(used) + "\t" + file);
+    }
+    okButton()->setEnabled(false);
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        okButton()->setEnabled(!text.isEmpty());
+        m_list->clearSelection();
+        m_list->setCurrentRow(-1);
+        m_message->clear();
+    });
+    m_edit->setFocus();
+}
+
+CLdirDlg::~CLdirDlg()
+{
+    if (m_app.services().help)
+        m_app.services().help->quit();
+}
+
+QString CLdirDlg::messageText() const { return m_message->text(); }
+
+void CLdirDlg::accept()
+{
+    m_newName = m_edit->text().toLocal8Bit().toStdString();
+    for (size_t i = 0; i < m_usedNames.size(); ++i) {
+        if (!m_usedNames[i].empty() && m_usedNames[i] == m_newName) {
+            const StringTable *strings = m_app.services().strings;
+            std::string text = strings ? strings->format(61227, {m_newName}) : m_newName;
+            m_message->setText(QString::fromLocal8Bit(text));
+            okButton()->setEnabled(false);
+            m_list->setCurrentRow(static_cast<int>(i));
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
+bool DialogLayoutNameChooser::chooseLayoutName(const std::string &, std::string &name)
+{
+    CLdirDlg dialog(m_app, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    name = dialog.m_newName;
+    return true;
+}
+
+} // namespace morva

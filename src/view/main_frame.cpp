@@ -1,0 +1,520 @@
+#include "main_frame.h"
+
+#include "app/help_request.h"
+#include "app/morva_app.h"
+#include "document/view_state.h"
+#include "view/command_ids.h"
+#include "view/frame_layout.h"
+#include "view/layout_dialogs.h"
+#include "view/modifier_views.h"
+#include "view/morva_view.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibrary>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace morva {
+
+namespace {
+constexpr int kRecentFiles = 4;
+
+QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
+
+// Toolbars by mode: command id and image, 0 for a separator.
+struct ToolButton {
+    int id;
+    int image;
+};
+const ToolButton kMappingTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::FileOpen, 3},
+                                    {cmd::FileNew, 2},     {cmd::FileSave, 4},   {0, 0}, {cmd::Macros, 5},
+                                    {cmd::ComposeSequences, 6}, {0, 0},          {cmd::HelpIndex, 7}};
+const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::NewOutline, 8},
+                                   {cmd::DeleteOutline, 9}, {cmd::ArrowMove, 10}, {0, 0}, {cmd::GridStep, 11},
+                                   {0, 0}, {cmd::HelpIndex, 7}};
+} // namespace
+
+CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
+{
+    execDialog = [](QDialog &d) { return d.exec(); };
+    setObjectName("Morva");
+    m_view = new CMorvaView(app);
+    m_outer = new QSplitter(Qt::Vertical, this);
+    m_outer->setChildrenCollapsible(true);
+    m_outer->addWidget(m_view);
+    m_lower = new QStackedWidget(m_outer);
+    m_modx = new CModx(app, *m_view, m_lower);
+    m_modcap = new CModcap(app, *m_view, m_lower);
+    m_lower->addWidget(m_modx);
+    m_lower->addWidget(m_modcap);
+    m_outer->addWidget(m_lower);
+    setCentralWidget(m_outer);
+    m_toolBar = addToolBar("Tools");
+    m_toolBar->setObjectName("toolbar");
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setMovable(false);
+    m_toolImages.load(app.m_resources.resourcePath("toolbar128.xpm"));
+    statusBar();
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        QSize s = screen->size();
+        setGeometry(s.width() / 3, s.height() / 3, s.width() / 3, s.height() / 3);
+    }
+    createCommands();
+    buildMenus();
+    showModeMenu(false);
+    setupToolBar(false);
+    app.document()->setViews(this);
+
+    connect(m_view, &CMorvaView::documentUpdated, this, &CMainFrame::updateAllViews);
+    connect(m_modcap, &CModcap::captionChanged, this, &CMainFrame::updateAllViews);
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::onIdle);
+    listen(localServerName());
+    updateTitle();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (CMorvaDoc *doc = m_app.document())
+        doc->setViews(nullptr);
+}
+
+// Commands ------------------------------------------------------------------
+
+void CMainFrame::createCommands()
+{
+    CMorvaDoc &doc = *m_app.document();
+    auto design = [] { return viewState().designMode; };
+    auto mapping = [] { return !viewState().designMode; };
+    auto fileCommands = [this, mapping] { return mapping() && !hasKeysymDialog(); };
+    using M = CommandTable::Mark;
+    m_commands.add(cmd::FileNew, "&New...", [this] { fileNew(); }, fileCommands)->setShortcut(QKeySequence::New);
+    m_commands.add(cmd::FileOpen, "&Open...", [this] { fileOpen(); }, fileCommands)->setShortcut(QKeySequence::Open);
+    m_commands.add(cmd::FileSave, "&Save", [this, &doc] { if (doc.OnFileSave()) addRecentFile(doc.GetPathName()); updateTitle(); },
+                   [mapping, &doc] { return mapping() && doc.IsModified(); })->setShortcut(QKeySequence::Save);
+    m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) addRecentFile(doc.GetPathName()); updateTitle(); },
+                   mapping);
+    m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {});
+    m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+    m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); });
+    m_commands.add(cmd::KeysymEditor, "Keysym &Editor...", [this] { runKeysymEditor(); }, [this] { return !hasKeysymDialog(); });
+    m_commands.add(cmd::MappingMode, "&Mapping Mode", [this] { switchMode(false); }, design, M::Radio, mapping);
+    m_commands.add(cmd::DesignMode, "&Design Mode", [this] { switchMode(true); }, mapping, M::Radio, design);
+    m_commands.add(cmd::NewOutline, "&New Outline", [this] { m_view->newOutlineCommand(); }, design);
+    m_commands.add(cmd::DeleteOutline, "&Delete Outline", [this] { m_view->deleteSelectedOutlineCommand(); },
+                   [this] { return m_view->outlineCommandsEnabled(); });
+    m_commands.add(cmd::ArrowMove, "&Arrow Keys Move the Outline", [this] { m_view->toggleArrowMove(); },
+                   [this] { return m_view->outlineCommandsEnabled(); }, M::Check, [] { return viewState().arrowMove; });
+    m_commands.add(cmd::HelpIndex, "&Help Topics", [this] { m_app.WinHelp(0, CMorvaApp::kHelpIndex); }, {})
+        ->setShortcut(Qt::Key_F1);
+    m_commands.add(cmd::AppAbout, "&About Morva...", [this] { about(); }, {});
+    for (int i = 0; i < kRecentFiles; ++i) {
+        m_commands.add(cmd::FileMru1 + i, QString(), [this, i] {
+            auto files = recentFiles();
+            if (i < static_cast<int>(files.size()))
+                openKeyboard(files[static_cast<size_t>(i)]);
+        }, fileCommands);
+    }
+    for (QAction *a : {m_commands.action(cmd::FileNew), m_commands.action(cmd::FileOpen), m_commands.action(cmd::FileSave),
+                       m_commands.action(cmd::HelpIndex)})
+        addAction(a);
+}
+
+void CMainFrame::buildMenus()
+{
+    const QJsonObject all = QJsonDocument::fromJson(m_app.m_resources.resource("menus.json")).object();
+    const QJsonObject tips = all.value("tooltips").toObject();
+    for (const QString &menuId : {QStringLiteral("128"), QStringLiteral("139")}) {
+        std::vector<QMenu *> &menus = menuId == "128" ? m_mappingMenus : m_designMenus;
+        for (const QJsonValue &m : all.value(menuId).toArray()) {
+            auto *menu = new QMenu(m.toObject().value("title").toString(), this);
+            for (const QJsonValue &v : m.toObject().value("items").toArray()) {
+                const QJsonObject item = v.toObject();
+                if (item.value("separator").toBool()) {
+                    menu->addSeparator();
+                } else if (item.value("mru").toBool()) {
+                    m_recentMenus.push_back(menu);
+                    for (int i = 0; i < kRecentFiles; ++i)
+                        menu->addAction(m_commands.action(cmd::FileMru1 + i));
+                } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
+                    // Commands whose dialogs the program does not have yet are left out.
+                    a->setText(item.value("text").toString());
+                    menu->addAction(a);
+                }
+            }
+            menus.push_back(menu);
+        }
+    }
+    for (auto it = tips.begin(); it != tips.end(); ++it) {
+        if (QAction *a = m_commands.action(it.key().toInt()))
+            a->setToolTip(it.value().toString().remove('&'));
+    }
+    rebuildRecentMenu();
+}
+
+void CMainFrame::showModeMenu(bool design)
+{
+    menuBar()->clear();
+    for (QMenu *m : design ? m_designMenus : m_mappingMenus)
+        menuBar()->addMenu(m);
+}
+
+void CMainFrame::setupToolBar(bool design)
+{
+    m_toolBar->clear();
+    auto add = [this](const ToolButton &b) {
+        if (b.id == 0) {
+            m_toolBar->addSeparator();
+            return;
+        }
+        QAction *a = m_commands.action(b.id);
+        if (!a)
+            return;
+        if (!m_toolImages.isNull())
+            a->setIcon(QIcon(m_toolImages.copy(b.image * 16, 0, 16, 16)));
+        m_toolBar->addAction(a);
+    };
+    if (design) {
+        for (const ToolButton &b : kDesignTools)
+            add(b);
+    } else {
+        for (const ToolButton &b : kMappingTools)
+            add(b);
+    }
+    m_commands.update();
+}
+
+void CMainFrame::onIdle()
+{
+    m_commands.update();
+    const StringTable *strings = m_app.services().strings;
+    std::string version = QApplication::applicationVersion().toStdString();
+    if (strings)
+        statusBar()->showMessage(text(strings->format(118, {"x64", version})));
+}
+
+// Views -----------------------------------------------------------------------
+
+void CMainFrame::updateAllViews()
+{
+    m_modx->onUpdate();
+    m_modcap->onUpdate();
+}
+
+void CMainFrame::destroyKeyItems() { m_view->destroyKeyItems(); }
+
+bool CMainFrame::hasKeyItems() const { return !m_view->items().empty(); }
+
+void CMainFrame::initialUpdate()
+{
+    viewState().designMode = false;
+    showModeMenu(false);
+    setupToolBar(false);
+    m_lower->setCurrentWidget(m_modx);
+    m_view->onInitialUpdate();
+    fitFrameToKeyboard();
+    layoutPanes();
+    updateTitle();
+}
+
+void CMainFrame::switchMode(bool design)
+{
+    showModeMenu(design);
+    viewState().designMode = design;
+    m_lower->setCurrentWidget(design ? static_cast<QWidget *>(m_modcap) : m_modx);
+    setupToolBar(design);
+    if (design)
+        m_view->toDesignMode();
+    else
+        m_view->toMappingMode();
+    layoutPanes(20);
+    updateAllViews();
+}
+
+int CMainFrame::dialogBaseUnit() const { return QFontMetrics(QApplication::font()).height(); }
+
+void CMainFrame::layoutPanes(int constant)
+{
+    const int available = m_outer->height() + constant;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    PaneHeights h = paneHeights(available, dialogBaseUnit(), viewState().designMode, scrollBar);
+    m_outer->setSizes({h.keyboard, h.lower});
+}
+
+void CMainFrame::fitFrameToKeyboard()
+{
+    Rect r = fitRectangle(m_app.document()->m_bounds);
+    if (r == Rect{} || isMaximized())
+        return;
+    const QSize client = m_view->size();
+    const int lower = paneHeights(10000, dialogBaseUnit(), viewState().designMode, 0).lower;
+    QSize grow(r.right - client.width(), r.bottom - client.height());
+    if (!isVisible()) // before the first show the view has no size of its own yet
+        grow = QSize(r.right - width(), r.bottom + lower + 80 - height());
+    resize(size() + grow);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (viewState().designMode)
+        m_modcap->clearTexts();
+    updateAllViews();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutPanes();
+}
+
+void CMainFrame::updateTitle()
+{
+    CMorvaDoc &doc = *m_app.document();
+    std::string title = doc.GetTitle().empty() ? m_app.text(61443) : doc.GetTitle();
+    setWindowTitle(text(title) + "[*] - Morva");
+    setWindowModified(doc.IsModified());
+}
+
+bool CMainFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::UpdateRequest)
+        setWindowModified(m_app.document() && m_app.document()->IsModified());
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (!m_app.document()->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// Application commands --------------------------------------------------------
+
+void CMainFrame::fileNew()
+{
+    CMorvaDoc &doc = *m_app.document();
+    if (!doc.SaveModified())
+        return;
+    MessageAnswer answer = m_app.services().messages->show(
+        messageById(61226, MessageIcon::Question, {}, MessageButtons::YesNoCancel, 61226));
+    if (answer == MessageAnswer::Cancel)
+        return;
+    if (answer == MessageAnswer::No) {
+        doc.SetTitle(m_app.text(61443));
+        doc.OnNewDocument();
+        m_app.m_keyboardPath.clear();
+        m_app.m_layoutPath.clear();
+        doc.m_layoutName.clear();
+        doc.m_description.clear();
+        initialUpdate();
+        return;
+    }
+    CAvtempl chooser(m_app, this);
+    if (execDialog(chooser) != QDialog::Accepted || chooser.m_chosen.empty())
+        return;
+    const std::string name = chooser.m_chosen;
+    m_app.m_layoutPath = joinPath(m_app.m_keyboardDir, name + ".kbt");
+    doc.m_layoutName = name;
+    doc.m_description.clear();
+    doc.SetTitle(m_app.text(61443));
+    doc.OnNewDocument();
+    m_app.m_keyboardPath.clear();
+    doc.loadLayoutTemplate();
+    initialUpdate();
+}
+
+bool CMainFrame::openKeyboard(const std::string &path)
+{
+    CMorvaDoc &doc = *m_app.document();
+    if (!doc.SaveModified())
+        return false;
+    bool opened = doc.OnOpenDocument(path);
+    if (opened) {
+        doc.SetPathName(path);
+        addRecentFile(path);
+    }
+    initialUpdate();
+    return opened;
+}
+
+void CMainFrame::fileOpen()
+{
+    std::string name;
+    if (!m_app.DoPromptFileName(name, 61440, PromptFileMustExist | PromptHideReadOnly, true))
+        return;
+    openKeyboard(name);
+}
+
+void CMainFrame::about()
+{
+    QDialog box(this);
+    box.setWindowTitle("About Morva");
+    auto *layout = new QHBoxLayout(&box);
+    auto *icon = new QLabel(&box);
+    QPixmap pixmap;
+    if (pixmap.load(m_app.m_resources.resourcePath("icon128.xpm")))
+        icon->setPixmap(pixmap);
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel(QString("<b>Morva</b><br>Keyboard mapping editor<br>Version %1")
+                                     .arg(QApplication::applicationVersion()), &box));
+    execDialog(box);
+}
+
+void CMainFrame::runKeysymEditor()
+{
+    const std::string path = joinPath(m_app.m_installDir, "Dovrel") + ".so";
+    QLibrary library(text(path));
+    if (!library.load()) {
+        m_app.services().messages->show(messageById(61232, MessageIcon::Question, {path}));
+        return;
+    }
+    // The editor's single entry point; it returns when the editor is done.
+    using Entry = void (*)();
+    if (auto entry = reinterpret_cast<Entry>(library.resolve("DovrelRun")))
+        entry();
+    library.unload();
+}
+
+void CMainFrame::keyboardSettings()
+{
+    CMorvaDoc &doc = *m_app.document();
+    CSetting dialog(m_app, this);
+    dialog.setValues(doc.m_name, doc.m_description, doc.m_localNumLock == 1, doc.m_unlatchedNumLock == 1,
+                     doc.m_unlatchedScrollLock == 1, doc.m_unlatchedCapsLock == 1);
+    if (execDialog(dialog) != QDialog::Accepted)
+        return;
+    doc.applySettings(dialog.m_name, dialog.m_description, dialog.m_localNumLock, dialog.m_unlatchedNumLock,
+                      dialog.m_unlatchedScrollLock, dialog.m_unlatchedCapsLock);
+    updateTitle();
+}
+
+void CMainFrame::gridStep()
+{
+    CMorvaDoc &doc = *m_app.document();
+    doc.storeAllOutlinesInGrid();
+    if (viewState().designMode) {
+        CGridSet dialog(m_app, doc.m_gx, doc.m_gy, this);
+        if (execDialog(dialog) == QDialog::Accepted && (dialog.m_xStep != doc.m_gx || dialog.m_yStep != doc.m_gy)) {
+            doc.applyGridStep(dialog.m_xStep, dialog.m_yStep);
+            // Outlines keep their grid units, so the layout file changes.
+            doc.SetModifiedFlag();
+            fitFrameToKeyboard();
+        }
+    }
+    m_view->update();
+    updateAllViews();
+}
+
+// Recent files ------------------------------------------------------------------
+
+std::vector<std::string> CMainFrame::recentFiles() const
+{
+    std::vector<std::string> files;
+    if (!m_app.services().settings)
+        return files;
+    for (int i = 0; i < kRecentFiles; ++i) {
+        if (auto f = m_app.services().settings->value("RecentFiles/" + std::to_string(i + 1)); f && !f->empty())
+            files.push_back(*f);
+    }
+    return files;
+}
+
+void CMainFrame::addRecentFile(const std::string &path)
+{
+    if (path.empty() || !m_app.services().settings)
+        return;
+    std::string absolute = QFileInfo(text(path)).absoluteFilePath().toLocal8Bit().toStdString();
+    std::vector<std::string> files = recentFiles();
+    files.erase(std::remove(files.begin(), files.end(), absolute), files.end());
+    files.insert(files.begin(), absolute);
+    for (int i = 0; i < kRecentFiles; ++i)
+        m_app.services().settings->setValue("RecentFiles/" + std::to_string(i + 1),
+                                            i < static_cast<int>(files.size()) ? files[static_cast<size_t>(i)] : "");
+    rebuildRecentMenu();
+}
+
+void CMainFrame::rebuildRecentMenu()
+{
+    std::vector<std::string> files = recentFiles();
+    for (int i = 0; i < kRecentFiles; ++i) {
+        QAction *a = m_commands.action(cmd::FileMru1 + i);
+        bool used = i < static_cast<int>(files.size());
+        a->setVisible(used);
+        if (used)
+            a->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(text(files[static_cast<size_t>(i)])).fileName()));
+    }
+}
+
+// Messages from other programs --------------------------------------------------
+
+QString CMainFrame::localServerName() const
+{
+    QString user = qEnvironmentVariable("USER", "user");
+    return QStringLiteral("Morva-") + user;
+}
+
+int CMainFrame::registeredMessage(const QByteArray &name)
+{
+    if (name == "KEYSYMEDITOR") {
+        m_app.reloadKeysymTable();
+        return 1;
+    }
+    return 0; // "STRINGMODIF" and anything else change nothing
+}
+
+bool CMainFrame::listen(const QString &name)
+{
+    delete m_server;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        // The name is taken: by another editor that answers, or by a socket
+        // an editor that ended abnormally left behind.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(200))
+            return false;
+        QLocalServer::removeServer(name);
+        if (!m_server->listen(name))
+            return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                while (socket->canReadLine()) {
+                    QByteArray message = socket->readLine().trimmed();
+                    if (message != "KEYSYMEDITOR" && message != "STRINGMODIF")
+                        continue;
+                    socket->write(QByteArray::number(registeredMessage(message)) + "\n");
+                    socket->flush();
+                }
+            });
+        }
+    });
+    return true;
+}
+
+} // namespace morva

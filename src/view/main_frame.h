@@ -1,0 +1,100 @@
+#pragma once
+// The main window: menus and toolbar by view mode, the keyboard view above
+// the modifier views, the status bar, and the application's commands.
+#include "document/morva_doc.h"
+#include "view/command_table.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QDialog;
+class QLocalServer;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+
+namespace morva {
+
+class CMorvaApp;
+class CMorvaView;
+class CModx;
+class CModcap;
+
+class CMainFrame : public QMainWindow, public DocumentViews {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CMorvaApp &app);
+    ~CMainFrame() override;
+
+    CMorvaView *view() const { return m_view; }
+    CModx *modx() const { return m_modx; }
+    CModcap *modcap() const { return m_modcap; }
+    CommandTable &commands() { return m_commands; }
+    QToolBar *toolBar() const { return m_toolBar; }
+
+    // After a keyboard was opened or made: mapping mode, fitted frame.
+    void initialUpdate();
+    // The idle pass: command states and the status-bar version text.
+    void onIdle();
+    // Lower row and keyboard view sizes for the mode (algorithm of the frame).
+    void layoutPanes(int constant = 10);
+    void fitFrameToKeyboard();
+    int dialogBaseUnit() const;
+
+    // Commands of the application.
+    void fileNew();
+    void fileOpen();
+    bool openKeyboard(const std::string &path);
+    void about();
+    void runKeysymEditor();
+    void keyboardSettings();
+    void gridStep();
+    void switchMode(bool design);
+    std::vector<std::string> recentFiles() const;
+    void addRecentFile(const std::string &path);
+    // The answer of the registered messages from other programs.
+    int registeredMessage(const QByteArray &name);
+    QString localServerName() const;
+    // Listens for the registered messages under that name; false when
+    // another editor already does.
+    bool listen(const QString &name);
+
+    // How dialogs run; tests answer them without a modal loop.
+    std::function<int(QDialog &)> execDialog;
+
+    // DocumentViews.
+    void updateAllViews() override;
+    void destroyKeyItems() override;
+    bool hasKeyItems() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void createCommands();
+    void buildMenus();
+    void showModeMenu(bool design);
+    void setupToolBar(bool design);
+    void rebuildRecentMenu();
+    void updateTitle();
+
+    CMorvaApp &m_app;
+    CommandTable m_commands;
+    CMorvaView *m_view;
+    CModx *m_modx;
+    CModcap *m_modcap;
+    QSplitter *m_outer;
+    QStackedWidget *m_lower;
+    QToolBar *m_toolBar;
+    std::vector<QMenu *> m_mappingMenus, m_designMenus;
+    std::vector<QMenu *> m_recentMenus;
+    QLocalServer *m_server = nullptr;
+    QPixmap m_toolImages;
+};
+
+} // namespace morva

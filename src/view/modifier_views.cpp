@@ -1,0 +1,169 @@
+#include "modifier_views.h"
+
+#include "app/morva_app.h"
+#include "document/view_state.h"
+#include "view/morva_view.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstdio>
+
+namespace morva {
+
+namespace {
+const int kControls[7] = {1007, 1019, 1015, 1016, 1017, 1009, 1050};
+
+QFont lightFont(const QFont &base)
+{
+    QFont f(base);
+    f.setFamily("Arial");
+    f.setPixelSize(11);
+    f.setWeight(QFont::ExtraLight);
+    return f;
+}
+
+QLabel *valueLabel(QWidget *parent, bool boxed)
+{
+    auto *l = new QLabel(parent);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setMinimumWidth(90);
+    if (boxed) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, QColor(192, 192, 192));
+        l->setPalette(p);
+        l->setFrameShape(QFrame::StyledPanel);
+    }
+    return l;
+}
+} // namespace
+
+CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent), m_app(app), m_view(view)
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    const char *titles[7] = {"Key", "Column 1", "Column 2", "Column 3", "Column 4", "Modifiers", ""};
+    for (int i = 0; i < 7; ++i) {
+        m_fields[static_cast<size_t>(i)] = valueLabel(this, i != 0 && i != 5);
+        m_fields[static_cast<size_t>(i)]->setObjectName(QString::number(kControls[i]));
+        m_fields[static_cast<size_t>(i)]->setFont(lightFont(font()));
+    }
+    grid->addWidget(m_fields[0], 0, 0);
+    grid->addWidget(m_fields[6], 1, 0);
+    for (int c = 1; c <= 4; ++c) {
+        grid->addWidget(new QLabel(titles[c], this), 0, c);
+        grid->addWidget(m_fields[static_cast<size_t>(c)], 1, c);
+    }
+    grid->addWidget(new QLabel(titles[5], this), 0, 5);
+    grid->addWidget(m_fields[5], 1, 5);
+}
+
+QString CModx::field(int control) const
+{
+    for (int i = 0; i < 7; ++i) {
+        if (kControls[i] == control)
+            return m_fields[static_cast<size_t>(i)]->text();
+    }
+    return QString();
+}
+
+void CModx::onUpdate()
+{
+    if (viewState().designMode || CRectTr::liveCount() == 0)
+        return;
+    CItemW *item = m_view.selectedItem();
+    if (!item) {
+        for (QLabel *l : m_fields)
+            l->clear();
+        return;
+    }
+    CKeyW *key = m_view.keyOfItem(item);
+    if (!key)
+        return;
+    auto set = [this](int i, const std::string &s) { m_fields[static_cast<size_t>(i)]->setText(QString::fromLocal8Bit(s)); };
+    set(0, key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel);
+    for (int c = 0; c < 4; ++c)
+        set(1 + c, key->m_binding.m_keysymName[static_cast<size_t>(c)]);
+    set(5, key->modifierSummary());
+    set(6, m_app.services().strings ? m_app.services().strings->format(61233, {key->m_keyName, std::to_string(key->m_scanCode)})
+                                    : key->m_keyName);
+}
+
+CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent), m_app(app), m_view(view)
+{
+    auto *form = new QFormLayout(this);
+    form->setContentsMargins(6, 4, 6, 4);
+    m_scanCode = valueLabel(this, false);
+    m_keyName = valueLabel(this, false);
+    m_caption = new QLineEdit(this);
+    m_caption->setFont(lightFont(font()));
+    m_scanCode->setObjectName("1002");
+    m_keyName->setObjectName("1008");
+    m_caption->setObjectName("1004");
+    form->addRow("Scan code", m_scanCode);
+    form->addRow("Key", m_keyName);
+    form->addRow("Caption", m_caption);
+    connect(m_caption, &QLineEdit::textEdited, this, &CModcap::captionEdited);
+}
+
+QString CModcap::scanCodeText() const { return m_scanCode->text(); }
+
+QString CModcap::keyNameText() const { return m_keyName->text(); }
+
+void CModcap::clearTexts()
+{
+    m_refreshing = true;
+    m_scanCode->setText(" ");
+    m_keyName->setText(" ");
+    m_caption->setText(" ");
+    m_refreshing = false;
+}
+
+void CModcap::onUpdate()
+{
+    if (!viewState().designMode)
+        return;
+    m_refreshing = true;
+    CRectTr *outline = m_view.selectedOutline();
+    CKeyW *key = nullptr;
+    QString caption;
+    if (outline && CRectTr::liveCount() != 0) {
+        caption = QString::fromLocal8Bit(outline->m_caption);
+        key = m_view.document().keyOfIndex(outline->m_keyIndex);
+    }
+    if (key) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%#x", static_cast<unsigned>(key->m_scanCode));
+        m_scanCode->setText(hex);
+        m_keyName->setText(QString::fromLocal8Bit(key->m_keyName));
+        m_caption->setText(caption);
+    } else {
+        m_scanCode->clear();
+        m_keyName->clear();
+        m_caption->clear();
+    }
+    m_refreshing = false;
+}
+
+void CModcap::captionEdited(const QString &text)
+{
+    if (m_refreshing || !viewState().designMode)
+        return;
+    CRectTr *outline = m_view.selectedOutline();
+    std::string caption = text.toLocal8Bit().toStdString();
+    if (!outline || outline->m_caption == caption)
+        return;
+    outline->m_caption = caption;
+    m_view.update(trueRect(*outline));
+    if (CKeyW *key = m_view.document().keyOfIndex(outline->m_keyIndex)) {
+        key->m_keyLabel = caption;
+        // The label is written to morva.ini by Save.
+        m_view.document().SetModifiedFlag();
+        emit captionChanged();
+    }
+}
+
+} // namespace morva

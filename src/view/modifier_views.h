@@ -1,0 +1,53 @@
+#pragma once
+// The lower row: CModx reads out the selected key in mapping mode; CModcap
+// shows the selected outline's key in design mode and edits its caption.
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+
+namespace morva {
+
+class CMorvaApp;
+class CMorvaView;
+
+class CModx : public QWidget {
+    Q_OBJECT
+public:
+    CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent = nullptr);
+    void onUpdate();
+    // 1007 label or name, 1019/1015/1016/1017 keysym names, 1009 modifiers, 1050 caption.
+    QString field(int control) const;
+
+private:
+    CMorvaApp &m_app;
+    CMorvaView &m_view;
+    std::array<QLabel *, 7> m_fields{};
+};
+
+class CModcap : public QWidget {
+    Q_OBJECT
+public:
+    CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent = nullptr);
+    void onUpdate();
+    void clearTexts();
+    QString scanCodeText() const;
+    QString keyNameText() const;
+    QLineEdit *captionEdit() const { return m_caption; }
+
+signals:
+    void captionChanged();
+
+private:
+    void captionEdited(const QString &text);
+    CMorvaApp &m_app;
+    CMorvaView &m_view;
+    QLabel *m_scanCode;
+    QLabel *m_keyName;
+    QLineEdit *m_caption;
+    bool m_refreshing = false;
+};
+
+} // namespace morva

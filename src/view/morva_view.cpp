@@ -1,0 +1,550 @@
+#include "morva_view.h"
+
+#include "app/morva_app.h"
+#include "document/view_state.h"
+#include "view/outline_painter.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace morva {
+
+QRect trueRect(const CRectTr &outline) { return toQRect(outline.m_rect.normalized()).adjusted(-1, -1, 1, 1); }
+
+CMorvaView::CMorvaView(CMorvaApp &app, QWidget *parent) : QWidget(parent), m_app(app)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    readColours();
+}
+
+CMorvaView::~CMorvaView() = default;
+
+CMorvaDoc &CMorvaView::document() const { return *m_app.document(); }
+
+void CMorvaView::readColours()
+{
+    const QPalette &pal = QApplication::palette();
+    m_background = pal.color(QPalette::Mid);
+    m_face = pal.color(QPalette::Button);
+    m_pressedFace = pal.color(QPalette::Dark);
+}
+
+void CMorvaView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        readColours();
+    QWidget::changeEvent(event);
+}
+
+QSize CMorvaView::keyboardSize() const
+{
+    const Rect &b = document().m_bounds;
+    return QSize(b.right, b.bottom);
+}
+
+void CMorvaView::onInitialUpdate()
+{
+    if (viewState().designMode) {
+        CMorvaDoc &doc = document();
+        m_selectedOutline = doc.m_outlines.empty() ? nullptr : doc.m_outlines.front().get();
+        onUpdate();
+        return;
+    }
+    if (m_backBuffer.isNull()) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        QSize size = screen ? screen->size() : QSize(1024, 768);
+        m_backBuffer = QPixmap(size.expandedTo(QSize(1, 1)));
+    }
+    toMappingMode();
+}
+
+void CMorvaView::onUpdate(const QRect *area)
+{
+    if (viewState().designMode && m_selectedOutline && !area)
+        update(trueRect(*m_selectedOutline));
+    else if (area)
+        update(*area);
+    else
+        update();
+}
+
+// Modes -------------------------------------------------------------------
+
+void CMorvaView::toMappingMode()
+{
+    update();
+    viewState().designMode = false;
+    viewState().arrowMove = false;
+    m_selectedOutline = nullptr;
+    buildKeyItems();
+    for (auto &item : m_items)
+        item->m_needsRedraw = 1;
+    viewState().selectedItem = -1;
+    viewState().previousItem = -1;
+    emit documentUpdated();
+}
+
+void CMorvaView::toDesignMode()
+{
+    update();
+    viewState().arrowMove = false;
+    viewState().designMode = true;
+    destroyKeyItems();
+    CMorvaDoc &doc = document();
+    m_selectedOutline = nullptr;
+    for (const auto &outline : doc.m_outlines) {
+        if (outline->m_keyIndex >= 0) {
+            auto index = static_cast<size_t>(outline->m_keyIndex);
+            if (index >= doc.m_indexInUse.size())
+                doc.m_indexInUse.resize(index + 1, 0);
+            doc.m_indexInUse[index] = 1;
+        }
+        if (!m_selectedOutline && outline->m_selected)
+            m_selectedOutline = outline.get();
+    }
+    emit documentUpdated();
+}
+
+// Key items ---------------------------------------------------------------
+
+void CMorvaView::buildKeyItems()
+{
+    destroyKeyItems();
+    CMorvaDoc &doc = document();
+    if (doc.m_keys.empty() || doc.m_outlines.empty())
+        return;
+    int id = 0;
+    for (const auto &key : doc.m_keys) {
+        // A key without an outline of its own has no place on the picture.
+        CRectTr *outline = doc.outlineOfIndex(key->m_keyIndex);
+        if (!outline)
+            continue;
+        QRect rect = toQRect(outline->m_rect.normalized());
+        m_items.push_back(std::make_unique<CItemW>(id++, key->m_keyIndex, key->m_scanCode, key->m_keyName,
+                                                   key->m_keyLabel, rect));
+        doc.m_bounds = doc.m_bounds.united(outline->m_rect.normalized());
+    }
+    for (auto &item : m_items)
+        item->m_needsRedraw = 1;
+}
+
+void CMorvaView::destroyKeyItems()
+{
+    m_items.clear();
+}
+
+CItemW *CMorvaView::itemOfId(int id) const
+{
+    for (const auto &item : m_items) {
+        if (item->m_id == id)
+            return item.get();
+    }
+    return nullptr;
+}
+
+CItemW *CMorvaView::selectedItem() const
+{
+    return viewState().designMode ? nullptr : itemOfId(viewState().selectedItem);
+}
+
+CKeyW *CMorvaView::keyOfItem(const CItemW *item) const
+{
+    return item ? document().keyOfIndex(item->m_keyIndex) : nullptr;
+}
+
+void CMorvaView::releasePreviousItem()
+{
+    ViewState &state = viewState();
+    if (state.previousItem != state.selectedItem) {
+        if (CItemW *previous = itemOfId(state.previousItem)) {
+            previous->m_pressed = 0;
+            previous->m_needsRedraw = 1;
+            update(previous->m_rect);
+        }
+        state.previousItem = state.selectedItem;
+    }
+}
+
+void CMorvaView::handleKey(const KeyMessage &message)
+{
+    if (!message.valid)
+        return;
+    ViewState &state = viewState();
+    if (!state.designMode) {
+        // Every item hears the key; the one with its scan code lights up.
+        for (const auto &item : m_items) {
+            if (item->m_scanCode == message.scanCode) {
+                state.selectedItem = item->m_id;
+                item->m_pressed = 1;
+                item->m_needsRedraw = 1;
+                update(item->m_rect);
+                emit documentUpdated();
+            }
+            releasePreviousItem();
+        }
+        return;
+    }
+    if (state.arrowMove && !message.system) {
+        if (message.virtualKey >= 37 && message.virtualKey <= 40)
+            moveSelectedOutline(message.virtualKey);
+        return;
+    }
+    captureKey(message.scanCode);
+}
+
+void CMorvaView::selectItemAt(const QPoint &point)
+{
+    for (const auto &item : m_items) {
+        if (item->m_rect.contains(point)) {
+            viewState().selectedItem = item->m_id;
+            item->m_pressed = 1;
+            item->m_needsRedraw = 1;
+            update(item->m_rect);
+            releasePreviousItem();
+            emit documentUpdated();
+            return;
+        }
+    }
+}
+
+// Design mode -------------------------------------------------------------
+
+void CMorvaView::markChanged(bool layoutToo)
+{
+    document().SetModifiedFlag();
+    if (layoutToo)
+        document().m_layoutModified = 1;
+}
+
+void CMorvaView::highlight(bool on)
+{
+    if (CRectTr::liveCount() == 0 || !m_selectedOutline)
+        return;
+    m_selectedOutline->m_selected = on ? 1 : 0;
+    update(trueRect(*m_selectedOutline));
+}
+
+void CMorvaView::selectOutline(CRectTr *outline)
+{
+    highlight(false);
+    m_selectedOutline = outline;
+    highlight(true);
+}
+
+int CMorvaView::freeKeyIndex()
+{
+    std::vector<uint32_t> &inUse = document().m_indexInUse;
+    for (size_t i = 0; i < inUse.size(); ++i) {
+        if (!inUse[i]) {
+            inUse[i] = 1;
+            return static_cast<int>(i);
+        }
+    }
+    inUse.push_back(1);
+    return static_cast<int>(inUse.size() - 1);
+}
+
+CRectTr *CMorvaView::newOutlineAt(const QPoint &point)
+{
+    CMorvaDoc &doc = document();
+    highlight(false);
+    CRectTr *outline = doc.addOutline({point.x(), point.y(), point.x() + 2 * doc.m_gx, point.y() + 2 * doc.m_gy});
+    m_selectedOutline = outline;
+    outline->m_keyIndex = freeKeyIndex();
+    outline->m_caption.clear();
+    outline->m_rect = snapToGrid(outline->m_rect, doc.m_gx, doc.m_gy);
+    outline->m_assigned = 0;
+    highlight(true);
+    markChanged(true);
+    return outline;
+}
+
+void CMorvaView::newOutlineCommand()
+{
+    if (!viewState().designMode)
+        return;
+    markChanged(true);
+    highlight(false);
+    CRectTr *outline = document().addDefaultOutline();
+    m_selectedOutline = outline;
+    outline->m_keyIndex = freeKeyIndex();
+    outline->m_caption.clear();
+    highlight(true);
+    outline->m_assigned = 0;
+    emit documentUpdated();
+}
+
+CRectTr *CMorvaView::hitOutline(const QPoint &point) const
+{
+    for (const auto &outline : document().m_outlines) {
+        if (trueRect(*outline).contains(point))
+            return outline.get();
+    }
+    return nullptr;
+}
+
+void CMorvaView::captureKey(int scanCode)
+{
+    CMorvaDoc &doc = document();
+    std::string name = m_app.services().keyNames->keyName(scanCode);
+    if (name.empty()) {
+        name = " ";
+        m_app.services().messages->show(messageById(61224, MessageIcon::None));
+    }
+    if (CKeyW *existing = doc.keyOfScanCode(scanCode)) {
+        m_app.services().messages->show(messageById(61205, MessageIcon::Error, {name}));
+        if (CRectTr *outline = doc.outlineOfIndex(existing->m_keyIndex))
+            selectOutline(outline);
+        emit documentUpdated();
+        return;
+    }
+    CRectTr *target = m_selectedOutline && !m_selectedOutline->m_assigned ? m_selectedOutline : nullptr;
+    if (!target) {
+        for (const auto &outline : doc.m_outlines) {
+            if (!outline->m_assigned) {
+                target = outline.get();
+                break;
+            }
+        }
+    }
+    if (target) {
+        selectOutline(target);
+        // A key bound to an outline changes what Save writes, layout included.
+        markChanged(true);
+    } else {
+        QPoint at = mapFromGlobal(QCursor::pos());
+        target = newOutlineAt(rect().contains(at) ? at : QPoint(0, 0));
+    }
+    doc.addKeyCopy(CKeyW(target->m_keyIndex, scanCode, name));
+    target->m_assigned = 1;
+    target->m_caption = name;
+    highlight(true);
+    emit documentUpdated();
+}
+
+void CMorvaView::moveSelectedOutline(int virtualKey)
+{
+    if (!m_selectedOutline)
+        return;
+    CMorvaDoc &doc = document();
+    const QRect c = rect();
+    Rect r = m_selectedOutline->m_rect;
+    switch (virtualKey) {
+    case 37: if (c.left() < r.left - doc.m_gx) { r.left -= doc.m_gx; r.right -= doc.m_gx; } break;
+    case 38: if (c.top() < r.top - doc.m_gy) { r.top -= doc.m_gy; r.bottom -= doc.m_gy; } break;
+    case 39: if (r.right + doc.m_gx < c.left() + c.width()) { r.left += doc.m_gx; r.right += doc.m_gx; } break;
+    case 40: if (r.bottom + doc.m_gy < c.top() + c.height()) { r.top += doc.m_gy; r.bottom += doc.m_gy; } break;
+    default: return;
+    }
+    if (r == m_selectedOutline->m_rect)
+        return;
+    highlight(false);
+    m_selectedOutline->m_rect = snapToGrid(r, doc.m_gx, doc.m_gy);
+    highlight(true);
+    // A moved outline is a changed layout, as a drag is.
+    markChanged(true);
+    emit documentUpdated();
+}
+
+bool CMorvaView::deleteOutline(CRectTr *outline)
+{
+    CMorvaDoc &doc = document();
+    CKeyW *bound = doc.keyOfIndex(outline->m_keyIndex);
+    MessageRequest ask = bound ? messageById(61204, MessageIcon::Question, {bound->m_keyName}, MessageButtons::YesNo)
+                               : messageById(61207, MessageIcon::Question, {}, MessageButtons::YesNo);
+    if (m_app.services().messages->show(ask) == MessageAnswer::No || CRectTr::liveCount() == 0)
+        return false;
+    if (outline->m_assigned) {
+        for (auto it = doc.m_keys.begin(); it != doc.m_keys.end(); ++it) {
+            if ((*it)->m_keyIndex == outline->m_keyIndex) {
+                doc.m_keys.erase(it);
+                break;
+            }
+        }
+    }
+    if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < doc.m_indexInUse.size())
+        doc.m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 0;
+    update(trueRect(*outline));
+    highlight(false);
+    for (auto it = doc.m_outlines.begin(); it != doc.m_outlines.end(); ++it) {
+        if (it->get() == outline) {
+            doc.m_outlines.erase(it);
+            break;
+        }
+    }
+    m_selectedOutline = nullptr;
+    markChanged(true);
+    if (!doc.m_outlines.empty()) {
+        m_selectedOutline = doc.m_outlines.back().get();
+        highlight(true);
+    }
+    emit documentUpdated();
+    return true;
+}
+
+void CMorvaView::deleteSelectedOutlineCommand()
+{
+    if (outlineCommandsEnabled())
+        deleteOutline(m_selectedOutline);
+}
+
+void CMorvaView::toggleArrowMove()
+{
+    if (viewState().designMode)
+        viewState().arrowMove = !viewState().arrowMove;
+}
+
+bool CMorvaView::outlineCommandsEnabled() const
+{
+    return viewState().designMode && CRectTr::liveCount() != 0 && m_selectedOutline;
+}
+
+// Events ------------------------------------------------------------------
+
+void CMorvaView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    if (viewState().designMode)
+        paintDesign(painter, event->rect());
+    else
+        paintMapping(painter, event->rect());
+}
+
+void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
+{
+    painter.fillRect(area, m_background);
+    if (m_items.empty() || m_backBuffer.isNull())
+        return;
+    QPainter buffer(&m_backBuffer);
+    buffer.fillRect(area, m_background);
+    KeyFaceColours colours{m_face, m_pressedFace, false};
+    for (const auto &item : m_items) {
+        if (item->m_rect.intersects(area)) {
+            item->drawInto(buffer, colours);
+            item->m_needsRedraw = 0;
+        }
+    }
+    buffer.end();
+    painter.drawPixmap(area, m_backBuffer, area);
+}
+
+void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
+{
+    painter.fillRect(area, palette().color(QPalette::Base));
+    drawGrid(painter, width(), height(), document().m_gx, document().m_gy);
+    for (const auto &outline : document().m_outlines) {
+        if (trueRect(*outline).intersects(area))
+            drawOutline(painter, *outline);
+    }
+}
+
+void CMorvaView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint at = event->position().toPoint();
+    if (!viewState().designMode) {
+        if (event->button() == Qt::LeftButton)
+            selectItemAt(at);
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    CRectTr *hit = hitOutline(at);
+    if (event->button() == Qt::RightButton) {
+        if (!hit)
+            newOutlineAt(at);
+        else
+            deleteOutline(hit);
+        emit documentUpdated();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !hit)
+        return;
+    selectOutline(hit);
+    m_dragging = true;
+    m_dragStart = at;
+    m_dragOrigin = hit->m_rect;
+    emit documentUpdated();
+}
+
+void CMorvaView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_dragging && m_selectedOutline) {
+        QRect before = trueRect(*m_selectedOutline);
+        const QPoint delta = at - m_dragStart;
+        Rect r = m_dragOrigin;
+        m_selectedOutline->m_rect = {r.left + delta.x(), r.top + delta.y(), r.right + delta.x(), r.bottom + delta.y()};
+        update(before.united(trueRect(*m_selectedOutline)));
+    }
+    updateCursor(at);
+}
+
+void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragging || event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    if (!m_selectedOutline || m_selectedOutline->m_rect == m_dragOrigin)
+        return;
+    CMorvaDoc &doc = document();
+    QRect before = trueRect(*m_selectedOutline);
+    m_selectedOutline->m_rect = snapToGrid(m_selectedOutline->m_rect, doc.m_gx, doc.m_gy);
+    markChanged(true);
+    update(before.united(trueRect(*m_selectedOutline)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
+    emit documentUpdated();
+}
+
+void CMorvaView::updateCursor(const QPoint &at)
+{
+    if (viewState().designMode && CRectTr::liveCount() && m_selectedOutline && trueRect(*m_selectedOutline).contains(at)) {
+        QPixmap move;
+        if (move.load(m_app.m_resources.resourcePath("cursor149.xpm")))
+            setCursor(QCursor(move, 15, 15));
+        else
+            setCursor(Qt::SizeAllCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void CMorvaView::keyPressEvent(QKeyEvent *event)
+{
+    handleKey(keyMessageFromEvent(*event));
+    event->accept();
+}
+
+void CMorvaView::keyReleaseEvent(QKeyEvent *event)
+{
+    KeyMessage m = keyMessageFromEvent(*event);
+    if (m.valid)
+        handleKey(m);
+    event->accept();
+}
+
+bool CMorvaView::event(QEvent *event)
+{
+    // Tab, Alt and F10 are keys of the keyboard here, not focus or menu keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F1 && !(key->modifiers() & Qt::ControlModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+} // namespace morva

@@ -1,0 +1,102 @@
+#pragma once
+// The keyboard view: key caps in mapping mode, outlines on the grid in design
+// mode; selection, key input and the layout editing of design mode.
+#include "document/morva_doc.h"
+#include "view/key_item.h"
+#include "view/key_message.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace morva {
+
+class CMorvaApp;
+
+class CMorvaView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CMorvaView(CMorvaApp &app, QWidget *parent = nullptr);
+    ~CMorvaView() override;
+
+    CMorvaDoc &document() const;
+    // The first paint after a document load: fit, then the current mode.
+    void onInitialUpdate();
+    // Repaint the given area, or what the mode needs.
+    void onUpdate(const QRect *area = nullptr);
+
+    // Modes.
+    void toMappingMode();
+    void toDesignMode();
+
+    // Key items (mapping mode).
+    void buildKeyItems();
+    void destroyKeyItems();
+    const std::vector<std::unique_ptr<CItemW>> &items() const { return m_items; }
+    CItemW *itemOfId(int id) const;
+    CItemW *selectedItem() const;
+    CKeyW *keyOfItem(const CItemW *item) const;
+    void handleKey(const KeyMessage &message);
+    void selectItemAt(const QPoint &point);
+
+    // Design mode.
+    CRectTr *selectedOutline() const { return m_selectedOutline; }
+    void selectOutline(CRectTr *outline);
+    void highlight(bool on);
+    void newOutlineCommand();
+    void deleteSelectedOutlineCommand();
+    void toggleArrowMove();
+    bool outlineCommandsEnabled() const;
+    void captureKey(int scanCode);
+    void moveSelectedOutline(int virtualKey);
+    CRectTr *newOutlineAt(const QPoint &point);
+    int freeKeyIndex();
+    CRectTr *hitOutline(const QPoint &point) const;
+    bool deleteOutline(CRectTr *outline);
+
+    // The system colours changed: take the new ones for what is drawn next.
+    void readColours();
+    QSize keyboardSize() const;
+
+signals:
+    // The document changed in a way the other views show.
+    void documentUpdated();
+    // A command changed the mode; the frame swaps its menu and panes.
+    void modeChanged(bool designMode);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void paintMapping(QPainter &painter, const QRect &area);
+    void paintDesign(QPainter &painter, const QRect &area);
+    void releasePreviousItem();
+    void updateCursor(const QPoint &at);
+    void markChanged(bool layoutToo);
+
+    CMorvaApp &m_app;
+    std::vector<std::unique_ptr<CItemW>> m_items;
+    QPixmap m_backBuffer;
+    QColor m_background, m_face, m_pressedFace;
+    CRectTr *m_selectedOutline = nullptr;
+    // Dragging an outline.
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    Rect m_dragOrigin;
+};
+
+// A rectangle of the model as Qt's.
+inline QRect toQRect(const Rect &r) { return QRect(r.left, r.top, r.width(), r.height()); }
+// The outline's rectangle with its dotted border.
+QRect trueRect(const CRectTr &outline);
+
+} // namespace morva

@@ -1,0 +1,234 @@
+#include "frame_fixture.h"
+
+#include "view/command_ids.h"
+#include "view/modifier_views.h"
+
+#include <QLineEdit>
+#include <set>
+
+using namespace morva;
+
+class TestDesignMode : public QObject {
+    Q_OBJECT
+private slots:
+    void captureBindsAKeyToTheFreeOutline();
+    void capturingABoundKeyAgainSelectsItsOutline();
+    void captureWithoutAFreeOutlineMakesOne();
+    void deletingAsksFirst_data();
+    void deletingAsksFirst();
+    void deletingTheOnlyOutlineDisablesTheOutlineCommands();
+    void newOutlinesReuseTheLowestFreeIndex();
+    void arrowMovesStayAStepFromTheEdge_data();
+    void arrowMovesStayAStepFromTheEdge();
+    void draggingSnapsAndMarksTheLayout();
+    void captionEditBecomesTheLabel();
+    void commandsFollowTheMode();
+};
+
+void TestDesignMode::captureBindsAKeyToTheFreeOutline()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    QVERIFY(viewState().designMode);
+    f.key(QEvent::KeyPress, Qt::Key_B, 56); // B, scan code 0x30
+    CKeyW *b = f.doc().keyOfScanCode(0x30);
+    QVERIFY(b);
+    QCOMPARE(b->m_keyIndex, 4);
+    QCOMPARE(b->m_keyName, std::string("B"));
+    CRectTr *outline = f.doc().outlineOfIndex(4);
+    QCOMPARE(outline->m_assigned, 1);
+    QCOMPARE(outline->m_caption, std::string("B"));
+    QCOMPARE(f.view().selectedOutline(), outline);
+    QCOMPARE(outline->m_selected, 1);
+    // Binding changes what Save writes: both flags are set.
+    QVERIFY(f.doc().IsModified());
+    QCOMPARE(f.doc().m_layoutModified, 1);
+    QCOMPARE(f.frame->modcap()->scanCodeText(), QString("0x30"));
+    QCOMPARE(f.frame->modcap()->keyNameText(), QString("B"));
+}
+
+void TestDesignMode::capturingABoundKeyAgainSelectsItsOutline()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.key(QEvent::KeyPress, Qt::Key_A, 38);
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{61205});
+    QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{"A"});
+    QCOMPARE(f.view().selectedOutline(), f.doc().outlineOfIndex(1));
+    QCOMPARE(f.doc().m_keys.size(), size_t(4));
+    // Print Screen is captured on its release, as 0x137 (already bound here).
+    f.key(QEvent::KeyRelease, Qt::Key_Print, 107);
+    QCOMPARE(f.view().selectedOutline(), f.doc().outlineOfIndex(3));
+}
+
+void TestDesignMode::captureWithoutAFreeOutlineMakesOne()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.key(QEvent::KeyPress, Qt::Key_B, 56);  // takes the free outline
+    QCursor::setPos(f.view().mapToGlobal(QPoint(-50, -50)));
+    f.key(QEvent::KeyPress, Qt::Key_C, 54);  // C, 0x2E: no free outline left
+    CKeyW *c = f.doc().keyOfScanCode(0x2E);
+    QVERIFY(c);
+    CRectTr *outline = f.doc().outlineOfIndex(c->m_keyIndex);
+    QCOMPARE(c->m_keyIndex, 5);
+    QCOMPARE(outline->m_rect, (Rect{0, 0, 20, 20}));
+    QCOMPARE(outline->m_caption, std::string("C"));
+}
+
+void TestDesignMode::deletingAsksFirst_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("bound, Yes") << true << int(MessageAnswer::Yes) << 61204 << true;
+    QTest::newRow("bound, No") << true << int(MessageAnswer::No) << 61204 << false;
+    QTest::newRow("empty, Yes") << false << int(MessageAnswer::Yes) << 61207 << true;
+}
+
+void TestDesignMode::deletingAsksFirst()
+{
+    QFETCH(bool, bound);
+    QFETCH(int, answer);
+    QFETCH(int, message);
+    QFETCH(bool, deleted);
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.app.messages.answers[message] = MessageAnswer(answer);
+    CRectTr *target = f.doc().outlineOfIndex(bound ? 1 : 4);
+    QRect at = toQRect(target->m_rect);
+    QTest::mouseClick(&f.view(), Qt::RightButton, {}, at.center());
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{message});
+    if (bound)
+        QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{"A"});
+    QCOMPARE(f.doc().outlineOfIndex(bound ? 1 : 4) == nullptr, deleted);
+    QCOMPARE(f.doc().keyOfScanCode(0x1E) == nullptr, deleted && bound);
+    if (deleted) {
+        QCOMPARE(f.doc().m_indexInUse[bound ? 1 : 4], 0u);
+        QCOMPARE(f.view().selectedOutline(), f.doc().m_outlines.back().get());
+        QCOMPARE(f.doc().m_layoutModified, 1);
+    }
+}
+
+void TestDesignMode::deletingTheOnlyOutlineDisablesTheOutlineCommands()
+{
+    test::FrameFixture f;
+    while (f.doc().m_outlines.size() > 1)
+        f.doc().m_outlines.pop_back();
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.view().selectOutline(f.doc().m_outlines.front().get());
+    f.frame->commands().update();
+    QVERIFY(f.frame->commands().action(cmd::DeleteOutline)->isEnabled());
+    f.app.messages.answers[61204] = MessageAnswer::Yes;
+    QVERIFY(f.frame->commands().trigger(cmd::DeleteOutline));
+    QVERIFY(f.doc().m_outlines.empty());
+    QVERIFY(!f.view().selectedOutline());
+    QVERIFY(!f.frame->commands().action(cmd::DeleteOutline)->isEnabled());
+    QVERIFY(!f.frame->commands().action(cmd::ArrowMove)->isEnabled());
+}
+
+void TestDesignMode::newOutlinesReuseTheLowestFreeIndex()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.app.messages.answers[61204] = MessageAnswer::Yes;
+    QVERIFY(f.view().deleteOutline(f.doc().outlineOfIndex(1)));
+    QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
+    CRectTr *created = f.view().selectedOutline();
+    QCOMPARE(created->m_keyIndex, 1);
+    QCOMPARE(created->m_rect, (Rect{0, 0, 20, 20}));
+    QCOMPARE(created->m_assigned, 0);
+    QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
+    QCOMPARE(f.view().selectedOutline()->m_keyIndex, 5);
+}
+
+void TestDesignMode::arrowMovesStayAStepFromTheEdge_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expectedLeft");
+    QTest::newRow("20 moves left to 10") << 20 << int(Qt::Key_Left) << 10;
+    QTest::newRow("10 stays") << 10 << int(Qt::Key_Left) << 10;
+    QTest::newRow("moves right") << 20 << int(Qt::Key_Right) << 30;
+}
+
+void TestDesignMode::arrowMovesStayAStepFromTheEdge()
+{
+    QFETCH(int, left);
+    QFETCH(int, key);
+    QFETCH(int, expectedLeft);
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    CRectTr *outline = f.doc().outlineOfIndex(4);
+    outline->m_rect = {left, 60, left + 40, 100};
+    f.view().selectOutline(outline);
+    f.frame->commands().update();
+    QVERIFY(f.frame->commands().trigger(cmd::ArrowMove));
+    QVERIFY(viewState().arrowMove);
+    QVERIFY(f.frame->commands().action(cmd::ArrowMove)->isChecked());
+    const quint32 xKey = key == Qt::Key_Left ? 113 : 114;
+    f.key(QEvent::KeyPress, key, xKey);
+    QCOMPARE(outline->m_rect.left, expectedLeft);
+    QCOMPARE(f.doc().IsModified(), expectedLeft != left);
+    QVERIFY(f.doc().keyOfScanCode(0x14B) == nullptr); // nothing captured while arrows move
+}
+
+void TestDesignMode::draggingSnapsAndMarksTheLayout()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    CRectTr *outline = f.doc().outlineOfIndex(4);
+    QPoint start = toQRect(outline->m_rect).center();
+    QTest::mousePress(&f.view(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(33, 14)), QPointF(f.view().mapToGlobal(start + QPoint(33, 14))),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.view(), &move);
+    QTest::mouseRelease(&f.view(), Qt::LeftButton, {}, start + QPoint(33, 14));
+    QCOMPARE(outline->m_rect, (Rect{40, 70, 80, 110}));
+    QVERIFY(f.doc().IsModified());
+    QCOMPARE(f.doc().m_layoutModified, 1);
+}
+
+void TestDesignMode::captionEditBecomesTheLabel()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.view().selectOutline(f.doc().outlineOfIndex(0));
+    f.frame->updateAllViews();
+    QLineEdit *edit = f.frame->modcap()->captionEdit();
+    QCOMPARE(edit->text(), QString("Esc"));
+    edit->selectAll();
+    QTest::keyClicks(edit, "Escape");
+    QCOMPARE(f.doc().outlineOfIndex(0)->m_caption, std::string("Escape"));
+    QCOMPARE(f.doc().keyOfScanCode(0x1)->m_keyLabel, std::string("Escape"));
+    QVERIFY(f.doc().IsModified());
+}
+
+void TestDesignMode::commandsFollowTheMode()
+{
+    test::FrameFixture f;
+    CommandTable &c = f.frame->commands();
+    c.update();
+    QVERIFY(!c.action(cmd::FileSave)->isEnabled()); // not modified
+    QVERIFY(c.action(cmd::FileNew)->isEnabled());
+    QVERIFY(!c.action(cmd::GridStep)->isEnabled());
+    QVERIFY(c.action(cmd::MappingMode)->isChecked());
+    QVERIFY(!c.action(cmd::MappingMode)->isEnabled());
+    c.trigger(cmd::DesignMode);
+    QVERIFY(!c.action(cmd::FileNew)->isEnabled());
+    QVERIFY(!c.action(cmd::FileSaveAs)->isEnabled());
+    QVERIFY(c.action(cmd::GridStep)->isEnabled());
+    QVERIFY(c.action(cmd::DesignMode)->isChecked());
+    QVERIFY(!c.trigger(cmd::FileNew)); // a disabled command does nothing
+    // The design-mode menu and toolbar replace the mapping-mode ones.
+    QStringList menus;
+    for (QAction *a : f.frame->menuBar()->actions())
+        menus << a->text();
+    QVERIFY(menus.contains("&Layout"));
+    QVERIFY(f.frame->toolBar()->actions().contains(c.action(cmd::NewOutline)));
+    QVERIFY(!f.frame->toolBar()->actions().contains(c.action(cmd::FileOpen)));
+}
+
+QTEST_MAIN(TestDesignMode)
+#include "tst_design_mode.moc"

@@ -1,0 +1,196 @@
+#include "frame_fixture.h"
+
+#include "view/command_ids.h"
+#include "view/layout_dialogs.h"
+#include "view/layout_name_dialog.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace morva;
+
+class TestLayoutDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void templatesListLayoutFilesByBaseName();
+    void gridStepsOutsideFiveToTwentyAreRefused_data();
+    void gridStepsOutsideFiveToTwentyAreRefused();
+    void gridCommandKeepsGridPositions();
+    void settingsLockKeysExcludeEachOther();
+    void settingsCommandMarksOnlyChanges();
+    void layoutNameFilterAndLength();
+    void layoutNameInUseIsRefused();
+    void helpButtonsAskForTheirDialog_data();
+    void helpButtonsAskForTheirDialog();
+};
+
+void TestLayoutDialogs::templatesListLayoutFilesByBaseName()
+{
+    test::TestApp t;
+    for (const char *f : {"PC105.KBT", "us.intl.kbt", "notes.txt", "small.kbf"})
+        t.write(f, "x");
+    QCOMPARE(CAvtempl::templateNames(QString::fromStdString(t.dir())), (QStringList{"pc105", "us.intl"}));
+    CAvtempl dialog(t.app);
+    QVERIFY(!dialog.okButton()->isEnabled());
+    dialog.templateList()->setCurrentRow(1);
+    QVERIFY(dialog.okButton()->isEnabled());
+    dialog.accept();
+    QCOMPARE(dialog.m_chosen, std::string("us.intl"));
+}
+
+void TestLayoutDialogs::gridStepsOutsideFiveToTwentyAreRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("4") << "4" << false;
+    QTest::newRow("21") << "21" << false;
+    QTest::newRow("5") << "5" << true;
+    QTest::newRow("20") << "20" << true;
+    QTest::newRow("a third digit cannot be typed") << "123" << true;
+}
+
+void TestLayoutDialogs::gridStepsOutsideFiveToTwentyAreRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    test::TestApp t;
+    CGridSet dialog(t.app, 10, 10);
+    dialog.xEdit()->clear();
+    QTest::keyClicks(dialog.xEdit(), typed);
+    QVERIFY(dialog.xEdit()->text().size() <= 2);
+    dialog.accept();
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(t.messages.shown.empty(), accepted);
+    if (accepted)
+        QCOMPARE(dialog.m_xStep, typed.left(2).toInt());
+}
+
+void TestLayoutDialogs::gridCommandKeepsGridPositions()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.answerDialog = [](QDialog &d) {
+        auto &grid = static_cast<CGridSet &>(d);
+        grid.xEdit()->setText("20");
+        grid.yEdit()->setText("20");
+        grid.accept();
+        return grid.result();
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::GridStep));
+    QCOMPARE(f.doc().m_gx, 20);
+    CRectTr *a = f.doc().outlineOfIndex(1);
+    QCOMPARE(a->m_grid, (Rect{6, 1, 10, 5}));
+    QCOMPARE(a->m_rect, (Rect{120, 20, 200, 100}));
+}
+
+void TestLayoutDialogs::settingsLockKeysExcludeEachOther()
+{
+    test::TestApp t;
+    CSetting dialog(t.app);
+    dialog.setValues("n", "d", true, true, false, false);
+    QVERIFY(!dialog.unlatchedNumLockBox()->isChecked());
+    QVERIFY(!dialog.unlatchedNumLockBox()->isEnabled());
+    QTest::mouseClick(dialog.localNumLockBox(), Qt::LeftButton);
+    QVERIFY(!dialog.localNumLockBox()->isChecked());
+    QVERIFY(dialog.unlatchedNumLockBox()->isEnabled());
+    QVERIFY(!dialog.unlatchedNumLockBox()->isChecked());
+    QTest::mouseClick(dialog.unlatchedNumLockBox(), Qt::LeftButton);
+    QVERIFY(!dialog.localNumLockBox()->isEnabled());
+    dialog.setValues("n", "d", false, true, false, false);
+    QVERIFY(!dialog.localNumLockBox()->isEnabled());
+    // A name of 24 characters fits; a 25th cannot be typed.
+    dialog.nameEdit()->clear();
+    QTest::keyClicks(dialog.nameEdit(), QString(25, 'n'));
+    QCOMPARE(dialog.nameEdit()->text().size(), 24);
+}
+
+void TestLayoutDialogs::settingsCommandMarksOnlyChanges()
+{
+    test::FrameFixture f;
+    f.answerDialog = [](QDialog &d) { static_cast<CSetting &>(d).accept(); return int(QDialog::Accepted); };
+    QVERIFY(f.frame->commands().trigger(cmd::KeyboardSettings));
+    QVERIFY(!f.doc().IsModified());
+    f.answerDialog = [](QDialog &d) {
+        auto &s = static_cast<CSetting &>(d);
+        s.nameEdit()->setText("Renamed");
+        s.accept();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::KeyboardSettings));
+    QVERIFY(f.doc().IsModified());
+    QCOMPARE(f.doc().m_name, std::string("Renamed"));
+}
+
+void TestLayoutDialogs::layoutNameFilterAndLength()
+{
+    test::TestApp t;
+    CLdirDlg dialog(t.app);
+    QVERIFY(!dialog.okButton()->isEnabled());
+    QTest::keyClicks(dialog.nameEdit(), "a b.c-1");
+    QCOMPARE(dialog.nameEdit()->text(), QString("abc1"));
+    QVERIFY(dialog.okButton()->isEnabled());
+    QTest::keyClicks(dialog.nameEdit(), "234567");
+    QCOMPARE(dialog.nameEdit()->text(), QString("abc12345"));
+    QTest::keyClick(dialog.nameEdit(), Qt::Key_Backspace);
+    QCOMPARE(dialog.nameEdit()->text(), QString("abc1234"));
+}
+
+void TestLayoutDialogs::layoutNameInUseIsRefused()
+{
+    test::TestApp t;
+    t.app.m_resources.loadFile("MORVA.NLS", {MORVA_RUNTIME_DIR});
+    t.services.strings = &t.app.m_resources.strings();
+    t.write("a.kbf", "[main]\nKeyboardLayout=PC105.kbt\n");
+    t.write("b.kbf", "[main]\nKeyboardLayout=us.kbt\n");
+    t.write("c.kbf", "[keys]\n");
+    CLdirDlg dialog(t.app);
+    QCOMPARE(dialog.keyboardList()->count(), 3);
+    QCOMPARE(dialog.keyboardList()->item(0)->text(), QString("pc105\ta.kbf"));
+    QCOMPARE(dialog.keyboardList()->item(2)->text(), QString(" \tc.kbf"));
+    QTest::keyClicks(dialog.nameEdit(), "us");
+    dialog.accept();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(dialog.messageText(), QString("The layout name us is already used by another keyboard file."));
+    QVERIFY(!dialog.okButton()->isEnabled());
+    QCOMPARE(dialog.keyboardList()->currentRow(), 1);
+    QTest::keyClicks(dialog.nameEdit(), "2");
+    QVERIFY(dialog.okButton()->isEnabled());
+    QVERIFY(dialog.messageText().isEmpty());
+    QCOMPARE(dialog.keyboardList()->currentRow(), -1);
+    // Capitals are another name: the listed names are lower case.
+    dialog.nameEdit()->setText("US");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.m_newName, std::string("US"));
+}
+
+void TestLayoutDialogs::helpButtonsAskForTheirDialog_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<uint>("context");
+    QTest::newRow("templates") << 147 << 0x20093u + 1000000u;
+    QTest::newRow("grid") << 144 << 0x20090u + 1000000u;
+    QTest::newRow("settings") << 148 << 0x20094u + 1000000u;
+    QTest::newRow("layout name") << 149 << 0x20095u + 1000000u;
+}
+
+void TestLayoutDialogs::helpButtonsAskForTheirDialog()
+{
+    QFETCH(int, dialog);
+    QFETCH(uint, context);
+    test::TestApp t;
+    std::unique_ptr<HelpedDialog> d;
+    switch (dialog) {
+    case 147: d = std::make_unique<CAvtempl>(t.app); break;
+    case 144: d = std::make_unique<CGridSet>(t.app, 10, 10); break;
+    case 148: d = std::make_unique<CSetting>(t.app); break;
+    default: d = std::make_unique<CLdirDlg>(t.app); break;
+    }
+    QTest::mouseClick(d->helpButton(), Qt::LeftButton);
+    QCOMPARE(t.help.requests.size(), size_t(1));
+    QCOMPARE(t.help.requests[0].second, context);
+}
+
+QTEST_MAIN(TestLayoutDialogs)
+#include "tst_layout_dialogs.moc"

@@ -1,0 +1,156 @@
+#include "frame_fixture.h"
+
+#include "view/command_ids.h"
+#include "view/layout_dialogs.h"
+
+#include <QListWidget>
+#include <QLocalSocket>
+#include <QStatusBar>
+
+using namespace morva;
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void newFromATemplate();
+    void newEmptyKeyboard();
+    void newCancelledChangesNothing();
+    void newFromAMissingTemplateReportsItsPath();
+    void openRemembersRecentFiles();
+    void keysymEditorMissingIsReported();
+    void registeredMessagesFromOtherPrograms();
+    void statusBarShowsTheVersion();
+    void closingAsksAboutUnsavedChanges();
+};
+
+void TestMainFrame::newFromATemplate()
+{
+    test::FrameFixture f;
+    f.app.messages.answers[61226] = MessageAnswer::Yes;
+    f.answerDialog = [](QDialog &d) {
+        auto &chooser = static_cast<CAvtempl &>(d);
+        chooser.templateList()->setCurrentRow(0); // "small"
+        chooser.accept();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::FileNew));
+    QCOMPARE(f.app.messages.shown.back().helpContext, 61226);
+    QCOMPARE(f.app.app.m_layoutPath, f.app.path("small.kbt"));
+    QCOMPARE(f.doc().m_layoutName, std::string("small"));
+    QVERIFY(f.app.app.m_keyboardPath.empty());
+    QVERIFY(f.doc().IsModified());
+    QCOMPARE(f.doc().GetTitle(), std::string("Untitled"));
+    QCOMPARE(f.doc().m_keys.size(), size_t(4));
+    QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding, CXsym());
+    QCOMPARE(f.view().items().size(), size_t(4));
+    // Saving asks for a file name and writes the layout under the template's name.
+    f.app.prompt.answer = f.app.path("fromtemplate.kbf");
+    QVERIFY(f.frame->commands().trigger(cmd::FileSave));
+    QVERIFY(f.app.read("fromtemplate.kbf").find("KeyboardLayout=small\n") != std::string::npos);
+    QVERIFY(!f.app.read("small").empty());
+}
+
+void TestMainFrame::newEmptyKeyboard()
+{
+    test::FrameFixture f;
+    f.app.messages.answers[61226] = MessageAnswer::No;
+    QVERIFY(f.frame->commands().trigger(cmd::FileNew));
+    QVERIFY(f.doc().m_keys.empty());
+    QVERIFY(f.doc().m_outlines.empty());
+    QVERIFY(f.app.app.m_keyboardPath.empty());
+    QVERIFY(f.doc().m_layoutName.empty());
+    QVERIFY(!f.doc().IsModified());
+}
+
+void TestMainFrame::newCancelledChangesNothing()
+{
+    test::FrameFixture f;
+    QVERIFY(f.frame->commands().trigger(cmd::FileNew)); // the double answers Cancel
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{61226});
+    QCOMPARE(f.doc().m_keys.size(), size_t(4));
+    QCOMPARE(f.app.app.m_keyboardPath, f.app.path("small.kbf"));
+}
+
+void TestMainFrame::newFromAMissingTemplateReportsItsPath()
+{
+    test::FrameFixture f;
+    f.app.messages.answers[61226] = MessageAnswer::Yes;
+    f.answerDialog = [&f](QDialog &d) {
+        auto &chooser = static_cast<CAvtempl &>(d);
+        chooser.templateList()->setCurrentRow(0);
+        QFile::remove(QString::fromStdString(f.app.path("small.kbt")));
+        chooser.accept();
+        return int(QDialog::Accepted);
+    };
+    f.frame->commands().trigger(cmd::FileNew);
+    QCOMPARE(f.app.messages.ids().back(), 61730);
+    QCOMPARE(f.app.messages.shown.back().args, std::vector<std::string>{f.app.path("small.kbt")});
+    QVERIFY(f.doc().m_keys.empty());
+}
+
+void TestMainFrame::openRemembersRecentFiles()
+{
+    test::FrameFixture f;
+    f.app.write("other.kbf", test::smallKeyboard());
+    f.app.prompt.answer = f.app.path("other.kbf");
+    QVERIFY(f.frame->commands().trigger(cmd::FileOpen));
+    QCOMPARE(f.app.prompt.asked.at(0).flags & PromptFileMustExist, unsigned(PromptFileMustExist));
+    QCOMPARE(f.doc().GetPathName(), f.app.path("other.kbf"));
+    QCOMPARE(f.frame->recentFiles().front(), f.app.path("other.kbf"));
+    QVERIFY(f.frame->openKeyboard(f.app.path("small.kbf")));
+    QCOMPARE(f.frame->recentFiles(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
+    QVERIFY(f.frame->commands().action(cmd::FileMru1 + 1)->isVisible());
+    QVERIFY(!f.frame->commands().action(cmd::FileMru1 + 2)->isVisible());
+}
+
+void TestMainFrame::keysymEditorMissingIsReported()
+{
+    test::FrameFixture f;
+    QVERIFY(f.frame->commands().trigger(cmd::KeysymEditor));
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{61232});
+    QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{f.app.dir() + "/Dovrel.so"});
+    QCOMPARE(f.app.messages.shown[0].icon, MessageIcon::Question);
+}
+
+void TestMainFrame::registeredMessagesFromOtherPrograms()
+{
+    test::FrameFixture f;
+    f.app.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\nnewsym=1\n");
+    const QString name = QString("Morva-test-%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(f.frame->listen(name));
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write("STRINGMODIF\nKEYSYMEDITOR\n");
+    socket.flush();
+    QByteArray answers;
+    for (int i = 0; i < 50 && answers.count('\n') < 2; ++i) {
+        QTest::qWait(20);
+        answers += socket.readAll();
+    }
+    QCOMPARE(answers, QByteArray("0\n1\n"));
+    QVERIFY(f.app.app.m_keysyms.find("newsym"));
+}
+
+void TestMainFrame::statusBarShowsTheVersion()
+{
+    test::FrameFixture f;
+    QApplication::setApplicationVersion("15.0.1.0");
+    f.frame->onIdle();
+    QCOMPARE(f.frame->statusBar()->currentMessage(), QString("Morva for x64, version 15.0.1.0"));
+}
+
+void TestMainFrame::closingAsksAboutUnsavedChanges()
+{
+    test::FrameFixture f;
+    f.doc().SetModifiedFlag();
+    f.app.messages.answers[61247] = MessageAnswer::Cancel;
+    QVERIFY(!f.frame->close());
+    f.app.messages.answers[61247] = MessageAnswer::No;
+    std::string before = f.app.read("small.kbf");
+    QVERIFY(f.frame->close());
+    QCOMPARE(f.app.read("small.kbf"), before);
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_main_frame.moc"

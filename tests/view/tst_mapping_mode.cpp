@@ -1,0 +1,130 @@
+#include "frame_fixture.h"
+
+#include "view/modifier_views.h"
+
+#include <set>
+
+using namespace morva;
+
+class TestMappingMode : public QObject {
+    Q_OBJECT
+private slots:
+    void eachKeyBecomesAnItemAtItsOutline();
+    void aPhysicalKeySelectsItsItem();
+    void printScreenSelectsOnItsRelease();
+    void aClickSelectsAndTheReadOutFollows();
+    void aKeyPressRedrawsOnlyTheTwoKeysInvolved();
+    void facesAreRenderedOnce();
+    void switchingModesLeavesNoKeySelected();
+};
+
+void TestMappingMode::eachKeyBecomesAnItemAtItsOutline()
+{
+    test::FrameFixture f;
+    QCOMPARE(f.view().items().size(), size_t(4));
+    CItemW *a = f.itemWithScanCode(0x1E);
+    QCOMPARE(a->m_rect, QRect(60, 10, 40, 40));
+    QCOMPARE(a->text(), QString("Alpha"));
+    QCOMPARE(f.itemWithScanCode(0x1)->text(), QString("Esc"));
+    QCOMPARE(viewState().selectedItem, -1);
+}
+
+void TestMappingMode::aPhysicalKeySelectsItsItem()
+{
+    test::FrameFixture f;
+    f.key(QEvent::KeyPress, Qt::Key_A, 38);
+    CItemW *a = f.itemWithScanCode(0x1E);
+    QCOMPARE(viewState().selectedItem, a->m_id);
+    QCOMPARE(a->m_pressed, 1);
+    f.key(QEvent::KeyPress, Qt::Key_Control, 105); // right Ctrl, extended
+    CItemW *ctrl = f.itemWithScanCode(0x11D);
+    QCOMPARE(viewState().selectedItem, ctrl->m_id);
+    QCOMPARE(ctrl->m_pressed, 1);
+    QCOMPARE(a->m_pressed, 0);
+    // A key that no item has changes nothing.
+    f.key(QEvent::KeyPress, Qt::Key_B, 56);
+    QCOMPARE(viewState().selectedItem, ctrl->m_id);
+    // Alt+key arrives as a system key and selects as well.
+    f.key(QEvent::KeyPress, Qt::Key_Escape, 9, Qt::AltModifier);
+    QCOMPARE(viewState().selectedItem, f.itemWithScanCode(0x1)->m_id);
+}
+
+void TestMappingMode::printScreenSelectsOnItsRelease()
+{
+    test::FrameFixture f;
+    f.key(QEvent::KeyPress, Qt::Key_Print, 107);
+    QCOMPARE(viewState().selectedItem, -1);
+    f.key(QEvent::KeyRelease, Qt::Key_Print, 107);
+    QCOMPARE(viewState().selectedItem, f.itemWithScanCode(0x137)->m_id);
+}
+
+void TestMappingMode::aClickSelectsAndTheReadOutFollows()
+{
+    test::FrameFixture f;
+    CItemW *a = f.itemWithScanCode(0x1E);
+    QTest::mouseClick(&f.view(), Qt::LeftButton, {}, a->m_rect.center());
+    QCOMPARE(viewState().selectedItem, a->m_id);
+    CModx &x = *f.frame->modx();
+    QCOMPARE(x.field(1007), QString("Alpha"));
+    QCOMPARE(x.field(1019), QString("a"));
+    QCOMPARE(x.field(1015), QString("A"));
+    QCOMPARE(x.field(1016), QString("NoSymbol"));
+    QCOMPARE(x.field(1009), QString("Repeat  "));
+    QVERIFY(x.field(1050).startsWith("A (scan code 30)"));
+    // A click on the empty background selects nothing new.
+    QTest::mouseClick(&f.view(), Qt::LeftButton, {}, QPoint(5, 200));
+    QCOMPARE(viewState().selectedItem, a->m_id);
+}
+
+void TestMappingMode::aKeyPressRedrawsOnlyTheTwoKeysInvolved()
+{
+    test::FrameFixture f;
+    f.key(QEvent::KeyPress, Qt::Key_Escape, 9);
+    QTest::qWait(50);
+    std::map<int, int> before;
+    for (const auto &item : f.view().items())
+        before[item->m_id] = item->m_drawCount;
+    f.key(QEvent::KeyPress, Qt::Key_A, 38);
+    QTest::qWait(50);
+    std::set<int> redrawn;
+    for (const auto &item : f.view().items()) {
+        if (item->m_drawCount != before[item->m_id])
+            redrawn.insert(item->m_scanCode);
+    }
+    QCOMPARE(redrawn, (std::set<int>{0x1, 0x1E}));
+}
+
+void TestMappingMode::facesAreRenderedOnce()
+{
+    test::FrameFixture f;
+    f.view().repaint();
+    f.key(QEvent::KeyPress, Qt::Key_A, 38);
+    f.view().repaint();
+    f.view().repaint();
+    for (const auto &item : f.view().items()) {
+        QCOMPARE(item->m_facesBuilt, 1);
+        QVERIFY(item->m_drawCount >= 2);
+    }
+    // The pressed face differs from the normal one.
+    CItemW *a = f.itemWithScanCode(0x1E);
+    QVERIFY(a->face(true).toImage() != a->face(false).toImage());
+    // Corners: a 6-pixel wide key still draws.
+    QPixmap tiny = renderKeyFace(6, 6, "x", Qt::gray, Qt::black);
+    QCOMPARE(tiny.size(), QSize(6, 6));
+}
+
+void TestMappingMode::switchingModesLeavesNoKeySelected()
+{
+    test::FrameFixture f;
+    f.key(QEvent::KeyPress, Qt::Key_A, 38);
+    QVERIFY(f.frame->commands().trigger(32781));
+    QVERIFY(f.view().items().empty());
+    QVERIFY(f.frame->commands().trigger(32780));
+    QCOMPARE(viewState().selectedItem, -1);
+    for (const auto &item : f.view().items())
+        QCOMPARE(item->m_pressed, 0);
+    QCOMPARE(f.frame->modx()->field(1007), QString());
+}
+
+QTEST_MAIN(TestMappingMode)
+#include "tst_mapping_mode.moc"
