@@ -18,6 +18,13 @@ for seeds in fuzz/corpus/*/; do
   work=build-fuzz/work/$target
   mkdir -p "$work"
   echo "== fuzz_$target for ${seconds}s"
+  # Inputs that once failed are replayed first.
+  if [ -d "fuzz/regressions/$target" ] && ! build-fuzz/fuzz/fuzz_$target fuzz/regressions/$target/* \
+       2>build-fuzz/$target-regressions.log; then
+    failed=$((failed + 1))
+    tail -n 40 build-fuzz/$target-regressions.log
+    continue
+  fi
   if ! build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/$target- -print_final_stats=1 2>build-fuzz/$target.log; then
     failed=$((failed + 1))

@@ -107,12 +107,28 @@ IniDocument::Parsed IniDocument::classify(const std::string &text)
         return p;
     }
     size_t eq = text.find('=');
-    if (eq == std::string::npos) {
-        p.kind = Kind::Other;
-        return p;
+    if (text[b] == '"') {
+        // A quoted key: the first quote that is followed by "=" closes it.
+        for (size_t close = text.find('"', b + 1); close != std::string::npos; close = text.find('"', close + 1)) {
+            size_t after = close + 1;
+            while (after < text.size() && isBlank(text[after]))
+                ++after;
+            if (after < text.size() && text[after] == '=') {
+                p.kind = Kind::Entry;
+                p.name = text.substr(b + 1, close - b - 1);
+                eq = after;
+                break;
+            }
+        }
     }
-    p.kind = Kind::Entry;
-    p.name = trimBlanks(text.substr(0, eq));
+    if (p.kind != Kind::Entry) {
+        if (eq == std::string::npos) {
+            p.kind = Kind::Other;
+            return p;
+        }
+        p.kind = Kind::Entry;
+        p.name = trimBlanks(text.substr(0, eq));
+    }
     std::string v = trimBlanks(text.substr(eq + 1));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
@@ -242,6 +258,19 @@ std::optional<std::string> IniDocument::value(const std::string &section, const 
     return m_lines[*at].parsed.value;
 }
 
+std::string IniDocument::entryLine(const std::string &key, const std::string &value)
+{
+    // A key that would read as a comment, a section, a quoted key or another
+    // key, and a value whose blanks or quotes reading would strip, are
+    // written in double quotes; reading removes them again.
+    bool quoteKey = key.empty() || key.front() == ';' || key.front() == '[' || key.front() == '"'
+                    || key.find('=') != std::string::npos || isBlank(key.front()) || isBlank(key.back());
+    bool quoteValue = !value.empty()
+                      && (isBlank(value.front()) || isBlank(value.back())
+                          || (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()));
+    return (quoteKey ? "\"" + key + "\"" : key) + "=" + (quoteValue ? "\"" + value + "\"" : value);
+}
+
 void IniDocument::ensureLastLineEnded()
 {
     if (!m_lines.empty() && m_lines.back().eol.empty())
@@ -254,12 +283,12 @@ void IniDocument::setValue(const std::string &section, const std::string &key, c
     if (!sectionRange(section, b, e)) {
         ensureLastLineEnded();
         insertLine(m_lines.size(), Line("[" + section + "]", m_eol));
-        insertLine(m_lines.size(), Line(key + "=" + value, m_eol));
+        insertLine(m_lines.size(), Line(entryLine(key, value), m_eol));
         return;
     }
     if (auto at = findKeyLine(b, e, key)) {
         // Keep the key as the file spells it; only the value changes.
-        m_lines[*at].setText(m_lines[*at].parsed.name + "=" + value);
+        m_lines[*at].setText(entryLine(m_lines[*at].parsed.name, value));
         return;
     }
     // Append after the section's last non-blank line, so that blank lines that
@@ -271,7 +300,7 @@ void IniDocument::setValue(const std::string &section, const std::string &key, c
         ensureLastLineEnded();
     else if (m_lines[insertAt - 1].eol.empty())
         m_lines[insertAt - 1].eol = m_eol;
-    insertLine(insertAt, Line(key + "=" + value, m_eol));
+    insertLine(insertAt, Line(entryLine(key, value), m_eol));
 }
 
 bool IniDocument::removeKey(const std::string &section, const std::string &key)

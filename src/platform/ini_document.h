@@ -26,6 +26,8 @@ public:
     // one pair of matching quotes removed; nothing when there is no entry.
     std::optional<std::string> value(const std::string &section, const std::string &key) const;
 
+    // Keys and values may hold anything but line breaks; a key must not hold
+    // a double quote followed by "=".
     void setValue(const std::string &section, const std::string &key, const std::string &value);
     bool removeKey(const std::string &section, const std::string &key);
     // Removes every section of that name with all its lines.
@@ -52,6 +54,7 @@ private:
         void setText(std::string t) { text = std::move(t); parsed = classify(text); }
     };
     static Parsed classify(const std::string &text);
+    static std::string entryLine(const std::string &key, const std::string &value);
     // [begin, end) line range of the n-th section of that name, header first.
     bool sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from = 0) const;
     std::optional<size_t> findKeyLine(size_t begin, size_t end, const std::string &key) const;

@@ -1,5 +1,7 @@
 #include "key_item.h"
 
+#include "view/fonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -23,8 +25,7 @@ QPixmap renderKeyFace(int w, int h, const QString &text, const QColor &faceColou
     p.setPen(QPen(QColor(128, 128, 128), 1));
     p.setBrush(faceColour);
     p.drawRoundedRect(QRectF(2, 2, w - 5, h - 5), (w / 3) / 2.0, (h / 3) / 2.0);
-    QFont font("Arial");
-    font.setPixelSize(10);
+    const QFont font = pictureFont(10);
     p.setFont(font);
     p.setPen(textColour);
     const int fontHeight = QFontMetrics(font).height();

@@ -236,6 +236,7 @@ void CMainFrame::initialUpdate()
     fitFrameToKeyboard();
     layoutPanes();
     updateTitle();
+    m_view->setFocus();
 }
 
 void CMainFrame::switchMode(bool design)

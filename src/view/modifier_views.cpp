@@ -4,6 +4,8 @@
 #include "document/view_state.h"
 #include "view/morva_view.h"
 
+#include "view/fonts.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,13 +18,9 @@ namespace morva {
 namespace {
 const int kControls[7] = {1007, 1019, 1015, 1016, 1017, 1009, 1050};
 
-QFont lightFont(const QFont &base)
+QFont lightFont(const QFont &)
 {
-    QFont f(base);
-    f.setFamily("Arial");
-    f.setPixelSize(11);
-    f.setWeight(QFont::ExtraLight);
-    return f;
+    return pictureFont(11, QFont::ExtraLight);
 }
 
 QLabel *valueLabel(QWidget *parent, bool boxed)

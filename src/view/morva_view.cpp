@@ -32,6 +32,9 @@ void CMorvaView::readColours()
     const QPalette &pal = QApplication::palette();
     m_background = pal.color(QPalette::Mid);
     m_face = pal.color(QPalette::Button);
+    // A face as light as the cap's white rim would not look raised.
+    if (m_face.lightness() > 225)
+        m_face = m_face.darker(112);
     m_pressedFace = pal.color(QPalette::Dark);
 }
 
@@ -55,11 +58,6 @@ void CMorvaView::onInitialUpdate()
         m_selectedOutline = doc.m_outlines.empty() ? nullptr : doc.m_outlines.front().get();
         onUpdate();
         return;
-    }
-    if (m_backBuffer.isNull()) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        QSize size = screen ? screen->size() : QSize(1024, 768);
-        m_backBuffer = QPixmap(size.expandedTo(QSize(1, 1)));
     }
     toMappingMode();
 }
@@ -419,8 +417,13 @@ void CMorvaView::paintEvent(QPaintEvent *event)
 void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
 {
     painter.fillRect(area, m_background);
-    if (m_items.empty() || m_backBuffer.isNull())
+    if (m_items.empty())
         return;
+    // The back buffer covers the keyboard; it grows with the view, never
+    // shrinks, and is not rebuilt for a repaint.
+    const QSize wanted = size().expandedTo(keyboardSize()).expandedTo(QSize(1, 1));
+    if (m_backBuffer.width() < wanted.width() || m_backBuffer.height() < wanted.height())
+        m_backBuffer = QPixmap(wanted.expandedTo(m_backBuffer.size()));
     QPainter buffer(&m_backBuffer);
     buffer.fillRect(area, m_background);
     KeyFaceColours colours{m_face, m_pressedFace, false};

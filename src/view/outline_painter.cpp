@@ -1,5 +1,7 @@
 #include "outline_painter.h"
 
+#include "view/fonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -31,8 +33,7 @@ void drawOutline(QPainter &painter, const CRectTr &outline)
                   : !outline.m_caption.empty() ? QColor(0, 255, 255)
                                                : QColor(192, 192, 192);
     painter.fillRect(box, fill);
-    QFont font("Arial");
-    font.setPixelSize(10);
+    const QFont font = pictureFont(10);
     painter.setFont(font);
     painter.setPen(Qt::black);
     const int fontHeight = QFontMetrics(font).height();

@@ -19,6 +19,7 @@ private slots:
     void tooManyEntriesIsRefused_data();
     void tooManyEntriesIsRefused();
     void aClearedLabelLeavesMorvaIni();
+    void labelsOfKeysNamedLikeIniSyntaxSurvive();
     void failedSavesLeaveEveryFileAsItWas_data();
     void failedSavesLeaveEveryFileAsItWas();
     void aReadOnlyDirectoryLeavesEveryFileAsItWas();
@@ -137,6 +138,28 @@ void TestKeyboardSave::aClearedLabelLeavesMorvaIni()
     QCOMPARE(t.read("morva.ini"), std::string("; labels\n[US]\nEsc=Escape\nRight Ctrl=RCtl\n[German]\nA=Ah\n"));
     QVERIFY(t.open("small.kbf"));
     QVERIFY(t.doc().keyOfScanCode(0x1E)->m_keyLabel.empty());
+}
+
+void TestKeyboardSave::labelsOfKeysNamedLikeIniSyntaxSurvive()
+{
+    test::TestApp t;
+    // The keys named ";", "[" and "=" on a US keyboard.
+    t.write("syn.kbt", test::layoutBytes({{0, 0, 1, 1, "", 0}, {1, 0, 2, 1, "", 1}, {2, 0, 3, 1, "", 2}},
+                                         {{0, 0x27}, {1, 0x1A}, {2, 0x0D}}));
+    t.write("syn.kbf", "[main]\nKeyboardLayout=syn.kbt\n");
+    t.write("morva.ini", "[US]\nEsc=Escape\n[UK]\nEsc=Esc\n");
+    QVERIFY(t.open("syn.kbf"));
+    t.doc().keyOfScanCode(0x27)->m_keyLabel = "Semicolon";
+    t.doc().keyOfScanCode(0x1A)->m_keyLabel = "Bracket";
+    t.doc().keyOfScanCode(0x0D)->m_keyLabel = " Equals ";
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    QVERIFY(t.open("syn.kbf"));
+    QCOMPARE(t.doc().keyOfScanCode(0x27)->m_keyLabel, std::string("Semicolon"));
+    QCOMPARE(t.doc().keyOfScanCode(0x1A)->m_keyLabel, std::string("Bracket"));
+    QCOMPARE(t.doc().keyOfScanCode(0x0D)->m_keyLabel, std::string(" Equals "));
+    Profile p;
+    QCOMPARE(p.keyNames(t.path("morva.ini"), "UK", 100), std::vector<std::string>{"Esc"});
 }
 
 void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas_data()

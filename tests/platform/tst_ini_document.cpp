@@ -13,6 +13,8 @@ private slots:
     void lookupsIgnoreCaseAndTrimLikeTheProfileFunctions();
     void writesReplaceInPlaceOrAppendToTheSection_data();
     void writesReplaceInPlaceOrAppendToTheSection();
+    void anyKeyAndValueReadBackAsWritten_data();
+    void anyKeyAndValueReadBackAsWritten();
     void removingKeysAndSections();
     void keyNamesAndSectionNamesInFileOrder();
 };
@@ -100,6 +102,39 @@ void TestIniDocument::writesReplaceInPlaceOrAppendToTheSection()
     IniDocument doc = IniDocument::parse(before.toStdString());
     doc.setValue(section.toStdString(), key.toStdString(), "new");
     QCOMPARE(QByteArray::fromStdString(doc.serialize()), after);
+}
+
+void TestIniDocument::anyKeyAndValueReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("plain") << "Caps Lock" << "Caps" << QByteArray("Caps Lock=Caps");
+    QTest::newRow("key name ; is no comment") << ";" << "Semi" << QByteArray("\";\"=Semi");
+    QTest::newRow("key name [ is no section") << "[" << "Open" << QByteArray("\"[\"=Open");
+    QTest::newRow("key name = is no separator") << "=" << "Equals" << QByteArray("\"=\"=Equals");
+    QTest::newRow("key with a blank at its end") << "x " << "y" << QByteArray("\"x \"=y");
+    QTest::newRow("value with blanks around it") << "k" << " padded " << QByteArray("k=\" padded \"");
+    QTest::newRow("value in quotes keeps them") << "k" << "\"q\"" << QByteArray("k=\"\"q\"\"");
+    QTest::newRow("empty value") << "k" << "" << QByteArray("k=");
+    QTest::newRow("fuzz finding: leading ;") << "; cz[Main" << "x\t\"q" << QByteArray("\"; cz[Main\"=x\t\"q");
+}
+
+void TestIniDocument::anyKeyAndValueReadBackAsWritten()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, line);
+    IniDocument doc = IniDocument::parse("[US]\nA=Alpha\n[Other]\nz=1\n");
+    doc.setValue("US", key.toStdString(), value.toStdString());
+    QVERIFY(QByteArray::fromStdString(doc.serialize()).contains("\n" + line + "\n"));
+    IniDocument back = IniDocument::parse(doc.serialize());
+    QCOMPARE(QString::fromStdString(back.value("US", key.toStdString()).value_or("<missing>")), value);
+    QCOMPARE(back.keyNames("Other"), std::vector<std::string>{"z"});
+    QCOMPARE(back.value("US", "A").value_or(""), std::string("Alpha"));
+    // Writing again replaces the same line.
+    back.setValue("US", key.toStdString(), "again");
+    QCOMPARE(back.keyNames("US").size(), size_t(2));
 }
 
 void TestIniDocument::removingKeysAndSections()
