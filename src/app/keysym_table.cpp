@@ -5,6 +5,7 @@
 #include "platform/line_pieces.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace morva {
 
@@ -80,29 +81,36 @@ void KeysymTable::loadBytes(const std::string &bytes)
     }
     m_charsets.insert(m_charsets.end(), charsets.begin(), charsets.end());
 
-    // One pass per character set over its first section.
+    // Each character set reads the first section headed by its exact name;
+    // the headers are found once, not once per character set.
+    std::map<std::string, size_t> firstSection;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string &piece = pieces[i];
+        if (piece.empty() || piece[0] != '[')
+            continue;
+        std::string line = withoutNewline(piece);
+        size_t close = line.find(']');
+        firstSection.emplace(line.substr(1, close == std::string::npos ? std::string::npos : close - 1), i);
+    }
     for (size_t index = 0; index < charsets.size(); ++index) {
-        const std::string &charset = charsets[index];
-        size_t i = 0;
-        for (; i < pieces.size(); ++i) {
-            std::string line = withoutNewline(pieces[i]);
-            if (line.empty() || line[0] != '[')
-                continue;
-            size_t close = line.find(']');
-            if (line.substr(1, close == std::string::npos ? std::string::npos : close - 1) == charset)
-                break;
-        }
-        for (++i; i < pieces.size(); ++i) {
-            std::string line = withoutNewline(pieces[i]);
+        auto header = firstSection.find(charsets[index]);
+        if (header == firstSection.end())
+            continue;
+        for (size_t i = header->second + 1; i < pieces.size(); ++i) {
+            std::string_view line(pieces[i]);
+            if (!line.empty() && line.back() == '\n')
+                line.remove_suffix(1);
             if (line.empty())
                 continue;
             if (line[0] == '[')
                 break;
             size_t eq = line.find('=');
-            if (eq == std::string::npos)
+            if (eq == std::string_view::npos)
                 continue;
-            std::string valueText = line.substr(eq + 1);
-            m_symbols[line.substr(0, eq)] = CSymbDefinition(valueText, keysymValue(valueText), static_cast<int>(index));
+            std::string valueText(line.substr(eq + 1));
+            uint32_t value = keysymValue(valueText);
+            m_symbols.insert_or_assign(std::string(line.substr(0, eq)),
+                                       CSymbDefinition(std::move(valueText), value, static_cast<int>(index)));
         }
     }
 }

@@ -11,6 +11,9 @@
 #include "ui/qt_message_service.h"
 #include "ui/qt_screen_info.h"
 #include "ui/qt_wait_cursor.h"
+#ifdef MORVA_HAVE_XCB
+#include "ui/xcb_layout_source.h"
+#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -40,7 +43,11 @@ int main(int argc, char **argv)
     HelpWindow help;
     QtWaitCursor waitCursor;
     QtScreenInfo screen;
+#ifdef MORVA_HAVE_XCB
+    XcbLayoutSource keyboardLayout;
+#else
     XkbLayoutSource keyboardLayout;
+#endif
     Services services;
     CMorvaApp app(services);
     QtMessageService messages(services, [&app](int context) { app.WinHelp(static_cast<uint32_t>(context)); });

@@ -1,7 +1,8 @@
 #pragma once
-// The fonts of the keyboard picture. Keys are labelled in Arial; where the
-// system has no Arial the desktop's own family is used, which spares a
-// costly search for a font that is not there.
+// The fonts of the keyboard picture: the desktop's own family at the pixel
+// sizes of the key labels. (Asking for a family the system lacks, such as
+// Arial on most Linux desktops, makes Qt search every installed font, which
+// doubled the editor's start-up.)
 #include <QFont>
 
 namespace morva {

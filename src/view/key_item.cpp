@@ -36,13 +36,14 @@ QPixmap renderKeyFace(int w, int h, const QString &text, const QColor &faceColou
 
 void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours)
 {
-    if (m_normalFace.isNull() && m_rect.width() > 0 && m_rect.height() > 0) {
-        m_normalFace = renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.face,
-                                     colours.whiteText ? Qt::white : Qt::black);
-        m_pressedFace = renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black);
+    // Each face is rendered the first time it is shown, and only then.
+    QPixmap &image = m_pressed ? m_pressedFace : m_normalFace;
+    if (image.isNull() && m_rect.width() > 0 && m_rect.height() > 0) {
+        image = m_pressed ? renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black)
+                          : renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.face,
+                                          colours.whiteText ? Qt::white : Qt::black);
         ++m_facesBuilt;
     }
-    const QPixmap &image = face(m_pressed);
     if (image.isNull())
         return;
     backBuffer.drawPixmap(m_rect.topLeft(), image);

@@ -26,8 +26,8 @@ public:
 
     // The label, or the key name when the label is empty.
     QString text() const;
-    // Copies the face for the current state to the item's place; builds the
-    // faces the first time.
+    // Copies the face for the current state to the item's place; renders
+    // that face the first time it is needed.
     void drawInto(QPainter &backBuffer, const KeyFaceColours &colours);
     const QPixmap &face(bool pressed) const { return pressed ? m_pressedFace : m_normalFace; }
 
@@ -40,7 +40,7 @@ public:
     int m_pressed = 0;
     int m_needsRedraw = 0;
     int m_drawCount = 0;   // copies into the back buffer, for measuring redraws
-    int m_facesBuilt = 0;  // how often the faces were rendered
+    int m_facesBuilt = 0;  // faces rendered so far (at most two)
 
 private:
     QPixmap m_normalFace, m_pressedFace;

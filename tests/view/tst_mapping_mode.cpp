@@ -101,8 +101,9 @@ void TestMappingMode::facesAreRenderedOnce()
     f.key(QEvent::KeyPress, Qt::Key_A, 38);
     f.view().repaint();
     f.view().repaint();
+    // Only the pressed key needed its pressed face; repaints render nothing again.
     for (const auto &item : f.view().items()) {
-        QCOMPARE(item->m_facesBuilt, 1);
+        QCOMPARE(item->m_facesBuilt, item->m_scanCode == 0x1E ? 2 : 1);
         QVERIFY(item->m_drawCount >= 2);
     }
     // The pressed face differs from the normal one.
