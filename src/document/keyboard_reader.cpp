@@ -66,6 +66,36 @@ void CMorvaDoc::failOpenAfterEmptying()
     m_description.clear();
 }
 
+bool CMorvaDoc::readLayoutBytes(std::string &bytes)
+{
+    if (readWholeFile(m_app.m_layoutPath, bytes))
+        return true;
+    QFileInfo info(QString::fromLocal8Bit(m_app.m_layoutPath));
+    reportFileFailure(info.exists() ? 61697 : 61730, m_app.m_layoutPath);
+    return false;
+}
+
+bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCursorScope &wait)
+{
+    DeleteContents();
+    SetModifiedFlag();
+    try {
+        LayoutContents layout;
+        readLayout(bytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0);
+        m_gx = layout.gx;
+        m_gy = layout.gy;
+        m_outlines = std::move(layout.outlines);
+        m_keys = std::move(layout.keys);
+        m_bounds = m_bounds.united(layout.bounds);
+        return true;
+    } catch (const ArchiveError &) {
+        DeleteContents();
+        wait.release();
+        reportFileFailure(61747, m_app.m_layoutPath);
+        return false;
+    }
+}
+
 bool CMorvaDoc::OnOpenDocument(const std::string &path)
 {
     MessageRequest refused = messageById(61222, MessageIcon::Warning, {path}, MessageButtons::Ok, 61222);
@@ -104,29 +134,13 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         return false;
     }
     std::string layoutBytes;
-    if (!readWholeFile(m_app.m_layoutPath, layoutBytes)) {
+    if (!readLayoutBytes(layoutBytes)) {
         m_profile.discardBatch();
-        QFileInfo info(QString::fromLocal8Bit(m_app.m_layoutPath));
-        reportFileFailure(info.exists() ? 61697 : 61730, m_app.m_layoutPath);
         restore();
         return false;
     }
-    DeleteContents();
-    SetModifiedFlag();
-
     WaitCursorScope wait(m_services.waitCursor);
-    try {
-        LayoutContents layout;
-        readLayout(layoutBytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0);
-        m_gx = layout.gx;
-        m_gy = layout.gy;
-        m_outlines = std::move(layout.outlines);
-        m_keys = std::move(layout.keys);
-        m_bounds = m_bounds.united(layout.bounds);
-    } catch (const ArchiveError &) {
-        DeleteContents();
-        wait.release();
-        reportFileFailure(61747, m_app.m_layoutPath);
+    if (!readLayoutIntoEmptiedDocument(layoutBytes, wait)) {
         failOpenAfterEmptying();
         return false;
     }
@@ -172,27 +186,11 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
 bool CMorvaDoc::loadLayoutTemplate()
 {
     std::string bytes;
-    if (!readWholeFile(m_app.m_layoutPath, bytes)) {
-        QFileInfo info(QString::fromLocal8Bit(m_app.m_layoutPath));
-        reportFileFailure(info.exists() ? 61697 : 61730, m_app.m_layoutPath);
+    if (!readLayoutBytes(bytes))
         return false;
-    }
-    DeleteContents();
-    SetModifiedFlag();
     WaitCursorScope wait(m_services.waitCursor);
-    try {
-        LayoutContents layout;
-        readLayout(bytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0);
-        m_gx = layout.gx;
-        m_gy = layout.gy;
-        m_outlines = std::move(layout.outlines);
-        m_keys = std::move(layout.keys);
-    } catch (const ArchiveError &) {
-        DeleteContents();
-        wait.release();
-        reportFileFailure(61747, m_app.m_layoutPath);
+    if (!readLayoutIntoEmptiedDocument(bytes, wait))
         return false;
-    }
     m_profile.beginBatch();
     findLayoutSectionName();
     placeAllOutlines();

@@ -27,6 +27,16 @@ bool samePath(const std::string &a, const std::string &b)
     return canonical(a) == canonical(b);
 }
 
+namespace {
+// Save writes to a file only when it can read and write it; otherwise it
+// asks for a name.
+bool readableAndWritable(const std::string &path)
+{
+    QFileInfo info(QString::fromLocal8Bit(path));
+    return !path.empty() && info.isFile() && info.isReadable() && info.isWritable();
+}
+} // namespace
+
 CMorvaDoc::CMorvaDoc(CMorvaApp &app, Services &services) : m_app(app), m_services(services) {}
 
 CMorvaDoc::~CMorvaDoc()
@@ -107,16 +117,12 @@ bool CMorvaDoc::SaveModified()
     default:
         break;
     }
-    QFileInfo info(QString::fromLocal8Bit(m_pathName));
-    bool usable = !m_pathName.empty() && info.isFile() && info.isReadable() && info.isWritable();
-    return DoSave(usable ? m_pathName : std::string(), true);
+    return DoSave(readableAndWritable(m_pathName) ? m_pathName : std::string(), true);
 }
 
 bool CMorvaDoc::OnFileSave()
 {
-    QFileInfo info(QString::fromLocal8Bit(m_app.m_keyboardPath));
-    bool usable = !m_app.m_keyboardPath.empty() && info.isFile() && info.isReadable() && info.isWritable();
-    return DoSave(usable ? m_app.m_keyboardPath : std::string(), true);
+    return DoSave(readableAndWritable(m_app.m_keyboardPath) ? m_app.m_keyboardPath : std::string(), true);
 }
 
 bool CMorvaDoc::OnFileSaveAs() { return DoSave(std::string(), true); }

@@ -15,6 +15,7 @@
 namespace morva {
 
 class CMorvaApp;
+class WaitCursorScope;
 struct Services;
 
 // What the document asks of the windows that show it.
@@ -121,6 +122,11 @@ public:
 private:
     // Open steps.
     bool readMainSection(const std::string &path);
+    // The layout file's bytes; reports a file that cannot be read.
+    bool readLayoutBytes(std::string &bytes);
+    // Empties the document, marks it modified and reads the layout into it;
+    // reports a short file and leaves the document empty.
+    bool readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCursorScope &wait);
     void failOpenAfterEmptying();
     // Save steps.
     bool writeMainSection(const std::string &path);
