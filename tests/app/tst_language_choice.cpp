@@ -13,10 +13,10 @@ private slots:
 };
 
 // Settings written as "scope:name=value;..." with scope u (user) or s (system).
-static MemorySettingsStore settingsFrom(const QString &spec)
+static MemorySettingsStore settingsFrom(const QString &written)
 {
     MemorySettingsStore s;
-    for (const QString &item : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString &item : written.split(';', Qt::SkipEmptyParts)) {
         SettingsScope scope = item.startsWith("u:") ? SettingsScope::User : SettingsScope::System;
         QString rest = item.mid(2);
         QString name = rest.section('=', 0, 0);
