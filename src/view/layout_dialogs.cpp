@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,15 @@ HelpedDialog::HelpedDialog(CMorvaApp &app, int templateId, QWidget *parent) : QD
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_buttons, &QDialogButtonBox::helpRequested, this,
             [this, templateId] { m_app.WinHelp(kDialogHelpBase + static_cast<uint32_t>(templateId)); });
+}
+
+void HelpedDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        m_buttons->button(QDialogButtonBox::Help)->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QPushButton *HelpedDialog::okButton() const { return m_buttons->button(QDialogButtonBox::Ok); }

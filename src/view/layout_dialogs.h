@@ -23,6 +23,7 @@ public:
     QPushButton *helpButton() const;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     QDialogButtonBox *m_buttons;
     CMorvaApp &m_app;
 };

@@ -36,6 +36,7 @@ namespace morva {
 
 namespace {
 constexpr int kRecentFiles = 4;
+constexpr uint32_t kMainFrameResource = 128;
 
 QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
 
@@ -126,8 +127,14 @@ void CMainFrame::createCommands()
                    [this] { return m_view->outlineCommandsEnabled(); });
     m_commands.add(cmd::ArrowMove, "&Arrow Keys Move the Outline", [this] { m_view->toggleArrowMove(); },
                    [this] { return m_view->outlineCommandsEnabled(); }, M::Check, [] { return viewState().arrowMove; });
-    m_commands.add(cmd::HelpIndex, "&Help Topics", [this] { m_app.WinHelp(0, CMorvaApp::kHelpIndex); }, {})
-        ->setShortcut(Qt::Key_F1);
+    m_commands.add(cmd::HelpIndex, "&Help Topics", [this] { m_app.WinHelp(0, CMorvaApp::kHelpIndex); }, {});
+    // F1 asks for the topic of the window it is pressed in: the main
+    // window's own, or a dialog's (the dialogs answer F1 themselves).
+    auto *contextHelp = new QAction(this);
+    contextHelp->setShortcut(Qt::Key_F1);
+    contextHelp->setShortcutContext(Qt::WindowShortcut);
+    connect(contextHelp, &QAction::triggered, this, [this] { m_app.WinHelp(kDialogHelpBase + kMainFrameResource); });
+    addAction(contextHelp);
     m_commands.add(cmd::AppAbout, "&About Morva...", [this] { about(); }, {});
     for (int i = 0; i < kRecentFiles; ++i) {
         m_commands.add(cmd::FileMru1 + i, QString(), [this, i] {
@@ -136,8 +143,7 @@ void CMainFrame::createCommands()
                 openKeyboard(files[static_cast<size_t>(i)]);
         }, fileCommands);
     }
-    for (QAction *a : {m_commands.action(cmd::FileNew), m_commands.action(cmd::FileOpen), m_commands.action(cmd::FileSave),
-                       m_commands.action(cmd::HelpIndex)})
+    for (QAction *a : {m_commands.action(cmd::FileNew), m_commands.action(cmd::FileOpen), m_commands.action(cmd::FileSave)})
         addAction(a);
 }
 

@@ -188,8 +188,10 @@ void TestLayoutDialogs::helpButtonsAskForTheirDialog()
     default: d = std::make_unique<CLdirDlg>(t.app); break;
     }
     QTest::mouseClick(d->helpButton(), Qt::LeftButton);
-    QCOMPARE(t.help.requests.size(), size_t(1));
+    QTest::keyClick(d.get(), Qt::Key_F1);
+    QCOMPARE(t.help.requests.size(), size_t(2));
     QCOMPARE(t.help.requests[0].second, context);
+    QCOMPARE(t.help.requests[1].second, context);
 }
 
 QTEST_MAIN(TestLayoutDialogs)

@@ -20,6 +20,7 @@ private slots:
     void keysymEditorMissingIsReported();
     void registeredMessagesFromOtherPrograms();
     void statusBarShowsTheVersion();
+    void f1AsksForTheMainWindowAndHelpTopicsForTheIndex();
     void closingAsksAboutUnsavedChanges();
 };
 
@@ -138,6 +139,17 @@ void TestMainFrame::statusBarShowsTheVersion()
     QApplication::setApplicationVersion("15.0.1.0");
     f.frame->onIdle();
     QCOMPARE(f.frame->statusBar()->currentMessage(), QString("Morva for x64, version 15.0.1.0"));
+}
+
+void TestMainFrame::f1AsksForTheMainWindowAndHelpTopicsForTheIndex()
+{
+    test::FrameFixture f;
+    f.frame->activateWindow();
+    QTest::keyClick(f.frame.get(), Qt::Key_F1);
+    QVERIFY(f.frame->commands().trigger(cmd::HelpIndex));
+    QCOMPARE(f.app.help.requests.size(), size_t(2));
+    QCOMPARE(f.app.help.requests[0].second, 0x20080u + 1000000u);
+    QCOMPARE(f.app.help.requests[1].second, 1123202u);
 }
 
 void TestMainFrame::closingAsksAboutUnsavedChanges()
