@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLibrary>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -274,12 +275,12 @@ void CMainFrame::fitFrameToKeyboard()
     Rect r = fitRectangle(m_app.document()->m_bounds);
     if (r == Rect{} || isMaximized())
         return;
+    // Lay the panes out for the current size first, so that the view's size
+    // is what this frame size gives it, shown or not.
+    layout()->activate();
+    layoutPanes();
     const QSize client = m_view->size();
-    const int lower = paneHeights(10000, dialogBaseUnit(), viewState().designMode, 0).lower;
-    QSize grow(r.right - client.width(), r.bottom - client.height());
-    if (!isVisible()) // before the first show the view has no size of its own yet
-        grow = QSize(r.right - width(), r.bottom + lower + 80 - height());
-    resize(size() + grow);
+    resize(size() + QSize(r.right - client.width(), r.bottom - client.height()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (viewState().designMode)

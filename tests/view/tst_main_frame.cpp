@@ -20,6 +20,7 @@ private slots:
     void keysymEditorMissingIsReported();
     void registeredMessagesFromOtherPrograms();
     void statusBarShowsTheVersion();
+    void theFrameFitsTheKeyboard();
     void f1AsksForTheMainWindowAndHelpTopicsForTheIndex();
     void closingAsksAboutUnsavedChanges();
 };
@@ -150,6 +151,24 @@ void TestMainFrame::f1AsksForTheMainWindowAndHelpTopicsForTheIndex()
     QCOMPARE(f.app.help.requests.size(), size_t(2));
     QCOMPARE(f.app.help.requests[0].second, 0x20080u + 1000000u);
     QCOMPARE(f.app.help.requests[1].second, 1123202u);
+}
+
+void TestMainFrame::theFrameFitsTheKeyboard()
+{
+    test::FrameFixture f;
+    // Keys from (10, 10) to (220, 100): the margin of 10 is kept right and below.
+    QCOMPARE(f.doc().m_bounds, (Rect{10, 10, 220, 100}));
+    f.frame->fitFrameToKeyboard();
+    // The height follows the keyboard; the width cannot go below what the
+    // menus, toolbar and read-out need.
+    QTRY_COMPARE(f.view().height(), 110);
+    QCOMPARE(f.view().width(), std::max(230, f.frame->minimumSizeHint().width()));
+    // A maximised frame is left alone.
+    f.frame->showMaximized();
+    QTRY_VERIFY(f.frame->isMaximized());
+    const QSize maximised = f.frame->size();
+    f.frame->fitFrameToKeyboard();
+    QCOMPARE(f.frame->size(), maximised);
 }
 
 void TestMainFrame::closingAsksAboutUnsavedChanges()
