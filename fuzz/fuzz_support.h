@@ -38,16 +38,12 @@ struct Harness {
         app.m_installDir = app.m_keyboardDir = app.m_auxiliaryDir = dir();
         app.createDocument();
     }
-    struct Dirs : ProductDirectories {
-        std::map<int, std::string> dirs;
-        std::string directory(int i) const override { return dirs.at(i); }
-    };
     std::string dir() const { return scratch.path().toStdString(); }
     QTemporaryDir scratch;
     QuietMessages messages;
     NoPrompt prompt;
     PcKeyNames names;
-    Dirs directories;
+    FixedDirectories directories;
     MemorySettingsStore settings;
     NoScreen screen;
     FixedLayoutSource layout{"us"};

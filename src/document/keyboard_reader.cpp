@@ -26,7 +26,7 @@ struct OpenSnapshot {
 std::string extensionOf(const std::string &path)
 {
     size_t dot = path.rfind('.');
-    return dot == std::string::npos ? std::string("\x01") : toLowerAscii(path.substr(dot + 1));
+    return dot == std::string::npos ? std::string() : toLowerAscii(path.substr(dot + 1));
 }
 } // namespace
 

@@ -25,9 +25,8 @@ void readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
     ar.requireRecords(outlineCount, kMinOutlineBytes);
     for (uint32_t i = 0; i < outlineCount; ++i) {
         auto outline = std::make_unique<CRectTr>();
-        std::string grid = ar.readRaw(16);
-        ArchiveReader g(grid);
-        outline->m_grid = {g.readInt32(), g.readInt32(), g.readInt32(), g.readInt32()};
+        // Braced initialisers are evaluated left to right: left, top, right, bottom.
+        outline->m_grid = {ar.readInt32(), ar.readInt32(), ar.readInt32(), ar.readInt32()};
         outline->pixelsFromGrid(into.gx, into.gy);
         outline->m_caption = ar.readString();
         outline->m_keyIndex = ar.readInt32();

@@ -10,8 +10,6 @@ namespace {
 constexpr const char *kSection = "Macros";
 }
 
-std::vector<std::string> MacroStore::names() { return m_profile.keyNames(m_path, kSection, SIZE_MAX); }
-
 std::string MacroStore::text(const std::string &name) { return m_profile.getString(m_path, kSection, name, "", SIZE_MAX); }
 
 bool MacroStore::define(const std::string &name, const std::string &text)

@@ -14,7 +14,6 @@ class MacroStore {
 public:
     MacroStore(Profile &profile, std::string storePath) : m_profile(profile), m_path(std::move(storePath)) {}
 
-    std::vector<std::string> names();
     std::string text(const std::string &name);
     bool define(const std::string &name, const std::string &text);
 

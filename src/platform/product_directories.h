@@ -26,6 +26,17 @@ private:
     std::map<int, std::string> m_defaults;
 };
 
+// Directories given up front: tests, and tools that are told where to look.
+class FixedDirectories : public ProductDirectories {
+public:
+    std::string directory(int index) const override
+    {
+        auto it = dirs.find(index);
+        return it == dirs.end() ? std::string() : it->second;
+    }
+    std::map<int, std::string> dirs;
+};
+
 // Defaults for a program whose binary lies in appDir: the install directory
 // is appDir when it holds the help file, else appDir/../share/morva; the
 // keyboards lie in its "keyboards" folder, or in the source tree's data folder

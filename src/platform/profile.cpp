@@ -113,12 +113,7 @@ template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
     }
     IniDocument doc = load(path);
     apply(doc);
-    FileTransaction::Failure failure;
-    if (!writeFileAtomically(path, doc.serialize(), &failure)) {
-        m_lastFailure = failure;
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, doc.serialize());
 }
 
 bool Profile::writeString(const std::string &path, const std::string &section, const std::string &key,

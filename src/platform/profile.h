@@ -48,9 +48,6 @@ public:
     void discardBatch();
     bool inBatch() const { return m_inBatch; }
 
-    // Last failure of an immediate write.
-    const FileTransaction::Failure &lastFailure() const { return m_lastFailure; }
-
 private:
     struct Cached {
         IniDocument doc;
@@ -62,7 +59,6 @@ private:
 
     std::map<std::string, Cached> m_cache;
     bool m_inBatch = false;
-    FileTransaction::Failure m_lastFailure;
 };
 
 // The NUL-separated list a buffer of that size would receive, split again.

@@ -18,11 +18,6 @@ namespace morva {
 namespace {
 const int kControls[7] = {1007, 1019, 1015, 1016, 1017, 1009, 1050};
 
-QFont lightFont(const QFont &)
-{
-    return pictureFont(11, QFont::ExtraLight);
-}
-
 QLabel *valueLabel(QWidget *parent, bool boxed)
 {
     auto *l = new QLabel(parent);
@@ -47,7 +42,7 @@ CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent
     for (int i = 0; i < 7; ++i) {
         m_fields[static_cast<size_t>(i)] = valueLabel(this, i != 0 && i != 5);
         m_fields[static_cast<size_t>(i)]->setObjectName(QString::number(kControls[i]));
-        m_fields[static_cast<size_t>(i)]->setFont(lightFont(font()));
+        m_fields[static_cast<size_t>(i)]->setFont(pictureFont(11, QFont::ExtraLight));
     }
     grid->addWidget(m_fields[0], 0, 0);
     grid->addWidget(m_fields[6], 1, 0);
@@ -97,7 +92,7 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
     m_scanCode = valueLabel(this, false);
     m_keyName = valueLabel(this, false);
     m_caption = new QLineEdit(this);
-    m_caption->setFont(lightFont(font()));
+    m_caption->setFont(pictureFont(11, QFont::ExtraLight));
     m_scanCode->setObjectName("1002");
     m_keyName->setObjectName("1008");
     m_caption->setObjectName("1004");

@@ -74,16 +74,6 @@ public:
     int asked = 0;
 };
 
-class FixedDirectories : public ProductDirectories {
-public:
-    std::string directory(int index) const override
-    {
-        auto it = dirs.find(index);
-        return it == dirs.end() ? std::string() : it->second;
-    }
-    std::map<int, std::string> dirs;
-};
-
 class FixedScreen : public ScreenInfo {
 public:
     int width = 0;
