@@ -132,7 +132,9 @@ void CModcap::onUpdate()
         std::snprintf(hex, sizeof hex, "%#x", static_cast<unsigned>(key->m_scanCode));
         m_scanCode->setText(hex);
         m_keyName->setText(QString::fromLocal8Bit(key->m_keyName));
-        m_caption->setText(caption);
+        // The view that sent the update keeps its text and its cursor.
+        if (m_caption->text() != caption)
+            m_caption->setText(caption);
     } else {
         m_scanCode->clear();
         m_keyName->clear();

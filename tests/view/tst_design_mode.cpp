@@ -203,6 +203,11 @@ void TestDesignMode::captionEditBecomesTheLabel()
     QCOMPARE(f.doc().outlineOfIndex(0)->m_caption, std::string("Escape"));
     QCOMPARE(f.doc().keyOfScanCode(0x1)->m_keyLabel, std::string("Escape"));
     QVERIFY(f.doc().IsModified());
+    // Typing in the middle keeps the cursor where it is typed.
+    edit->setCursorPosition(3);
+    QTest::keyClicks(edit, "-");
+    QCOMPARE(edit->text(), QString("Esc-ape"));
+    QCOMPARE(edit->cursorPosition(), 4);
 }
 
 void TestDesignMode::commandsFollowTheMode()
