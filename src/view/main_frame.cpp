@@ -22,8 +22,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLibrary>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
@@ -494,35 +492,14 @@ int CMainFrame::registeredMessage(const QByteArray &name)
 
 bool CMainFrame::listen(const QString &name)
 {
-    delete m_server;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // The name is taken: by another editor that answers, or by a socket
-        // an editor that ended abnormally left behind.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(200))
-            return false;
-        QLocalServer::removeServer(name);
-        if (!m_server->listen(name))
-            return false;
+    if (!m_endpoint) {
+        m_endpoint = std::make_unique<LocalEndpoint>([this](const QByteArray &message) {
+            if (message != "KEYSYMEDITOR" && message != "STRINGMODIF")
+                return QByteArray();
+            return QByteArray::number(registeredMessage(message));
+        });
     }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                while (socket->canReadLine()) {
-                    QByteArray message = socket->readLine().trimmed();
-                    if (message != "KEYSYMEDITOR" && message != "STRINGMODIF")
-                        continue;
-                    socket->write(QByteArray::number(registeredMessage(message)) + "\n");
-                    socket->flush();
-                }
-            });
-        }
-    });
-    return true;
+    return m_endpoint->listen(LocalEndpoint::pathForName(name.toStdString()));
 }
 
 } // namespace morva

@@ -2,16 +2,17 @@
 // The main window: menus and toolbar by view mode, the keyboard view above
 // the modifier views, the status bar, and the application's commands.
 #include "document/morva_doc.h"
+#include "platform/local_endpoint.h"
 #include "view/command_table.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QDialog;
-class QLocalServer;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
@@ -93,7 +94,7 @@ private:
     QToolBar *m_toolBar;
     std::vector<QMenu *> m_mappingMenus, m_designMenus;
     std::vector<QMenu *> m_recentMenus;
-    QLocalServer *m_server = nullptr;
+    std::unique_ptr<LocalEndpoint> m_endpoint;
     QPixmap m_toolImages;
 };
 

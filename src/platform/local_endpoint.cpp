@@ -1,0 +1,219 @@
+#include "local_endpoint.h"
+
+#include <QDir>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace morva {
+
+struct LocalEndpoint::Connection {
+    std::unique_ptr<QSocketNotifier> notifier;
+    QByteArray pending;
+    bool overlong = false; // skipping the rest of a line that was too long
+};
+
+namespace {
+
+bool socketAddress(const std::string &path, sockaddr_un &address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return true;
+}
+
+int newSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+// True when a program accepts connections at the path (or would, when its
+// queue empties).
+bool someoneAnswers(const sockaddr_un &address)
+{
+    int fd = newSocket();
+    if (fd < 0)
+        return false;
+    int rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    bool answers = rc == 0 || errno == EAGAIN || errno == EINPROGRESS;
+    ::close(fd);
+    return answers;
+}
+
+std::string directoryOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void sendAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // a peer that does not read its answers loses them
+        done += n;
+    }
+}
+
+} // namespace
+
+LocalEndpoint::LocalEndpoint(Handler handler) : m_handler(std::move(handler)) {}
+
+LocalEndpoint::~LocalEndpoint() { close(); }
+
+std::string LocalEndpoint::pathForName(const std::string &name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    return QDir::tempPath().toStdString() + "/" + name;
+}
+
+bool LocalEndpoint::listen(const std::string &path)
+{
+    close();
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return false;
+    struct stat existing;
+    if (::lstat(path.c_str(), &existing) == 0) {
+        // Only a socket nobody answers on is ours to replace; any other file
+        // at the path is left alone.
+        if (!S_ISSOCK(existing.st_mode) || someoneAnswers(address))
+            return false;
+    }
+
+    // Bind in a private directory and rename into place, so the socket is
+    // never reachable before it is restricted to this user.
+    std::string scratch = directoryOf(path) + "/.morva-endpoint-XXXXXX";
+    std::vector<char> scratchName(scratch.begin(), scratch.end());
+    scratchName.push_back('\0');
+    if (!::mkdtemp(scratchName.data()))
+        return false;
+    std::string scratchDir(scratchName.data());
+    std::string bound = scratchDir + "/socket";
+    sockaddr_un boundAddress;
+    int fd = newSocket();
+    bool ok = fd >= 0 && socketAddress(bound, boundAddress)
+              && ::bind(fd, reinterpret_cast<const sockaddr *>(&boundAddress), sizeof boundAddress) == 0
+              && ::chmod(bound.c_str(), S_IRUSR | S_IWUSR) == 0 && ::listen(fd, 16) == 0
+              && ::rename(bound.c_str(), path.c_str()) == 0;
+    ::unlink(bound.c_str());
+    ::rmdir(scratchDir.c_str());
+    struct stat placed;
+    if (!ok || ::lstat(path.c_str(), &placed) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_inode = placed.st_ino;
+    m_acceptNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_acceptNotifier.get(), &QSocketNotifier::activated, [this] { acceptPending(); });
+    return true;
+}
+
+void LocalEndpoint::close()
+{
+    m_retired.clear();
+    while (!m_connections.empty())
+        drop(m_connections.begin()->first);
+    m_retired.clear();
+    if (m_fd < 0)
+        return;
+    m_acceptNotifier.reset();
+    ::close(m_fd);
+    m_fd = -1;
+    // Remove the socket only while it is still the one this endpoint made.
+    struct stat placed;
+    if (::lstat(m_path.c_str(), &placed) == 0 && placed.st_ino == m_inode)
+        ::unlink(m_path.c_str());
+    m_path.clear();
+}
+
+void LocalEndpoint::acceptPending()
+{
+    m_retired.clear();
+    for (;;) {
+        int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        auto connection = std::make_unique<Connection>();
+        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, [this, fd] { readFrom(fd); });
+        m_connections[fd] = std::move(connection);
+    }
+}
+
+void LocalEndpoint::readFrom(int fd)
+{
+    m_retired.clear();
+    auto found = m_connections.find(fd);
+    if (found == m_connections.end())
+        return;
+    Connection &c = *found->second;
+    char chunk[1024];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return;
+        if (n <= 0) {
+            drop(fd); // the peer closed, or the connection failed
+            return;
+        }
+        c.pending.append(chunk, n);
+        qsizetype newline;
+        while ((newline = c.pending.indexOf('\n')) >= 0) {
+            QByteArray line = c.pending.left(newline).trimmed();
+            c.pending.remove(0, newline + 1);
+            if (c.overlong) {
+                c.overlong = false;
+                continue;
+            }
+            QByteArray answer = line.size() <= kMaxLine ? m_handler(line) : QByteArray();
+            if (!answer.isEmpty())
+                sendAll(fd, answer + '\n');
+        }
+        if (c.pending.size() > kMaxLine) {
+            c.pending.clear();
+            c.overlong = true;
+        }
+    }
+}
+
+void LocalEndpoint::drop(int fd)
+{
+    auto found = m_connections.find(fd);
+    if (found == m_connections.end())
+        return;
+    // The notifier may be the one whose signal is running: it is disabled
+    // now and deleted on the next call.
+    found->second->notifier->setEnabled(false);
+    m_retired.push_back(std::move(found->second->notifier));
+    m_connections.erase(found);
+    ::close(fd);
+}
+
+} // namespace morva
