@@ -7,6 +7,7 @@
 #include "ui/help_window.h"
 #include "view/layout_name_dialog.h"
 #include "view/main_frame.h"
+#include "view/xpm_image.h"
 #include "ui/qt_file_prompt.h"
 #include "ui/qt_message_service.h"
 #include "ui/qt_screen_info.h"
@@ -72,9 +73,9 @@ int main(int argc, char **argv)
     if (!app.hasMainWindow())
         return app.ExitInstance();
 
-    QPixmap icon;
-    if (icon.load(app.m_resources.resourcePath("icon128.xpm")))
-        QApplication::setWindowIcon(QIcon(icon));
+    QImage icon = xpmImage(app.m_resources.resource("icon128.xpm"));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     int code;
     {
         CMainFrame frame(app);

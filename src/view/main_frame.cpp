@@ -8,6 +8,7 @@
 #include "view/layout_dialogs.h"
 #include "view/modifier_views.h"
 #include "view/morva_view.h"
+#include "view/xpm_image.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -71,7 +72,7 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setMovable(false);
-    m_toolImages.load(app.m_resources.resourcePath("toolbar128.xpm"));
+    m_toolImages = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128.xpm")));
     statusBar();
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -379,9 +380,9 @@ void CMainFrame::about()
     box.setWindowTitle("About Morva");
     auto *layout = new QHBoxLayout(&box);
     auto *icon = new QLabel(&box);
-    QPixmap pixmap;
-    if (pixmap.load(m_app.m_resources.resourcePath("icon128.xpm")))
-        icon->setPixmap(pixmap);
+    QImage image = xpmImage(m_app.m_resources.resource("icon128.xpm"));
+    if (!image.isNull())
+        icon->setPixmap(QPixmap::fromImage(image));
     layout->addWidget(icon);
     layout->addWidget(new QLabel(QString("<b>Morva</b><br>Keyboard mapping editor<br>Version %1")
                                      .arg(QApplication::applicationVersion()), &box));

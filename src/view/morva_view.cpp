@@ -3,6 +3,7 @@
 #include "app/morva_app.h"
 #include "document/view_state.h"
 #include "view/outline_painter.h"
+#include "view/xpm_image.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -506,9 +507,9 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
 void CMorvaView::updateCursor(const QPoint &at)
 {
     if (viewState().designMode && CRectTr::liveCount() && m_selectedOutline && trueRect(*m_selectedOutline).contains(at)) {
-        QPixmap move;
-        if (move.load(m_app.m_resources.resourcePath("cursor149.xpm")))
-            setCursor(QCursor(move, 15, 15));
+        QImage move = xpmImage(m_app.m_resources.resource("cursor149.xpm"));
+        if (!move.isNull())
+            setCursor(QCursor(QPixmap::fromImage(move), 15, 15));
         else
             setCursor(Qt::SizeAllCursor);
     } else {
