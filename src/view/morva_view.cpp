@@ -417,25 +417,17 @@ void CMorvaView::paintEvent(QPaintEvent *event)
 
 void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
 {
+    // The painter draws into the window's back buffer (Qt's backing store),
+    // which reaches the screen in one copy when the paint is done; a second
+    // buffer of our own would only double the memory and the copying.
     painter.fillRect(area, m_background);
-    if (m_items.empty())
-        return;
-    // The back buffer covers the keyboard; it grows with the view, never
-    // shrinks, and is not rebuilt for a repaint.
-    const QSize wanted = size().expandedTo(keyboardSize()).expandedTo(QSize(1, 1));
-    if (m_backBuffer.width() < wanted.width() || m_backBuffer.height() < wanted.height())
-        m_backBuffer = QPixmap(wanted.expandedTo(m_backBuffer.size()));
-    QPainter buffer(&m_backBuffer);
-    buffer.fillRect(area, m_background);
     KeyFaceColours colours{m_face, m_pressedFace, false};
     for (const auto &item : m_items) {
         if (item->m_rect.intersects(area)) {
-            item->drawInto(buffer, colours);
+            item->drawInto(painter, colours);
             item->m_needsRedraw = 0;
         }
     }
-    buffer.end();
-    painter.drawPixmap(area, m_backBuffer, area);
 }
 
 void CMorvaView::paintDesign(QPainter &painter, const QRect &area)

@@ -85,7 +85,6 @@ private:
 
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
-    QPixmap m_backBuffer;
     QColor m_background, m_face, m_pressedFace;
     CRectTr *m_selectedOutline = nullptr;
     // Dragging an outline.
