@@ -4,6 +4,7 @@
 #include "platform/key_names.h"
 #include "platform/product_directories.h"
 #include "platform/settings_store.h"
+#include "ui/font_warmup.h"
 #include "ui/help_window.h"
 #include "view/layout_name_dialog.h"
 #include "view/main_frame.h"
@@ -26,6 +27,7 @@ using namespace morva;
 int main(int argc, char **argv)
 {
     std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a save fail, not the program
+    FontConfigWarmup fontConfig;
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Morva");
     QApplication::setDesktopFileName("morva");
@@ -78,6 +80,7 @@ int main(int argc, char **argv)
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     int code;
     {
+        fontConfig.wait();
         CMainFrame frame(app);
         frame.initialUpdate();
         frame.show();
