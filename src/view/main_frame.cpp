@@ -63,9 +63,7 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     m_outer->addWidget(m_view);
     m_lower = new QStackedWidget(m_outer);
     m_modx = new CModx(app, *m_view, m_lower);
-    m_modcap = new CModcap(app, *m_view, m_lower);
     m_lower->addWidget(m_modx);
-    m_lower->addWidget(m_modcap);
     m_outer->addWidget(m_lower);
     setCentralWidget(m_outer);
     m_toolBar = addToolBar("Tools");
@@ -87,7 +85,6 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     app.document()->setViews(this);
 
     connect(m_view, &CMorvaView::documentUpdated, this, &CMainFrame::updateAllViews);
-    connect(m_modcap, &CModcap::captionChanged, this, &CMainFrame::updateAllViews);
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::onIdle);
     listen(localServerName());
@@ -225,7 +222,19 @@ void CMainFrame::onIdle()
 void CMainFrame::updateAllViews()
 {
     m_modx->onUpdate();
-    m_modcap->onUpdate();
+    if (m_modcap)
+        m_modcap->onUpdate();
+}
+
+CModcap *CMainFrame::modcap()
+{
+    // Design mode's lower view is made the first time design mode needs it.
+    if (!m_modcap) {
+        m_modcap = new CModcap(m_app, *m_view, m_lower);
+        m_lower->addWidget(m_modcap);
+        connect(m_modcap, &CModcap::captionChanged, this, &CMainFrame::updateAllViews);
+    }
+    return m_modcap;
 }
 
 void CMainFrame::destroyKeyItems() { m_view->destroyKeyItems(); }
@@ -249,7 +258,7 @@ void CMainFrame::switchMode(bool design)
 {
     showModeMenu(design);
     viewState().designMode = design;
-    m_lower->setCurrentWidget(design ? static_cast<QWidget *>(m_modcap) : m_modx);
+    m_lower->setCurrentWidget(design ? static_cast<QWidget *>(modcap()) : m_modx);
     setupToolBar(design);
     if (design)
         m_view->toDesignMode();
@@ -283,7 +292,7 @@ void CMainFrame::fitFrameToKeyboard()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (viewState().designMode)
-        m_modcap->clearTexts();
+        modcap()->clearTexts();
     updateAllViews();
 }
 

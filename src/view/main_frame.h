@@ -32,7 +32,7 @@ public:
 
     CMorvaView *view() const { return m_view; }
     CModx *modx() const { return m_modx; }
-    CModcap *modcap() const { return m_modcap; }
+    CModcap *modcap();
     CommandTable &commands() { return m_commands; }
     QToolBar *toolBar() const { return m_toolBar; }
 
@@ -88,7 +88,7 @@ private:
     CommandTable m_commands;
     CMorvaView *m_view;
     CModx *m_modx;
-    CModcap *m_modcap;
+    CModcap *m_modcap = nullptr;
     QSplitter *m_outer;
     QStackedWidget *m_lower;
     QToolBar *m_toolBar;
