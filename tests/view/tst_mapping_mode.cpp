@@ -15,6 +15,7 @@ private slots:
     void aClickSelectsAndTheReadOutFollows();
     void aKeyPressRedrawsOnlyTheTwoKeysInvolved();
     void facesAreRenderedOnce();
+    void firstPaintUsesFacesRenderedAhead();
     void switchingModesLeavesNoKeySelected();
 };
 
@@ -108,10 +109,25 @@ void TestMappingMode::facesAreRenderedOnce()
     }
     // The pressed face differs from the normal one.
     CItemW *a = f.itemWithScanCode(0x1E);
-    QVERIFY(a->face(true).toImage() != a->face(false).toImage());
+    QVERIFY(a->face(true) != a->face(false));
     // Corners: a 6-pixel wide key still draws.
-    QPixmap tiny = renderKeyFace(6, 6, "x", Qt::gray, Qt::black);
+    QImage tiny = renderKeyFace(6, 6, "x", Qt::gray, Qt::black);
     QCOMPARE(tiny.size(), QSize(6, 6));
+}
+
+void TestMappingMode::firstPaintUsesFacesRenderedAhead()
+{
+    test::FrameFixture f;
+    f.view().repaint();
+    // Every face came from the second thread, rendered once, and is the
+    // face the main thread would have rendered.
+    for (const auto &item : f.view().items()) {
+        QCOMPARE(item->m_facesBuilt, 1);
+        QCOMPARE(item->m_facesAdopted, 1);
+        QImage own = renderKeyFace(item->m_rect.width(), item->m_rect.height(), item->text(),
+                                   f.view().keyFaceColours().face, Qt::black);
+        QCOMPARE(item->face(false), own);
+    }
 }
 
 void TestMappingMode::switchingModesLeavesNoKeySelected()
