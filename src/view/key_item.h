@@ -2,13 +2,11 @@
 // One key of mapping mode: where it sits in the view, what it shows, and its
 // two faces (normal and pressed), each rendered once and afterwards copied.
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
 #include <string>
-#include <vector>
 
 class QPainter;
 
@@ -32,8 +30,6 @@ public:
     // that face the first time it is needed.
     void drawInto(QPainter &backBuffer, const KeyFaceColours &colours);
     const QImage &face(bool pressed) const { return pressed ? m_pressedFace : m_normalFace; }
-    // Takes a face rendered elsewhere (a null image changes nothing).
-    void adoptFace(bool pressed, QImage image);
 
     int m_id;
     int m_keyIndex;
@@ -45,26 +41,12 @@ public:
     int m_needsRedraw = 0;
     int m_drawCount = 0;   // copies into the back buffer, for measuring redraws
     int m_facesBuilt = 0;  // faces rendered so far (at most two)
-    int m_facesAdopted = 0; // of those, faces rendered ahead on another thread
 
 private:
     QImage m_normalFace, m_pressedFace;
 };
 
-// The text of a key's face: its label, or its name when the label is empty.
-QString keyFaceText(const std::string &keyName, const std::string &keyLabel);
-
-// What one face shows.
-struct FaceOrder {
-    QSize size;
-    QString text;
-};
-
 // Renders one face: a rounded key cap with an inner face and the centred text.
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour);
-// Renders several faces in the given font with one painter; any thread may
-// call it.
-std::vector<QImage> renderKeyFaces(const std::vector<FaceOrder> &orders, const QFont &font,
-                                   const QColor &faceColour, const QColor &textColour);
 
 } // namespace morva

@@ -23,7 +23,6 @@ CMorvaView::CMorvaView(CMorvaApp &app, QWidget *parent) : QWidget(parent), m_app
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     readColours();
-    prerenderFaces();
 }
 
 CMorvaView::~CMorvaView() = default;
@@ -39,22 +38,6 @@ void CMorvaView::readColours()
     if (m_face.lightness() > 225)
         m_face = m_face.darker(112);
     m_pressedFace = pal.color(QPalette::Dark);
-}
-
-void CMorvaView::prerenderFaces()
-{
-    // The first paint of mapping mode needs every normal face: they are
-    // rendered on a second thread while the rest of the window is built.
-    if (viewState().designMode)
-        return;
-    CMorvaDoc &doc = document();
-    std::map<int, FaceOrder> orders;
-    for (const auto &key : doc.m_keys) {
-        if (CRectTr *outline = doc.outlineOfIndex(key->m_keyIndex))
-            orders[key->m_keyIndex] = FaceOrder{toQRect(outline->m_rect.normalized()).size(),
-                                                keyFaceText(key->m_keyName, key->m_keyLabel)};
-    }
-    m_prerender.start(std::move(orders), pictureFont(10), m_face);
 }
 
 void CMorvaView::changeEvent(QEvent *event)
@@ -442,14 +425,10 @@ void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
     const KeyFaceColours colours = keyFaceColours();
     for (const auto &item : m_items) {
         if (item->m_rect.intersects(area)) {
-            if (item->face(false).isNull() && m_prerender.pending())
-                item->adoptFace(false, m_prerender.take(item->m_keyIndex, FaceOrder{item->m_rect.size(), item->text()}, m_face));
             item->drawInto(painter, colours);
             item->m_needsRedraw = 0;
         }
     }
-    // Faces this paint did not need are rendered when they are shown.
-    m_prerender.clear();
 }
 
 void CMorvaView::paintDesign(QPainter &painter, const QRect &area)

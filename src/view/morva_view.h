@@ -2,7 +2,6 @@
 // The keyboard view: key caps in mapping mode, outlines on the grid in design
 // mode; selection, key input and the layout editing of design mode.
 #include "document/morva_doc.h"
-#include "view/face_prerender.h"
 #include "view/key_item.h"
 #include "view/key_message.h"
 
@@ -60,7 +59,6 @@ public:
     // The system colours changed: take the new ones for what is drawn next.
     void readColours();
     KeyFaceColours keyFaceColours() const { return {m_face, m_pressedFace, false}; }
-    void prerenderFaces();
     QSize keyboardSize() const;
 
 signals:
@@ -88,7 +86,6 @@ private:
 
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
-    FacePrerender m_prerender;
     QColor m_background, m_face, m_pressedFace;
     CRectTr *m_selectedOutline = nullptr;
     // Dragging an outline.

@@ -15,7 +15,6 @@ private slots:
     void aClickSelectsAndTheReadOutFollows();
     void aKeyPressRedrawsOnlyTheTwoKeysInvolved();
     void facesAreRenderedOnce();
-    void firstPaintUsesFacesRenderedAhead();
     void switchingModesLeavesNoKeySelected();
 };
 
@@ -113,21 +112,6 @@ void TestMappingMode::facesAreRenderedOnce()
     // Corners: a 6-pixel wide key still draws.
     QImage tiny = renderKeyFace(6, 6, "x", Qt::gray, Qt::black);
     QCOMPARE(tiny.size(), QSize(6, 6));
-}
-
-void TestMappingMode::firstPaintUsesFacesRenderedAhead()
-{
-    test::FrameFixture f;
-    f.view().repaint();
-    // Every face came from the second thread, rendered once, and is the
-    // face the main thread would have rendered.
-    for (const auto &item : f.view().items()) {
-        QCOMPARE(item->m_facesBuilt, 1);
-        QCOMPARE(item->m_facesAdopted, 1);
-        QImage own = renderKeyFace(item->m_rect.width(), item->m_rect.height(), item->text(),
-                                   f.view().keyFaceColours().face, Qt::black);
-        QCOMPARE(item->face(false), own);
-    }
 }
 
 void TestMappingMode::switchingModesLeavesNoKeySelected()
