@@ -8,6 +8,7 @@
 #include "ui/help_window.h"
 #include "view/layout_name_dialog.h"
 #include "view/main_frame.h"
+#include "view/morva_style.h"
 #include "view/xpm_image.h"
 #include "ui/qt_file_prompt.h"
 #include "ui/qt_message_service.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Morva");
     QApplication::setDesktopFileName("morva");
     QApplication::setApplicationVersion(MORVA_VERSION);
+    QApplication::setStyle(new MorvaStyle);
 
     std::vector<std::string> arguments;
     for (const QString &a : QApplication::arguments().mid(1))

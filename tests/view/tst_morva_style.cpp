@@ -1,0 +1,92 @@
+#include "view/morva_style.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace morva;
+
+class TestMorvaStyle : public QObject {
+    Q_OBJECT
+private slots:
+    void drawsTheToolbarArrowsItself_data();
+    void drawsTheToolbarArrowsItself();
+    void leavesOtherIconsToTheDesktopStyle();
+    void aNarrowToolbarShowsTheArrow();
+};
+
+namespace {
+// Pixels drawn (not transparent) in each half of the icon.
+std::pair<int, int> inkByHalf(const QImage &image, bool leftRight)
+{
+    int first = 0, second = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ((leftRight ? x : y) < image.width() / 2 ? first : second)++;
+    return {first, second};
+}
+} // namespace
+
+void TestMorvaStyle::drawsTheToolbarArrowsItself_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("horizontal toolbar") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << true;
+    QTest::newRow("vertical toolbar") << int(QStyle::SP_ToolBarVerticalExtensionButton) << false;
+}
+
+void TestMorvaStyle::drawsTheToolbarArrowsItself()
+{
+    QFETCH(int, icon);
+    QFETCH(bool, horizontal);
+    MorvaStyle style;
+    QIcon arrow = style.standardIcon(QStyle::StandardPixmap(icon));
+    QVERIFY(!arrow.isNull());
+    QImage image = arrow.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(16, 16));
+    // Two chevrons side by side (or one above the other): ink in both halves
+    // along the toolbar, and the icon the same turned a quarter.
+    auto [first, second] = inkByHalf(image, horizontal);
+    QVERIFY(first > 4 && second > 4);
+    auto [across1, across2] = inkByHalf(image, !horizontal);
+    QVERIFY(std::abs(across1 - across2) <= 2); // symmetric across the toolbar
+    QImage other = toolbarExtensionArrow(!horizontal, Qt::black).toImage().convertToFormat(QImage::Format_ARGB32);
+    QTransform quarter;
+    quarter.rotate(horizontal ? 90 : -90);
+    QImage turned = image.transformed(quarter);
+    int differing = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            differing += (qAlpha(turned.pixel(x, y)) > 0) != (qAlpha(other.pixel(x, y)) > 0);
+    QVERIFY(differing <= 16);
+}
+
+void TestMorvaStyle::leavesOtherIconsToTheDesktopStyle()
+{
+    MorvaStyle style;
+    QIcon fromDesktop = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    QCOMPARE(style.standardIcon(QStyle::SP_MessageBoxWarning).isNull(), fromDesktop.isNull());
+}
+
+void TestMorvaStyle::aNarrowToolbarShowsTheArrow()
+{
+    QWidget window;
+    window.setStyle(new MorvaStyle);
+    auto *bar = new QToolBar(&window);
+    bar->setStyle(window.style());
+    for (int i = 0; i < 20; ++i)
+        bar->addAction(QString("Action %1").arg(i));
+    window.resize(120, 40);
+    bar->resize(120, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QToolButton *extension = bar->findChild<QToolButton *>("qt_toolbar_ext_button");
+    QVERIFY(extension);
+    QTRY_VERIFY(extension->isVisible());
+    QVERIFY(!extension->icon().isNull());
+}
+
+QTEST_MAIN(TestMorvaStyle)
+#include "tst_morva_style.moc"
