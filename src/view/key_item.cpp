@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace morva {
 
 QString CItemW::text() const
@@ -16,10 +18,17 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
 {
     if (w <= 0 || h <= 0)
         return QImage();
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(192, 192, 192));
+    // The face is painted through a canvas over pixels of its own; the canvas
+    // (and the paint engine it keeps) goes when painting is done, the pixels
+    // stay with the face without being copied.
+    const qsizetype stride = qsizetype(w) * 4;
+    auto *pixels = static_cast<uchar *>(std::malloc(size_t(stride) * size_t(h)));
+    if (!pixels)
+        return QImage();
     {
-        QPainter p(&image);
+        QImage canvas(pixels, w, h, stride, QImage::Format_RGB32);
+        canvas.fill(QColor(192, 192, 192));
+        QPainter p(&canvas);
         // Outer cap: black outline, white fill; corners w/6 by h/6.
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::white);
@@ -35,8 +44,7 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
         p.setClipRect(QRect(3, 3, w - 6, h - 6));
         p.drawText(QRect(0, h / 2 - fontHeight / 2, w, fontHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
     }
-    // The image keeps the paint engine it was painted with; its copy does not.
-    return image.copy();
+    return QImage(pixels, w, h, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
 }
 
 void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours)
