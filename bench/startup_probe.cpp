@@ -1,10 +1,10 @@
 // Launches a program under the current X display and reports, in
 // milliseconds from launch, when its window titled containing TITLE (in any case) was mapped and when
 // the last drawing into it landed (the window fully drawn: nothing more
-// drawn for the settle time), then its resident memory in KiB.
+// drawn for the settle time), then its resident memory in KiB and its size.
 //
 //   startup_probe [--settle MS] TITLE -- COMMAND [ARGS...]
-//   prints: MAPPED_MS DRAWN_MS RSS_KIB
+//   prints: MAPPED_MS DRAWN_MS RSS_KIB WIDTHxHEIGHT
 //
 // Drawing is seen through the X DAMAGE extension, which reports every
 // drawing request that changes the window or its subwindows, whether a Qt
@@ -166,10 +166,16 @@ int main(int argc, char **argv)
     }
 
     const long rss = residentKiB(pid);
+    int width = 0, height = 0;
+    if (xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, target), nullptr)) {
+        width = g->width;
+        height = g->height;
+        free(g);
+    }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     const auto drawn = lastDrawn.count(target) ? lastDrawn[target] : mapped;
-    std::printf("%.0f %.0f %ld\n", msSince(start, mapped), msSince(start, drawn), rss);
+    std::printf("%.0f %.0f %ld %dx%d\n", msSince(start, mapped), msSince(start, drawn), rss, width, height);
     xcb_disconnect(c);
     return 0;
 }

@@ -6,12 +6,20 @@
 # build/bench/startup_probe launches each program and watches the X server:
 # "mapped" is when the window appears, "drawn" when the last drawing into it
 # landed (nothing more drawn for 400 ms), both in ms from launch; memory is
-# the resident set once drawn.
+# the resident set once drawn. The bare window is measured twice: at a small
+# size, and at the size of the editor's window, since the window's own
+# surface costs time and memory in proportion to its area.
+# As on a desktop, everything runs inside one D-Bus session when
+# dbus-run-session is installed: without a session bus, Qt's accessibility
+# bridge tries to auto-launch one the first time a label gets its text.
 # Needs: Xvfb and xkeycaps (apt-get install xvfb xkeycaps), and a build in
 # build/ with libxcb-damage0-dev installed (tools/install-deps.sh has it).
 #   bash tools/measure-startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -z "${MORVA_MEASURE_IN_SESSION:-}" ] && command -v dbus-run-session >/dev/null; then
+  MORVA_MEASURE_IN_SESSION=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'fd limit' >&2)
+fi
 runs=${1:-9}
 probe=build/bench/startup_probe
 [ -x "$probe" ] || { echo "no $probe: build with libxcb-damage0-dev installed" >&2; exit 1; }
@@ -27,17 +35,20 @@ median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 
 report() {
   local name=$1; shift
-  local mapped=() drawn=() rss=() m d r
+  local mapped=() drawn=() rss=() m d r s
   for _ in $(seq "$runs"); do
-    read -r m d r < <("$probe" "$@")
+    read -r m d r s < <("$probe" "$@")
     mapped+=("$m"); drawn+=("$d"); rss+=("$r")
   done
-  printf '%-16s %6s ms %6s ms %8s KiB   (drawn: %s)\n' "$name" \
+  printf '%-26s %9s %6s ms %6s ms %8s KiB   (drawn: %s)\n' "$name" "$s" \
     "$(printf '%s\n' "${mapped[@]}" | median)" "$(printf '%s\n' "${drawn[@]}" | median)" \
     "$(printf '%s\n' "${rss[@]}" | median)" "${drawn[*]}"
 }
 
-echo "median of $runs runs      mapped      drawn   resident"
+morva=(us.kbf -- build/bin/morva "$PWD/data/us.kbf" "$token")
+editor_size=$("$probe" "${morva[@]}" | awk '{print $4}')
+echo "median of $runs runs                    size    mapped     drawn   resident"
+report "xkeycaps -kbd PC105" xkeycaps -- xkeycaps -kbd PC105
 report "bare Qt window" bare-qt-window -- build/bench/bare_window
-report "xkeycaps PC105" xkeycaps -- xkeycaps -kbd PC105
-report "morva us.kbf" "us.kbf" -- build/bin/morva "$PWD/data/us.kbf" "$token"
+report "bare Qt window, editor size" bare-qt-window -- build/bench/bare_window "$editor_size"
+report "morva on us.kbf" "${morva[@]}"
