@@ -35,7 +35,6 @@ public:
     // replaced.
     bool listen(const std::string &path);
     void close();
-    bool isListening() const { return m_fd >= 0; }
 
     // A line longer than this is dropped unanswered.
     static constexpr int kMaxLine = 4096;

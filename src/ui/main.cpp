@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Morva");
     QApplication::setDesktopFileName("morva");
     QApplication::setApplicationVersion(MORVA_VERSION);
-    QApplication::setStyle(new MorvaStyle);
+    QApplication::setStyle(new MorvaStyle(QApplication::style()->name()));
 
     std::vector<std::string> arguments;
     for (const QString &a : QApplication::arguments().mid(1))

@@ -13,6 +13,7 @@ private slots:
     void drawsTheToolbarArrowsItself_data();
     void drawsTheToolbarArrowsItself();
     void leavesOtherIconsToTheDesktopStyle();
+    void wrapsTheStyleItIsGiven();
     void aNarrowToolbarShowsTheArrow();
 };
 
@@ -68,6 +69,13 @@ void TestMorvaStyle::leavesOtherIconsToTheDesktopStyle()
     MorvaStyle style;
     QIcon fromDesktop = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     QCOMPARE(style.standardIcon(QStyle::SP_MessageBoxWarning).isNull(), fromDesktop.isNull());
+}
+
+void TestMorvaStyle::wrapsTheStyleItIsGiven()
+{
+    // The style a user chose with -style or QT_STYLE_OVERRIDE stays theirs.
+    QCOMPARE(MorvaStyle("Windows").baseStyle()->name().toLower(), QString("windows"));
+    QCOMPARE(MorvaStyle("Fusion").baseStyle()->name().toLower(), QString("fusion"));
 }
 
 void TestMorvaStyle::aNarrowToolbarShowsTheArrow()
