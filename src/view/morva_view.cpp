@@ -2,7 +2,6 @@
 
 #include "app/morva_app.h"
 #include "document/view_state.h"
-#include "view/fonts.h"
 #include "view/outline_painter.h"
 #include "view/xpm_image.h"
 
@@ -45,12 +44,6 @@ void CMorvaView::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         readColours();
     QWidget::changeEvent(event);
-}
-
-QSize CMorvaView::keyboardSize() const
-{
-    const Rect &b = document().m_bounds;
-    return QSize(b.right, b.bottom);
 }
 
 void CMorvaView::onInitialUpdate()

@@ -59,7 +59,6 @@ public:
     // The system colours changed: take the new ones for what is drawn next.
     void readColours();
     KeyFaceColours keyFaceColours() const { return {m_face, m_pressedFace, false}; }
-    QSize keyboardSize() const;
 
 signals:
     // The document changed in a way the other views show.
