@@ -85,8 +85,8 @@ void BM_OpenLargeKeyboard(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(t.open("gen.kbf"));
     state.counters["keys"] = static_cast<double>(t.doc().m_keys.size());
-    state.counters["compose"] = static_cast<double>(t.doc().m_composeKeys.size());
-    state.counters["macros"] = static_cast<double>(t.doc().m_macroKeys.size());
+    state.counters["compose"] = static_cast<double>(t.doc().m_compose.size());
+    state.counters["macros"] = static_cast<double>(t.doc().m_macroBindings.size());
 }
 BENCHMARK(BM_OpenLargeKeyboard)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 // Binding text: any text reads or is refused as too long; what reads writes
 // a text that reads back to the same text.
-#include "document/xsym.h"
+#include "binding/xsym.h"
 
 #include <cstdlib>
 

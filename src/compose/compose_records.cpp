@@ -1,22 +1,17 @@
 #include "compose_records.h"
 
-#include "document/key.h"
+#include "binding/scan_code.h"
 #include "platform/key_names.h"
 #include "platform/line_pieces.h"
 
 namespace morva {
 
-const ComposeModifier kComposeModifiers[8] = {
-    {'N', "None "}, {'S', "Shift "}, {'C', "Control "}, {'1', "Mod1 "},
-    {'2', "Mod2 "}, {'3', "Mod3 "}, {'4', "Mod4 "}, {'5', "Mod5 "},
-};
-
 std::string composeKeyText(const std::string &modifierName, int first, int second)
 {
     std::string text;
-    for (const ComposeModifier &m : kComposeModifiers) {
-        if (modifierName == m.name)
-            text = std::string(1, m.letter);
+    for (int m = 0; m < kModifierCount; ++m) {
+        if (isSequenceModifier(m) && modifierName == kModifierNames[static_cast<size_t>(m)].member)
+            text = std::string(1, kModifierNames[static_cast<size_t>(m)].letter);
     }
     return text + scanCodeText(first) + "." + scanCodeText(second);
 }
@@ -32,12 +27,9 @@ std::string platformKeyName(const KeyNameService &names, int scanCode)
 CWcomp::CWcomp(const std::string &keyText, const CXsym &binding, const KeyNameService &names)
 {
     m_modifierName = " ";
-    if (!keyText.empty()) {
-        for (const ComposeModifier &m : kComposeModifiers) {
-            if (keyText[0] == m.letter)
-                m_modifierName = m.name;
-        }
-    }
+    int modifier = keyText.empty() ? -1 : sequenceModifierOfLetter(keyText[0]);
+    if (modifier >= 0)
+        m_modifierName = kModifierNames[static_cast<size_t>(modifier)].member;
     size_t dot = keyText.size() > 1 ? keyText.rfind('.') : std::string::npos;
     if (dot != std::string::npos && dot >= 1) {
         m_firstScanCode = parseHex(keyText.substr(1, dot - 1));

@@ -1,7 +1,9 @@
 #pragma once
-// Compose sequences: a modifier and two keys producing a binding. The key
-// text "S1E.11C" names a sequence; its value is binding text.
-#include "document/xsym.h"
+// CWcomp: how one compose sequence (a modifier and two keys producing a
+// binding) is shown: its modifier, both keys with their names, and the
+// display text of the compose dialog. The key text "S1E.11C" names a
+// sequence; its value text is binding text.
+#include "binding/xsym.h"
 
 #include <string>
 #include <vector>
@@ -10,13 +12,7 @@ namespace morva {
 
 class KeyNameService;
 
-// Letters of the modifiers a compose sequence may use, with their names.
-struct ComposeModifier {
-    char letter;
-    const char *name; // with its trailing blank: "Shift "
-};
-extern const ComposeModifier kComposeModifiers[8];
-
+// "S1E.11C": the modifier's letter (member text "Shift "), then both scan codes.
 std::string composeKeyText(const std::string &modifierName, int firstScanCode, int secondScanCode);
 
 class CWcomp {

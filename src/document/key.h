@@ -1,7 +1,8 @@
 #pragma once
 // One physical key: scan code, the key index of its outline, its name, the
 // user's label and its binding.
-#include "document/xsym.h"
+#include "binding/scan_code.h"
+#include "binding/xsym.h"
 
 #include <string>
 
@@ -31,11 +32,6 @@ public:
     std::string m_keyLabel;
     CXsym m_binding;
 };
-
-// Scan code written "%X": upper-case hexadecimal, no prefix or leading zeros.
-std::string scanCodeText(int scanCode);
-// Hexadecimal text in either case; reading stops at the first non-digit.
-int parseHex(const std::string &text);
 
 // Asks for the name of a scan code; when there is none, gives the scan code's
 // hexadecimal text and, once per process, tells the user (string 61228).

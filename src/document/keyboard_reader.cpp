@@ -170,7 +170,6 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     }
 
     readComposeSection();
-    buildComposeRecords();
     loadMacroBindings();
     FileTransaction conversion;
     m_profile.endBatch(conversion, {macroStorePath()});

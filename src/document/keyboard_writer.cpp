@@ -32,16 +32,16 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
     };
     for (const auto &key : m_keys)
         consider(key->m_binding);
-    for (size_t i = 0; i < m_composeValues.size() && i < m_composeRecords.size(); ++i) {
+    for (const ComposeList::Entry &entry : m_compose) {
         try {
-            consider(CXsym(m_composeValues[i]));
+            consider(CXsym(entry.valueText));
         } catch (const BindingTextError &) {
             // A value that cannot be read uses no column.
         }
     }
     m_maxColumns = maxColumns;
 
-    int total = static_cast<int>(m_keys.size() + m_composeRecords.size()) + (m_localNumLock ? 11 : 0);
+    int total = static_cast<int>(m_keys.size() + m_compose.size()) + (m_localNumLock ? 11 : 0);
     if (total >= kMaxEntries) {
         m_services.messages->show(messageById(61218, MessageIcon::Error, {std::to_string(total)}));
         return false;

@@ -92,13 +92,9 @@ void CMorvaDoc::DeleteContents()
     m_labels.clear();
     if (m_views)
         m_views->destroyKeysymDialog();
-    m_composeRecords.clear();
-    m_composeKeys.clear();
-    m_composeValues.clear();
+    m_compose.clear();
     m_entryNames.clear();
-    m_macroRecords.clear();
-    m_macroKeys.clear();
-    m_macroNames.clear();
+    m_macroBindings.clear();
 }
 
 bool CMorvaDoc::SaveModified()

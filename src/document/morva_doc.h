@@ -1,9 +1,9 @@
 #pragma once
 // The open keyboard: keys, outlines, labels, compose sequences and macro
 // bindings, whether they changed, and the open and save flows.
-#include "compose/compose_records.h"
+#include "compose/compose_list.h"
 #include "document/layout_file.h"
-#include "macros/macro_descr.h"
+#include "macros/macro_binding_list.h"
 #include "platform/profile.h"
 
 #include <map>
@@ -86,12 +86,11 @@ public:
 
     // Compose sequences.
     void readComposeSection();
-    void buildComposeRecords();
     bool writeComposeSection(const std::string &path);
 
     // Macro bindings.
     void loadMacroBindings();
-    void addBindingRecord(size_t index, const std::string &keyText, const std::vector<std::string> &values);
+    void addMacroBinding(const std::string &keyText, const std::string &macroName);
     bool saveMacroBindings(const std::string &path);
     void convertOldStrings();
     std::string macroStorePath() const;
@@ -113,10 +112,8 @@ public:
     std::vector<uint32_t> m_indexInUse = std::vector<uint32_t>(256, 0);
     KeyList m_keys;
     std::map<std::string, std::string> m_labels;
-    std::vector<std::string> m_composeKeys, m_composeValues;
-    std::vector<std::unique_ptr<CWcomp>> m_composeRecords;
-    std::vector<std::string> m_macroKeys, m_macroNames;
-    std::vector<std::unique_ptr<CMacroDescr>> m_macroRecords;
+    ComposeList m_compose;
+    MacroBindingList m_macroBindings;
     std::vector<std::string> m_entryNames;
 
 private:

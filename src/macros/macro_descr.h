@@ -1,9 +1,10 @@
 #pragma once
+// CMacroDescr: one macro binding as the macro dialog lists it: the display
+// text of its key ("Shift [A]"), the macro's name and the summary of both.
 #include <string>
 
 namespace morva {
 
-// One macro binding as the macro dialog lists it.
 class CMacroDescr {
 public:
     CMacroDescr(std::string displayText, std::string macroName)
@@ -16,7 +17,10 @@ public:
     std::string m_summary;
 };
 
-// Modifier letter of a macro binding key text and the name shown for it.
-const char *macroModifierName(char letter); // nullptr for an unknown letter
+// The display text of a binding key text: "S1E" with the key name "A" gives
+// "Shift [A]"; an unknown modifier letter gives " [A]".
+std::string macroBindingDisplayText(const std::string &keyText, const std::string &keyName);
+// The scan code of a binding key text ("S1E" gives 0x1E).
+int macroBindingScanCode(const std::string &keyText);
 
 } // namespace morva

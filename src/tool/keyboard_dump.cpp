@@ -36,14 +36,10 @@ void dumpKeyboard(const CMorvaDoc &doc, std::ostream &out)
         out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\t' << k->m_keyName << '\t'
             << k->m_keyLabel << '\t' << k->m_binding.bindingText() << '\n';
     }
-    for (size_t i = 0; i < doc.m_composeKeys.size(); ++i) {
-        out << "compose\t" << doc.m_composeKeys[i] << '\t' << doc.m_composeValues[i] << '\t'
-            << (i < doc.m_composeRecords.size() ? doc.m_composeRecords[i]->m_displayText : std::string()) << '\n';
-    }
-    for (size_t i = 0; i < doc.m_macroKeys.size(); ++i) {
-        out << "macro\t" << doc.m_macroKeys[i] << '\t' << doc.m_macroNames[i] << '\t'
-            << (doc.m_macroRecords[i] ? doc.m_macroRecords[i]->m_displayText : std::string()) << '\n';
-    }
+    for (const ComposeList::Entry &entry : doc.m_compose)
+        out << "compose\t" << entry.keyText << '\t' << entry.valueText << '\t' << entry.record.m_displayText << '\n';
+    for (const MacroBindingList::Entry &entry : doc.m_macroBindings)
+        out << "macro\t" << entry.keyText << '\t' << entry.macroName << '\t' << entry.record.m_displayText << '\n';
 }
 
 void dumpLayout(const LayoutContents &layout, std::ostream &out)

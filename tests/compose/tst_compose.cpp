@@ -1,3 +1,4 @@
+#include "compose/compose_list.h"
 #include "compose/compose_records.h"
 #include "support/test_services.h"
 
@@ -16,6 +17,7 @@ private slots:
     void sectionReading_data();
     void sectionReading();
     void savingRewritesTheSectionInListOrder();
+    void listKeepsKeysValuesAndRecordsTogether();
 };
 
 void TestCompose::keyTexts_data()
@@ -118,13 +120,40 @@ void TestCompose::savingRewritesTheSectionInListOrder()
     t.write("small.kbf", test::smallKeyboard("[compose]\nS1E.30=S 61@a\nbad line\nN1.1E=\n"));
     QVERIFY(t.open("small.kbf"));
     CMorvaDoc &d = t.doc();
-    QCOMPARE(d.m_composeRecords.size(), size_t(2));
-    QCOMPARE(d.m_composeRecords[1]->m_displayText.substr(0, 7), std::string("None  ["));
-    std::swap(d.m_composeKeys[0], d.m_composeKeys[1]);
-    std::swap(d.m_composeValues[0], d.m_composeValues[1]);
+    QCOMPARE(d.m_compose.size(), size_t(2));
+    QCOMPARE(d.m_compose[1].record.m_displayText.substr(0, 7), std::string("None  ["));
+    ComposeList::Entry first = d.m_compose[0];
+    d.m_compose.erase(0);
+    d.m_compose.add(first.keyText, first.valueText, t.keyNames);
     d.SetModifiedFlag();
     QVERIFY(d.OnFileSave());
     QVERIFY(t.read("small.kbf").find("[compose]\nN1.1E=\nS1E.30=S 61@a\n") != std::string::npos);
+}
+
+void TestCompose::listKeepsKeysValuesAndRecordsTogether()
+{
+    PcKeyNames names;
+    ComposeList list;
+    list.add("S1E.12", "S e9@eacute", names);
+    list.add("N1E.30", "not binding text with far too many tokens a b c d e f", names);
+    list.add("C10.12", "N 61@a", names);
+    QCOMPARE(list.find("N1E.30"), 1);
+    QCOMPARE(list.find("n1e.30"), -1);
+    // A value that is not binding text is kept as it was written.
+    QCOMPARE(list[1].valueText, std::string("not binding text with far too many tokens a b c d e f"));
+
+    list.replace(1, "S1E.30", "N 62@b", names);
+    QCOMPARE(list[1].record.m_modifierName, std::string("Shift "));
+    QCOMPARE(list[1].record.m_secondScanCode, 0x30);
+    QVERIFY(list[1].record.m_displayText.find(" b ") != std::string::npos);
+
+    list.erase(0);
+    list.erase(7); // out of range: nothing happens
+    QCOMPARE(list.size(), size_t(2));
+    QCOMPARE(list[0].keyText, std::string("S1E.30"));
+    QCOMPARE(list[1].keyText, std::string("C10.12"));
+    QCOMPARE(list[1].record.m_firstScanCode, 0x10);
+    QCOMPARE(list.find("S1E.12"), -1);
 }
 
 QTEST_GUILESS_MAIN(TestCompose)

@@ -167,13 +167,13 @@ void TestDocumentLifecycle::gridChangeKeepsGridPositions()
 void TestDocumentLifecycle::deleteContentsEmptiesEverything()
 {
     CMorvaDoc &d = t->doc();
-    QVERIFY(!d.m_composeRecords.empty());
-    QVERIFY(!d.m_macroRecords.empty());
+    QVERIFY(!d.m_compose.empty());
+    QVERIFY(!d.m_macroBindings.empty());
     d.m_indexInUse[5] = 1;
     d.DeleteContents();
     QVERIFY(d.m_keys.empty() && d.m_outlines.empty() && d.m_labels.empty());
-    QVERIFY(d.m_composeKeys.empty() && d.m_composeValues.empty() && d.m_composeRecords.empty());
-    QVERIFY(d.m_macroKeys.empty() && d.m_macroNames.empty() && d.m_macroRecords.empty());
+    QVERIFY(d.m_compose.empty());
+    QVERIFY(d.m_macroBindings.empty());
     QCOMPARE(d.m_indexInUse.size(), size_t(256));
     QCOMPARE(d.m_indexInUse[5], 0u);
 }

@@ -56,7 +56,9 @@ void TestKeyboardSave::whatTheProgramDoesNotKnowSurvives()
         "[compose]\r\nS1D.1E=S c1@Aacute\r\n";
     t.write("small.kbf", original);
     QVERIFY(t.open("small.kbf"));
-    QCOMPARE(t.doc().m_composeKeys, (std::vector<std::string>{"N1D.1E", "S1D.1E"}));
+    QCOMPARE(t.doc().m_compose.size(), size_t(2));
+    QCOMPARE(t.doc().m_compose[0].keyText, std::string("N1D.1E"));
+    QCOMPARE(t.doc().m_compose[1].keyText, std::string("S1D.1E"));
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     const std::string expected =

@@ -1,3 +1,4 @@
+#include "macros/macro_binding_list.h"
 #include "macros/macro_store.h"
 #include "macros/macros_io.h"
 #include "support/test_services.h"
@@ -5,6 +6,16 @@
 #include <QTest>
 
 using namespace morva;
+
+namespace {
+std::vector<std::string> macroKeys(const CMorvaDoc &d)
+{
+    std::vector<std::string> keys;
+    for (const MacroBindingList::Entry &entry : d.m_macroBindings)
+        keys.push_back(entry.keyText);
+    return keys;
+}
+} // namespace
 
 class TestMacros : public QObject {
     Q_OBJECT
@@ -18,6 +29,7 @@ private slots:
     void conversion_data();
     void conversion();
     void reopeningLeavesNoBindingOfThePreviousKeyboard();
+    void listKeepsKeysNamesAndRecordsTogether();
 };
 
 void TestMacros::longValuesJoinTheirContinuations_data()
@@ -65,12 +77,12 @@ void TestMacros::loadedBindingsAndTheirRecords()
     t.write("small.kbf", test::smallKeyboard("[Macro_Bindings]\nC1E=Greeting*\n@C1E.1=Long\n@N99.1=orphan\nX1=odd\nS77=nokey\n"));
     QVERIFY(t.open("small.kbf"));
     CMorvaDoc &d = t.doc();
-    QCOMPARE(d.m_macroKeys, (std::vector<std::string>{"C1E", "X1", "S77"}));
-    QCOMPARE(d.m_macroNames[0], std::string("GreetingLong"));
-    QCOMPARE(d.m_macroRecords[0]->m_displayText, std::string("Control [A]"));
-    QCOMPARE(d.m_macroRecords[0]->m_summary, std::string("Control [A] = GreetingLong"));
-    QCOMPARE(d.m_macroRecords[1]->m_displayText, std::string(" [Esc]"));
-    QCOMPARE(d.m_macroRecords[2]->m_displayText, std::string("Shift []"));
+    QCOMPARE(macroKeys(d), (std::vector<std::string>{"C1E", "X1", "S77"}));
+    QCOMPARE(d.m_macroBindings[0].macroName, std::string("GreetingLong"));
+    QCOMPARE(d.m_macroBindings[0].record.m_displayText, std::string("Control [A]"));
+    QCOMPARE(d.m_macroBindings[0].record.m_summary, std::string("Control [A] = GreetingLong"));
+    QCOMPARE(d.m_macroBindings[1].record.m_displayText, std::string(" [Esc]"));
+    QCOMPARE(d.m_macroBindings[2].record.m_displayText, std::string("Shift []"));
 }
 
 void TestMacros::savingWritesOneEntryPerBinding()
@@ -95,8 +107,9 @@ void TestMacros::oldStringsAreConvertedIntoMacros()
     t.messages.answers[61243] = MessageAnswer::Yes;
     QVERIFY(t.open("old.kbf"));
     CMorvaDoc &d = t.doc();
-    QCOMPARE(d.m_macroKeys, (std::vector<std::string>{"S1E", "N1"}));
-    QCOMPARE(d.m_macroNames, (std::vector<std::string>{"old_S1E", "old_N1"}));
+    QCOMPARE(macroKeys(d), (std::vector<std::string>{"S1E", "N1"}));
+    QCOMPARE(d.m_macroBindings[0].macroName, std::string("old_S1E"));
+    QCOMPARE(d.m_macroBindings[1].macroName, std::string("old_N1"));
     MacroStore store(d.profile(), d.macroStorePath());
     QCOMPARE(store.text("old_S1E"), std::string("Hello world"));
     QCOMPARE(store.text("old_N1"), std::string("Bye"));
@@ -150,7 +163,28 @@ void TestMacros::reopeningLeavesNoBindingOfThePreviousKeyboard()
     t.write("b.kbf", test::smallKeyboard());
     QVERIFY(t.open("a.kbf"));
     QVERIFY(t.open("b.kbf"));
-    QVERIFY(t.doc().m_macroKeys.empty() && t.doc().m_macroNames.empty() && t.doc().m_macroRecords.empty());
+    QVERIFY(t.doc().m_macroBindings.empty());
+}
+
+void TestMacros::listKeepsKeysNamesAndRecordsTogether()
+{
+    MacroBindingList list;
+    list.add("S1E", "Sig", "A");
+    list.add("X1", "Odd", "Esc");
+    list.add("51C", "Go", "Enter");
+    QCOMPARE(list[0].record.m_summary, std::string("Shift [A] = Sig"));
+    QCOMPARE(list[1].record.m_displayText, std::string(" [Esc]"));
+    QCOMPARE(list[2].record.m_displayText, std::string("Mod5 [Enter]"));
+    QCOMPARE(macroBindingScanCode("51C"), 0x1C);
+
+    list.replace(1, "C1", "Quit", "Esc");
+    QCOMPARE(list[1].record.m_summary, std::string("Control [Esc] = Quit"));
+    QCOMPARE(list.find("C1"), 1);
+    list.erase(0);
+    QCOMPARE(list.size(), size_t(2));
+    QCOMPARE(list[0].macroName, std::string("Quit"));
+    QCOMPARE(list.find("S1E"), -1);
+    QCOMPARE(list.find("51C"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMacros)

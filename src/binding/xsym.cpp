@@ -17,6 +17,20 @@ const std::array<ModifierName, kModifierCount> kModifierNames = {{
     {"Mod5", '5', "Mod5 "},
 }};
 
+bool isSequenceModifier(int modifier)
+{
+    return modifier >= ModNone && modifier <= ModMod5 && modifier != ModRepeat && modifier != ModLock;
+}
+
+int sequenceModifierOfLetter(char letter)
+{
+    for (int m = 0; m < kModifierCount; ++m) {
+        if (isSequenceModifier(m) && kModifierNames[static_cast<size_t>(m)].letter == letter)
+            return m;
+    }
+    return -1;
+}
+
 CXsym::CXsym()
 {
     m_valueText.fill("0");

@@ -1,6 +1,8 @@
 #pragma once
-// A key's binding: the X modifiers it stands for, whether it repeats, and the
-// keysyms of its four columns; read from and written as binding text.
+// CXsym: the binding of one key (or the result of a compose sequence): the X
+// modifiers it stands for, whether it repeats, and the keysyms of its four
+// columns; read from and written as binding text. Also the one table of
+// modifier names and letters the whole program uses.
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,12 @@ struct ModifierName {
 };
 // In the order used wherever a modifier set is listed.
 extern const std::array<ModifierName, kModifierCount> kModifierNames;
+
+// Compose sequences and macro bindings name the modifier held with their
+// first key from eight of these: None, Shift, Control, Mod1 to Mod5.
+bool isSequenceModifier(int modifier);
+// The sequence modifier written with this letter; -1 for any other letter.
+int sequenceModifierOfLetter(char letter);
 
 // A binding text of more than nine tokens.
 class BindingTextError : public std::invalid_argument {

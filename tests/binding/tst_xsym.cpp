@@ -1,4 +1,4 @@
-#include "document/xsym.h"
+#include "binding/xsym.h"
 
 #include <QTest>
 

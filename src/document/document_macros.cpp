@@ -10,21 +10,6 @@
 
 namespace morva {
 
-const char *macroModifierName(char letter)
-{
-    switch (letter) {
-    case 'N': return "None";
-    case 'S': return "Shift";
-    case 'C': return "Control";
-    case '1': return "Mod1";
-    case '2': return "Mod2";
-    case '3': return "Mod3";
-    case '4': return "Mod4";
-    case '5': return "Mod5";
-    default: return nullptr;
-    }
-}
-
 void CMorvaDoc::loadMacroBindings()
 {
     CMacrosIO io(m_profile);
@@ -37,36 +22,25 @@ void CMorvaDoc::loadMacroBindings()
             convertOldStrings();
         io.GetBindingKeys(file, keys);
     }
-    for (size_t i = 0; i < keys.size(); ++i) {
+    m_macroBindings.clear();
+    for (const std::string &keyText : keys) {
         std::vector<std::string> values;
-        io.GetBindingValues(file, keys[i], values);
-        addBindingRecord(i, keys[i], values);
+        io.GetBindingValues(file, keyText, values);
+        addMacroBinding(keyText, values.empty() ? std::string() : values.back());
     }
 }
 
-void CMorvaDoc::addBindingRecord(size_t index, const std::string &keyText, const std::vector<std::string> &values)
+void CMorvaDoc::addMacroBinding(const std::string &keyText, const std::string &macroName)
 {
-    if (m_macroKeys.size() <= index)
-        m_macroKeys.resize(index + 1);
-    if (m_macroNames.size() <= index)
-        m_macroNames.resize(index + 1);
-    if (m_macroRecords.size() <= index)
-        m_macroRecords.resize(index + 1);
-    m_macroKeys[index] = keyText;
-    const char *modifier = keyText.empty() ? nullptr : macroModifierName(keyText[0]);
-    std::string keyName = keyText.empty() ? std::string() : keyNameOfScanCode(parseHex(keyText.substr(1)));
-    std::string display = std::string(modifier ? modifier : "") + " [" + keyName + "]";
-    std::string macroName = values.empty() ? std::string() : values.back();
-    m_macroNames[index] = macroName;
-    m_macroRecords[index] = std::make_unique<CMacroDescr>(display, macroName);
+    m_macroBindings.add(keyText, macroName, keyNameOfScanCode(macroBindingScanCode(keyText)));
 }
 
 bool CMorvaDoc::saveMacroBindings(const std::string &path)
 {
     CMacrosIO io(m_profile);
     io.DeleteSection(path, kMacroBindings);
-    for (size_t i = 0; i < m_macroRecords.size(); ++i) {
-        if (!io.WriteBinding(path, m_macroKeys[i], m_macroNames[i]))
+    for (const MacroBindingList::Entry &entry : m_macroBindings) {
+        if (!io.WriteBinding(path, entry.keyText, entry.macroName))
             return false;
     }
     return true;

@@ -1,0 +1,12 @@
+#pragma once
+// Scan codes as text: a key's 9-bit identity (bit 8 = extended key) written
+// "%X", upper-case hexadecimal with no prefix or leading zeros.
+#include <string>
+
+namespace morva {
+
+std::string scanCodeText(int scanCode);
+// Hexadecimal text in either case; reading stops at the first non-digit.
+int parseHex(const std::string &text);
+
+} // namespace morva

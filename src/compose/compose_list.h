@@ -1,0 +1,42 @@
+#pragma once
+// ComposeList: the keyboard's compose sequences in file order. Each entry
+// keeps its key text and value text exactly as read or entered, and the
+// record (CWcomp) that shows it; the three stay together by construction.
+#include "compose/compose_records.h"
+
+#include <string>
+#include <vector>
+
+namespace morva {
+
+class KeyNameService;
+
+class ComposeList {
+public:
+    struct Entry {
+        std::string keyText;   // "S1E.30"
+        std::string valueText; // binding text
+        CWcomp record;
+    };
+
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const Entry &operator[](size_t i) const { return m_entries[i]; }
+    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+    // The record is built from the value text; a value that is not binding
+    // text is shown with the default binding and kept as it is.
+    void add(const std::string &keyText, const std::string &valueText, const KeyNameService &names);
+    void replace(size_t i, const std::string &keyText, const std::string &valueText, const KeyNameService &names);
+    void erase(size_t i);
+    void clear() { m_entries.clear(); }
+    // Index of the first entry with exactly this key text; -1 for none.
+    int find(const std::string &keyText) const;
+
+private:
+    static Entry makeEntry(const std::string &keyText, const std::string &valueText, const KeyNameService &names);
+    std::vector<Entry> m_entries;
+};
+
+} // namespace morva

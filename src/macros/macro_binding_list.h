@@ -1,0 +1,39 @@
+#pragma once
+// MacroBindingList: the keyboard's macro bindings in file order. Each entry
+// keeps its key text ("S1E"), the macro's name and the record (CMacroDescr)
+// that shows it; the three stay together by construction.
+#include "macros/macro_descr.h"
+
+#include <string>
+#include <vector>
+
+namespace morva {
+
+class MacroBindingList {
+public:
+    struct Entry {
+        std::string keyText;
+        std::string macroName;
+        CMacroDescr record;
+    };
+
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const Entry &operator[](size_t i) const { return m_entries[i]; }
+    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+    // keyName is the name of the key the key text's scan code stands for.
+    void add(const std::string &keyText, const std::string &macroName, const std::string &keyName);
+    void replace(size_t i, const std::string &keyText, const std::string &macroName, const std::string &keyName);
+    void erase(size_t i);
+    void clear() { m_entries.clear(); }
+    // Index of the first entry with exactly this key text; -1 for none.
+    int find(const std::string &keyText) const;
+
+private:
+    static Entry makeEntry(const std::string &keyText, const std::string &macroName, const std::string &keyName);
+    std::vector<Entry> m_entries;
+};
+
+} // namespace morva
