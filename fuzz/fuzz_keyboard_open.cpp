@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         keyboard = "[main]\nKeyboardLayout=l.kbt\n" + keyboard;
     fuzz::writePlain(kbf, keyboard);
     fuzz::writePlain(kbt, layout);
-    h->app.m_keyboardPath = kbf;
     CMorvaDoc &doc = *h->app.document();
+    doc.m_keyboardPath = kbf;
     bool opened = doc.OnOpenDocument(kbf);
     std::string after;
     readWholeFile(kbf, after);

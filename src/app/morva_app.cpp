@@ -9,13 +9,6 @@
 
 namespace morva {
 
-std::string joinPath(const std::string &dir, const std::string &name)
-{
-    if (dir.empty() || dir.back() == '/')
-        return dir + name;
-    return dir + "/" + name;
-}
-
 CMorvaApp::CMorvaApp(Services &services) : m_services(services) {}
 
 CMorvaApp::~CMorvaApp() = default;
@@ -66,7 +59,6 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
     m_services.strings = &m_resources.strings();
     if (fetchProductDirectories() == -2)
         return false;
-    m_helpPath = m_installDir + "/solden.hlp";
     m_keysyms.load(keysymFilePath());
     createDocument();
 
@@ -85,7 +77,7 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
         messages.show(messageById(61222, MessageIcon::Warning, {check.keyboardPath}, MessageButtons::Ok, 61222));
         return false;
     }
-    m_keyboardPath = check.keyboardPath;
+    m_document->m_keyboardPath = check.keyboardPath;
     if (!m_document->OnOpenDocument(check.keyboardPath))
         return false;
     m_document->SetPathName(check.keyboardPath);
@@ -102,7 +94,6 @@ CMorvaDoc &CMorvaApp::createDocument()
 int CMorvaApp::ExitInstance()
 {
     m_document.reset();
-    m_helpPath.clear();
     m_keysyms.clear();
     m_services.strings = nullptr;
     m_resources.unload();

@@ -1,9 +1,11 @@
 #pragma once
-// The application object: owns the product directories, the paths of the
-// open keyboard and layout, the help file path, the keysym definition table
-// and the resource bundle; runs start-up and shut-down.
+// CMorvaApp, the application object: owns the product directories, the
+// keysym definition table, the resource bundle and the document; runs
+// start-up and shut-down.
 #include "app/keysym_table.h"
 #include "app/resource_library.h"
+#include "document/document_environment.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 
 #include <cstdint>
@@ -16,10 +18,10 @@ namespace morva {
 
 class CMorvaDoc;
 
-class CMorvaApp {
+class CMorvaApp : public DocumentEnvironment {
 public:
     explicit CMorvaApp(Services &services);
-    ~CMorvaApp();
+    ~CMorvaApp() override;
 
     // Start-up; true lets the program run its event loop. searchDirs are where
     // the resource bundles are looked for (the program's directory first).
@@ -34,7 +36,12 @@ public:
     bool DoPromptFileName(std::string &fileName, int titleId, unsigned flags, bool open);
     void reloadKeysymTable();
     std::string keysymFilePath() const;
-    std::string text(int id) const;
+    std::string text(int id) const override;
+    const std::string &keyboardDirectory() const override { return m_keyboardDir; }
+    bool promptFileName(std::string &fileName, int titleId, unsigned flags, bool open) override
+    {
+        return DoPromptFileName(fileName, titleId, flags, open);
+    }
     std::string launchToken() const;
 
     CMorvaDoc *document() const { return m_document.get(); }
@@ -51,9 +58,6 @@ public:
     std::string m_installDir;
     std::string m_keyboardDir;
     std::string m_auxiliaryDir;
-    std::string m_layoutPath;
-    std::string m_keyboardPath;
-    std::string m_helpPath;
     KeysymTable m_keysyms;
     ResourceLibrary m_resources;
 
@@ -62,8 +66,5 @@ private:
     std::unique_ptr<CMorvaDoc> m_document;
     bool m_mainWindowWanted = false;
 };
-
-// "dir" + "/" + "name", without doubling a separator the directory ends with.
-std::string joinPath(const std::string &dir, const std::string &name);
 
 } // namespace morva

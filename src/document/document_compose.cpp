@@ -2,7 +2,7 @@
 // writing them back.
 #include "document/morva_doc.h"
 
-#include "app/morva_app.h"
+#include "platform/paths.h"
 #include "platform/file_transaction.h"
 #include "platform/services.h"
 
@@ -11,7 +11,7 @@ namespace morva {
 void CMorvaDoc::readComposeSection()
 {
     std::string bytes;
-    if (!readWholeFile(m_app.m_keyboardPath, bytes))
+    if (!readWholeFile(m_keyboardPath, bytes))
         return;
     std::vector<std::string> keys, values;
     morva::readComposeSection(bytes, keys, values);

@@ -2,7 +2,7 @@
 // strings), records and saving.
 #include "document/morva_doc.h"
 
-#include "app/morva_app.h"
+#include "platform/paths.h"
 #include "macros/macro_store.h"
 #include "macros/macros_io.h"
 #include "platform/file_transaction.h"
@@ -13,7 +13,7 @@ namespace morva {
 void CMorvaDoc::loadMacroBindings()
 {
     CMacrosIO io(m_profile);
-    const std::string &file = m_app.m_keyboardPath;
+    const std::string &file = m_keyboardPath;
     std::vector<std::string> keys;
     io.GetBindingKeys(file, keys);
     if (keys.empty()) {
@@ -49,7 +49,7 @@ bool CMorvaDoc::saveMacroBindings(const std::string &path)
 void CMorvaDoc::convertOldStrings()
 {
     CMacrosIO io(m_profile);
-    const std::string &file = m_app.m_keyboardPath;
+    const std::string &file = m_keyboardPath;
     std::vector<std::string> strings, macroList;
     size_t a = static_cast<size_t>(io.GetKeyNames(file, kOldStrings, "", strings));
     if (a == 0)
@@ -67,7 +67,7 @@ void CMorvaDoc::convertOldStrings()
         io.WriteString(file, kMacroBindings, strings[s++], macroList[i]);
     }
     MessageRequest r = messageById(61243, MessageIcon::Question, {}, MessageButtons::YesNo);
-    r.caption = m_app.text(61244);
+    r.caption = m_env.text(61244);
     r.ownedByMainWindow = false;
     r.beep = true;
     if (m_services.messages->show(r) == MessageAnswer::Yes) {

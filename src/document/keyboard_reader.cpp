@@ -3,7 +3,7 @@
 // key bindings.
 #include "document/morva_doc.h"
 
-#include "app/morva_app.h"
+#include "platform/paths.h"
 #include "document/archive.h"
 #include "document/view_state.h"
 #include "platform/file_transaction.h"
@@ -45,7 +45,7 @@ bool CMorvaDoc::readMainSection(const std::string &path)
     if (layout.empty())
         return false;
     m_layoutName = layout;
-    m_app.m_layoutPath = joinPath(m_app.m_keyboardDir, layout);
+    m_layoutPath = joinPath(m_env.keyboardDirectory(), layout);
     return true;
 }
 
@@ -56,22 +56,37 @@ void CMorvaDoc::reportFileFailure(int defaultId, const std::string &path)
 
 void CMorvaDoc::failOpenAfterEmptying()
 {
-    // As after New without a template: an untitled, empty keyboard.
     m_profile.discardBatch();
-    SetTitle(m_app.text(61443));
+    newEmptyKeyboard();
+}
+
+void CMorvaDoc::newEmptyKeyboard()
+{
+    SetTitle(m_env.text(61443));
     OnNewDocument();
-    m_app.m_keyboardPath.clear();
-    m_app.m_layoutPath.clear();
+    m_keyboardPath.clear();
+    m_layoutPath.clear();
     m_layoutName.clear();
     m_description.clear();
 }
 
+bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
+{
+    m_layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
+    m_layoutName = name;
+    m_description.clear();
+    SetTitle(m_env.text(61443));
+    OnNewDocument();
+    m_keyboardPath.clear();
+    return loadLayoutTemplate();
+}
+
 bool CMorvaDoc::readLayoutBytes(std::string &bytes)
 {
-    if (readWholeFile(m_app.m_layoutPath, bytes))
+    if (readWholeFile(m_layoutPath, bytes))
         return true;
-    QFileInfo info(QString::fromLocal8Bit(m_app.m_layoutPath));
-    reportFileFailure(info.exists() ? 61697 : 61730, m_app.m_layoutPath);
+    QFileInfo info(QString::fromLocal8Bit(m_layoutPath));
+    reportFileFailure(info.exists() ? 61697 : 61730, m_layoutPath);
     return false;
 }
 
@@ -91,7 +106,7 @@ bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCurs
     } catch (const ArchiveError &) {
         DeleteContents();
         wait.release();
-        reportFileFailure(61747, m_app.m_layoutPath);
+        reportFileFailure(61747, m_layoutPath);
         return false;
     }
 }
@@ -99,12 +114,12 @@ bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCurs
 bool CMorvaDoc::OnOpenDocument(const std::string &path)
 {
     MessageRequest refused = messageById(61222, MessageIcon::Warning, {path}, MessageButtons::Ok, 61222);
-    OpenSnapshot before{m_app.m_keyboardPath, m_app.m_layoutPath, m_layoutName, m_name, m_description,
+    OpenSnapshot before{m_keyboardPath, m_layoutPath, m_layoutName, m_name, m_description,
                         m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock, m_unlatchedCapsLock,
                         m_maxColumns, m_layoutModified, viewState().selectedItem, m_bounds};
     auto restore = [&] {
-        m_app.m_keyboardPath = before.keyboardPath;
-        m_app.m_layoutPath = before.layoutPath;
+        m_keyboardPath = before.keyboardPath;
+        m_layoutPath = before.layoutPath;
         m_layoutName = before.layoutName;
         m_name = before.name;
         m_description = before.description;
@@ -118,7 +133,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         m_bounds = before.bounds;
     };
 
-    m_app.m_keyboardPath = path;
+    m_keyboardPath = path;
     if (extensionOf(path) != "kbf") {
         m_services.messages->show(refused);
         restore();
@@ -204,8 +219,8 @@ void CMorvaDoc::findLayoutSectionName()
 {
     if (!m_services.keyboardLayout)
         return;
-    std::string table = joinPath(m_app.m_keyboardDir, m_app.text(116));
-    std::string section = m_app.text(117);
+    std::string table = joinPath(m_env.keyboardDirectory(), m_env.text(116));
+    std::string section = m_env.text(117);
     std::vector<std::string> entries = m_profile.keyNames(table, section, 1024);
     if (entries.empty())
         return;

@@ -4,7 +4,7 @@
 // it was.
 #include "document/morva_doc.h"
 
-#include "app/morva_app.h"
+#include "platform/paths.h"
 #include "platform/file_transaction.h"
 #include "platform/line_pieces.h"
 #include "platform/services.h"
@@ -46,8 +46,8 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
         m_services.messages->show(messageById(61218, MessageIcon::Error, {std::to_string(total)}));
         return false;
     }
-    m_app.m_layoutPath = joinPath(m_app.m_keyboardDir, m_layoutName);
-    std::string layoutValue = m_app.m_layoutPath.substr(m_app.m_layoutPath.find_last_of('/') + 1);
+    m_layoutPath = joinPath(m_env.keyboardDirectory(), m_layoutName);
+    std::string layoutValue = m_layoutPath.substr(m_layoutPath.find_last_of('/') + 1);
     m_profile.writeString(path, "main", "KeyboardLayout", layoutValue);
     m_profile.writeString(path, "main", "name", m_name);
     m_profile.writeString(path, "main", "desc", m_description);
@@ -120,7 +120,7 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     saveMacroBindings(path);
 
     FileTransaction save;
-    save.add(m_app.m_layoutPath, layout);
+    save.add(m_layoutPath, layout);
     // morva.ini is part of the save: a label edit that cannot be written
     // fails the save rather than vanish while the keyboard claims saved.
     m_profile.endBatch(save);
@@ -140,7 +140,7 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
 
 void CMorvaDoc::carryOverSections(const std::string &newPath)
 {
-    const std::string &oldPath = m_app.m_keyboardPath;
+    const std::string &oldPath = m_keyboardPath;
     if (oldPath.empty() || samePath(newPath, oldPath))
         return;
     std::string bytes;

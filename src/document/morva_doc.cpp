@@ -1,6 +1,6 @@
 #include "morva_doc.h"
 
-#include "app/morva_app.h"
+#include "platform/paths.h"
 #include "document/view_state.h"
 #include "platform/services.h"
 
@@ -37,7 +37,7 @@ bool readableAndWritable(const std::string &path)
 }
 } // namespace
 
-CMorvaDoc::CMorvaDoc(CMorvaApp &app, Services &services) : m_app(app), m_services(services) {}
+CMorvaDoc::CMorvaDoc(DocumentEnvironment &env, Services &services) : m_env(env), m_services(services) {}
 
 CMorvaDoc::~CMorvaDoc()
 {
@@ -101,7 +101,7 @@ bool CMorvaDoc::SaveModified()
 {
     if (!IsModified())
         return true;
-    std::string name = !m_pathName.empty() ? m_pathName : !m_title.empty() ? m_title : m_app.text(61443);
+    std::string name = !m_pathName.empty() ? m_pathName : !m_title.empty() ? m_title : m_env.text(61443);
     MessageRequest r = messageById(61247, MessageIcon::Warning, {name}, MessageButtons::YesNoCancel);
     r.caption = "Morva";
     r.ownedByMainWindow = false;
@@ -118,7 +118,7 @@ bool CMorvaDoc::SaveModified()
 
 bool CMorvaDoc::OnFileSave()
 {
-    return DoSave(readableAndWritable(m_app.m_keyboardPath) ? m_app.m_keyboardPath : std::string(), true);
+    return DoSave(readableAndWritable(m_keyboardPath) ? m_keyboardPath : std::string(), true);
 }
 
 bool CMorvaDoc::OnFileSaveAs() { return DoSave(std::string(), true); }
@@ -141,12 +141,12 @@ bool CMorvaDoc::DoSave(const std::string &path, bool replace)
                 return false;
             }
         }
-        if (!m_app.DoPromptFileName(newName, replace ? 61441 : 61444, PromptHideReadOnly | PromptPathMustExist, false)) {
+        if (!m_env.promptFileName(newName, replace ? 61441 : 61444, PromptHideReadOnly | PromptPathMustExist, false)) {
             m_profile.discardBatch();
             return false;
         }
         carryOverSections(newName);
-        m_app.m_keyboardPath = newName;
+        m_keyboardPath = newName;
         m_layoutModified = 0;
     }
     if (m_layoutModified == 1 && !askAboutLayoutName()) {
@@ -165,7 +165,7 @@ bool CMorvaDoc::DoSave(const std::string &path, bool replace)
 
 bool CMorvaDoc::askAboutLayoutName()
 {
-    std::string name = m_app.m_layoutPath;
+    std::string name = m_layoutPath;
     size_t slash = name.find_last_of('/');
     if (slash != std::string::npos)
         name = name.substr(slash + 1);
@@ -188,10 +188,10 @@ bool CMorvaDoc::askAboutLayoutName()
 bool CMorvaDoc::chooseNewLayoutName()
 {
     std::string name;
-    if (!m_services.layoutNames || !m_services.layoutNames->chooseLayoutName(m_app.m_keyboardDir, name))
+    if (!m_services.layoutNames || !m_services.layoutNames->chooseLayoutName(m_env.keyboardDirectory(), name))
         return false;
     m_layoutName = name + ".kbt";
-    m_app.m_layoutPath = m_layoutName;
+    m_layoutPath = m_layoutName;
     m_layoutModified = 0;
     return true;
 }
@@ -295,8 +295,8 @@ void CMorvaDoc::refreshKeyNames()
         key->m_keyName = namer.nameOf(key->m_scanCode);
 }
 
-std::string CMorvaDoc::morvaIniPath() const { return joinPath(m_app.m_keyboardDir, "morva.ini"); }
+std::string CMorvaDoc::morvaIniPath() const { return joinPath(m_env.keyboardDirectory(), "morva.ini"); }
 
-std::string CMorvaDoc::macroStorePath() const { return joinPath(m_app.m_keyboardDir, "macros.ini"); }
+std::string CMorvaDoc::macroStorePath() const { return joinPath(m_env.keyboardDirectory(), "macros.ini"); }
 
 } // namespace morva

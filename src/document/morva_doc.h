@@ -2,6 +2,7 @@
 // The open keyboard: keys, outlines, labels, compose sequences and macro
 // bindings, whether they changed, and the open and save flows.
 #include "compose/compose_list.h"
+#include "document/document_environment.h"
 #include "document/layout_file.h"
 #include "macros/macro_binding_list.h"
 #include "platform/profile.h"
@@ -14,7 +15,7 @@
 
 namespace morva {
 
-class CMorvaApp;
+
 class WaitCursorScope;
 struct Services;
 
@@ -31,7 +32,7 @@ public:
 
 class CMorvaDoc {
 public:
-    CMorvaDoc(CMorvaApp &app, Services &services);
+    CMorvaDoc(DocumentEnvironment &env, Services &services);
     virtual ~CMorvaDoc();
     CMorvaDoc(const CMorvaDoc &) = delete;
     CMorvaDoc &operator=(const CMorvaDoc &) = delete;
@@ -76,8 +77,14 @@ public:
     CRectTr *outlineOfIndex(int keyIndex) const;
     void refreshKeyNames();
 
-    // New from a template: reads the layout file at the application's layout
-    // path into an emptied, modified document with default bindings.
+    // New without a template (also what a failed open leaves): an untitled,
+    // empty keyboard.
+    void newEmptyKeyboard();
+    // New from a template: the layout "<name>.kbt" of the keyboard directory
+    // read into an emptied, modified, untitled document with default bindings.
+    bool newFromLayoutTemplate(const std::string &name);
+    // Reads the layout file at the layout path into an emptied, modified
+    // document with default bindings.
     bool loadLayoutTemplate();
     // Steps of the open, shared with New from a template.
     void findLayoutSectionName();
@@ -100,6 +107,9 @@ public:
     void setViews(DocumentViews *views) { m_views = views; }
     DocumentViews *views() const { return m_views; }
 
+    // The keyboard file being read or written and the layout file it names.
+    std::string m_keyboardPath;
+    std::string m_layoutPath;
     std::string m_iniSection;
     Rect m_bounds;
     int m_gx = 10, m_gy = 10;
@@ -134,7 +144,7 @@ private:
     bool reportSaveFailure(const std::string &keyboardPath, const std::string &layoutPath);
     void reportFileFailure(int defaultId, const std::string &path);
 
-    CMorvaApp &m_app;
+    DocumentEnvironment &m_env;
     Services &m_services;
     Profile m_profile;
     DocumentViews *m_views = nullptr;

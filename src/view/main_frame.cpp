@@ -338,26 +338,14 @@ void CMainFrame::fileNew()
     if (answer == MessageAnswer::Cancel)
         return;
     if (answer == MessageAnswer::No) {
-        doc.SetTitle(m_app.text(61443));
-        doc.OnNewDocument();
-        m_app.m_keyboardPath.clear();
-        m_app.m_layoutPath.clear();
-        doc.m_layoutName.clear();
-        doc.m_description.clear();
+        doc.newEmptyKeyboard();
         initialUpdate();
         return;
     }
     CAvtempl chooser(m_app, this);
     if (execDialog(chooser) != QDialog::Accepted || chooser.m_chosen.empty())
         return;
-    const std::string name = chooser.m_chosen;
-    m_app.m_layoutPath = joinPath(m_app.m_keyboardDir, name + ".kbt");
-    doc.m_layoutName = name;
-    doc.m_description.clear();
-    doc.SetTitle(m_app.text(61443));
-    doc.OnNewDocument();
-    m_app.m_keyboardPath.clear();
-    doc.loadLayoutTemplate();
+    doc.newFromLayoutTemplate(chooser.m_chosen);
     initialUpdate();
 }
 

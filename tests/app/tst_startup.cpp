@@ -66,7 +66,7 @@ void TestStartup::refusedAndAcceptedStarts()
         QVERIFY(t.messages.shown.empty());
     }
     if (window) {
-        QVERIFY(QString::fromStdString(t.app.m_keyboardPath).endsWith(".kbf"));
+        QVERIFY(QString::fromStdString(t.doc().m_keyboardPath).endsWith(".kbf"));
         QCOMPARE(t.doc().m_keys.size(), size_t(3));
         QVERIFY(!t.doc().IsModified());
     }
@@ -105,7 +105,9 @@ void TestStartup::startUpLoadsTheKeysymTableAndHelpPath()
     t.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\na=61\n");
     QVERIFY(t.app.InitInstance("nospace", {MORVA_RUNTIME_DIR}));
     QVERIFY(t.app.m_keysyms.find("a"));
-    QCOMPARE(t.app.m_helpPath, t.dir() + "/solden.hlp");
+    t.app.WinHelp(0x1800A);
+    QCOMPARE(t.help.requests.size(), size_t(1));
+    QCOMPARE(t.help.requests[0].first, t.dir() + "/solden.hlp");
     t.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\nb=62\n");
     t.app.reloadKeysymTable();
     QVERIFY(!t.app.m_keysyms.find("a"));

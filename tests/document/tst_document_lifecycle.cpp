@@ -114,8 +114,8 @@ void TestDocumentLifecycle::aNewKeyboardWithoutLayoutNameChoosesOne()
 {
     t->doc().SetTitle("Untitled");
     QVERIFY(t->doc().OnNewDocument());
-    t->app.m_keyboardPath.clear();
-    t->app.m_layoutPath.clear();
+    t->doc().m_keyboardPath.clear();
+    t->doc().m_layoutPath.clear();
     t->doc().m_layoutName.clear();
     t->doc().addDefaultOutline()->m_keyIndex = 0;
     t->doc().SetModifiedFlag();

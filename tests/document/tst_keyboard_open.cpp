@@ -26,7 +26,7 @@ void TestKeyboardOpen::opensKeysLabelsAndBindings()
     QVERIFY(!d.IsModified());
     QCOMPARE(d.m_name, std::string("Small"));
     QCOMPARE(d.m_layoutName, std::string("small.kbt"));
-    QCOMPARE(t.app.m_layoutPath, t.path("small.kbt"));
+    QCOMPARE(t.doc().m_layoutPath, t.path("small.kbt"));
     QCOMPARE(d.m_keys.size(), size_t(3));
     CKeyW *a = d.keyOfScanCode(0x1E);
     QCOMPARE(a->m_keyName, std::string("A"));
@@ -114,8 +114,8 @@ void TestKeyboardOpen::refusedOpens()
     if (emptied) {
         QVERIFY(t.doc().m_keys.empty());
         QVERIFY(t.doc().m_outlines.empty());
-        QVERIFY(t.app.m_keyboardPath.empty());
-        QVERIFY(t.app.m_layoutPath.empty());
+        QVERIFY(t.doc().m_keyboardPath.empty());
+        QVERIFY(t.doc().m_layoutPath.empty());
         QVERIFY(t.doc().m_layoutName.empty());
         QVERIFY(!t.doc().IsModified());
         QCOMPARE(t.doc().GetTitle(), std::string("Untitled"));
@@ -124,8 +124,8 @@ void TestKeyboardOpen::refusedOpens()
         QCOMPARE(t.doc().m_keys.size(), size_t(3));
         QCOMPARE(t.doc().m_name, std::string("edited"));
         QCOMPARE(t.doc().m_layoutName, std::string("small.kbt"));
-        QCOMPARE(t.app.m_keyboardPath, t.path("small.kbf"));
-        QCOMPARE(t.app.m_layoutPath, t.path("small.kbt"));
+        QCOMPARE(t.doc().m_keyboardPath, t.path("small.kbf"));
+        QCOMPARE(t.doc().m_layoutPath, t.path("small.kbt"));
         QVERIFY(t.doc().IsModified());
     }
     // A refused open writes nothing.

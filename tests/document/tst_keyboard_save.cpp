@@ -272,7 +272,7 @@ void TestKeyboardSave::saveAsCarriesStringsAndSpecialKeys()
     QVERIFY(target.find("old=1") == std::string::npos);
     QVERIFY(target.find("[other]\nx=1\n") != std::string::npos);
     QVERIFY(target.find("[SpecialKeys]\nPause=1\n") != std::string::npos);
-    QCOMPARE(t.app.m_keyboardPath, t.path("target.kbf"));
+    QCOMPARE(t.doc().m_keyboardPath, t.path("target.kbf"));
     QCOMPARE(t.doc().GetTitle(), std::string("target.kbf"));
     // A new file gets them too; a failed Save As creates nothing.
     t.prompt.answer = t.path("fresh.kbf");

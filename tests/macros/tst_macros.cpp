@@ -145,7 +145,7 @@ void TestMacros::conversion()
     test::TestApp t;
     t.write("small.kbt", test::smallLayout());
     t.write("k.kbf", test::smallKeyboard(sections.toStdString()));
-    t.app.m_keyboardPath = t.path("k.kbf");
+    t.doc().m_keyboardPath = t.path("k.kbf");
     t.doc().convertOldStrings();
     Profile p;
     QStringList got;

@@ -37,9 +37,9 @@ void TestMainFrame::newFromATemplate()
     };
     QVERIFY(f.frame->commands().trigger(cmd::FileNew));
     QCOMPARE(f.app.messages.shown.back().helpContext, 61226);
-    QCOMPARE(f.app.app.m_layoutPath, f.app.path("small.kbt"));
+    QCOMPARE(f.app.doc().m_layoutPath, f.app.path("small.kbt"));
     QCOMPARE(f.doc().m_layoutName, std::string("small"));
-    QVERIFY(f.app.app.m_keyboardPath.empty());
+    QVERIFY(f.app.doc().m_keyboardPath.empty());
     QVERIFY(f.doc().IsModified());
     QCOMPARE(f.doc().GetTitle(), std::string("Untitled"));
     QCOMPARE(f.doc().m_keys.size(), size_t(4));
@@ -59,7 +59,7 @@ void TestMainFrame::newEmptyKeyboard()
     QVERIFY(f.frame->commands().trigger(cmd::FileNew));
     QVERIFY(f.doc().m_keys.empty());
     QVERIFY(f.doc().m_outlines.empty());
-    QVERIFY(f.app.app.m_keyboardPath.empty());
+    QVERIFY(f.app.doc().m_keyboardPath.empty());
     QVERIFY(f.doc().m_layoutName.empty());
     QVERIFY(!f.doc().IsModified());
 }
@@ -70,7 +70,7 @@ void TestMainFrame::newCancelledChangesNothing()
     QVERIFY(f.frame->commands().trigger(cmd::FileNew)); // the double answers Cancel
     QCOMPARE(f.app.messages.ids(), std::vector<int>{61226});
     QCOMPARE(f.doc().m_keys.size(), size_t(4));
-    QCOMPARE(f.app.app.m_keyboardPath, f.app.path("small.kbf"));
+    QCOMPARE(f.app.doc().m_keyboardPath, f.app.path("small.kbf"));
 }
 
 void TestMainFrame::newFromAMissingTemplateReportsItsPath()
