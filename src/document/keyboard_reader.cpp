@@ -5,7 +5,6 @@
 
 #include "platform/paths.h"
 #include "document/archive.h"
-#include "document/view_state.h"
 #include "platform/file_transaction.h"
 #include "platform/services.h"
 
@@ -116,7 +115,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     MessageRequest refused = messageById(61222, MessageIcon::Warning, {path}, MessageButtons::Ok, 61222);
     OpenSnapshot before{m_keyboardPath, m_layoutPath, m_layoutName, m_name, m_description,
                         m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock, m_unlatchedCapsLock,
-                        m_maxColumns, m_layoutModified, viewState().selectedItem, m_bounds};
+                        m_maxColumns, m_layoutModified, m_views ? m_views->selectedItem() : -1, m_bounds};
     auto restore = [&] {
         m_keyboardPath = before.keyboardPath;
         m_layoutPath = before.layoutPath;
@@ -129,7 +128,8 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         m_unlatchedCapsLock = before.unlatchedCapsLock;
         m_maxColumns = before.maxColumns;
         m_layoutModified = before.layoutModified;
-        viewState().selectedItem = before.selected;
+        if (m_views)
+            m_views->setSelectedItem(before.selected);
         m_bounds = before.bounds;
     };
 

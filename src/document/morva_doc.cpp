@@ -1,19 +1,12 @@
 #include "morva_doc.h"
 
 #include "platform/paths.h"
-#include "document/view_state.h"
 #include "platform/services.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace morva {
-
-ViewState &viewState()
-{
-    static ViewState state;
-    return state;
-}
 
 bool samePath(const std::string &a, const std::string &b)
 {
@@ -61,7 +54,8 @@ void CMorvaDoc::resetForNewKeyboard()
         if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < m_indexInUse.size())
             m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 1;
     }
-    viewState().selectedItem = -1;
+    if (m_views)
+        m_views->setSelectedItem(-1);
     m_bounds = Rect();
     m_localNumLock = 1;
     m_name = " ";
@@ -81,7 +75,7 @@ bool CMorvaDoc::OnNewDocument()
 
 void CMorvaDoc::DeleteContents()
 {
-    bool design = viewState().designMode;
+    bool design = m_views && m_views->showsDesignMode();
     if (!design && m_views)
         m_views->updateAllViews();
     std::fill(m_indexInUse.begin(), m_indexInUse.end(), 0);

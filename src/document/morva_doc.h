@@ -28,6 +28,11 @@ public:
     virtual bool hasKeyItems() const { return false; }
     virtual void destroyKeysymDialog() {}
     virtual bool hasKeysymDialog() const { return false; }
+    // Design mode shows outlines only: there are no key items to update.
+    virtual bool showsDesignMode() const { return false; }
+    // The selected key item, -1 for none.
+    virtual int selectedItem() const { return -1; }
+    virtual void setSelectedItem(int) {}
 };
 
 class CMorvaDoc {

@@ -2,10 +2,10 @@
 // A main frame on a small keyboard, with scripted services and the real
 // resource bundle.
 #include "support/test_services.h"
-#include "view/main_frame.h"
-#include "view/morva_view.h"
+#include "view/frame/main_frame.h"
+#include "view/keyboard/morva_view.h"
 
-#include "document/view_state.h"
+#include "view/keyboard/view_state.h"
 
 #include <QApplication>
 #include <QDialog>

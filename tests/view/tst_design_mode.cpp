@@ -1,7 +1,7 @@
 #include "frame_fixture.h"
 
-#include "view/command_ids.h"
-#include "view/modifier_views.h"
+#include "view/frame/command_ids.h"
+#include "view/frame/modifier_views.h"
 
 #include <QLineEdit>
 #include <set>

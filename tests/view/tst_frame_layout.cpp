@@ -1,5 +1,5 @@
-#include "view/frame_layout.h"
-#include "view/key_message.h"
+#include "view/frame/frame_layout.h"
+#include "view/keyboard/key_message.h"
 
 #include <QKeyEvent>
 #include <QTest>

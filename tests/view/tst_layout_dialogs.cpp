@@ -1,8 +1,8 @@
 #include "frame_fixture.h"
 
-#include "view/command_ids.h"
-#include "view/layout_dialogs.h"
-#include "view/layout_name_dialog.h"
+#include "view/frame/command_ids.h"
+#include "view/dialogs/layout_dialogs.h"
+#include "view/dialogs/layout_name_dialog.h"
 
 #include <QCheckBox>
 #include <QListWidget>

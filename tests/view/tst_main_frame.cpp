@@ -1,7 +1,7 @@
 #include "frame_fixture.h"
 
-#include "view/command_ids.h"
-#include "view/layout_dialogs.h"
+#include "view/frame/command_ids.h"
+#include "view/dialogs/layout_dialogs.h"
 
 #include <QListWidget>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
 #include "frame_fixture.h"
 
-#include "view/modifier_views.h"
+#include "view/frame/modifier_views.h"
 
 #include <set>
 

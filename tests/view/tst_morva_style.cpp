@@ -1,4 +1,4 @@
-#include "view/morva_style.h"
+#include "view/widgets/morva_style.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "view/xpm_image.h"
+#include "view/widgets/xpm_image.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "morva_view.h"
 
 #include "app/morva_app.h"
-#include "document/view_state.h"
-#include "view/outline_painter.h"
-#include "view/xpm_image.h"
+#include "view/keyboard/view_state.h"
+#include "view/keyboard/outline_painter.h"
+#include "view/widgets/xpm_image.h"
 
 #include <QApplication>
 #include <QGuiApplication>

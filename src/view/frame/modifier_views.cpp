@@ -1,10 +1,10 @@
 #include "modifier_views.h"
 
 #include "app/morva_app.h"
-#include "document/view_state.h"
-#include "view/morva_view.h"
+#include "view/keyboard/view_state.h"
+#include "view/keyboard/morva_view.h"
 
-#include "view/fonts.h"
+#include "view/widgets/fonts.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

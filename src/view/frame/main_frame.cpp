@@ -2,13 +2,13 @@
 
 #include "app/help_request.h"
 #include "app/morva_app.h"
-#include "document/view_state.h"
-#include "view/command_ids.h"
-#include "view/frame_layout.h"
-#include "view/layout_dialogs.h"
-#include "view/modifier_views.h"
-#include "view/morva_view.h"
-#include "view/xpm_image.h"
+#include "view/keyboard/view_state.h"
+#include "view/frame/command_ids.h"
+#include "view/frame/frame_layout.h"
+#include "view/dialogs/layout_dialogs.h"
+#include "view/frame/modifier_views.h"
+#include "view/keyboard/morva_view.h"
+#include "view/widgets/xpm_image.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -240,6 +240,12 @@ CModcap *CMainFrame::modcap()
 void CMainFrame::destroyKeyItems() { m_view->destroyKeyItems(); }
 
 bool CMainFrame::hasKeyItems() const { return !m_view->items().empty(); }
+
+bool CMainFrame::showsDesignMode() const { return viewState().designMode; }
+
+int CMainFrame::selectedItem() const { return viewState().selectedItem; }
+
+void CMainFrame::setSelectedItem(int item) { viewState().selectedItem = item; }
 
 void CMainFrame::initialUpdate()
 {

@@ -1,32 +1,17 @@
 #pragma once
 // The small modal dialogs of the layout: layout templates (New), grid step
 // and keyboard settings.
-#include <QDialog>
+#include "view/widgets/help_dialog.h"
 
 #include <string>
 
 class QCheckBox;
-class QDialogButtonBox;
 class QLineEdit;
 class QListWidget;
 
 namespace morva {
 
 class CMorvaApp;
-
-// A dialog with OK, Cancel and a Help button that asks for its context.
-class HelpedDialog : public QDialog {
-    Q_OBJECT
-public:
-    HelpedDialog(CMorvaApp &app, int templateId, QWidget *parent);
-    QPushButton *okButton() const;
-    QPushButton *helpButton() const;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    QDialogButtonBox *m_buttons;
-    CMorvaApp &m_app;
-};
 
 class CAvtempl : public HelpedDialog {
     Q_OBJECT

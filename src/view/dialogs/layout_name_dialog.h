@@ -3,7 +3,7 @@
 // keyboard directory with the layout each uses, and takes a new name of at
 // most 8 letters and digits that none of them uses.
 #include "platform/services.h"
-#include "view/layout_dialogs.h"
+#include "view/dialogs/layout_dialogs.h"
 
 #include <QLineEdit>
 #include <QStyledItemDelegate>

@@ -3,7 +3,7 @@
 // the modifier views, the status bar, and the application's commands.
 #include "document/morva_doc.h"
 #include "platform/local_endpoint.h"
-#include "view/command_table.h"
+#include "view/frame/command_table.h"
 
 #include <QMainWindow>
 
@@ -70,6 +70,9 @@ public:
     void updateAllViews() override;
     void destroyKeyItems() override;
     bool hasKeyItems() const override;
+    bool showsDesignMode() const override;
+    int selectedItem() const override;
+    void setSelectedItem(int item) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

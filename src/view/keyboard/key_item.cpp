@@ -1,6 +1,6 @@
 #include "key_item.h"
 
-#include "view/fonts.h"
+#include "view/widgets/fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>
