@@ -6,9 +6,9 @@
 namespace morva {
 
 enum class LaunchVerdict {
-    Empty,          // refused with string 61221
+    Empty,          // refused with string sid::StartedByConfigurationTool
     NoSpace,        // ends at once, silently
-    BadToken,       // refused with string 61221
+    BadToken,       // refused with string sid::StartedByConfigurationTool
     PathAccepted,   // keyboardPath still has to exist
 };
 

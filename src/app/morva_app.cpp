@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/help_request.h"
 #include "document/morva_doc.h"
+#include "platform/string_ids.h"
 #include "platform/system_language.h"
 
 #include <QFileInfo>
@@ -42,7 +43,7 @@ int CMorvaApp::fetchProductDirectories()
     return 0;
 }
 
-std::string CMorvaApp::keysymFilePath() const { return joinPath(m_keyboardDir, text(61211)); }
+std::string CMorvaApp::keysymFilePath() const { return joinPath(m_keyboardDir, text(sid::KeysymFile)); }
 
 void CMorvaApp::reloadKeysymTable() { m_keysyms.reload(keysymFilePath()); }
 
@@ -66,7 +67,7 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
     switch (check.verdict) {
     case LaunchVerdict::Empty:
     case LaunchVerdict::BadToken:
-        messages.show(messageById(61221, MessageIcon::None));
+        messages.show(messageById(sid::StartedByConfigurationTool, MessageIcon::None));
         return false;
     case LaunchVerdict::NoSpace:
         return true; // no document and no window: the program ends at once
@@ -74,7 +75,7 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
         break;
     }
     if (!QFileInfo::exists(QString::fromLocal8Bit(check.keyboardPath))) {
-        messages.show(messageById(61222, MessageIcon::Warning, {check.keyboardPath}, MessageButtons::Ok, 61222));
+        messages.show(messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {check.keyboardPath}, MessageButtons::Ok, sid::NotAKeyboardFile));
         return false;
     }
     m_document->m_keyboardPath = check.keyboardPath;
@@ -116,7 +117,7 @@ bool CMorvaApp::DoPromptFileName(std::string &fileName, int titleId, unsigned fl
     request.title = text(titleId);
     request.initialName = fileName.size() > 259 ? fileName.substr(0, 259) : fileName;
     request.initialDirectory = m_keyboardDir;
-    request.filterDescription = text(61239);
+    request.filterDescription = text(sid::KeyboardFileFilter);
     request.flags = (PromptHideReadOnly | PromptOverwrite | flags) & ~static_cast<unsigned>(PromptShowHelp);
     request.open = open;
     std::string chosen;

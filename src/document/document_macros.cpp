@@ -7,6 +7,7 @@
 #include "macros/macros_io.h"
 #include "platform/file_transaction.h"
 #include "platform/services.h"
+#include "platform/string_ids.h"
 
 namespace morva {
 
@@ -66,8 +67,8 @@ void CMorvaDoc::convertOldStrings()
             break;
         io.WriteString(file, kMacroBindings, strings[s++], macroList[i]);
     }
-    MessageRequest r = messageById(61243, MessageIcon::Question, {}, MessageButtons::YesNo);
-    r.caption = m_env.text(61244);
+    MessageRequest r = messageById(sid::OldStringsConverted, MessageIcon::Question, {}, MessageButtons::YesNo);
+    r.caption = m_env.text(sid::OldStringsCaption);
     r.ownedByMainWindow = false;
     r.beep = true;
     if (m_services.messages->show(r) == MessageAnswer::Yes) {

@@ -2,6 +2,7 @@
 
 #include "platform/key_names.h"
 #include "platform/message_service.h"
+#include "platform/string_ids.h"
 
 
 namespace morva {
@@ -44,7 +45,7 @@ std::string KeyNamer::nameOf(int scanCode) const
     if (!g_toldMissingKeyName) {
         g_toldMissingKeyName = true;
         if (m_messages) {
-            MessageRequest r = messageById(61228, MessageIcon::Information);
+            MessageRequest r = messageById(sid::KeysWithoutNames, MessageIcon::Information);
             r.caption = "Morva";
             r.ownedByMainWindow = false;
             m_messages->show(r);

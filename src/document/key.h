@@ -34,7 +34,7 @@ public:
 };
 
 // Asks for the name of a scan code; when there is none, gives the scan code's
-// hexadecimal text and, once per process, tells the user (string 61228).
+// hexadecimal text and, once per process, tells the user (string sid::KeysWithoutNames).
 class KeyNamer {
 public:
     KeyNamer(const KeyNameService &names, MessageService *messages) : m_names(names), m_messages(messages) {}

@@ -7,6 +7,7 @@
 #include "document/archive.h"
 #include "platform/file_transaction.h"
 #include "platform/services.h"
+#include "platform/string_ids.h"
 
 #include <QFileInfo>
 
@@ -61,7 +62,7 @@ void CMorvaDoc::failOpenAfterEmptying()
 
 void CMorvaDoc::newEmptyKeyboard()
 {
-    SetTitle(m_env.text(61443));
+    SetTitle(m_env.text(sid::Untitled));
     OnNewDocument();
     m_keyboardPath.clear();
     m_layoutPath.clear();
@@ -74,7 +75,7 @@ bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
     m_layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
     m_layoutName = name;
     m_description.clear();
-    SetTitle(m_env.text(61443));
+    SetTitle(m_env.text(sid::Untitled));
     OnNewDocument();
     m_keyboardPath.clear();
     return loadLayoutTemplate();
@@ -85,7 +86,7 @@ bool CMorvaDoc::readLayoutBytes(std::string &bytes)
     if (readWholeFile(m_layoutPath, bytes))
         return true;
     QFileInfo info(QString::fromLocal8Bit(m_layoutPath));
-    reportFileFailure(info.exists() ? 61697 : 61730, m_layoutPath);
+    reportFileFailure(info.exists() ? sid::FailedToOpen : sid::FileNotFound, m_layoutPath);
     return false;
 }
 
@@ -105,14 +106,14 @@ bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCurs
     } catch (const ArchiveError &) {
         DeleteContents();
         wait.release();
-        reportFileFailure(61747, m_layoutPath);
+        reportFileFailure(sid::FileDamaged, m_layoutPath);
         return false;
     }
 }
 
 bool CMorvaDoc::OnOpenDocument(const std::string &path)
 {
-    MessageRequest refused = messageById(61222, MessageIcon::Warning, {path}, MessageButtons::Ok, 61222);
+    MessageRequest refused = messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {path}, MessageButtons::Ok, sid::NotAKeyboardFile);
     OpenSnapshot before{m_keyboardPath, m_layoutPath, m_layoutName, m_name, m_description,
                         m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock, m_unlatchedCapsLock,
                         m_maxColumns, m_layoutModified, m_views ? m_views->selectedItem() : -1, m_bounds};
@@ -178,7 +179,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
             bindings.emplace_back(key.get(), CXsym(text));
         } catch (const BindingTextError &) {
             wait.release();
-            m_services.messages->show(messageById(61250, MessageIcon::Warning, {path, entry}));
+            m_services.messages->show(messageById(sid::TooManyBindingItems, MessageIcon::Warning, {path, entry}));
             failOpenAfterEmptying();
             return false;
         }
@@ -219,8 +220,8 @@ void CMorvaDoc::findLayoutSectionName()
 {
     if (!m_services.keyboardLayout)
         return;
-    std::string table = joinPath(m_env.keyboardDirectory(), m_env.text(116));
-    std::string section = m_env.text(117);
+    std::string table = joinPath(m_env.keyboardDirectory(), m_env.text(sid::LayoutTableFile));
+    std::string section = m_env.text(sid::LayoutTableSection);
     std::vector<std::string> entries = m_profile.keyNames(table, section, 1024);
     if (entries.empty())
         return;

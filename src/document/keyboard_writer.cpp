@@ -8,6 +8,7 @@
 #include "platform/file_transaction.h"
 #include "platform/line_pieces.h"
 #include "platform/services.h"
+#include "platform/string_ids.h"
 
 #include <algorithm>
 #include <map>
@@ -43,7 +44,7 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
 
     int total = static_cast<int>(m_keys.size() + m_compose.size()) + (m_localNumLock ? 11 : 0);
     if (total >= kMaxEntries) {
-        m_services.messages->show(messageById(61218, MessageIcon::Error, {std::to_string(total)}));
+        m_services.messages->show(messageById(sid::TooManyEntries, MessageIcon::Error, {std::to_string(total)}));
         return false;
     }
     m_layoutPath = joinPath(m_env.keyboardDirectory(), m_layoutName);
@@ -107,7 +108,7 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     m_profile.beginBatch();
     if (!writeMainSection(path)) {
         m_profile.discardBatch();
-        m_services.messages->show(messageById(61217, MessageIcon::Error, {path}));
+        m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {path}));
         return false; // the document keeps its changes
     }
     WaitCursorScope wait(m_services.waitCursor);
@@ -128,9 +129,9 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
         wait.release();
         const FileTransaction::Failure &f = save.failure();
         if (f.path == path)
-            m_services.messages->show(messageById(61217, MessageIcon::Error, {f.path}));
+            m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {f.path}));
         else
-            reportFileFailure(f.stage == FileTransaction::Stage::Create ? 61696 : 61698, f.path);
+            reportFileFailure(f.stage == FileTransaction::Stage::Create ? sid::CannotCreate : sid::FailedToSave, f.path);
         return false;
     }
     wait.release();

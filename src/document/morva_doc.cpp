@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/string_ids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,8 +96,8 @@ bool CMorvaDoc::SaveModified()
 {
     if (!IsModified())
         return true;
-    std::string name = !m_pathName.empty() ? m_pathName : !m_title.empty() ? m_title : m_env.text(61443);
-    MessageRequest r = messageById(61247, MessageIcon::Warning, {name}, MessageButtons::YesNoCancel);
+    std::string name = !m_pathName.empty() ? m_pathName : !m_title.empty() ? m_title : m_env.text(sid::Untitled);
+    MessageRequest r = messageById(sid::SaveChanges, MessageIcon::Warning, {name}, MessageButtons::YesNoCancel);
     r.caption = "Morva";
     r.ownedByMainWindow = false;
     switch (m_services.messages->show(r)) {
@@ -135,7 +136,7 @@ bool CMorvaDoc::DoSave(const std::string &path, bool replace)
                 return false;
             }
         }
-        if (!m_env.promptFileName(newName, replace ? 61441 : 61444, PromptHideReadOnly | PromptPathMustExist, false)) {
+        if (!m_env.promptFileName(newName, replace ? sid::SaveAsTitle : sid::SaveCopyAsTitle, PromptHideReadOnly | PromptPathMustExist, false)) {
             m_profile.discardBatch();
             return false;
         }
@@ -168,7 +169,7 @@ bool CMorvaDoc::askAboutLayoutName()
         name.resize(dot);
     if (name.empty())
         return chooseNewLayoutName();
-    MessageRequest r = messageById(61225, MessageIcon::Question, {name}, MessageButtons::YesNoCancel);
+    MessageRequest r = messageById(sid::LayoutChangedAskNewName, MessageIcon::Question, {name}, MessageButtons::YesNoCancel);
     switch (m_services.messages->show(r)) {
     case MessageAnswer::Cancel:
         return false;

@@ -7,6 +7,7 @@
 #include "platform/key_names.h"
 #include "platform/product_directories.h"
 #include "platform/settings_store.h"
+#include "platform/string_ids.h"
 #include "tool/console_services.h"
 #include "tool/keyboard_dump.h"
 
@@ -110,7 +111,7 @@ int main(int argc, char **argv)
 
     const std::string &path = args[1];
     if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
-        messages.show(messageById(61222, MessageIcon::Warning, {path}));
+        messages.show(messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {path}));
         return 1;
     }
     if (!doc.OnOpenDocument(path))

@@ -2,6 +2,7 @@
 
 #include "app/morva_app.h"
 #include "platform/profile.h"
+#include "platform/string_ids.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -104,7 +105,7 @@ void CLdirDlg::accept()
     for (size_t i = 0; i < m_usedNames.size(); ++i) {
         if (!m_usedNames[i].empty() && m_usedNames[i] == m_newName) {
             const StringTable *strings = m_app.services().strings;
-            std::string text = strings ? strings->format(61227, {m_newName}) : m_newName;
+            std::string text = strings ? strings->format(sid::LayoutNameUsed, {m_newName}) : m_newName;
             m_message->setText(QString::fromLocal8Bit(text));
             okButton()->setEnabled(false);
             m_list->setCurrentRow(static_cast<int>(i));

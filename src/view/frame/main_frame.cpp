@@ -2,6 +2,7 @@
 
 #include "app/help_request.h"
 #include "app/morva_app.h"
+#include "platform/string_ids.h"
 #include "view/keyboard/view_state.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_layout.h"
@@ -214,7 +215,7 @@ void CMainFrame::onIdle()
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
     if (strings)
-        statusBar()->showMessage(text(strings->format(118, {"x64", version})));
+        statusBar()->showMessage(text(strings->format(sid::VersionLine, {"x64", version})));
 }
 
 // Views -----------------------------------------------------------------------
@@ -311,7 +312,7 @@ void CMainFrame::resizeEvent(QResizeEvent *event)
 void CMainFrame::updateTitle()
 {
     CMorvaDoc &doc = *m_app.document();
-    std::string title = doc.GetTitle().empty() ? m_app.text(61443) : doc.GetTitle();
+    std::string title = doc.GetTitle().empty() ? m_app.text(sid::Untitled) : doc.GetTitle();
     setWindowTitle(text(title) + "[*] - Morva");
     setWindowModified(doc.IsModified());
 }
@@ -340,7 +341,7 @@ void CMainFrame::fileNew()
     if (!doc.SaveModified())
         return;
     MessageAnswer answer = m_app.services().messages->show(
-        messageById(61226, MessageIcon::Question, {}, MessageButtons::YesNoCancel, 61226));
+        messageById(sid::NewFromTemplate, MessageIcon::Question, {}, MessageButtons::YesNoCancel, sid::NewFromTemplate));
     if (answer == MessageAnswer::Cancel)
         return;
     if (answer == MessageAnswer::No) {
@@ -372,7 +373,7 @@ bool CMainFrame::openKeyboard(const std::string &path)
 void CMainFrame::fileOpen()
 {
     std::string name;
-    if (!m_app.DoPromptFileName(name, 61440, PromptFileMustExist | PromptHideReadOnly, true))
+    if (!m_app.DoPromptFileName(name, sid::OpenTitle, PromptFileMustExist | PromptHideReadOnly, true))
         return;
     openKeyboard(name);
 }
@@ -397,7 +398,7 @@ void CMainFrame::runKeysymEditor()
     const std::string path = joinPath(m_app.m_installDir, "Dovrel") + ".so";
     QLibrary library(text(path));
     if (!library.load()) {
-        m_app.services().messages->show(messageById(61232, MessageIcon::Question, {path}));
+        m_app.services().messages->show(messageById(sid::KeysymEditorFailed, MessageIcon::Question, {path}));
         return;
     }
     // The editor's single entry point; it returns when the editor is done.

@@ -1,6 +1,7 @@
 #include "modifier_views.h"
 
 #include "app/morva_app.h"
+#include "platform/string_ids.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/morva_view.h"
 
@@ -81,7 +82,7 @@ void CModx::onUpdate()
     for (int c = 0; c < 4; ++c)
         set(1 + c, key->m_binding.m_keysymName[static_cast<size_t>(c)]);
     set(5, key->modifierSummary());
-    set(6, m_app.services().strings ? m_app.services().strings->format(61233, {key->m_keyName, std::to_string(key->m_scanCode)})
+    set(6, m_app.services().strings ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, std::to_string(key->m_scanCode)})
                                     : key->m_keyName);
 }
 

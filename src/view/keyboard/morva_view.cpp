@@ -1,6 +1,7 @@
 #include "morva_view.h"
 
 #include "app/morva_app.h"
+#include "platform/string_ids.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/outline_painter.h"
 #include "view/widgets/xpm_image.h"
@@ -288,10 +289,10 @@ void CMorvaView::captureKey(int scanCode)
     std::string name = m_app.services().keyNames->keyName(scanCode);
     if (name.empty()) {
         name = " ";
-        m_app.services().messages->show(messageById(61224, MessageIcon::None));
+        m_app.services().messages->show(messageById(sid::OutlineKeyWithoutName, MessageIcon::None));
     }
     if (CKeyW *existing = doc.keyOfScanCode(scanCode)) {
-        m_app.services().messages->show(messageById(61205, MessageIcon::Error, {name}));
+        m_app.services().messages->show(messageById(sid::KeyAlreadyHasOutline, MessageIcon::Error, {name}));
         if (CRectTr *outline = doc.outlineOfIndex(existing->m_keyIndex))
             selectOutline(outline);
         emit documentUpdated();
@@ -349,8 +350,8 @@ bool CMorvaView::deleteOutline(CRectTr *outline)
 {
     CMorvaDoc &doc = document();
     CKeyW *bound = doc.keyOfIndex(outline->m_keyIndex);
-    MessageRequest ask = bound ? messageById(61204, MessageIcon::Question, {bound->m_keyName}, MessageButtons::YesNo)
-                               : messageById(61207, MessageIcon::Question, {}, MessageButtons::YesNo);
+    MessageRequest ask = bound ? messageById(sid::DeleteOutlineOfKey, MessageIcon::Question, {bound->m_keyName}, MessageButtons::YesNo)
+                               : messageById(sid::DeleteEmptyOutline, MessageIcon::Question, {}, MessageButtons::YesNo);
     if (m_app.services().messages->show(ask) == MessageAnswer::No || CRectTr::liveCount() == 0)
         return false;
     if (outline->m_assigned) {

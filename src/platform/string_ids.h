@@ -1,0 +1,55 @@
+#pragma once
+// The ids of the language bundle's texts (resources/<language>/strings.txt),
+// named once. Message boxes, titles and labels ask for them by these names.
+namespace morva::sid {
+
+enum : int {
+    LayoutTableFile = 116,    // "layouts.ini"
+    LayoutTableSection = 117, // "Layouts"
+    VersionLine = 118,        // "Morva for %1, version %2"
+    DeleteOutlineOfKey = 61204,
+    KeyAlreadyHasOutline = 61205,
+    DeleteEmptyOutline = 61207,
+    KeysymFile = 61211, // "keysyms.ini"
+    ChooseCharacterSet = 61212,
+    KeysymNotInTable = 61213,
+    DeleteComposeSequence = 61215,
+    KeyboardNotSaved = 61217,
+    TooManyEntries = 61218,
+    ComposeTriggerUsed = 61219,
+    StartedByConfigurationTool = 61221,
+    NotAKeyboardFile = 61222,
+    CapturedKeyWithoutName = 61223,
+    OutlineKeyWithoutName = 61224,
+    LayoutChangedAskNewName = 61225,
+    NewFromTemplate = 61226,
+    LayoutNameUsed = 61227,
+    KeysWithoutNames = 61228,
+    DeleteMacroBinding = 61230,
+    KeyAlreadyHasMacro = 61231,
+    KeysymEditorFailed = 61232,
+    KeysymDialogTitle = 61233, // "%1 (scan code %2)"
+    ComposeSequenceCaption = 61234,
+    KeyPrefix = 61235, // "Key "
+    MacroBindingCaption = 61236,
+    KeyboardFileFilter = 61239,
+    MacroColumn = 61240,
+    ModifierColumn = 61241,
+    KeyColumn = 61242,
+    OldStringsConverted = 61243,
+    OldStringsCaption = 61244,
+    SearchTooLong = 61246,
+    SaveChanges = 61247,
+    TooManyBindingItems = 61250,
+    OpenTitle = 61440,
+    SaveAsTitle = 61441,
+    Untitled = 61443,
+    SaveCopyAsTitle = 61444,
+    CannotCreate = 61696,
+    FailedToOpen = 61697,
+    FailedToSave = 61698,
+    FileNotFound = 61730,
+    FileDamaged = 61747,
+};
+
+} // namespace morva::sid
