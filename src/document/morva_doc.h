@@ -81,6 +81,24 @@ public:
     CKeyW *keyOfIndex(int keyIndex) const;
     CRectTr *outlineOfIndex(int keyIndex) const;
     void refreshKeyNames();
+    void includeInBounds(const Rect &pixels);
+
+    // Design mode's edits of the layout; each marks the layout changed.
+    void markLayoutChanged();
+    // Marks the key index of every outline as in use.
+    void claimOutlineKeyIndices();
+    int takeFreeKeyIndex();
+    // A new outline two grid steps wide at a point, snapped to the grid.
+    CRectTr *newOutlineAt(int x, int y);
+    // A new outline at the default place (the New Outline command).
+    CRectTr *newDefaultOutline();
+    CRectTr *firstUnboundOutline() const;
+    // Binds a physical key to an outline: a new key with that outline's key
+    // index, and the outline captioned with the key's name.
+    void bindKeyToOutline(CRectTr &outline, int scanCode, const std::string &keyName);
+    void moveOutline(CRectTr &outline, const Rect &pixels);
+    // Deletes an outline and the key bound to it.
+    void deleteOutline(const CRectTr *outline);
 
     // New without a template (also what a failed open leaves): an untitled,
     // empty keyboard.

@@ -91,14 +91,9 @@ void CMorvaView::toDesignMode()
     viewState().designMode = true;
     destroyKeyItems();
     CMorvaDoc &doc = document();
+    doc.claimOutlineKeyIndices();
     m_selectedOutline = nullptr;
     for (const auto &outline : doc.m_outlines) {
-        if (outline->m_keyIndex >= 0) {
-            auto index = static_cast<size_t>(outline->m_keyIndex);
-            if (index >= doc.m_indexInUse.size())
-                doc.m_indexInUse.resize(index + 1, 0);
-            doc.m_indexInUse[index] = 1;
-        }
         if (!m_selectedOutline && outline->m_selected)
             m_selectedOutline = outline.get();
     }
@@ -122,7 +117,7 @@ void CMorvaView::buildKeyItems()
         QRect rect = toQRect(outline->m_rect.normalized());
         m_items.push_back(std::make_unique<CItemW>(id++, key->m_keyIndex, key->m_scanCode, key->m_keyName,
                                                    key->m_keyLabel, rect));
-        doc.m_bounds = doc.m_bounds.united(outline->m_rect.normalized());
+        doc.includeInBounds(outline->m_rect.normalized());
     }
     for (auto &item : m_items)
         item->m_needsRedraw = 1;
@@ -209,13 +204,6 @@ void CMorvaView::selectItemAt(const QPoint &point)
 
 // Design mode -------------------------------------------------------------
 
-void CMorvaView::markChanged(bool layoutToo)
-{
-    document().SetModifiedFlag();
-    if (layoutToo)
-        document().m_layoutModified = 1;
-}
-
 void CMorvaView::highlight(bool on)
 {
     if (CRectTr::liveCount() == 0 || !m_selectedOutline)
@@ -231,46 +219,21 @@ void CMorvaView::selectOutline(CRectTr *outline)
     highlight(true);
 }
 
-int CMorvaView::freeKeyIndex()
-{
-    std::vector<uint32_t> &inUse = document().m_indexInUse;
-    for (size_t i = 0; i < inUse.size(); ++i) {
-        if (!inUse[i]) {
-            inUse[i] = 1;
-            return static_cast<int>(i);
-        }
-    }
-    inUse.push_back(1);
-    return static_cast<int>(inUse.size() - 1);
-}
-
 CRectTr *CMorvaView::newOutlineAt(const QPoint &point)
 {
-    CMorvaDoc &doc = document();
     highlight(false);
-    CRectTr *outline = doc.addOutline({point.x(), point.y(), point.x() + 2 * doc.m_gx, point.y() + 2 * doc.m_gy});
-    m_selectedOutline = outline;
-    outline->m_keyIndex = freeKeyIndex();
-    outline->m_caption.clear();
-    outline->m_rect = snapToGrid(outline->m_rect, doc.m_gx, doc.m_gy);
-    outline->m_assigned = 0;
+    m_selectedOutline = document().newOutlineAt(point.x(), point.y());
     highlight(true);
-    markChanged(true);
-    return outline;
+    return m_selectedOutline;
 }
 
 void CMorvaView::newOutlineCommand()
 {
     if (!viewState().designMode)
         return;
-    markChanged(true);
     highlight(false);
-    CRectTr *outline = document().addDefaultOutline();
-    m_selectedOutline = outline;
-    outline->m_keyIndex = freeKeyIndex();
-    outline->m_caption.clear();
+    m_selectedOutline = document().newDefaultOutline();
     highlight(true);
-    outline->m_assigned = 0;
     emit documentUpdated();
 }
 
@@ -299,25 +262,15 @@ void CMorvaView::captureKey(int scanCode)
         return;
     }
     CRectTr *target = m_selectedOutline && !m_selectedOutline->m_assigned ? m_selectedOutline : nullptr;
-    if (!target) {
-        for (const auto &outline : doc.m_outlines) {
-            if (!outline->m_assigned) {
-                target = outline.get();
-                break;
-            }
-        }
-    }
+    if (!target)
+        target = doc.firstUnboundOutline();
     if (target) {
         selectOutline(target);
-        // A key bound to an outline changes what Save writes, layout included.
-        markChanged(true);
     } else {
         QPoint at = mapFromGlobal(QCursor::pos());
         target = newOutlineAt(rect().contains(at) ? at : QPoint(0, 0));
     }
-    doc.addKeyCopy(CKeyW(target->m_keyIndex, scanCode, name));
-    target->m_assigned = 1;
-    target->m_caption = name;
+    doc.bindKeyToOutline(*target, scanCode, name);
     highlight(true);
     emit documentUpdated();
 }
@@ -339,10 +292,9 @@ void CMorvaView::moveSelectedOutline(int virtualKey)
     if (r == m_selectedOutline->m_rect)
         return;
     highlight(false);
-    m_selectedOutline->m_rect = snapToGrid(r, doc.m_gx, doc.m_gy);
-    highlight(true);
     // A moved outline is a changed layout, as a drag is.
-    markChanged(true);
+    doc.moveOutline(*m_selectedOutline, r);
+    highlight(true);
     emit documentUpdated();
 }
 
@@ -354,26 +306,10 @@ bool CMorvaView::deleteOutline(CRectTr *outline)
                                : messageById(sid::DeleteEmptyOutline, MessageIcon::Question, {}, MessageButtons::YesNo);
     if (m_app.services().messages->show(ask) == MessageAnswer::No || CRectTr::liveCount() == 0)
         return false;
-    if (outline->m_assigned) {
-        for (auto it = doc.m_keys.begin(); it != doc.m_keys.end(); ++it) {
-            if ((*it)->m_keyIndex == outline->m_keyIndex) {
-                doc.m_keys.erase(it);
-                break;
-            }
-        }
-    }
-    if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < doc.m_indexInUse.size())
-        doc.m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 0;
     update(trueRect(*outline));
     highlight(false);
-    for (auto it = doc.m_outlines.begin(); it != doc.m_outlines.end(); ++it) {
-        if (it->get() == outline) {
-            doc.m_outlines.erase(it);
-            break;
-        }
-    }
+    doc.deleteOutline(outline);
     m_selectedOutline = nullptr;
-    markChanged(true);
     if (!doc.m_outlines.empty()) {
         m_selectedOutline = doc.m_outlines.back().get();
         highlight(true);
@@ -485,8 +421,7 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
         return;
     CMorvaDoc &doc = document();
     QRect before = trueRect(*m_selectedOutline);
-    m_selectedOutline->m_rect = snapToGrid(m_selectedOutline->m_rect, doc.m_gx, doc.m_gy);
-    markChanged(true);
+    doc.moveOutline(*m_selectedOutline, m_selectedOutline->m_rect);
     update(before.united(trueRect(*m_selectedOutline)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
     emit documentUpdated();
 }

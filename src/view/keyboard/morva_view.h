@@ -52,7 +52,6 @@ public:
     void captureKey(int scanCode);
     void moveSelectedOutline(int virtualKey);
     CRectTr *newOutlineAt(const QPoint &point);
-    int freeKeyIndex();
     CRectTr *hitOutline(const QPoint &point) const;
     bool deleteOutline(CRectTr *outline);
 
@@ -81,7 +80,6 @@ private:
     void paintDesign(QPainter &painter, const QRect &area);
     void releasePreviousItem();
     void updateCursor(const QPoint &at);
-    void markChanged(bool layoutToo);
 
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
