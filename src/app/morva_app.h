@@ -23,7 +23,7 @@ public:
     explicit CMorvaApp(Services &services);
     ~CMorvaApp() override;
 
-    // Start-up; true lets the program run its event loop. searchDirs are where
+    // Start-up; true lets the program run its event loop. bundleDirs are where
     // the resource bundles are looked for (the program's directory first).
     bool InitInstance(const std::string &commandLine, const std::vector<std::string> &bundleDirs);
     int ExitInstance();

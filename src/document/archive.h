@@ -37,7 +37,6 @@ private:
 class ArchiveWriter {
 public:
     void writeInt32(int32_t v);
-    void writeRaw(const std::string &bytes) { m_bytes += bytes; }
     void writeString(const std::string &text);
     const std::string &bytes() const { return m_bytes; }
 

@@ -25,7 +25,6 @@ public:
     // Tracker state.
     Rect m_rect{0, 0, 20, 20};
     int m_nStyle = DottedLine;
-    int m_minWidth = 10, m_minHeight = 10;
 
     int m_keyIndex = 0;
     std::string m_caption;

@@ -25,13 +25,6 @@ std::string toLowerAscii(std::string s)
     return s;
 }
 
-std::string toUpperAscii(std::string s)
-{
-    for (char &c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 static bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string trimBlanks(const std::string &s)

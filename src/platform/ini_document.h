@@ -37,7 +37,6 @@ public:
     // Appends raw lines (a header and its entries) at the end of the text.
     void appendRawLines(const std::vector<std::string> &lines);
 
-    const std::string &lineEnding() const { return m_eol; }
 
 private:
     enum class Kind { Blank, Comment, Header, Entry, Other };
@@ -55,7 +54,8 @@ private:
     };
     static Parsed classify(const std::string &text);
     static std::string entryLine(const std::string &key, const std::string &value);
-    // [begin, end) line range of the n-th section of that name, header first.
+    // [begin, end) line range of the first section of that name at or after
+    // line "from", header first.
     bool sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from = 0) const;
     std::optional<size_t> findKeyLine(size_t begin, size_t end, const std::string &key) const;
     void ensureLastLineEnded();
@@ -88,7 +88,6 @@ private:
 
 bool iequals(const std::string &a, const std::string &b);
 std::string toLowerAscii(std::string s);
-std::string toUpperAscii(std::string s);
 std::string trimBlanks(const std::string &s);
 
 } // namespace morva

@@ -58,7 +58,6 @@ void TestRectTr::constructionAndLiveCount()
         CRectTr b(Rect{1, 2, 3, 4}, CRectTr::DottedLine);
         QCOMPARE(CRectTr::liveCount(), before + 2);
         QCOMPARE(a.m_rect, (Rect{0, 0, 20, 20}));
-        QCOMPARE(a.m_minWidth, 10);
         QCOMPARE(a.m_nStyle, 2);
         QCOMPARE(b.m_rect, (Rect{1, 2, 3, 4}));
         QVERIFY(b.m_caption.empty());

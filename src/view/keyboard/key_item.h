@@ -38,7 +38,6 @@ public:
     std::string m_keyLabel;
     QRect m_rect;
     int m_pressed = 0;
-    int m_needsRedraw = 0;
     int m_drawCount = 0;   // copies into the back buffer, for measuring redraws
     int m_facesBuilt = 0;  // faces rendered so far (at most two)
 

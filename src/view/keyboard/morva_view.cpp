@@ -77,8 +77,6 @@ void CMorvaView::toMappingMode()
     viewState().arrowMove = false;
     m_selectedOutline = nullptr;
     buildKeyItems();
-    for (auto &item : m_items)
-        item->m_needsRedraw = 1;
     viewState().selectedItem = -1;
     viewState().previousItem = -1;
     emit documentUpdated();
@@ -119,8 +117,6 @@ void CMorvaView::buildKeyItems()
                                                    key->m_keyLabel, rect));
         doc.includeInBounds(outline->m_rect.normalized());
     }
-    for (auto &item : m_items)
-        item->m_needsRedraw = 1;
 }
 
 void CMorvaView::destroyKeyItems()
@@ -153,7 +149,6 @@ void CMorvaView::releasePreviousItem()
     if (state.previousItem != state.selectedItem) {
         if (CItemW *previous = itemOfId(state.previousItem)) {
             previous->m_pressed = 0;
-            previous->m_needsRedraw = 1;
             update(previous->m_rect);
         }
         state.previousItem = state.selectedItem;
@@ -171,7 +166,6 @@ void CMorvaView::handleKey(const KeyMessage &message)
             if (item->m_scanCode == message.scanCode) {
                 state.selectedItem = item->m_id;
                 item->m_pressed = 1;
-                item->m_needsRedraw = 1;
                 update(item->m_rect);
                 emit documentUpdated();
             }
@@ -193,7 +187,6 @@ void CMorvaView::selectItemAt(const QPoint &point)
         if (item->m_rect.contains(point)) {
             viewState().selectedItem = item->m_id;
             item->m_pressed = 1;
-            item->m_needsRedraw = 1;
             update(item->m_rect);
             releasePreviousItem();
             emit documentUpdated();
@@ -356,7 +349,6 @@ void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
     for (const auto &item : m_items) {
         if (item->m_rect.intersects(area)) {
             item->drawInto(painter, colours);
-            item->m_needsRedraw = 0;
         }
     }
 }
