@@ -250,6 +250,12 @@ CKeyW *CMorvaDoc::addKeyCopy(const CKeyW &key)
     return m_keys.back().get();
 }
 
+void CMorvaDoc::setKeyBinding(CKeyW &key, const CXsym &binding)
+{
+    key.m_binding = binding;
+    SetModifiedFlag();
+}
+
 CKeyW *CMorvaDoc::keyOfScanCode(int scanCode) const
 {
     for (const auto &key : m_keys) {

@@ -76,6 +76,9 @@ public:
     void placeAllOutlines();
     void storeAllOutlinesInGrid();
     CKeyW *addKeyCopy(const CKeyW &key);
+    // A key's new binding (the keysym dialog's Apply); marks the document
+    // modified.
+    void setKeyBinding(CKeyW &key, const CXsym &binding);
     std::string keyNameOfScanCode(int scanCode) const;
     CKeyW *keyOfScanCode(int scanCode) const;
     CKeyW *keyOfIndex(int keyIndex) const;

@@ -50,6 +50,25 @@ enum : int {
     FailedToSave = 61698,
     FileNotFound = 61730,
     FileDamaged = 61747,
+
+    // Labels of the binding editor and the keysym dialog.
+    ColumnRadio1 = 61300, // to ColumnRadio1 + 3
+    ShiftBox = 61304,
+    LockBox = 61305,
+    ControlBox = 61306,
+    Mod1Box = 61307, // to Mod1Box + 4
+    RepeatBox = 61312,
+    CharacterSetLabel = 61313,
+    KeysymListLabel = 61314,
+    SearchLabel = 61315,
+    FindButton = 61316,
+    UseSelectedButton = 61317,
+    NoSymbolButton = 61318,
+    ApplyButton = 61319,
+    ModifiersGroup = 61320,
+    ColumnsGroup = 61321,
+    SearchHint = 61322,
+    KeyLabelName = 61323,
 };
 
 } // namespace morva::sid

@@ -7,6 +7,7 @@
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_layout.h"
 #include "view/dialogs/layout_dialogs.h"
+#include "view/editors/keysym_dialog.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/morva_view.h"
 #include "view/widgets/xpm_image.h"
@@ -86,6 +87,12 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     app.document()->setViews(this);
 
     connect(m_view, &CMorvaView::documentUpdated, this, &CMainFrame::updateAllViews);
+    connect(m_view, &CMorvaView::keyDoubleClicked, this, &CMainFrame::openKeysymDialog);
+    connect(m_view, &CMorvaView::keySelected, this, [this] {
+        // Another key is selected: it is loaded; what was not applied is dropped.
+        if (m_keysymDialog && m_keysymDialog->m_open)
+            m_keysymDialog->LoadKey(m_view->keyOfItem(m_view->selectedItem()));
+    });
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::onIdle);
     listen(localServerName());
@@ -114,6 +121,8 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) addRecentFile(doc.GetPathName()); updateTitle(); },
                    mapping);
     m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {});
+    m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
     m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
     m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); });
@@ -241,6 +250,38 @@ CModcap *CMainFrame::modcap()
 void CMainFrame::destroyKeyItems() { m_view->destroyKeyItems(); }
 
 bool CMainFrame::hasKeyItems() const { return !m_view->items().empty(); }
+
+void CMainFrame::openKeysymDialog()
+{
+    CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
+    if (!m_keysymDialog || !m_keysymDialog->m_open) {
+        CKeysymDlg::Host host;
+        host.storeIntoSelectedKey = [this](const CXsym &binding) { return m_view->storeBindingIntoSelectedKey(binding); };
+        host.activateKeyboardView = [this] { m_view->setFocus(Qt::OtherFocusReason); };
+        host.markModified = [this] {
+            m_app.document()->SetModifiedFlag();
+            updateTitle();
+        };
+        m_keysymDialog = new CKeysymDlg(m_app, std::move(host), this);
+        m_keysymDialog->show();
+    }
+    m_keysymDialog->LoadKey(key);
+    m_keysymDialog->raise();
+    m_keysymDialog->activateWindow();
+    m_commands.update();
+}
+
+CKeysymDlg *CMainFrame::keysymDialog() const { return m_keysymDialog.data(); }
+
+bool CMainFrame::hasKeysymDialog() const { return !m_keysymDialog.isNull(); }
+
+void CMainFrame::destroyKeysymDialog()
+{
+    if (m_keysymDialog) {
+        m_keysymDialog->m_open = false;
+        delete m_keysymDialog.data();
+    }
+}
 
 bool CMainFrame::showsDesignMode() const { return viewState().designMode; }
 

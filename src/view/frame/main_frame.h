@@ -6,6 +6,7 @@
 #include "view/frame/command_table.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ class CMorvaApp;
 class CMorvaView;
 class CModx;
 class CModcap;
+class CKeysymDlg;
 
 class CMainFrame : public QMainWindow, public DocumentViews {
     Q_OBJECT
@@ -53,6 +55,10 @@ public:
     void runKeysymEditor();
     void keyboardSettings();
     void gridStep();
+    // Opens the keysym dialog on the selected key, or loads the key into the
+    // dialog already open.
+    void openKeysymDialog();
+    CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
     std::vector<std::string> recentFiles() const;
     void addRecentFile(const std::string &path);
@@ -70,6 +76,8 @@ public:
     void updateAllViews() override;
     void destroyKeyItems() override;
     bool hasKeyItems() const override;
+    void destroyKeysymDialog() override;
+    bool hasKeysymDialog() const override;
     bool showsDesignMode() const override;
     int selectedItem() const override;
     void setSelectedItem(int item) override;
@@ -99,6 +107,7 @@ private:
     std::vector<QMenu *> m_recentMenus;
     std::unique_ptr<LocalEndpoint> m_endpoint;
     QPixmap m_toolImages;
+    QPointer<CKeysymDlg> m_keysymDialog;
 };
 
 } // namespace morva

@@ -168,6 +168,7 @@ void CMorvaView::handleKey(const KeyMessage &message)
                 item->m_pressed = 1;
                 update(item->m_rect);
                 emit documentUpdated();
+                emit keySelected();
             }
             releasePreviousItem();
         }
@@ -190,6 +191,7 @@ void CMorvaView::selectItemAt(const QPoint &point)
             update(item->m_rect);
             releasePreviousItem();
             emit documentUpdated();
+            emit keySelected();
             return;
         }
     }
@@ -360,6 +362,34 @@ void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
     for (const auto &outline : document().m_outlines) {
         if (trueRect(*outline).intersects(area))
             drawOutline(painter, *outline);
+    }
+}
+
+bool CMorvaView::storeBindingIntoSelectedKey(const CXsym &binding)
+{
+    CItemW *item = selectedItem();
+    CKeyW *key = keyOfItem(item);
+    if (!key)
+        return false;
+    document().setKeyBinding(*key, binding);
+    update(item->m_rect);
+    emit documentUpdated();
+    return true;
+}
+
+void CMorvaView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (viewState().designMode || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    for (const auto &item : m_items) {
+        if (item->m_rect.contains(at)) {
+            selectItemAt(at);
+            emit keyDoubleClicked();
+            return;
+        }
     }
 }
 

@@ -39,6 +39,9 @@ public:
     CItemW *selectedItem() const;
     CKeyW *keyOfItem(const CItemW *item) const;
     void handleKey(const KeyMessage &message);
+    // The keysym dialog's Apply: the binding goes into the selected key.
+    // False when no key is selected.
+    bool storeBindingIntoSelectedKey(const CXsym &binding);
     void selectItemAt(const QPoint &point);
 
     // Design mode.
@@ -64,10 +67,15 @@ signals:
     void documentUpdated();
     // A command changed the mode; the frame swaps its menu and panes.
     void modeChanged(bool designMode);
+    // Mapping mode: a key became selected, by a click or its key press.
+    void keySelected();
+    // Mapping mode: a key cap was double-clicked.
+    void keyDoubleClicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
