@@ -323,8 +323,8 @@ void CBindingEditor::charsetBoxChanged(int index)
 {
     m_search->clear();
     m_find->setEnabled(false);
-    m_useSelected->setEnabled(false);
     fillList(index);
+    m_useSelected->setEnabled(false);
     m_charset = index;
 }
 

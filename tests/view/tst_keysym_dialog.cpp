@@ -1,0 +1,360 @@
+// The keysym dialog and its binding editor on a small keysym table: loading
+// keys, locating names, Find, drag and drop, and what Apply, OK and Cancel
+// do to the key and the document.
+#include "frame_fixture.h"
+
+#include "platform/string_ids.h"
+#include "view/editors/binding_editor.h"
+#include "view/editors/column_field.h"
+#include "view/editors/keysym_dialog.h"
+#include "view/editors/keysym_list.h"
+#include "view/editors/keysym_search.h"
+#include "view/frame/command_ids.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace morva;
+
+namespace {
+// Character sets in their sorted order: Greek 0, Latin-1 1, Misc 2.
+const char *const kKeysyms = "[main]\nMisc=x\nLatin-1=x\nGreek=x\n"
+                             "[Greek]\nGreek_alpha=7e1\nGreek_beta=7e2\n"
+                             "[Latin-1]\nA=41\nEacute=c9\na=61\nb=62\neacute=e9\nspace=20\n"
+                             "[Misc]\nControl_R=ffe4\nEscape=ff1b\nShift_L=ffe1\nxshx=1234\n";
+constexpr int kGreek = 0, kLatin1 = 1, kMisc = 2;
+
+struct DialogFixture : test::FrameFixture {
+    DialogFixture()
+    {
+        app.app.m_keysyms.loadBytes(kKeysyms);
+        keysymDialogSearch() = KeysymSearchState();
+        press(Qt::Key_A, 38); // select A
+        frame->openKeysymDialog();
+        app.messages.shown.clear();
+    }
+    CKeysymDlg &dialog() { return *frame->keysymDialog(); }
+    CBindingEditor &editor() { return *dialog().editor(); }
+    CKeyW &keyA() { return *doc().keyOfScanCode(0x1E); }
+    QString selectedName() { return editor().keysymList()->currentItem() && editor().keysymList()->currentItem()->isSelected()
+                                        ? editor().keysymList()->currentItem()->text() : QString(); }
+    void typeSearch(const QString &text) { editor().searchField()->setText(text); }
+    void selectInList(const QString &name)
+    {
+        auto found = editor().keysymList()->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY(!found.isEmpty());
+        editor().keysymList()->setCurrentItem(found.first());
+    }
+};
+
+CXsym bindingWithNames(const std::array<std::string, 4> &names)
+{
+    CXsym b;
+    for (size_t i = 0; i < 4; ++i)
+        b.m_keysymName[i] = names[i];
+    return b;
+}
+} // namespace
+
+class TestKeysymDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void openingLoadsTheSelectedKey();
+    void loadingShowsTheFirstNamedColumn_data();
+    void loadingShowsTheFirstNamedColumn();
+    void choosingAColumnRefillsOnlyForAnotherSet();
+    void findWalksAllCharacterSets_data();
+    void findWalksAllCharacterSets();
+    void findContinuesThenEndsWithoutAMessage();
+    void dropOnAColumnFieldWritesIt();
+    void applyOkAndCancel_data();
+    void applyOkAndCancel();
+    void modifiersCommitWithTheNoneRule_data();
+    void modifiersCommitWithTheNoneRule();
+    void anotherSelectedKeyIsLoaded();
+    void fileCommandsWaitForTheDialog();
+    void anEditedKeySavesAndReadsBack();
+};
+
+void TestKeysymDialog::openingLoadsTheSelectedKey()
+{
+    DialogFixture f;
+    QCOMPARE(f.dialog().windowTitle(), QString("Key A (scan code 30)"));
+    QCOMPARE(f.dialog().keyLabel()->text(), QString("Alpha"));
+    QCOMPARE(f.editor().columnText(1), QString("a"));
+    QCOMPARE(f.editor().columnText(2), QString("A"));
+    QVERIFY(f.editor().modifierBox(ModRepeat)->isChecked());
+    QVERIFY(!f.editor().modifierBox(ModShift)->isChecked());
+    QVERIFY(!f.dialog().applyButton()->isEnabled());
+    QVERIFY(f.frame->commands().action(cmd::KeysymDialog)->isEnabled());
+    f.dialog().helpButton()->click();
+    QCOMPARE(f.app.help.requests.back().second, uint32_t(CKeysymDlg::kHelpContext) + 1000000);
+}
+
+void TestKeysymDialog::loadingShowsTheFirstNamedColumn_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("missing"); // the name message 61213 reports
+    QTest::newRow("name in column 1") << QStringList{"a", "A", "", ""} << 1 << kLatin1 << "a" << "";
+    QTest::newRow("only column 4") << QStringList{"", "", "", "Shift_L"} << 4 << kMisc << "Shift_L" << "";
+    QTest::newRow("no names: Latin-1, first name") << QStringList{"", "", "", ""} << 1 << kLatin1 << "A" << "";
+    QTest::newRow("a new key: NoSymbol is not in the table")
+        << QStringList{"NoSymbol", "NoSymbol", "NoSymbol", "NoSymbol"} << 1 << 13 << "" << "NoSymbol";
+}
+
+void TestKeysymDialog::loadingShowsTheFirstNamedColumn()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, column);
+    QFETCH(int, charset);
+    QFETCH(QString, selected);
+    QFETCH(QString, missing);
+    DialogFixture f;
+    CKeyW key(9, 0x30, "B");
+    key.m_binding = bindingWithNames({names[0].toStdString(), names[1].toStdString(), names[2].toStdString(),
+                                      names[3].toStdString()});
+    f.dialog().LoadKey(&key);
+    QCOMPARE(f.editor().column(), column);
+    QVERIFY(f.editor().columnRadio(column)->isChecked());
+    QCOMPARE(f.editor().charset(), charset);
+    QCOMPARE(f.editor().charsetBox()->currentIndex(), charset < 3 ? charset : -1);
+    QCOMPARE(f.selectedName(), selected);
+    if (missing.isEmpty()) {
+        QVERIFY(f.app.messages.shown.empty());
+    } else {
+        QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::KeysymNotInTable});
+        QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{missing.toStdString()});
+        QCOMPARE(f.app.messages.shown[0].icon, MessageIcon::Error);
+    }
+    QCOMPARE(f.dialog().keyLabel()->text(), QString("B"));
+}
+
+void TestKeysymDialog::choosingAColumnRefillsOnlyForAnotherSet()
+{
+    DialogFixture f; // A: column 1 "a", column 2 "A", both Latin-1
+    QListWidgetItem *first = f.editor().keysymList()->item(0);
+    f.editor().columnRadio(2)->click();
+    QCOMPARE(f.editor().column(), 2);
+    QCOMPARE(f.selectedName(), QString("A"));
+    QCOMPARE(f.editor().keysymList()->item(0), first); // same set: the list was kept
+    f.editor().charsetBox()->setCurrentIndex(kGreek);
+    emit f.editor().charsetBox()->activated(kGreek);
+    QCOMPARE(f.editor().charset(), kGreek);
+    QCOMPARE(f.editor().keysymList()->item(0)->text(), QString("Greek_alpha"));
+    QVERIFY(!f.editor().useSelectedButton()->isEnabled());
+    f.editor().columnRadio(1)->click();
+    QCOMPARE(f.editor().charset(), kLatin1);
+    QCOMPARE(f.selectedName(), QString("a"));
+}
+
+void TestKeysymDialog::findWalksAllCharacterSets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("message");
+    QTest::newRow("prefix, letter case ignored") << "sh" << "Shift_L" << 0;
+    QTest::newRow("another set first") << "greek_b" << "Greek_beta" << 0;
+    QTest::newRow("no match") << "zz" << "" << int(sid::KeysymNotInTable);
+    QTest::newRow("32 characters are searched") << QString(32, 'q') << "" << int(sid::KeysymNotInTable);
+    QTest::newRow("33 characters are refused") << QString(33, 'q') << "" << int(sid::SearchTooLong);
+    QTest::newRow("a character") << QString::fromUtf8("é") << "eacute" << 0;
+    QTest::newRow("a code") << "U+00C9" << "Eacute" << 0;
+}
+
+void TestKeysymDialog::findWalksAllCharacterSets()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(int, message);
+    DialogFixture f;
+    f.editor().keysymList()->clearSelection();
+    f.typeSearch(text);
+    QVERIFY(f.editor().findButton()->isEnabled());
+    f.editor().findButton()->click();
+    if (!selected.isEmpty())
+        QCOMPARE(f.selectedName(), selected);
+    if (message) {
+        QCOMPARE(f.app.messages.ids(), std::vector<int>{message});
+        QCOMPARE(f.app.messages.shown[0].icon, MessageIcon::Error);
+        QVERIFY(f.editor().searchField()->text().isEmpty());
+        QVERIFY(f.editor().findButton()->isEnabled()); // the dialog keeps Find
+    } else {
+        QVERIFY(f.app.messages.shown.empty());
+    }
+}
+
+void TestKeysymDialog::findContinuesThenEndsWithoutAMessage()
+{
+    DialogFixture f;
+    f.typeSearch("E");
+    f.editor().findButton()->click();
+    QCOMPARE(f.selectedName(), QString("Eacute"));
+    QCOMPARE(f.editor().searchField()->text(), QString("E"));
+    f.editor().findButton()->click();
+    QCOMPARE(f.selectedName(), QString("eacute"));
+    f.editor().findButton()->click();
+    QCOMPARE(f.selectedName(), QString("Escape"));
+    QCOMPARE(f.editor().charset(), kMisc);
+    f.editor().findButton()->click(); // nothing further: ends quietly
+    QVERIFY(f.app.messages.shown.empty());
+    QVERIFY(f.editor().searchField()->text().isEmpty());
+    f.typeSearch("a"); // a new text starts again at the first set
+    f.editor().findButton()->click();
+    QCOMPARE(f.selectedName(), QString("A"));
+    QCOMPARE(f.editor().charset(), kLatin1);
+}
+
+void TestKeysymDialog::dropOnAColumnFieldWritesIt()
+{
+    DialogFixture f;
+    f.dialog().resize(700, 500);
+    f.dialog().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog()));
+    CXlist *list = f.editor().keysymList();
+    f.selectInList("b");
+    QRect item = list->visualItemRect(list->currentItem());
+    auto dragTo = [&](QWidget *target) {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(list->dragState(), CXlist::DragState::Pressed);
+        QTest::mouseMove(list->viewport(), item.center() + QPoint(2, 0));
+        QCOMPARE(list->dragState(), CXlist::DragState::Dragging);
+        QPoint over = list->viewport()->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, over);
+        QCOMPARE(list->dragState(), CXlist::DragState::Idle);
+    };
+    dragTo(f.dialog().applyButton()); // outside the four fields: nothing changes
+    QCOMPARE(f.editor().columnText(3), QString("NoSymbol"));
+    QVERIFY(!f.dialog().applyButton()->isEnabled());
+    dragTo(f.editor().columnField(3));
+    QCOMPARE(f.editor().columnText(3), QString("b"));
+    QCOMPARE(f.editor().column(), 3);
+    QVERIFY(f.editor().columnRadio(3)->isChecked());
+    QVERIFY(f.dialog().applyButton()->isEnabled());
+}
+
+void TestKeysymDialog::applyOkAndCancel_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("column2");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("apply") << QStringList{"edit", "apply"} << "eacute" << true << true;
+    QTest::newRow("apply, then cancel keeps it") << QStringList{"edit", "apply", "cancel"} << "eacute" << true << false;
+    QTest::newRow("cancel drops the edit") << QStringList{"edit", "cancel"} << "A" << false << false;
+    QTest::newRow("ok applies") << QStringList{"edit", "ok"} << "eacute" << true << false;
+    QTest::newRow("ok unchanged still modifies") << QStringList{"ok"} << "A" << true << false;
+}
+
+void TestKeysymDialog::applyOkAndCancel()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, column2);
+    QFETCH(bool, modified);
+    QFETCH(bool, stillOpen);
+    DialogFixture f;
+    QVERIFY(!f.doc().IsModified());
+    for (const QString &step : steps) {
+        if (step == "edit") {
+            f.editor().columnRadio(2)->click();
+            f.selectInList("eacute");
+            f.editor().useSelectedButton()->click();
+            QVERIFY(f.dialog().applyButton()->isEnabled());
+        } else if (step == "apply") {
+            f.dialog().applyButton()->click();
+            QVERIFY(!f.dialog().applyButton()->isEnabled());
+        } else if (step == "ok") {
+            f.dialog().accept();
+        } else {
+            f.dialog().reject();
+        }
+    }
+    QCOMPARE(QString::fromStdString(f.keyA().m_binding.m_keysymName[1]), column2);
+    if (column2 == "eacute")
+        QCOMPARE(f.keyA().m_binding.m_valueText[1], std::string("e9"));
+    QCOMPARE(f.doc().IsModified(), modified);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f.frame->hasKeysymDialog(), stillOpen);
+}
+
+void TestKeysymDialog::modifiersCommitWithTheNoneRule_data()
+{
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QString>("letters");
+    QTest::newRow("nothing: None") << QList<int>{} << "N";
+    QTest::newRow("only Repeat") << QList<int>{ModRepeat} << "R";
+    QTest::newRow("Shift and Mod1") << QList<int>{ModShift, ModMod1} << "S1";
+}
+
+void TestKeysymDialog::modifiersCommitWithTheNoneRule()
+{
+    QFETCH(QList<int>, checked);
+    QFETCH(QString, letters);
+    DialogFixture f;
+    for (int m : {ModRepeat, ModShift, ModLock, ModControl, ModMod1, ModMod2, ModMod3, ModMod4, ModMod5})
+        f.editor().modifierBox(m)->setChecked(checked.contains(m));
+    f.editor().modifierBox(ModLock)->click(); // twice: as it was
+    f.editor().modifierBox(ModLock)->click();
+    QVERIFY(f.dialog().applyButton()->isEnabled());
+    f.dialog().applyButton()->click();
+    const CXsym &b = f.keyA().m_binding;
+    QCOMPARE(b.isSet(ModNone), checked.isEmpty());
+    QCOMPARE(QString::fromStdString(b.bindingText()).section(' ', 0, 0), letters);
+}
+
+void TestKeysymDialog::anotherSelectedKeyIsLoaded()
+{
+    DialogFixture f;
+    f.editor().columnRadio(2)->click();
+    f.selectInList("eacute");
+    f.editor().useSelectedButton()->click(); // not applied
+    f.press(Qt::Key_Escape, 9);
+    QCOMPARE(f.editor().columnText(1), QString("Escape"));
+    QVERIFY(f.dialog().windowTitle().contains("(scan code 1)"));
+    QVERIFY(!f.dialog().applyButton()->isEnabled());
+    f.press(Qt::Key_A, 38);
+    QCOMPARE(f.editor().columnText(2), QString("A")); // the edit was dropped
+    QCOMPARE(f.keyA().m_binding.m_keysymName[1], std::string("A"));
+}
+
+void TestKeysymDialog::fileCommandsWaitForTheDialog()
+{
+    DialogFixture f;
+    f.frame->commands().update();
+    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::KeysymEditor})
+        QVERIFY2(!f.frame->commands().action(id)->isEnabled(), qPrintable(QString::number(id)));
+    f.dialog().reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.frame->commands().update();
+    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::KeysymEditor})
+        QVERIFY(f.frame->commands().action(id)->isEnabled());
+    // A double click on a key cap opens it again, on that key.
+    CItemW *esc = f.itemWithScanCode(0x1);
+    QTest::mouseDClick(&f.view(), Qt::LeftButton, {}, esc->m_rect.center());
+    QVERIFY(f.frame->hasKeysymDialog());
+    QCOMPARE(f.editor().columnText(1), QString("Escape"));
+}
+
+void TestKeysymDialog::anEditedKeySavesAndReadsBack()
+{
+    DialogFixture f;
+    f.editor().columnRadio(2)->click();
+    f.selectInList("eacute");
+    f.editor().useSelectedButton()->click();
+    f.editor().modifierBox(ModShift)->click();
+    f.dialog().accept();
+    QVERIFY(f.doc().OnFileSave());
+    QVERIFY(f.app.read("small.kbf").find("\n1E=RS 61@a e9@eacute 0@NoSymbol 0@NoSymbol\n") != std::string::npos);
+    CMorvaDoc &d = f.doc();
+    QVERIFY(d.OnOpenDocument(f.app.path("small.kbf")));
+    QCOMPARE(d.keyOfScanCode(0x1E)->m_binding.m_keysymName[1], std::string("eacute"));
+}
+
+QTEST_MAIN(TestKeysymDialog)
+#include "tst_keysym_dialog.moc"
