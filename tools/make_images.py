@@ -91,13 +91,15 @@ def icons():
     for x in range(1, 16, 4):
         i.line(x, 0, x, 15, 'd')
     i.frame(5, 5, 13, 9, '.'); out.append(i)
+    # The keysym dialog: a key cap with a keysym's name being written on it.
+    i = Canvas(16, 16); keycap(i, 1, 1, 14, 14); i.line(4, 5, 11, 5, '.'); i.line(4, 8, 9, 8, 'b'); i.line(4, 11, 10, 11, 'b'); out.append(i)
     return out
 
 
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'images')
     os.makedirs(here, exist_ok=True)
-    strip = Canvas(16 * 12, 16)
+    strip = Canvas(16 * 13, 16)
     for n, icon in enumerate(icons()):
         strip.blit(icon, 16 * n, 0)
     app = Canvas(32, 32)

@@ -43,7 +43,7 @@ void TestXpmImage::readsTheBundleImages_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::newRow("icon") << "icon128.xpm" << QSize(32, 32);
-    QTest::newRow("toolbar: twelve 16-pixel buttons") << "toolbar128.xpm" << QSize(192, 16);
+    QTest::newRow("toolbar: thirteen 16-pixel buttons") << "toolbar128.xpm" << QSize(208, 16);
     QTest::newRow("move cursor") << "cursor149.xpm" << QSize(32, 32);
     QTest::newRow("second cursor") << "cursor150.xpm" << QSize(32, 32);
 }

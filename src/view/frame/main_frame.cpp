@@ -49,7 +49,7 @@ struct ToolButton {
 };
 const ToolButton kMappingTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::FileOpen, 3},
                                     {cmd::FileNew, 2},     {cmd::FileSave, 4},   {0, 0}, {cmd::Macros, 5},
-                                    {cmd::ComposeSequences, 6}, {0, 0},          {cmd::HelpIndex, 7}};
+                                    {cmd::ComposeSequences, 6}, {cmd::KeysymDialog, 12}, {0, 0}, {cmd::HelpIndex, 7}};
 const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::NewOutline, 8},
                                    {cmd::DeleteOutline, 9}, {cmd::ArrowMove, 10}, {0, 0}, {cmd::GridStep, 11},
                                    {0, 0}, {cmd::HelpIndex, 7}};
