@@ -294,6 +294,25 @@ void TestKeyboardSave::saveAsToTheSameFileCopiesNothing()
     QVERIFY(samePath(t.dir() + "/sub/../new.kbf", t.path("new.kbf"))); // need not exist
     QVERIFY(!samePath(t.path("SMALL.KBF"), t.path("small.kbf")));   // the file system tells case
     QVERIFY(!samePath(t.path("sub/small.kbf"), t.path("small.kbf")));
+
+    // Save As onto the open file by another spelling of its path: the
+    // sections it carries over are already there and are not doubled.
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard("[SpecialKeys]\nPause=1\n[strings]\n@N1E.1=tail\n[Macro_Bindings]\nC1E=M\n"));
+    QVERIFY(t.open("small.kbf"));
+    t.prompt.answer = t.dir() + "/sub/../small.kbf";
+    QVERIFY(t.doc().OnFileSaveAs());
+    const std::string after = t.read("small.kbf");
+    auto count = [&after](const std::string &what) {
+        size_t n = 0;
+        for (size_t at = after.find(what); at != std::string::npos; at = after.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    QCOMPARE(count("[SpecialKeys]"), size_t(1));
+    QCOMPARE(count("Pause=1"), size_t(1));
+    QCOMPARE(count("[strings]"), size_t(1));
+    QCOMPARE(count("@N1E.1=tail"), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestKeyboardSave)

@@ -1,9 +1,12 @@
 #include "view/widgets/morva_style.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace morva;
 
@@ -66,9 +69,13 @@ void TestMorvaStyle::drawsTheToolbarArrowsItself()
 
 void TestMorvaStyle::leavesOtherIconsToTheDesktopStyle()
 {
-    MorvaStyle style;
-    QIcon fromDesktop = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    QCOMPARE(style.standardIcon(QStyle::SP_MessageBoxWarning).isNull(), fromDesktop.isNull());
+    // An icon every style draws: the one the base style gives, pixel for pixel.
+    MorvaStyle style("Fusion");
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    QIcon fromBase = fusion->standardIcon(QStyle::SP_TitleBarCloseButton);
+    QIcon ours = style.standardIcon(QStyle::SP_TitleBarCloseButton);
+    QVERIFY(!fromBase.isNull() && !ours.isNull());
+    QCOMPARE(ours.pixmap(16, 16).toImage(), fromBase.pixmap(16, 16).toImage());
 }
 
 void TestMorvaStyle::wrapsTheStyleItIsGiven()
