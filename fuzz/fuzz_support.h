@@ -28,13 +28,7 @@ struct Harness {
     Harness()
     {
         directories.dirs = {{0, dir()}, {2, dir()}, {3, dir()}};
-        services.messages = &messages;
-        services.filePrompt = &prompt;
-        services.keyNames = &names;
-        services.directories = &directories;
-        services.settings = &settings;
-        services.screen = &screen;
-        services.keyboardLayout = &layout;
+        wireServices(services, {messages, prompt, names, directories, settings, screen, layout});
         app.m_installDir = app.m_keyboardDir = app.m_auxiliaryDir = dir();
         app.createDocument();
     }

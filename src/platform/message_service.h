@@ -6,6 +6,8 @@
 
 namespace morva {
 
+class StringTable;
+
 enum class MessageIcon { None, Error, Warning, Question, Information };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
@@ -27,6 +29,10 @@ public:
     virtual ~MessageService() = default;
     virtual MessageAnswer show(const MessageRequest &request) = 0;
 };
+
+// The text a message box shows: the bundle's text with its inserts, or the
+// literal; without a bundle the string id stands in for the text.
+std::string messageText(const MessageRequest &request, const StringTable *strings);
 
 inline MessageRequest messageById(int id, MessageIcon icon, std::vector<std::string> args = {},
                                   MessageButtons buttons = MessageButtons::Ok, int helpContext = 0)

@@ -38,4 +38,27 @@ struct Services {
     const StringTable *strings = nullptr;
 };
 
+// The seams every program of ours fills: the editor, the command-line tool,
+// tests and fuzz targets each pass their own, and none can be left out. Help,
+// the wait cursor and the layout-name dialog only the editor and tests have.
+struct RequiredServices {
+    MessageService &messages;
+    FilePrompt &filePrompt;
+    const KeyNameService &keyNames;
+    const ProductDirectories &directories;
+    SettingsStore &settings;
+    const ScreenInfo &screen;
+    const KeyboardLayoutSource &keyboardLayout;
+};
+inline void wireServices(Services &services, const RequiredServices &required)
+{
+    services.messages = &required.messages;
+    services.filePrompt = &required.filePrompt;
+    services.keyNames = &required.keyNames;
+    services.directories = &required.directories;
+    services.settings = &required.settings;
+    services.screen = &required.screen;
+    services.keyboardLayout = &required.keyboardLayout;
+}
+
 } // namespace morva

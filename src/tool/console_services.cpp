@@ -4,15 +4,6 @@
 
 namespace morva {
 
-std::string messageText(const MessageRequest &request, const StringTable *strings)
-{
-    if (request.stringId == 0)
-        return formatInserts(request.literalText, request.args);
-    if (strings)
-        return strings->format(request.stringId, request.args);
-    return formatInserts(std::to_string(request.stringId), request.args);
-}
-
 MessageAnswer ConsoleMessages::show(const MessageRequest &request)
 {
     ++m_shown;

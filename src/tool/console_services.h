@@ -27,6 +27,4 @@ public:
     bool prompt(const FilePromptRequest &, std::string &chosen) override;
 };
 
-std::string messageText(const MessageRequest &request, const StringTable *strings);
-
 } // namespace morva

@@ -92,13 +92,7 @@ int main(int argc, char **argv)
     PresetPrompt prompt;
     Services services;
     ConsoleMessages messages(std::cerr, services);
-    services.messages = &messages;
-    services.filePrompt = &prompt;
-    services.keyNames = &keyNames;
-    services.directories = &directories;
-    services.settings = &settings;
-    services.screen = &screen;
-    services.keyboardLayout = &noLayout;
+    wireServices(services, {messages, prompt, keyNames, directories, settings, screen, noLayout});
 
     CMorvaApp app(services);
     std::string install = directories.directory(InstallDirectory);

@@ -56,15 +56,9 @@ int main(int argc, char **argv)
     Services services;
     CMorvaApp app(services);
     QtMessageService messages(services, [&app](int context) { app.WinHelp(static_cast<uint32_t>(context)); });
-    services.messages = &messages;
-    services.filePrompt = &prompt;
+    wireServices(services, {messages, prompt, keyNames, directories, settings, screen, keyboardLayout});
     services.help = &help;
-    services.keyNames = &keyNames;
-    services.directories = &directories;
-    services.settings = &settings;
     services.waitCursor = &waitCursor;
-    services.screen = &screen;
-    services.keyboardLayout = &keyboardLayout;
     DialogLayoutNameChooser layoutNames(app);
     services.layoutNames = &layoutNames;
 

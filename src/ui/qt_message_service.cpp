@@ -9,9 +9,7 @@ namespace morva {
 
 MessageAnswer QtMessageService::show(const MessageRequest &request)
 {
-    std::string text = request.stringId == 0 ? formatInserts(request.literalText, request.args)
-                       : m_services.strings ? m_services.strings->format(request.stringId, request.args)
-                                            : formatInserts(std::to_string(request.stringId), request.args);
+    std::string text = messageText(request, m_services.strings);
     if (request.beep)
         QApplication::beep();
     QWidget *owner = request.ownedByMainWindow ? QApplication::activeWindow() : nullptr;

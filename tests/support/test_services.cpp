@@ -2,6 +2,7 @@
 
 #include "document/archive.h"
 #include "platform/file_transaction.h"
+#include "platform/string_ids.h"
 
 #include <QTest>
 
@@ -10,16 +11,12 @@ namespace morva::test {
 TestApp::TestApp()
 {
     directories.dirs = {{InstallDirectory, dir()}, {KeyboardDirectory, dir()}, {AuxiliaryDirectory, dir()}};
-    for (int id : {116, 117, 61211, 61443})
-        strings.set(id, id == 116 ? "layouts.ini" : id == 117 ? "Layouts" : id == 61211 ? "keysyms.ini" : "Untitled");
-    services.messages = &messages;
-    services.filePrompt = &prompt;
+    strings.set(sid::LayoutTableFile, "layouts.ini");
+    strings.set(sid::LayoutTableSection, "Layouts");
+    strings.set(sid::KeysymFile, "keysyms.ini");
+    strings.set(sid::Untitled, "Untitled");
+    wireServices(services, {messages, prompt, keyNames, directories, settings, screen, keyboardLayout});
     services.help = &help;
-    services.keyNames = &keyNames;
-    services.directories = &directories;
-    services.settings = &settings;
-    services.screen = &screen;
-    services.keyboardLayout = &keyboardLayout;
     services.layoutNames = &layoutNames;
     services.strings = &strings;
     app.m_installDir = app.m_keyboardDir = app.m_auxiliaryDir = dir();
