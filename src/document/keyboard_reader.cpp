@@ -14,7 +14,10 @@
 namespace morva {
 
 namespace {
-constexpr size_t kBuffer = 260;
+constexpr size_t kBuffer = kProfileBuffer;
+// How much of the layout table (layouts.ini) is read: its entry names, and
+// the morva.ini section each names.
+constexpr size_t kLayoutTableBuffer = 1024, kLayoutSectionBuffer = 80;
 
 // The document settings and application paths a refused open puts back.
 struct OpenSnapshot {
@@ -222,14 +225,14 @@ void CMorvaDoc::findLayoutSectionName()
         return;
     std::string table = joinPath(m_env.keyboardDirectory(), m_env.text(sid::LayoutTableFile));
     std::string section = m_env.text(sid::LayoutTableSection);
-    std::vector<std::string> entries = m_profile.keyNames(table, section, 1024);
+    std::vector<std::string> entries = m_profile.keyNames(table, section, kLayoutTableBuffer);
     if (entries.empty())
         return;
     std::string current = m_services.keyboardLayout->currentLayout();
     if (current.empty())
         return;
     for (const std::string &entry : entries) {
-        std::string value = m_profile.getString(table, section, entry, "", 80);
+        std::string value = m_profile.getString(table, section, entry, "", kLayoutSectionBuffer);
         if (entry == current) {
             m_iniSection = value;
             return;

@@ -16,7 +16,12 @@
 namespace morva {
 
 namespace {
+// A keyboard file holds fewer entries than this: keys, compose sequences,
+// and the entries local NumLock takes.
 constexpr int kMaxEntries = 248;
+constexpr int kLocalNumLockEntries = 11;
+// How much of a carried-over [SpecialKeys] section is read.
+constexpr size_t kSpecialKeyNamesBuffer = 8192, kSpecialKeyValueBuffer = 512;
 }
 
 bool CMorvaDoc::writeMainSection(const std::string &path)
@@ -42,7 +47,7 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
     }
     m_maxColumns = maxColumns;
 
-    int total = static_cast<int>(m_keys.size() + m_compose.size()) + (m_localNumLock ? 11 : 0);
+    int total = static_cast<int>(m_keys.size() + m_compose.size()) + (m_localNumLock ? kLocalNumLockEntries : 0);
     if (total >= kMaxEntries) {
         m_services.messages->show(messageById(sid::TooManyEntries, MessageIcon::Error, {std::to_string(total)}));
         return false;
@@ -57,7 +62,7 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
     m_profile.writeString(path, "main", "UnlatchedNumLock", std::to_string(m_unlatchedNumLock));
     m_profile.writeString(path, "main", "UnlatchedScrollLock", std::to_string(m_unlatchedScrollLock));
     m_profile.writeString(path, "main", "UnlatchedCapsLock", std::to_string(m_unlatchedCapsLock));
-    return !m_profile.keyNames(path, "main", 260).empty();
+    return !m_profile.keyNames(path, "main", kProfileBuffer).empty();
 }
 
 void CMorvaDoc::mergeKeyLabels(std::set<std::string> &cleared)
@@ -166,8 +171,8 @@ void CMorvaDoc::carryOverSections(const std::string &newPath)
             m_profile.replaceDocument(newPath, target);
         }
     }
-    for (const std::string &key : m_profile.keyNames(oldPath, "SpecialKeys", 8192)) {
-        std::string value = m_profile.getString(oldPath, "SpecialKeys", key, "", 512);
+    for (const std::string &key : m_profile.keyNames(oldPath, "SpecialKeys", kSpecialKeyNamesBuffer)) {
+        std::string value = m_profile.getString(oldPath, "SpecialKeys", key, "", kSpecialKeyValueBuffer);
         m_profile.writeString(newPath, "SpecialKeys", key, value);
     }
 }

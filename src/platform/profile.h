@@ -15,6 +15,10 @@
 
 namespace morva {
 
+// The buffer most reads of the keyboard file use: a path's length, as the
+// suite's programs read these files.
+inline constexpr size_t kProfileBuffer = 260;
+
 class Profile {
 public:
     std::string getString(const std::string &path, const std::string &section, const std::string &key,

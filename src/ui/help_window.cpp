@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include "app/help_request.h"
 #include "platform/help_file.h"
 
 #include <QDialog>
@@ -24,7 +25,7 @@ void HelpWindow::showTopic(uint32_t context)
     if (html.empty()) {
         // No topic of its own: say so, and offer the index.
         html = "<p>There is no help topic for this item (context " + std::to_string(context) + ").</p>"
-               + file.renderedHtml(1123202);
+               + file.renderedHtml(kHelpIndexContext);
     }
     m_browser->setHtml(QString::fromUtf8(html));
     m_window->setWindowTitle(QStringLiteral("Morva Help"));

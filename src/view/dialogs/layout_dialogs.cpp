@@ -1,5 +1,6 @@
 #include "layout_dialogs.h"
 
+#include "view/widgets/dialog_ids.h"
 #include "app/help_request.h"
 #include "app/morva_app.h"
 #include "platform/ini_document.h"
@@ -32,7 +33,7 @@ QStringList CAvtempl::templateNames(const QString &directory)
     return names;
 }
 
-CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 147, parent)
+CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::LayoutTemplates, parent)
 {
     setWindowTitle("Layout Templates");
     auto *layout = new QVBoxLayout(this);
@@ -53,7 +54,7 @@ CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 147, par
 // Grid step -----------------------------------------------------------------
 
 CGridSet::CGridSet(CMorvaApp &app, int gx, int gy, QWidget *parent)
-    : HelpedDialog(app, 144, parent), m_xStep(gx), m_yStep(gy)
+    : HelpedDialog(app, did::GridStep, parent), m_xStep(gx), m_yStep(gy)
 {
     setWindowTitle("Grid");
     auto *form = new QFormLayout(this);
@@ -92,7 +93,7 @@ void CGridSet::accept()
 
 // Keyboard settings ---------------------------------------------------------
 
-CSetting::CSetting(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 148, parent)
+CSetting::CSetting(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::KeyboardSettings, parent)
 {
     setWindowTitle("Keyboard Settings");
     auto *form = new QFormLayout(this);

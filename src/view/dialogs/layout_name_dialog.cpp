@@ -1,5 +1,6 @@
 #include "layout_name_dialog.h"
 
+#include "view/widgets/dialog_ids.h"
 #include "app/morva_app.h"
 #include "platform/profile.h"
 #include "platform/string_ids.h"
@@ -51,7 +52,7 @@ void CGrayListBox::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->restore();
 }
 
-CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 149, parent)
+CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::LayoutName, parent)
 {
     setWindowTitle("Layout Name");
     auto *layout = new QVBoxLayout(this);
@@ -73,7 +74,7 @@ CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, 149, par
     for (const QString &file : files) {
         if (!file.endsWith(".kbf", Qt::CaseInsensitive))
             continue;
-        std::string used = profile.getString((dir + "/" + file).toLocal8Bit().toStdString(), "main", "KeyboardLayout", " ", 260);
+        std::string used = profile.getString((dir + "/" + file).toLocal8Bit().toStdString(), "main", "KeyboardLayout", " ", kProfileBuffer);
         size_t dot = used.rfind('.');
         if (dot != std::string::npos)
             used.resize(dot);

@@ -47,6 +47,8 @@ struct ToolButton {
     int id;
     int image;
 };
+// The platform the version line names, as the suite's other programs do.
+constexpr const char *kPlatformName = "x64";
 const ToolButton kMappingTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::FileOpen, 3},
                                     {cmd::FileNew, 2},     {cmd::FileSave, 4},   {0, 0}, {cmd::Macros, 5},
                                     {cmd::ComposeSequences, 6}, {cmd::KeysymDialog, 12}, {0, 0}, {cmd::HelpIndex, 7}};
@@ -224,7 +226,7 @@ void CMainFrame::onIdle()
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
     if (strings)
-        statusBar()->showMessage(text(strings->format(sid::VersionLine, {"x64", version})));
+        statusBar()->showMessage(text(strings->format(sid::VersionLine, {kPlatformName, version})));
 }
 
 // Views -----------------------------------------------------------------------

@@ -22,10 +22,10 @@ KeyMessage keyMessageFromEvent(const QKeyEvent &event)
         return m;
     m.scanCode = scanCodeFromXKeycode(event.nativeScanCode()) & 0x1FF;
     switch (event.key()) {
-    case Qt::Key_Left: m.virtualKey = 37; break;
-    case Qt::Key_Up: m.virtualKey = 38; break;
-    case Qt::Key_Right: m.virtualKey = 39; break;
-    case Qt::Key_Down: m.virtualKey = 40; break;
+    case Qt::Key_Left: m.virtualKey = VkLeft; break;
+    case Qt::Key_Up: m.virtualKey = VkUp; break;
+    case Qt::Key_Right: m.virtualKey = VkRight; break;
+    case Qt::Key_Down: m.virtualKey = VkDown; break;
     default: break;
     }
     m.system = (event.modifiers() & Qt::AltModifier) || event.key() == Qt::Key_F10;

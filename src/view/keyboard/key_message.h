@@ -5,9 +5,13 @@ class QKeyEvent;
 
 namespace morva {
 
+// The key codes the view tells apart: the arrows move an outline, Print
+// Screen is seen only on its release.
+enum VirtualKey : int { VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40, VkSnapshot = 0x2C };
+
 struct KeyMessage {
     int scanCode = 0;     // flags & 0x1FF
-    int virtualKey = 0;   // 37..40 for the arrows, 0x2C for Print Screen, else 0
+    int virtualKey = 0;   // one of VirtualKey, else 0
     bool system = false;  // with Alt held, or F10
     bool valid = false;
 };

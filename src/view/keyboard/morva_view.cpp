@@ -175,7 +175,7 @@ void CMorvaView::handleKey(const KeyMessage &message)
         return;
     }
     if (state.arrowMove && !message.system) {
-        if (message.virtualKey >= 37 && message.virtualKey <= 40)
+        if (message.virtualKey >= VkLeft && message.virtualKey <= VkDown)
             moveSelectedOutline(message.virtualKey);
         return;
     }
@@ -278,10 +278,10 @@ void CMorvaView::moveSelectedOutline(int virtualKey)
     const QRect c = rect();
     Rect r = m_selectedOutline->m_rect;
     switch (virtualKey) {
-    case 37: if (c.left() < r.left - doc.m_gx) { r.left -= doc.m_gx; r.right -= doc.m_gx; } break;
-    case 38: if (c.top() < r.top - doc.m_gy) { r.top -= doc.m_gy; r.bottom -= doc.m_gy; } break;
-    case 39: if (r.right + doc.m_gx < c.left() + c.width()) { r.left += doc.m_gx; r.right += doc.m_gx; } break;
-    case 40: if (r.bottom + doc.m_gy < c.top() + c.height()) { r.top += doc.m_gy; r.bottom += doc.m_gy; } break;
+    case VkLeft: if (c.left() < r.left - doc.m_gx) { r.left -= doc.m_gx; r.right -= doc.m_gx; } break;
+    case VkUp: if (c.top() < r.top - doc.m_gy) { r.top -= doc.m_gy; r.bottom -= doc.m_gy; } break;
+    case VkRight: if (r.right + doc.m_gx < c.left() + c.width()) { r.left += doc.m_gx; r.right += doc.m_gx; } break;
+    case VkDown: if (r.bottom + doc.m_gy < c.top() + c.height()) { r.top += doc.m_gy; r.bottom += doc.m_gy; } break;
     default: return;
     }
     if (r == m_selectedOutline->m_rect)

@@ -1,0 +1,15 @@
+#pragma once
+// Dialog template numbers. A dialog's help context is 0x20000 plus its
+// number (the keysym dialog answers with a context of its own).
+namespace morva::did {
+
+enum : int {
+    KeysymDialog = 102,
+    KeysymPage = 135,
+    GridStep = 144,
+    LayoutTemplates = 147,
+    KeyboardSettings = 148,
+    LayoutName = 149,
+};
+
+} // namespace morva::did
