@@ -11,17 +11,16 @@ namespace {
 bool g_toldMissingKeyName = false;
 }
 
-CKeyW &CKeyW::operator=(const CKeyW &other)
+void CKeyW::takeIdentityOf(const CKeyW &other)
 {
-    if (this != &other) {
-        m_keyIndex = other.m_keyIndex;
-        m_scanCode = other.m_scanCode;
-        m_keyName = other.m_keyName;
-    }
-    return *this;
+    if (this == &other)
+        return;
+    m_keyIndex = other.m_keyIndex;
+    m_scanCode = other.m_scanCode;
+    m_keyName = other.m_keyName;
 }
 
-std::string CKeyW::modifierSummary()
+std::string CKeyW::summarizeModifiersMarkingNone()
 {
     std::string text;
     for (int m = ModNone; m <= ModMod4; ++m) {

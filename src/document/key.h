@@ -16,15 +16,21 @@ public:
     CKeyW() = default;
     CKeyW(int keyIndex, int scanCode, std::string keyName)
         : m_keyIndex(keyIndex), m_scanCode(scanCode), m_keyName(std::move(keyName)) {}
-    // Copies identity only: the label is empty and the binding default.
-    CKeyW(const CKeyW &other) : m_keyIndex(other.m_keyIndex), m_scanCode(other.m_scanCode), m_keyName(other.m_keyName) {}
-    // Copies identity only; label and binding keep their values.
-    CKeyW &operator=(const CKeyW &other);
+    // A key is copied only by what it is (index, scan code, name), never
+    // with its label and binding: say which.
+    CKeyW(const CKeyW &) = delete;
+    CKeyW &operator=(const CKeyW &) = delete;
+    // A new key with the other's identity, an empty label and the default binding.
+    static CKeyW identityOf(const CKeyW &other) { return CKeyW(other.m_keyIndex, other.m_scanCode, other.m_keyName); }
+    // Takes the other's identity; label and binding keep their values.
+    void takeIdentityOf(const CKeyW &other);
     virtual ~CKeyW() = default;
 
     bool sameKey(const CKeyW &other) const { return m_scanCode == other.m_scanCode; }
     void setBindingFromText(const std::string &text) { m_binding = CXsym(text); }
-    std::string modifierSummary();
+    // The modifier read-out ("Shift Mod1 "); for a key without modifiers
+    // "None ", and the binding's None member is then set.
+    std::string summarizeModifiersMarkingNone();
 
     int m_keyIndex = -1;
     int m_scanCode = 0;

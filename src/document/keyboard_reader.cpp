@@ -259,7 +259,7 @@ void CMorvaDoc::applyKeyLabels()
         std::string found = it == m_labels.end() ? std::string() : it->second;
         if (it != m_labels.end())
             key->m_keyLabel = found;
-        if (CRectTr *outline = outlineOfIndex(key->m_keyIndex))
+        if (CRectTr *outline = outlineWithKeyIndex(key->m_keyIndex))
             outline->m_caption = found.empty() ? key->m_keyName : found;
     }
 }

@@ -69,7 +69,7 @@ CRectTr *CMorvaDoc::firstUnboundOutline() const
 
 void CMorvaDoc::bindKeyToOutline(CRectTr &outline, int scanCode, const std::string &keyName)
 {
-    addKeyCopy(CKeyW(outline.m_keyIndex, scanCode, keyName));
+    addKey(outline.m_keyIndex, scanCode, keyName);
     outline.m_assigned = 1;
     outline.m_caption = keyName;
     // A key bound to an outline changes what Save writes, layout included.

@@ -244,9 +244,9 @@ void CMorvaDoc::storeAllOutlinesInGrid()
         outline->gridFromPixels(m_gx, m_gy);
 }
 
-CKeyW *CMorvaDoc::addKeyCopy(const CKeyW &key)
+CKeyW *CMorvaDoc::addKey(int keyIndex, int scanCode, const std::string &keyName)
 {
-    m_keys.push_back(std::make_unique<CKeyW>(key));
+    m_keys.push_back(std::make_unique<CKeyW>(keyIndex, scanCode, keyName));
     return m_keys.back().get();
 }
 
@@ -271,7 +271,7 @@ std::string CMorvaDoc::keyNameOfScanCode(int scanCode) const
     return key ? key->m_keyName : std::string();
 }
 
-CKeyW *CMorvaDoc::keyOfIndex(int keyIndex) const
+CKeyW *CMorvaDoc::keyWithKeyIndex(int keyIndex) const
 {
     for (const auto &key : m_keys) {
         if (key->m_keyIndex == keyIndex)
@@ -280,7 +280,7 @@ CKeyW *CMorvaDoc::keyOfIndex(int keyIndex) const
     return nullptr;
 }
 
-CRectTr *CMorvaDoc::outlineOfIndex(int keyIndex) const
+CRectTr *CMorvaDoc::outlineWithKeyIndex(int keyIndex) const
 {
     for (const auto &outline : m_outlines) {
         if (outline->m_keyIndex == keyIndex)

@@ -75,14 +75,14 @@ public:
     CRectTr *addDefaultOutline();
     void placeAllOutlines();
     void storeAllOutlinesInGrid();
-    CKeyW *addKeyCopy(const CKeyW &key);
+    CKeyW *addKey(int keyIndex, int scanCode, const std::string &keyName);
     // A key's new binding (the keysym dialog's Apply); marks the document
     // modified.
     void setKeyBinding(CKeyW &key, const CXsym &binding);
     std::string keyNameOfScanCode(int scanCode) const;
     CKeyW *keyOfScanCode(int scanCode) const;
-    CKeyW *keyOfIndex(int keyIndex) const;
-    CRectTr *outlineOfIndex(int keyIndex) const;
+    CKeyW *keyWithKeyIndex(int keyIndex) const;
+    CRectTr *outlineWithKeyIndex(int keyIndex) const;
     void refreshKeyNames();
     void includeInBounds(const Rect &pixels);
 

@@ -22,7 +22,7 @@ void TestKey::copiesCarryIdentityOnly()
     CKeyW source(3, 0x1E, "A");
     source.m_keyLabel = "Alpha";
     source.setBindingFromText("S 61@a");
-    CKeyW copy(source);
+    CKeyW copy = CKeyW::identityOf(source);
     QCOMPARE(copy.m_keyIndex, 3);
     QCOMPARE(copy.m_scanCode, 0x1E);
     QCOMPARE(copy.m_keyName, std::string("A"));
@@ -32,7 +32,7 @@ void TestKey::copiesCarryIdentityOnly()
     CKeyW target(9, 0x30, "B");
     target.m_keyLabel = "kept";
     target.setBindingFromText("C 62@b");
-    target = source;
+    target.takeIdentityOf(source);
     QCOMPARE(target.m_scanCode, 0x1E);
     QCOMPARE(target.m_keyLabel, std::string("kept"));
     QCOMPARE(target.m_binding, CXsym("C 62@b"));
@@ -68,7 +68,7 @@ void TestKey::modifierSummary()
     if (binding.isEmpty() || binding == "x")
         b.setModifier(ModNone, false);
     key.m_binding = b;
-    QCOMPARE(QString::fromStdString(key.modifierSummary()), summary);
+    QCOMPARE(QString::fromStdString(key.summarizeModifiersMarkingNone()), summary);
     if (summary == "None ")
         QVERIFY(key.m_binding.isSet(ModNone));
 }

@@ -32,10 +32,10 @@ void TestKeyboardOpen::opensKeysLabelsAndBindings()
     QCOMPARE(a->m_keyName, std::string("A"));
     QCOMPARE(a->m_keyLabel, std::string("Alpha"));
     QCOMPARE(a->m_binding.bindingText(), std::string("R 61@a 41@A 0@NoSymbol 0@NoSymbol"));
-    QCOMPARE(d.outlineOfIndex(a->m_keyIndex)->m_caption, std::string("Alpha"));
+    QCOMPARE(d.outlineWithKeyIndex(a->m_keyIndex)->m_caption, std::string("Alpha"));
     CKeyW *ctrl = d.keyOfScanCode(0x11D);
     QCOMPARE(ctrl->m_keyName, std::string("Right Ctrl"));
-    QCOMPARE(d.outlineOfIndex(ctrl->m_keyIndex)->m_caption, std::string("Right Ctrl"));
+    QCOMPARE(d.outlineWithKeyIndex(ctrl->m_keyIndex)->m_caption, std::string("Right Ctrl"));
     QCOMPARE(d.m_bounds, (Rect{0, 0, 140, 80}));
     QCOMPARE(d.m_iniSection, std::string("US"));
     // A key without an entry keeps the default binding; entries without a key are ignored.
@@ -141,7 +141,7 @@ void TestKeyboardOpen::unnamedScanCodesAreToldOnce()
     QVERIFY(t.open("odd.kbf"));
     QCOMPARE(t.messages.ids(), std::vector<int>{61228});
     QCOMPARE(t.doc().keyOfScanCode(0x70)->m_keyName, std::string("70"));
-    QCOMPARE(t.doc().outlineOfIndex(0)->m_caption, std::string("70"));
+    QCOMPARE(t.doc().outlineWithKeyIndex(0)->m_caption, std::string("70"));
     QCOMPARE(t.doc().keyOfScanCode(0x70)->m_binding.m_keysymName[0], std::string("a"));
 }
 

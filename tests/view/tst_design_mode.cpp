@@ -35,7 +35,7 @@ void TestDesignMode::captureBindsAKeyToTheFreeOutline()
     QVERIFY(b);
     QCOMPARE(b->m_keyIndex, 4);
     QCOMPARE(b->m_keyName, std::string("B"));
-    CRectTr *outline = f.doc().outlineOfIndex(4);
+    CRectTr *outline = f.doc().outlineWithKeyIndex(4);
     QCOMPARE(outline->m_assigned, 1);
     QCOMPARE(outline->m_caption, std::string("B"));
     QCOMPARE(f.view().selectedOutline(), outline);
@@ -54,11 +54,11 @@ void TestDesignMode::capturingABoundKeyAgainSelectsItsOutline()
     f.key(QEvent::KeyPress, Qt::Key_A, 38);
     QCOMPARE(f.app.messages.ids(), std::vector<int>{61205});
     QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{"A"});
-    QCOMPARE(f.view().selectedOutline(), f.doc().outlineOfIndex(1));
+    QCOMPARE(f.view().selectedOutline(), f.doc().outlineWithKeyIndex(1));
     QCOMPARE(f.doc().m_keys.size(), size_t(4));
     // Print Screen is captured on its release, as 0x137 (already bound here).
     f.key(QEvent::KeyRelease, Qt::Key_Print, 107);
-    QCOMPARE(f.view().selectedOutline(), f.doc().outlineOfIndex(3));
+    QCOMPARE(f.view().selectedOutline(), f.doc().outlineWithKeyIndex(3));
 }
 
 void TestDesignMode::captureWithoutAFreeOutlineMakesOne()
@@ -70,7 +70,7 @@ void TestDesignMode::captureWithoutAFreeOutlineMakesOne()
     f.key(QEvent::KeyPress, Qt::Key_C, 54);  // C, 0x2E: no free outline left
     CKeyW *c = f.doc().keyOfScanCode(0x2E);
     QVERIFY(c);
-    CRectTr *outline = f.doc().outlineOfIndex(c->m_keyIndex);
+    CRectTr *outline = f.doc().outlineWithKeyIndex(c->m_keyIndex);
     QCOMPARE(c->m_keyIndex, 5);
     QCOMPARE(outline->m_rect, (Rect{0, 0, 20, 20}));
     QCOMPARE(outline->m_caption, std::string("C"));
@@ -96,13 +96,13 @@ void TestDesignMode::deletingAsksFirst()
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
     f.app.messages.answers[message] = MessageAnswer(answer);
-    CRectTr *target = f.doc().outlineOfIndex(bound ? 1 : 4);
+    CRectTr *target = f.doc().outlineWithKeyIndex(bound ? 1 : 4);
     QRect at = toQRect(target->m_rect);
     QTest::mouseClick(&f.view(), Qt::RightButton, {}, at.center());
     QCOMPARE(f.app.messages.ids(), std::vector<int>{message});
     if (bound)
         QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{"A"});
-    QCOMPARE(f.doc().outlineOfIndex(bound ? 1 : 4) == nullptr, deleted);
+    QCOMPARE(f.doc().outlineWithKeyIndex(bound ? 1 : 4) == nullptr, deleted);
     QCOMPARE(f.doc().keyOfScanCode(0x1E) == nullptr, deleted && bound);
     if (deleted) {
         QCOMPARE(f.doc().m_indexInUse[bound ? 1 : 4], 0u);
@@ -133,7 +133,7 @@ void TestDesignMode::newOutlinesReuseTheLowestFreeIndex()
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
     f.app.messages.answers[61204] = MessageAnswer::Yes;
-    QVERIFY(f.view().deleteOutline(f.doc().outlineOfIndex(1)));
+    QVERIFY(f.view().deleteOutline(f.doc().outlineWithKeyIndex(1)));
     QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
     CRectTr *created = f.view().selectedOutline();
     QCOMPARE(created->m_keyIndex, 1);
@@ -160,7 +160,7 @@ void TestDesignMode::arrowMovesStayAStepFromTheEdge()
     QFETCH(int, expectedLeft);
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
-    CRectTr *outline = f.doc().outlineOfIndex(4);
+    CRectTr *outline = f.doc().outlineWithKeyIndex(4);
     outline->m_rect = {left, 60, left + 40, 100};
     f.view().selectOutline(outline);
     f.frame->commands().update();
@@ -178,7 +178,7 @@ void TestDesignMode::draggingSnapsAndMarksTheLayout()
 {
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
-    CRectTr *outline = f.doc().outlineOfIndex(4);
+    CRectTr *outline = f.doc().outlineWithKeyIndex(4);
     QPoint start = toQRect(outline->m_rect).center();
     QTest::mousePress(&f.view(), Qt::LeftButton, {}, start);
     QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(33, 14)), QPointF(f.view().mapToGlobal(start + QPoint(33, 14))),
@@ -194,13 +194,13 @@ void TestDesignMode::captionEditBecomesTheLabel()
 {
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
-    f.view().selectOutline(f.doc().outlineOfIndex(0));
+    f.view().selectOutline(f.doc().outlineWithKeyIndex(0));
     f.frame->updateAllViews();
     QLineEdit *edit = f.frame->modcap()->captionEdit();
     QCOMPARE(edit->text(), QString("Esc"));
     edit->selectAll();
     QTest::keyClicks(edit, "Escape");
-    QCOMPARE(f.doc().outlineOfIndex(0)->m_caption, std::string("Escape"));
+    QCOMPARE(f.doc().outlineWithKeyIndex(0)->m_caption, std::string("Escape"));
     QCOMPARE(f.doc().keyOfScanCode(0x1)->m_keyLabel, std::string("Escape"));
     QVERIFY(f.doc().IsModified());
     // Typing in the middle keeps the cursor where it is typed.

@@ -79,7 +79,7 @@ void TestLayoutDialogs::gridCommandKeepsGridPositions()
     };
     QVERIFY(f.frame->commands().trigger(cmd::GridStep));
     QCOMPARE(f.doc().m_gx, 20);
-    CRectTr *a = f.doc().outlineOfIndex(1);
+    CRectTr *a = f.doc().outlineWithKeyIndex(1);
     QCOMPARE(a->m_grid, (Rect{6, 1, 10, 5}));
     QCOMPARE(a->m_rect, (Rect{120, 20, 200, 100}));
 }

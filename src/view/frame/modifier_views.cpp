@@ -81,7 +81,7 @@ void CModx::onUpdate()
     set(0, key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel);
     for (int c = 0; c < 4; ++c)
         set(1 + c, key->m_binding.m_keysymName[static_cast<size_t>(c)]);
-    set(5, key->modifierSummary());
+    set(5, key->summarizeModifiersMarkingNone());
     set(6, m_app.services().strings ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, std::to_string(key->m_scanCode)})
                                     : key->m_keyName);
 }
@@ -126,7 +126,7 @@ void CModcap::onUpdate()
     QString caption;
     if (outline && CRectTr::liveCount() != 0) {
         caption = QString::fromLocal8Bit(outline->m_caption);
-        key = m_view.document().keyOfIndex(outline->m_keyIndex);
+        key = m_view.document().keyWithKeyIndex(outline->m_keyIndex);
     }
     if (key) {
         char hex[16];
@@ -154,7 +154,7 @@ void CModcap::captionEdited(const QString &text)
         return;
     outline->m_caption = caption;
     m_view.update(trueRect(*outline));
-    if (CKeyW *key = m_view.document().keyOfIndex(outline->m_keyIndex)) {
+    if (CKeyW *key = m_view.document().keyWithKeyIndex(outline->m_keyIndex)) {
         key->m_keyLabel = caption;
         // The label is written to morva.ini by Save.
         m_view.document().SetModifiedFlag();

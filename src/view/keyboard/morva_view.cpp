@@ -109,7 +109,7 @@ void CMorvaView::buildKeyItems()
     int id = 0;
     for (const auto &key : doc.m_keys) {
         // A key without an outline of its own has no place on the picture.
-        CRectTr *outline = doc.outlineOfIndex(key->m_keyIndex);
+        CRectTr *outline = doc.outlineWithKeyIndex(key->m_keyIndex);
         if (!outline)
             continue;
         QRect rect = toQRect(outline->m_rect.normalized());
@@ -140,7 +140,7 @@ CItemW *CMorvaView::selectedItem() const
 
 CKeyW *CMorvaView::keyOfItem(const CItemW *item) const
 {
-    return item ? document().keyOfIndex(item->m_keyIndex) : nullptr;
+    return item ? document().keyWithKeyIndex(item->m_keyIndex) : nullptr;
 }
 
 void CMorvaView::releasePreviousItem()
@@ -251,7 +251,7 @@ void CMorvaView::captureKey(int scanCode)
     }
     if (CKeyW *existing = doc.keyOfScanCode(scanCode)) {
         m_app.services().messages->show(messageById(sid::KeyAlreadyHasOutline, MessageIcon::Error, {name}));
-        if (CRectTr *outline = doc.outlineOfIndex(existing->m_keyIndex))
+        if (CRectTr *outline = doc.outlineWithKeyIndex(existing->m_keyIndex))
             selectOutline(outline);
         emit documentUpdated();
         return;
@@ -296,7 +296,7 @@ void CMorvaView::moveSelectedOutline(int virtualKey)
 bool CMorvaView::deleteOutline(CRectTr *outline)
 {
     CMorvaDoc &doc = document();
-    CKeyW *bound = doc.keyOfIndex(outline->m_keyIndex);
+    CKeyW *bound = doc.keyWithKeyIndex(outline->m_keyIndex);
     MessageRequest ask = bound ? messageById(sid::DeleteOutlineOfKey, MessageIcon::Question, {bound->m_keyName}, MessageButtons::YesNo)
                                : messageById(sid::DeleteEmptyOutline, MessageIcon::Question, {}, MessageButtons::YesNo);
     if (m_app.services().messages->show(ask) == MessageAnswer::No || CRectTr::liveCount() == 0)
