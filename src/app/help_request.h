@@ -1,4 +1,5 @@
 #pragma once
+// Help requests: which context number the help viewer is asked for, and where the help file lies.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// ScreenInfo: what the document needs to know of the screen (the width a maximised window gets).
 namespace morva {
 
 class ScreenInfo {

@@ -1,4 +1,5 @@
 #pragma once
+// WaitCursor: the busy cursor shown while a file is read or written, and a scope that shows it.
 namespace morva {
 
 class WaitCursor {

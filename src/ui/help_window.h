@@ -1,4 +1,5 @@
 #pragma once
+// HelpWindow: the help viewer of the editor, a window over the help file.
 #include "platform/help_viewer.h"
 
 #include <QPointer>

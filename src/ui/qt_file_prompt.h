@@ -1,4 +1,5 @@
 #pragma once
+// QtFilePrompt: the keyboard file prompt on Qt's file dialog.
 #include "platform/file_prompt.h"
 
 namespace morva {

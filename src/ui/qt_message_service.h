@@ -1,4 +1,5 @@
 #pragma once
+// QtMessageService: message boxes on QMessageBox.
 #include "platform/services.h"
 
 #include <functional>

@@ -1,4 +1,5 @@
 #pragma once
+// QtScreenInfo: the screen as Qt sees it.
 #include "platform/screen_info.h"
 
 namespace morva {

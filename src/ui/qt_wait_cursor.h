@@ -1,4 +1,5 @@
 #pragma once
+// QtWaitCursor: the busy cursor as an application override cursor.
 #include "platform/wait_cursor.h"
 
 namespace morva {

@@ -1,4 +1,5 @@
 #pragma once
+// XcbLayoutSource: the desktop keyboard layout, asked of the X server.
 #include "platform/keyboard_layout_source.h"
 
 namespace morva {
