@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -78,6 +80,7 @@ private slots:
     void anotherSelectedKeyIsLoaded();
     void fileCommandsWaitForTheDialog();
     void anEditedKeySavesAndReadsBack();
+    void worksFromTheKeyboard();
 };
 
 void TestKeysymDialog::openingLoadsTheSelectedKey()
@@ -354,6 +357,43 @@ void TestKeysymDialog::anEditedKeySavesAndReadsBack()
     CMorvaDoc &d = f.doc();
     QVERIFY(d.OnOpenDocument(f.app.path("small.kbf")));
     QCOMPARE(d.keyOfScanCode(0x1E)->m_binding.m_keysymName[1], std::string("eacute"));
+
+    // The command-line tool reads the key back the same way.
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(f.app.path("config")));
+    tool.setProcessEnvironment(env);
+    tool.start(MORVA_RUNTIME_DIR "/morva-kbf",
+               {"--keyboard-dir", QString::fromStdString(f.app.dir()), "dump", QString::fromStdString(f.app.path("small.kbf"))});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(tool.readAllStandardOutput().contains("\t1E\tA\tAlpha\tRS 61@a e9@eacute 0@NoSymbol 0@NoSymbol\n"));
+}
+
+void TestKeysymDialog::worksFromTheKeyboard()
+{
+    DialogFixture f;
+    f.dialog().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog()));
+    // Every control a user can reach has a name for assistive technology.
+    for (QWidget *w : f.dialog().findChildren<QWidget *>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&f.dialog()))
+            continue;
+        QString name = w->accessibleName();
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            name += button->text();
+        QVERIFY2(!name.remove('&').trimmed().isEmpty(), qPrintable(w->objectName() + " " + w->metaObject()->className()));
+    }
+    // Enter in the search field runs Find and leaves the dialog open.
+    f.editor().searchField()->setFocus();
+    QTest::keyClicks(f.editor().searchField(), "greek_a");
+    QTest::keyClick(f.editor().searchField(), Qt::Key_Return);
+    QCOMPARE(f.selectedName(), QString("Greek_alpha"));
+    QVERIFY(f.dialog().isVisible());
+    QVERIFY(f.dialog().m_open);
+    // Alt+2 makes column 2 current.
+    QTest::keyClick(&f.dialog(), Qt::Key_2, Qt::AltModifier);
+    QVERIFY(f.editor().columnRadio(2)->hasFocus() || f.editor().columnRadio(2)->isChecked());
 }
 
 QTEST_MAIN(TestKeysymDialog)

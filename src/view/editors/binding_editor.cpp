@@ -110,8 +110,13 @@ void CBindingEditor::build()
     m_charsetBox->setObjectName("charsetBox");
     m_list = new CXlist(this);
     m_list->setObjectName("keysymList");
-    m_list->m_dropCursor = QCursor(QPixmap::fromImage(xpmImage(m_app.m_resources.resource("cursor150.xpm"))));
-    m_list->m_noDropCursor = QCursor(QPixmap::fromImage(xpmImage(m_app.m_resources.resource("cursor149.xpm"))));
+    // The bundle's cursors, or the desktop's own when a bundle lacks them.
+    auto bundleCursor = [this](const char *name, Qt::CursorShape fallback) {
+        QImage image = xpmImage(m_app.m_resources.resource(name));
+        return image.isNull() ? QCursor(fallback) : QCursor(QPixmap::fromImage(image));
+    };
+    m_list->m_dropCursor = bundleCursor("cursor150.xpm", Qt::DragCopyCursor);
+    m_list->m_noDropCursor = bundleCursor("cursor149.xpm", Qt::ForbiddenCursor);
     m_list->columnAt = [this](const QPoint &global) { return columnFieldAt(global); };
     m_list->dropOnColumn = [this](int column, const QString &name, const QPoint &) { dropName(column, name); };
     m_list->characterOf = [this](const QString &name) {
