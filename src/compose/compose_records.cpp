@@ -2,7 +2,7 @@
 
 #include "binding/scan_code.h"
 #include "platform/key_names.h"
-#include "platform/line_pieces.h"
+#include "platform/ini_document.h"
 
 namespace morva {
 
@@ -54,25 +54,31 @@ CWcomp::CWcomp(const std::string &keyText, const CXsym &binding, const KeyNameSe
     m_displayText = text;
 }
 
-void readComposeSection(const std::string &fileBytes, std::vector<std::string> &keys, std::vector<std::string> &values)
+bool splitComposeLine(const std::string &line, std::string &key, std::string &value)
 {
-    const std::vector<std::string> pieces = readLinePieces(fileBytes);
-    size_t i = 0;
-    while (i < pieces.size()) {
-        if (pieces[i++] != "[compose]\n")
-            continue;
-        while (i < pieces.size()) {
-            const std::string &piece = pieces[i++];
-            if (piece[0] == '[' || piece == "\n")
-                break; // the ending line is consumed
-            std::string line = withoutNewline(piece);
-            size_t eq = line.find('=');
-            if (line.empty() || eq == std::string::npos || eq == 0)
-                continue;
-            keys.push_back(line.substr(0, eq));
-            values.push_back(line.substr(eq + 1));
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return false;
+    key = line.substr(0, eq);
+    value = line.substr(eq + 1);
+    return true;
+}
+
+void readComposeEntries(const std::vector<std::string> &lines, std::vector<std::string> &keys,
+                        std::vector<std::string> &values)
+{
+    std::string key, value;
+    for (const std::string &line : lines) {
+        if (splitComposeLine(line, key, value)) {
+            keys.push_back(key);
+            values.push_back(value);
         }
     }
+}
+
+void readComposeSection(const std::string &fileBytes, std::vector<std::string> &keys, std::vector<std::string> &values)
+{
+    readComposeEntries(IniDocument::parse(fileBytes).sectionBodies(kComposeSection), keys, values);
 }
 
 } // namespace morva

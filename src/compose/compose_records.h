@@ -28,8 +28,17 @@ public:
     std::string m_displayText;
 };
 
-// Entries of every "[compose]" section of the keyboard file's text, in file
-// order; appended to keys and values.
+// The compose section: every section named "compose" in any letter case, as
+// the INI layer finds sections. Its lines are read raw, not as INI entries:
+// the key is the text before the first "=", the value all after it, blanks
+// and quotes included, and the writer puts back exactly that text.
+inline constexpr const char *kComposeSection = "compose";
+// A line that is an entry: "=" and at least one character before it.
+bool splitComposeLine(const std::string &line, std::string &key, std::string &value);
+// The entries among the section's lines, in order; appended to keys and values.
+void readComposeEntries(const std::vector<std::string> &lines, std::vector<std::string> &keys,
+                        std::vector<std::string> &values);
+// The entries of the compose section of a keyboard file's text.
 void readComposeSection(const std::string &fileBytes, std::vector<std::string> &keys, std::vector<std::string> &values);
 
 } // namespace morva

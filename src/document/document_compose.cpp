@@ -3,18 +3,15 @@
 #include "document/morva_doc.h"
 
 #include "platform/paths.h"
-#include "platform/file_transaction.h"
+#include "platform/ini_document.h"
 #include "platform/services.h"
 
 namespace morva {
 
 void CMorvaDoc::readComposeSection()
 {
-    std::string bytes;
-    if (!readWholeFile(m_keyboardPath, bytes))
-        return;
     std::vector<std::string> keys, values;
-    morva::readComposeSection(bytes, keys, values);
+    readComposeEntries(m_profile.sectionBodies(m_keyboardPath, kComposeSection), keys, values);
     m_compose.clear();
     for (size_t i = 0; i < keys.size(); ++i)
         m_compose.add(keys[i], values[i], *m_services.keyNames);
@@ -22,14 +19,21 @@ void CMorvaDoc::readComposeSection()
 
 bool CMorvaDoc::writeComposeSection(const std::string &path)
 {
-    m_profile.deleteSection(path, "compose");
+    // The sequences, raw as they were read or entered, in list order; then
+    // the section's lines that are not sequences (comments, malformed
+    // lines), so that a save removes nothing the user did not remove. Every
+    // compose section of the file becomes this one.
+    std::vector<std::string> lines;
     for (const ComposeList::Entry &entry : m_compose) {
-        if (entry.keyText.empty())
-            continue;
-        if (!m_profile.writeString(path, "compose", entry.keyText, entry.valueText))
-            return false;
+        if (!entry.keyText.empty())
+            lines.push_back(entry.keyText + "=" + entry.valueText);
     }
-    return true;
+    std::string key, value;
+    for (const std::string &line : m_profile.sectionBodies(path, kComposeSection)) {
+        if (!splitComposeLine(line, key, value) && !trimBlanks(line).empty())
+            lines.push_back(line);
+    }
+    return m_profile.replaceSectionBody(path, kComposeSection, lines, true);
 }
 
 } // namespace morva

@@ -15,6 +15,7 @@ namespace morva {
 
 namespace {
 constexpr size_t kBuffer = kProfileBuffer;
+constexpr qint64 kMaxKeyboardFileBytes = 16 * 1024 * 1024;
 // How much of the layout table (layouts.ini) is read: its entry names, and
 // the morva.ini section each names.
 constexpr size_t kLayoutTableBuffer = 1024, kLayoutSectionBuffer = 80;
@@ -100,6 +101,14 @@ bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCurs
     try {
         LayoutContents layout;
         readLayout(bytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0);
+        if (layout.gx <= 0 || layout.gy <= 0) {
+            // Every outline would be placed and saved as nothing.
+            DeleteContents();
+            wait.release();
+            m_services.messages->show(messageById(sid::GridStepTooSmall, MessageIcon::Error,
+                                                  {m_layoutPath, std::to_string(layout.gx), std::to_string(layout.gy)}));
+            return false;
+        }
         m_gx = layout.gx;
         m_gy = layout.gy;
         m_outlines = std::move(layout.outlines);
@@ -143,7 +152,15 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         restore();
         return false;
     }
+    // Real keyboard files are well under 1 MB; a larger one is refused
+    // before anything reads it.
+    if (QFileInfo(QString::fromLocal8Bit(path)).size() > kMaxKeyboardFileBytes) {
+        m_services.messages->show(messageById(sid::KeyboardFileTooLarge, MessageIcon::Warning, {path}));
+        restore();
+        return false;
+    }
     resetForNewKeyboard();
+    m_conversionFailed = false;
     // All reads of the open come from one reading of each file.
     m_profile.beginBatch();
     if (!readMainSection(path)) {
@@ -189,10 +206,13 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     }
 
     readComposeSection();
-    loadMacroBindings();
+    std::vector<std::string> oldStrings;
+    bool converted = loadMacroBindings(true, &oldStrings);
     FileTransaction conversion;
-    m_profile.endBatch(conversion, {macroStorePath()});
-    conversion.commit(); // the conversion of old strings, if it ran; reading goes on either way
+    m_profile.endBatch(conversion);
+    wait.release();
+    // The open goes on whether the conversion could be written or not.
+    finishOldStringsConversion(conversion, converted, oldStrings);
 
     for (auto &[key, binding] : bindings)
         key->m_binding = binding;

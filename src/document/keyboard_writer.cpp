@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/file_transaction.h"
+#include "platform/ini_document.h"
 #include "platform/line_pieces.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
@@ -52,9 +53,10 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
         m_services.messages->show(messageById(sid::TooManyEntries, MessageIcon::Error, {std::to_string(total)}));
         return false;
     }
+    // The layout name is written as the file gave it, a sub-folder
+    // included, and the layout file is written where it was read from.
     m_layoutPath = joinPath(m_env.keyboardDirectory(), m_layoutName);
-    std::string layoutValue = m_layoutPath.substr(m_layoutPath.find_last_of('/') + 1);
-    m_profile.writeString(path, "main", "KeyboardLayout", layoutValue);
+    m_profile.writeString(path, "main", "KeyboardLayout", m_layoutName);
     m_profile.writeString(path, "main", "name", m_name);
     m_profile.writeString(path, "main", "desc", m_description);
     m_profile.writeString(path, "main", "maxcolumns", std::to_string(m_maxColumns));
@@ -95,7 +97,6 @@ void CMorvaDoc::writeKeyLabels(const std::set<std::string> &cleared)
 
 void CMorvaDoc::writeKeyBindings(const std::string &path)
 {
-    m_profile.deleteSection(path, "keys");
     m_entryNames.clear();
     for (const auto &key : m_keys)
         m_entryNames.push_back(scanCodeText(key->m_scanCode));
@@ -104,8 +105,13 @@ void CMorvaDoc::writeKeyBindings(const std::string &path)
     std::map<std::string, const CKeyW *> firstKeyOf;
     for (const auto &key : m_keys)
         firstKeyOf.emplace(scanCodeText(key->m_scanCode), key.get());
+    // The first [keys] section is rewritten where it stands; a later one,
+    // which opening never reads, is left as it is.
+    std::vector<std::string> lines;
+    lines.reserve(m_entryNames.size());
     for (const std::string &entry : m_entryNames)
-        m_profile.writeString(path, "keys", entry, firstKeyOf[entry]->m_binding.bindingText());
+        lines.push_back(IniDocument::entryLine(entry, firstKeyOf[entry]->m_binding.bindingText()));
+    m_profile.replaceSectionBody(path, "keys", lines, false);
 }
 
 bool CMorvaDoc::OnSaveDocument(const std::string &path)
@@ -151,18 +157,8 @@ void CMorvaDoc::carryOverSections(const std::string &newPath)
         return;
     std::string bytes;
     if (readWholeFile(oldPath, bytes)) {
-        std::vector<std::string> lines;
-        bool inStrings = false;
-        for (const std::string &piece : readLinePieces(bytes)) {
-            std::string line = withoutNewline(piece);
-            if (!inStrings) {
-                inStrings = line == "[strings]";
-            } else if (!line.empty() && line[0] == '[') {
-                break;
-            }
-            if (inStrings)
-                lines.push_back(line);
-        }
+        // Whole lines, however long: the old definitions are copied as written.
+        std::vector<std::string> lines = IniDocument::parse(bytes).rawSection("strings");
         if (!lines.empty()) {
             // One proper [strings] section, replacing any the target had.
             IniDocument target = m_profile.document(newPath);

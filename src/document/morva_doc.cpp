@@ -120,6 +120,23 @@ bool CMorvaDoc::OnFileSaveAs() { return DoSave(std::string(), true); }
 
 bool CMorvaDoc::DoSave(const std::string &path, bool replace)
 {
+    // A save that fails leaves the document naming the files it named
+    // before: the next Save goes where the last one went.
+    struct Before {
+        std::string keyboardPath, layoutPath, layoutName, title, pathName;
+        int layoutModified;
+    } before{m_keyboardPath, m_layoutPath, m_layoutName, m_title, m_pathName, m_layoutModified};
+    auto failed = [&] {
+        m_keyboardPath = before.keyboardPath;
+        m_layoutPath = before.layoutPath;
+        m_layoutName = before.layoutName;
+        m_title = before.title;
+        m_pathName = before.pathName;
+        m_layoutModified = before.layoutModified;
+        if (m_profile.inBatch())
+            m_profile.discardBatch();
+        return false;
+    };
     std::string newName = path;
     // Everything the save writes, the sections carried over from the old
     // file included, lands together or not at all.
@@ -131,26 +148,20 @@ bool CMorvaDoc::DoSave(const std::string &path, bool replace)
                 newName += ".kbf";
         }
         if (m_layoutModified || m_layoutName.empty()) {
-            if (!askAboutLayoutName()) {
-                m_profile.discardBatch();
-                return false;
-            }
+            if (!askAboutLayoutName())
+                return failed();
         }
-        if (!m_env.promptFileName(newName, replace ? sid::SaveAsTitle : sid::SaveCopyAsTitle, PromptHideReadOnly | PromptPathMustExist, false)) {
-            m_profile.discardBatch();
-            return false;
-        }
+        if (!m_env.promptFileName(newName, replace ? sid::SaveAsTitle : sid::SaveCopyAsTitle, PromptHideReadOnly | PromptPathMustExist, false))
+            return failed();
         carryOverSections(newName);
         m_keyboardPath = newName;
         m_layoutModified = 0;
     }
-    if (m_layoutModified == 1 && !askAboutLayoutName()) {
-        m_profile.discardBatch();
-        return false;
-    }
+    if (m_layoutModified == 1 && !askAboutLayoutName())
+        return failed();
     WaitCursorScope wait(m_services.waitCursor);
     if (!OnSaveDocument(newName))
-        return false; // nothing was written, so there is nothing to delete
+        return failed(); // nothing was written, so there is nothing to delete
     if (replace) {
         SetPathName(newName);
         m_layoutModified = 0;

@@ -16,6 +16,7 @@
 namespace morva {
 
 
+class FileTransaction;
 class WaitCursorScope;
 struct Services;
 
@@ -122,10 +123,15 @@ public:
     bool writeComposeSection(const std::string &path);
 
     // Macro bindings.
-    void loadMacroBindings();
+    // Reads the macro bindings; with convert, a keyboard that has none gets
+    // its old [strings] converted (in the open batch). True when it was.
+    bool loadMacroBindings(bool convert = true, std::vector<std::string> *oldStrings = nullptr);
     void addMacroBinding(const std::string &keyText, const std::string &macroName);
     bool saveMacroBindings(const std::string &path);
-    void convertOldStrings();
+    // The conversion's edits of the keyboard file; the old lines go to oldStrings.
+    bool convertOldStrings(std::vector<std::string> *oldStrings = nullptr);
+    // Whether the last open had to leave old [strings] unconverted.
+    bool conversionFailed() const { return m_conversionFailed; }
     std::string macroStorePath() const;
 
     std::string morvaIniPath() const;
@@ -169,12 +175,16 @@ private:
     void carryOverSections(const std::string &newPath);
     bool reportSaveFailure(const std::string &keyboardPath, const std::string &layoutPath);
     void reportFileFailure(int defaultId, const std::string &path);
+    // Commits the open's conversion of old strings, or reports why it could
+    // not be and reads the bindings without it; then offers the backup.
+    bool finishOldStringsConversion(FileTransaction &conversion, bool converted, const std::vector<std::string> &oldStrings);
 
     DocumentEnvironment &m_env;
     Services &m_services;
     Profile m_profile;
     DocumentViews *m_views = nullptr;
     bool m_modified = false;
+    bool m_conversionFailed = false;
     std::string m_title;
     std::string m_pathName;
 };

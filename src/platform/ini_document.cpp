@@ -330,6 +330,59 @@ std::vector<std::string> IniDocument::rawSection(const std::string &section) con
     return lines;
 }
 
+std::vector<std::string> IniDocument::sectionBodies(const std::string &section) const
+{
+    std::vector<std::string> lines;
+    size_t b, e;
+    for (size_t from = 0; sectionRange(section, b, e, from); from = e) {
+        for (size_t i = b + 1; i < e; ++i)
+            lines.push_back(m_lines[i].text);
+    }
+    return lines;
+}
+
+void IniDocument::replaceSectionBody(const std::string &section, const std::vector<std::string> &lines,
+                                     bool removeOthers)
+{
+    size_t b, e;
+    if (!sectionRange(section, b, e)) {
+        if (lines.empty())
+            return;
+        ensureLastLineEnded();
+        std::vector<std::string> all{"[" + section + "]"};
+        all.insert(all.end(), lines.begin(), lines.end());
+        appendRawLines(all);
+        return;
+    }
+    if (removeOthers) {
+        size_t ob, oe;
+        while (sectionRange(section, ob, oe, e))
+            eraseLines(ob, oe);
+    }
+    size_t bodyEnd = e;
+    while (bodyEnd > b + 1 && m_lines[bodyEnd - 1].parsed.kind == Kind::Blank)
+        --bodyEnd;
+    const bool last = bodyEnd == m_lines.size();
+    std::string lastEol = last ? (bodyEnd > b + 1 ? m_lines[bodyEnd - 1].eol : m_lines[b].eol) : m_eol;
+    std::vector<Line> fresh;
+    fresh.reserve(lines.size());
+    for (const std::string &text : lines)
+        fresh.emplace_back(text, m_eol);
+    // The file's last line keeps ending as it did (with or without a break).
+    if (last && !fresh.empty()) {
+        fresh.back().eol = lastEol;
+        if (m_lines[b].eol.empty())
+            m_lines[b].eol = m_eol;
+    }
+    if (!last && m_lines[b].eol.empty())
+        m_lines[b].eol = m_eol;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(b + 1), m_lines.begin() + static_cast<std::ptrdiff_t>(bodyEnd));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(b + 1), std::make_move_iterator(fresh.begin()),
+                   std::make_move_iterator(fresh.end()));
+    m_headersValid = false;
+    ++m_generation;
+}
+
 void IniDocument::appendRawLines(const std::vector<std::string> &lines)
 {
     ensureLastLineEnded();

@@ -36,6 +36,16 @@ public:
     std::vector<std::string> rawSection(const std::string &section) const;
     // Appends raw lines (a header and its entries) at the end of the text.
     void appendRawLines(const std::vector<std::string> &lines);
+    // The lines of every section of that name, headers left out, in file order.
+    std::vector<std::string> sectionBodies(const std::string &section) const;
+    // Puts raw lines in place of the body of the first section of that name;
+    // its header and the blank lines that end it stay as they are. With
+    // removeOthers, the later sections of that name go. Without such a
+    // section, one is appended (none for no lines).
+    void replaceSectionBody(const std::string &section, const std::vector<std::string> &lines, bool removeOthers);
+    // An entry line as setValue writes it: quoted where reading would
+    // otherwise change the key or the value.
+    static std::string entryLine(const std::string &key, const std::string &value);
 
 
 private:
@@ -53,7 +63,6 @@ private:
         void setText(std::string t) { text = std::move(t); parsed = classify(text); }
     };
     static Parsed classify(const std::string &text);
-    static std::string entryLine(const std::string &key, const std::string &value);
     // [begin, end) line range of the first section of that name at or after
     // line "from", header first.
     bool sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from = 0) const;

@@ -16,11 +16,14 @@ std::vector<std::string> readLinePieces(const std::string &bytes, size_t maxPiec
     std::vector<std::string> pieces;
     size_t pos = 0;
     while (pos < text.size()) {
+        // Each line's end is found once, however many pieces it makes.
         size_t nl = text.find('\n', pos);
         size_t lineEnd = nl == std::string::npos ? text.size() : nl + 1;
-        size_t len = std::min(lineEnd - pos, maxPiece);
-        pieces.push_back(text.substr(pos, len));
-        pos += len;
+        while (pos < lineEnd) {
+            size_t len = std::min(lineEnd - pos, maxPiece);
+            pieces.push_back(text.substr(pos, len));
+            pos += len;
+        }
     }
     return pieces;
 }

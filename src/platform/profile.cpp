@@ -132,6 +132,19 @@ bool Profile::deleteSection(const std::string &path, const std::string &section)
     return edit(path, [&](IniDocument &d) { d.removeSection(section); });
 }
 
+std::vector<std::string> Profile::sectionBodies(const std::string &path, const std::string &section)
+{
+    if (inBatch())
+        return cached(path).doc.sectionBodies(section);
+    return load(path).sectionBodies(section);
+}
+
+bool Profile::replaceSectionBody(const std::string &path, const std::string &section,
+                                 const std::vector<std::string> &lines, bool removeOthers)
+{
+    return edit(path, [&](IniDocument &d) { d.replaceSectionBody(section, lines, removeOthers); });
+}
+
 bool Profile::replaceDocument(const std::string &path, const IniDocument &doc)
 {
     return edit(path, [&](IniDocument &d) { d = doc; });

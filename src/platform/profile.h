@@ -37,6 +37,10 @@ public:
                      const std::string &value);
     bool deleteKey(const std::string &path, const std::string &section, const std::string &key);
     bool deleteSection(const std::string &path, const std::string &section);
+    // Raw lines of every section of that name (see IniDocument).
+    std::vector<std::string> sectionBodies(const std::string &path, const std::string &section);
+    bool replaceSectionBody(const std::string &path, const std::string &section, const std::vector<std::string> &lines,
+                            bool removeOthers);
     // Raw access for the few callers that copy whole sections.
     IniDocument document(const std::string &path);
     bool replaceDocument(const std::string &path, const IniDocument &doc);

@@ -69,6 +69,10 @@ enum : int {
     ColumnsGroup = 61321,
     SearchHint = 61322,
     KeyLabelName = 61323,
+
+    OldStringsNotConverted = 61324, // %1 keyboard, %2 file, %3 reason
+    KeyboardFileTooLarge = 61325,
+    GridStepTooSmall = 61326, // %1 layout, %2 x step, %3 y step
 };
 
 } // namespace morva::sid

@@ -110,6 +110,9 @@ int main(int argc, char **argv)
     }
     if (!doc.OnOpenDocument(path))
         return 1;
+    // Old strings that could not be converted: said on stderr, nothing written.
+    if (doc.conversionFailed())
+        return 1;
     doc.SetPathName(path);
     if (command == "dump") {
         dumpKeyboard(doc, std::cout);

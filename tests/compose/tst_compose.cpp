@@ -88,17 +88,24 @@ void TestCompose::sectionReading_data()
     QTest::addColumn<QStringList>("entries"); // key=value
     QTest::newRow("plain") << QByteArray("[compose]\nS1E.30=S 61@a\nN1.2=N\n") << QStringList{"S1E.30=S 61@a", "N1.2=N"};
     QTest::newRow("CRLF") << QByteArray("[compose]\r\nS1E.30=S 61@a\r\n") << QStringList{"S1E.30=S 61@a"};
-    QTest::newRow("empty line ends the section")
-        << QByteArray("[compose]\nA=1\n\nB=2\n") << QStringList{"A=1"};
+    // Everything the save would rewrite is read: an empty line does not end
+    // the section, and a section of any letter case or with blanks counts.
+    QTest::newRow("an empty line inside the section")
+        << QByteArray("[compose]\nA=1\n\nB=2\n") << QStringList{"A=1", "B=2"};
     QTest::newRow("two sections continue one list")
         << QByteArray("[compose]\nA=1\n[keys]\n1=N\n[compose]\nB=2\n") << QStringList{"A=1", "B=2"};
-    QTest::newRow("header with capital or blank does not count")
-        << QByteArray("[Compose]\nA=1\n[compose] \nB=2\n") << QStringList{};
+    QTest::newRow("header with capital or blank")
+        << QByteArray("[Compose]\nA=1\n[compose] \nB=2\n") << QStringList{"A=1", "B=2"};
+    QTest::newRow("CR line ends") << QByteArray("[compose]\rA=1\rB=2\r[keys]\r") << QStringList{"A=1", "B=2"};
+    QTest::newRow("blanks and a leading semicolon are part of the text")
+        << QByteArray("[compose]\nS1E.30 = S e1@aacute\n;S1E.31=S e9@eacute\n")
+        << QStringList{"S1E.30 = S e1@aacute", ";S1E.31=S e9@eacute"};
     QTest::newRow("malformed lines dropped, values kept whole")
         << QByteArray("[compose]\n=xyz\nnoequals\nS1E.30=\nK= a=b \n") << QStringList{"S1E.30=", "K= a=b "};
     QTest::newRow("header as the last line without newline") << QByteArray("A=1\n[compose]") << QStringList{};
-    QTest::newRow("long line arrives in pieces")
-        << QByteArray("[compose]\n" + QByteArray(254, 'k') + "x=1\nB=2\n") << QStringList{"x=1", "B=2"};
+    QTest::newRow("a long line is read whole")
+        << QByteArray("[compose]\n" + QByteArray(254, 'k') + "x=1\nB=2\n")
+        << QStringList{QString(254, 'k') + "x=1", "B=2"};
 }
 
 void TestCompose::sectionReading()

@@ -56,9 +56,12 @@ void TestKeyboardSave::whatTheProgramDoesNotKnowSurvives()
         "[compose]\r\nS1D.1E=S c1@Aacute\r\n";
     t.write("small.kbf", original);
     QVERIFY(t.open("small.kbf"));
-    QCOMPARE(t.doc().m_compose.size(), size_t(2));
+    // The sequence after the empty line and the second section are read,
+    // since the save rewrites them.
+    QCOMPARE(t.doc().m_compose.size(), size_t(3));
     QCOMPARE(t.doc().m_compose[0].keyText, std::string("N1D.1E"));
-    QCOMPARE(t.doc().m_compose[1].keyText, std::string("S1D.1E"));
+    QCOMPARE(t.doc().m_compose[1].keyText, std::string("N1D.12"));
+    QCOMPARE(t.doc().m_compose[2].keyText, std::string("S1D.1E"));
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     const std::string expected =
@@ -68,7 +71,7 @@ void TestKeyboardSave::whatTheProgramDoesNotKnowSurvives()
         "\r\n[SpecialKeys]\r\nPause=1\r\n"
         "[keys]\r\n1=R ff1b@Escape 0@NoSymbol 0@NoSymbol 0@NoSymbol\r\n1E=R 61@a 41@A 0@NoSymbol 0@NoSymbol\r\n"
         "11D=C ffe4@Control_R 0@NoSymbol 0@NoSymbol 0@NoSymbol\r\n"
-        "[compose]\r\nN1D.1E=N e1@aacute\r\nS1D.1E=S c1@Aacute\r\n"
+        "[compose]\r\nN1D.1E=N e1@aacute\r\nN1D.12=N e9@eacute\r\nS1D.1E=S c1@Aacute\r\n"
         "[Macro_Bindings]\r\nC1E=Greeting\r\n";
     QCOMPARE(QByteArray::fromStdString(t.read("small.kbf")), QByteArray::fromStdString(expected));
     QVERIFY(!t.doc().IsModified());
