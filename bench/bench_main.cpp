@@ -122,6 +122,39 @@ void BM_ReadAndWriteTheSameBytes(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndWriteTheSameBytes)->Unit(benchmark::kMillisecond);
 
+// Hand-made keyboards up to the size limit: 4 and 16 MB of compose lines
+// (16 MB is the largest file that is opened; the times grow linearly), and
+// one 20 MB line, which is refused.
+void BM_OpenHugeKeyboard(benchmark::State &state)
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    std::string kbf = test::smallKeyboard("[compose]\n");
+    const std::string line = "N1E.1E=S e1@aacute c1@Aacute\n";
+    const size_t limit = static_cast<size_t>(state.range(0)) * 1024 * 1024;
+    while (kbf.size() + line.size() < limit)
+        kbf += line;
+    t.write("small.kbf", kbf);
+    bool opened = true;
+    for (auto _ : state)
+        opened = t.open("small.kbf") && opened;
+    if (!opened)
+        state.SkipWithError("the open failed");
+    state.counters["MB"] = static_cast<double>(kbf.size()) / (1024 * 1024);
+    state.counters["compose"] = static_cast<double>(t.doc().m_compose.size());
+}
+BENCHMARK(BM_OpenHugeKeyboard)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(4)->Arg(16);
+
+void BM_RefuseTwentyMegabyteLine(benchmark::State &state)
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard("[compose]\nN1E.1E=" + std::string(20 * 1024 * 1024, 'x') + "\n"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.open("small.kbf"));
+}
+BENCHMARK(BM_RefuseTwentyMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -15,6 +15,8 @@ private slots:
     void layoutListsGridOutlinesAndKeys();
     void aFailedOpenWritesNothing_data();
     void aFailedOpenWritesNothing();
+    void unstorableOldStringsStopTheCommand_data();
+    void unstorableOldStringsStopTheCommand();
     void usage();
 
 private:
@@ -131,6 +133,27 @@ void TestMorvaKbf::aFailedOpenWritesNothing()
     QCOMPARE(read("bad.kbf"), keyboard);
     QCOMPARE(read("pc105.kbt"), kbt);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+void TestMorvaKbf::unstorableOldStringsStopTheCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("dump") << "dump";
+    QTest::newRow("resave") << "resave";
+}
+
+void TestMorvaKbf::unstorableOldStringsStopTheCommand()
+{
+    QFETCH(QString, command);
+    const QByteArray old = "[main]\nKeyboardLayout=pc105.kbt\n[keys]\n1E=N 61@a\n[strings]\nS1E=Hello\n";
+    QVERIFY(morva::writeFileAtomically(file("old.kbf").toStdString(), old.toStdString()));
+    QFile::remove(file("macros.ini"));
+    QVERIFY(QDir(m_dir->path()).mkdir("macros.ini"));
+    Run r = run({command, "old.kbf"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("could not be converted into macros"), r.err.constData());
+    QCOMPARE(read("old.kbf"), old);
+    QVERIFY(QFileInfo(file("macros.ini")).isDir());
 }
 
 void TestMorvaKbf::usage()
