@@ -17,6 +17,24 @@ void CMorvaDoc::readComposeSection()
         m_compose.add(keys[i], values[i], *m_services.keyNames);
 }
 
+void CMorvaDoc::addComposeSequence(const std::string &keyText, const std::string &valueText)
+{
+    m_compose.add(keyText, valueText, *m_services.keyNames);
+    SetModifiedFlag();
+}
+
+void CMorvaDoc::replaceComposeSequence(size_t index, const std::string &keyText, const std::string &valueText)
+{
+    m_compose.replace(index, keyText, valueText, *m_services.keyNames);
+    SetModifiedFlag();
+}
+
+void CMorvaDoc::deleteComposeSequence(size_t index)
+{
+    m_compose.erase(index);
+    SetModifiedFlag();
+}
+
 bool CMorvaDoc::writeComposeSection(const std::string &path)
 {
     // The sequences, raw as they were read or entered, in list order; then

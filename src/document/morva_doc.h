@@ -121,6 +121,10 @@ public:
     // Compose sequences.
     void readComposeSection();
     bool writeComposeSection(const std::string &path);
+    // The compose dialog's edits; each marks the document modified.
+    void addComposeSequence(const std::string &keyText, const std::string &valueText);
+    void replaceComposeSequence(size_t index, const std::string &keyText, const std::string &valueText);
+    void deleteComposeSequence(size_t index);
 
     // Macro bindings.
     // Reads the macro bindings; with convert, a keyboard that has none gets

@@ -73,6 +73,24 @@ enum : int {
     OldStringsNotConverted = 61324, // %1 keyboard, %2 file, %3 reason
     KeyboardFileTooLarge = 61325,
     GridStepTooSmall = 61326, // %1 layout, %2 x step, %3 y step
+
+    // The compose wizard, the key capture dialogs and the compose dialog.
+    NoneRadio = 61327, // to NoneRadio + 7: None, Shift, Control, Mod1 to Mod5
+    FirstKeyLabel = 61335,
+    SecondKeyLabel = 61336,
+    CaptureButton = 61337,
+    PressFirstKey = 61338,
+    PressSecondKey = 61339,
+    ModifierPageTitle = 61340,
+    KeysPageSubtitle = 61341,
+    KeysymPageTitle = 61342,
+    AddButton = 61343,
+    ModifyButton = 61344,
+    DeleteButton = 61345,
+    ComposeListLabel = 61346,
+    ComposeDialogTitle = 61347,
+    CaptureFirstKeyTitle = 61348,
+    CaptureSecondKeyTitle = 61349,
 };
 
 } // namespace morva::sid

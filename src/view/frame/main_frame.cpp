@@ -7,6 +7,8 @@
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_layout.h"
 #include "view/dialogs/layout_dialogs.h"
+#include "view/compose/compose_dialog.h"
+#include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/morva_view.h"
@@ -124,6 +126,8 @@ void CMainFrame::createCommands()
                    mapping);
     m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {});
     m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
+                   [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; });
+    m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { composeSequences(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
     m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
@@ -252,6 +256,14 @@ CModcap *CMainFrame::modcap()
 void CMainFrame::destroyKeyItems() { m_view->destroyKeyItems(); }
 
 bool CMainFrame::hasKeyItems() const { return !m_view->items().empty(); }
+
+void CMainFrame::composeSequences()
+{
+    CCompDlg dialog(m_app, *m_app.document(), this);
+    dialog.runWizard = [this](CPropSh &wizard) { return execDialog(wizard); };
+    execDialog(dialog);
+    updateTitle();
+}
 
 void CMainFrame::openKeysymDialog()
 {

@@ -58,6 +58,8 @@ public:
     // Opens the keysym dialog on the selected key, or loads the key into the
     // dialog already open.
     void openKeysymDialog();
+    // The compose sequences of the keyboard, in their dialog.
+    void composeSequences();
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
     std::vector<std::string> recentFiles() const;

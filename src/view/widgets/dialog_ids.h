@@ -5,7 +5,11 @@ namespace morva::did {
 
 enum : int {
     KeysymDialog = 102,
+    ModifierPage = 131,
+    FirstKeyCapture = 133,
     KeysymPage = 135,
+    ComposeDialog = 145,
+    SecondKeyCapture = 146,
     GridStep = 144,
     LayoutTemplates = 147,
     KeyboardSettings = 148,
