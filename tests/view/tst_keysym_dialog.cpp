@@ -108,8 +108,10 @@ void TestKeysymDialog::loadingShowsTheFirstNamedColumn_data()
     QTest::newRow("name in column 1") << QStringList{"a", "A", "", ""} << 1 << kLatin1 << "a" << "";
     QTest::newRow("only column 4") << QStringList{"", "", "", "Shift_L"} << 4 << kMisc << "Shift_L" << "";
     QTest::newRow("no names: Latin-1, first name") << QStringList{"", "", "", ""} << 1 << kLatin1 << "A" << "";
-    QTest::newRow("a new key: NoSymbol is not in the table")
-        << QStringList{"NoSymbol", "NoSymbol", "NoSymbol", "NoSymbol"} << 1 << 13 << "" << "NoSymbol";
+    QTest::newRow("a name not in the table") << QStringList{"", "Zcaron", "", ""} << 2 << 13 << "" << "Zcaron";
+    // NoSymbol marks an empty column: no message, the default set is shown.
+    QTest::newRow("a new key: NoSymbol everywhere")
+        << QStringList{"NoSymbol", "NoSymbol", "NoSymbol", "NoSymbol"} << 1 << kLatin1 << "" << "";
 }
 
 void TestKeysymDialog::loadingShowsTheFirstNamedColumn()

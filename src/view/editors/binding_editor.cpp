@@ -37,6 +37,8 @@ int labelOfModifier(int modifier)
 }
 
 const QColor kColumnFieldColour(0xC0, 0xC0, 0xC0);
+// The name that marks an empty keysym column.
+constexpr const char *kNoSymbol = "NoSymbol";
 } // namespace
 
 CBindingEditor::Form CBindingEditor::Form::keysymPage()
@@ -265,6 +267,15 @@ void CBindingEditor::locate(const QString &name)
     // suite's own editors do.
     constexpr int kUnknownNameCharset = 13;
     const CSymbDefinition *definition = m_app.m_keysyms.find(name.toLocal8Bit().toStdString());
+    if (!definition && name == QLatin1String(kNoSymbol)) {
+        // The mark of an empty column is no error: the list stays as it is,
+        // or shows the default set when it shows none yet.
+        if (m_charset < 0)
+            selectDefaultCharset();
+        m_list->setCurrentRow(-1);
+        m_list->clearSelection();
+        return;
+    }
     int c = kUnknownNameCharset;
     if (definition)
         c = definition->m_charsetIndex;
@@ -305,7 +316,7 @@ void CBindingEditor::useSelected()
     }
 }
 
-void CBindingEditor::putNoSymbol() { setColumnText(m_column, QStringLiteral("NoSymbol")); }
+void CBindingEditor::putNoSymbol() { setColumnText(m_column, QLatin1String(kNoSymbol)); }
 
 void CBindingEditor::dropName(int column, const QString &name)
 {
