@@ -10,19 +10,60 @@ namespace {
 constexpr const char *kSection = "Macros";
 }
 
-std::string MacroStore::text(const std::string &name) { return m_profile.getString(m_path, kSection, name, "", SIZE_MAX); }
+std::string storedMacroText(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+std::string macroTextFromStored(const std::string &stored)
+{
+    std::string out;
+    out.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '\\' && i + 1 < stored.size() && (stored[i + 1] == 'n' || stored[i + 1] == '\\')) {
+            out += stored[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += stored[i]; // any other backslash is the text's own
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> MacroStore::names() { return m_profile.keyNames(m_path, kSection, SIZE_MAX); }
+
+std::string MacroStore::text(const std::string &name)
+{
+    return macroTextFromStored(m_profile.getString(m_path, kSection, name, "", SIZE_MAX));
+}
+
+bool MacroStore::has(const std::string &name)
+{
+    return m_profile.getString(m_path, kSection, name, "\x01", SIZE_MAX) != "\x01";
+}
 
 bool MacroStore::define(const std::string &name, const std::string &text)
 {
-    return m_profile.writeString(m_path, kSection, name, text);
+    return m_profile.writeString(m_path, kSection, name, storedMacroText(text));
 }
+
+bool MacroStore::remove(const std::string &name) { return m_profile.deleteKey(m_path, kSection, name); }
 
 std::string MacroStore::uniqueName(const std::string &wanted, const std::string &text)
 {
     std::string name = wanted;
     for (int n = 2;; ++n) {
-        std::string existing = m_profile.getString(m_path, kSection, name, "\x01", SIZE_MAX);
-        if (existing == "\x01" || existing == text)
+        if (!has(name) || this->text(name) == text)
             return name;
         name = wanted + "_" + std::to_string(n);
     }

@@ -1,4 +1,5 @@
 #include "macros/macro_binding_list.h"
+#include "macros/macro_chooser_record.h"
 #include "macros/macro_store.h"
 #include "macros/macros_io.h"
 #include "support/test_services.h"
@@ -30,6 +31,10 @@ private slots:
     void conversion();
     void reopeningLeavesNoBindingOfThePreviousKeyboard();
     void listKeepsKeysNamesAndRecordsTogether();
+    void storedTextsKeepLineBreaksAndBackslashes_data();
+    void storedTextsKeepLineBreaksAndBackslashes();
+    void theStoreListsDefinesAndRemoves();
+    void theChooserRecordLayout();
 };
 
 void TestMacros::longValuesJoinTheirContinuations_data()
@@ -185,6 +190,66 @@ void TestMacros::listKeepsKeysNamesAndRecordsTogether()
     QCOMPARE(list[0].macroName, std::string("Quit"));
     QCOMPARE(list.find("S1E"), -1);
     QCOMPARE(list.find("51C"), 1);
+}
+
+void TestMacros::storedTextsKeepLineBreaksAndBackslashes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("two lines") << "Best regards,\nThe team" << "Best regards,\\nThe team";
+    QTest::newRow("a backslash") << "C:\\temp" << "C:\\\\temp";
+    QTest::newRow("a backslash before n") << "a\\nb" << "a\\\\nb";
+    QTest::newRow("CR LF") << "a\r\nb" << "a\\nb";
+}
+
+void TestMacros::storedTextsKeepLineBreaksAndBackslashes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QCOMPARE(QString::fromStdString(storedMacroText(text.toStdString())), stored);
+    QString back = text;
+    back.remove('\r');
+    QCOMPARE(QString::fromStdString(macroTextFromStored(stored.toStdString())), back);
+    // A backslash the file had before any escaping stays as it is.
+    QCOMPARE(macroTextFromStored("C:\\temp"), std::string("C:\\temp"));
+}
+
+void TestMacros::theStoreListsDefinesAndRemoves()
+{
+    test::TestApp t;
+    t.write("macros.ini", "; mine\n[Macros]\nSignature=Best regards,\\nThe team\nGreeting=Hello!\n");
+    Profile p;
+    MacroStore store(p, t.path("macros.ini"));
+    QCOMPARE(store.names(), (std::vector<std::string>{"Signature", "Greeting"}));
+    QCOMPARE(store.text("Signature"), std::string("Best regards,\nThe team"));
+    QVERIFY(store.define("Sig", "line one\nline two"));
+    QVERIFY(store.remove("Greeting"));
+    QVERIFY(!store.has("Greeting"));
+    QCOMPARE(t.read("macros.ini"), std::string("; mine\n[Macros]\nSignature=Best regards,\\nThe team\nSig=line one\\nline two\n"));
+}
+
+void TestMacros::theChooserRecordLayout()
+{
+    MacroChooserRecord r("Macro Binding", "/k/us.kbf", std::string(40, 'm'));
+    const auto &b = r.bytes();
+    QCOMPARE(b.size(), size_t(728));
+    QCOMPARE(int(b[0]), 0x00);
+    QCOMPARE(int(b[1]), 0x20);
+    QCOMPARE(int(b[2]), 0x00);
+    QCOMPARE(int(b[3]), 0x60);
+    QCOMPARE(std::string(reinterpret_cast<const char *>(&b[4])), std::string("Macro Binding"));
+    QCOMPARE(std::string(reinterpret_cast<const char *>(&b[144])), std::string("/k/us.kbf"));
+    // A 40-character name is handed over as its first 34.
+    QCOMPARE(std::string(reinterpret_cast<const char *>(&b[405])), std::string(34, 'm'));
+    QCOMPARE(r.result(), uint32_t(0));
+    size_t nonZero = 0;
+    for (uint8_t byte : b)
+        nonZero += byte != 0;
+    QCOMPARE(nonZero, size_t(2 + 13 + 9 + 34));
+    r.setChosen("Sig");
+    QCOMPARE(r.macroName(), std::string("Sig"));
+    QCOMPARE(int(b[456]), 1);
+    QCOMPARE(r.result(), uint32_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestMacros)
