@@ -39,6 +39,27 @@ void CMorvaDoc::addMacroBinding(const std::string &keyText, const std::string &m
     m_macroBindings.add(keyText, macroName, keyNameOfScanCode(macroBindingScanCode(keyText)));
 }
 
+void CMorvaDoc::appendMacroBinding(const std::string &keyText, const std::string &macroName, const std::string &keyName)
+{
+    m_macroBindings.add(keyText, macroName, keyName);
+    SetModifiedFlag();
+}
+
+void CMorvaDoc::replaceMacroBinding(size_t index, const std::string &keyText, const std::string &macroName,
+                                   const std::string &keyName)
+{
+    m_macroBindings.replace(index, keyText, macroName, keyName);
+    SetModifiedFlag();
+}
+
+void CMorvaDoc::deleteMacroBinding(size_t index)
+{
+    m_macroBindings.erase(index);
+    SetModifiedFlag();
+}
+
+void CMorvaDoc::lowerCaseMacroSummaries() { m_macroBindings.lowerCaseSummaries(); }
+
 bool CMorvaDoc::saveMacroBindings(const std::string &path)
 {
     // The first section is rewritten where it stands, each binding on one

@@ -131,6 +131,14 @@ public:
     // its old [strings] converted (in the open batch). True when it was.
     bool loadMacroBindings(bool convert = true, std::vector<std::string> *oldStrings = nullptr);
     void addMacroBinding(const std::string &keyText, const std::string &macroName);
+    // The macro dialog's edits; each marks the document modified. keyName
+    // is the name the binding's display text shows.
+    void appendMacroBinding(const std::string &keyText, const std::string &macroName, const std::string &keyName);
+    void replaceMacroBinding(size_t index, const std::string &keyText, const std::string &macroName,
+                             const std::string &keyName);
+    void deleteMacroBinding(size_t index);
+    // The macro dialog lower-cases the summaries it presets from.
+    void lowerCaseMacroSummaries();
     bool saveMacroBindings(const std::string &path);
     // The conversion's edits of the keyboard file; the old lines go to oldStrings.
     bool convertOldStrings(std::vector<std::string> *oldStrings = nullptr);

@@ -3,6 +3,8 @@
 #include "binding/scan_code.h"
 #include "binding/xsym.h"
 
+#include <cctype>
+
 namespace morva {
 
 std::string macroBindingDisplayText(const std::string &keyText, const std::string &keyName)
@@ -38,6 +40,14 @@ void MacroBindingList::erase(size_t i)
 {
     if (i < m_entries.size())
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void MacroBindingList::lowerCaseSummaries()
+{
+    for (Entry &entry : m_entries) {
+        for (char &c : entry.record.m_summary)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
 }
 
 int MacroBindingList::find(const std::string &keyText) const

@@ -30,6 +30,9 @@ public:
     void clear() { m_entries.clear(); }
     // Index of the first entry with exactly this key text; -1 for none.
     int find(const std::string &keyText) const;
+    // The summaries (not the display texts) in lower case, as the macro
+    // dialog presets from them.
+    void lowerCaseSummaries();
 
 private:
     static Entry makeEntry(const std::string &keyText, const std::string &macroName, const std::string &keyName);

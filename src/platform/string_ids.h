@@ -91,6 +91,23 @@ enum : int {
     ComposeDialogTitle = 61347,
     CaptureFirstKeyTitle = 61348,
     CaptureSecondKeyTitle = 61349,
+
+    // The macro dialogs and the macro chooser.
+    DeleteMacro = 61350,
+    BadMacroName = 61351,
+    ChooseMacroButton = 61352,
+    MacroLabel = 61353,
+    KeyLabel = 61354,
+    FilterLabel = 61355,
+    NewButton = 61356,
+    EditButton = 61357,
+    MacroNameLabel = 61358,
+    MacroTextLabel = 61359,
+    MacroDialogTitle = 61360,
+    MacroChooserTitle = 61361,
+    MacroListLabel = 61362,
+    MacroEditTitle = 61363,
+    MacroBindingListLabel = 61364,
 };
 
 } // namespace morva::sid

@@ -8,6 +8,8 @@
 #include "view/frame/frame_layout.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/compose/compose_dialog.h"
+#include "view/macros/macro_binding_dialog.h"
+#include "view/macros/macro_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/frame/modifier_views.h"
@@ -128,6 +130,8 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
                    [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; });
     m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { composeSequences(); },
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+    m_commands.add(cmd::Macros, "&Macros...", [this] { macroBindings(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
     m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
@@ -262,6 +266,16 @@ void CMainFrame::composeSequences()
     CCompDlg dialog(m_app, *m_app.document(), this);
     dialog.runWizard = [this](CPropSh &wizard) { return execDialog(wizard); };
     execDialog(dialog);
+    updateTitle();
+}
+
+void CMainFrame::macroBindings()
+{
+    CMacroDialog dialog(m_app, *m_app.document(), this);
+    dialog.runBindingDialog = [this](CRecordKey &binding) { return execDialog(binding); };
+    m_macroDialogRunning = true;
+    execDialog(dialog);
+    m_macroDialogRunning = false;
     updateTitle();
 }
 

@@ -60,6 +60,9 @@ public:
     void openKeysymDialog();
     // The compose sequences of the keyboard, in their dialog.
     void composeSequences();
+    // The macro bindings of the keyboard, in their dialog.
+    void macroBindings();
+    bool macroDialogRunning() const { return m_macroDialogRunning; }
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
     std::vector<std::string> recentFiles() const;
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<LocalEndpoint> m_endpoint;
     QPixmap m_toolImages;
     QPointer<CKeysymDlg> m_keysymDialog;
+    bool m_macroDialogRunning = false;
 };
 
 } // namespace morva

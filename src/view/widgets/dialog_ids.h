@@ -14,6 +14,8 @@ enum : int {
     LayoutTemplates = 147,
     KeyboardSettings = 148,
     LayoutName = 149,
+    MacroBindingDialog = 205,
+    MacroDialog = 206,
 };
 
 } // namespace morva::did

@@ -1,0 +1,184 @@
+#include "macro_dialog.h"
+
+#include "app/help_request.h"
+#include "app/morva_app.h"
+#include "document/morva_doc.h"
+#include "macros/macro_store.h"
+#include "platform/string_ids.h"
+#include "view/macros/macro_binding_dialog.h"
+#include "view/macros/macro_chooser.h"
+#include "view/widgets/dialog_ids.h"
+#include "view/widgets/sortable_list.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace morva {
+
+namespace {
+QString local(const std::string &text) { return QString::fromLocal8Bit(text); }
+constexpr int kNameColumnWidth = 200;
+
+// A display text in the list's two columns: up to its first blank, and the rest.
+std::pair<std::string, std::string> splitDisplayText(const std::string &display)
+{
+    size_t blank = display.find(' ');
+    if (blank == std::string::npos)
+        return {std::string(), display};
+    return {display.substr(0, blank), display.substr(blank)};
+}
+} // namespace
+
+CMacroDialog::CMacroDialog(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialog(parent), m_app(app), m_doc(doc)
+{
+    setObjectName("macroDialog");
+    setWindowTitle(local(app.text(sid::MacroDialogTitle)));
+    runBindingDialog = [](CRecordKey &d) { return d.exec(); };
+    m_list = new CListCtrlEx(this);
+    m_list->setObjectName("macroBindingList");
+    m_list->setHeaderLabels({local(app.text(sid::MacroColumn)), local(app.text(sid::ModifierColumn)),
+                             local(app.text(sid::KeyColumn))});
+    auto *label = new QLabel(local(app.text(sid::MacroBindingListLabel)), this);
+    label->setBuddy(m_list);
+    m_list->setAccessibleName(label->text().remove('&').remove(':'));
+    m_add = new QPushButton(local(app.text(sid::AddButton)), this);
+    m_modify = new QPushButton(local(app.text(sid::ModifyButton)), this);
+    m_delete = new QPushButton(local(app.text(sid::DeleteButton)), this);
+    for (QPushButton *b : {m_add, m_modify, m_delete})
+        b->setAutoDefault(false);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
+    m_help = buttons->button(QDialogButtonBox::Help);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_add);
+    side->addWidget(m_modify);
+    side->addWidget(m_delete);
+    side->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_list, 1);
+    row->addLayout(side);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addLayout(row, 1);
+    layout->addWidget(buttons);
+    resize(600, 360);
+
+    // Column widths: the macro name 200, the other two share the rest.
+    int rest = m_list->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - kNameColumnWidth;
+    m_list->setColumnWidth(0, kNameColumnWidth);
+    m_list->setColumnWidth(1, std::max(60, rest / 2));
+
+    connect(m_add, &QPushButton::clicked, this, &CMacroDialog::add);
+    connect(m_modify, &QPushButton::clicked, this, &CMacroDialog::modify);
+    connect(m_delete, &QPushButton::clicked, this, &CMacroDialog::remove);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CMacroDialog::selectionChanged);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CMacroDialog::modify);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this,
+            [this] { m_app.WinHelp(kDialogHelpBase + did::MacroDialog); });
+
+    m_doc.lowerCaseMacroSummaries();
+    for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i)
+        fillRow(new QTreeWidgetItem(m_list), i);
+    m_modify->setEnabled(false);
+    m_delete->setEnabled(false);
+}
+
+void CMacroDialog::fillRow(QTreeWidgetItem *row, size_t binding)
+{
+    const MacroBindingList::Entry &entry = m_doc.m_macroBindings[binding];
+    auto [modifier, key] = splitDisplayText(entry.record.m_displayText);
+    row->setText(0, local(entry.macroName));
+    row->setText(1, local(modifier));
+    row->setText(2, local(key));
+}
+
+int CMacroDialog::bindingOfRow(const QTreeWidgetItem *row) const
+{
+    if (!row)
+        return -1;
+    const QString name = row->text(0), display = row->text(1) + row->text(2);
+    for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i) {
+        const MacroBindingList::Entry &entry = m_doc.m_macroBindings[i];
+        if (local(entry.record.m_macroName).compare(name, Qt::CaseInsensitive) == 0
+            && local(entry.record.m_displayText).compare(display, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CMacroDialog::selectionChanged()
+{
+    bool selected = !m_list->selectedItems().isEmpty();
+    m_modify->setEnabled(selected);
+    m_delete->setEnabled(selected);
+}
+
+void CMacroDialog::setUpBindingDialog(CRecordKey &dialog)
+{
+    dialog.chooseMacro = [this, &dialog](MacroChooserRecord &record) {
+        MacroStore store(m_doc.profile(), m_doc.macroStorePath());
+        CMacroChooser chooser(m_app, store, record, &dialog);
+        chooser.exec();
+    };
+}
+
+void CMacroDialog::add()
+{
+    CRecordKey dialog(m_app, m_doc, this);
+    setUpBindingDialog(dialog);
+    dialog.initialize();
+    if (runBindingDialog(dialog) == QDialog::Accepted) {
+        m_doc.appendMacroBinding(dialog.m_bindingKeyText, dialog.m_macroName, dialog.m_keyName);
+        auto *row = new QTreeWidgetItem(m_list);
+        fillRow(row, m_doc.m_macroBindings.size() - 1);
+        m_list->clearSelection();
+        m_list->setCurrentItem(row);
+        m_list->scrollToItem(row);
+    }
+    selectionChanged();
+}
+
+void CMacroDialog::modify()
+{
+    QTreeWidgetItem *row = m_list->currentItem();
+    if (!row || !row->isSelected())
+        return;
+    int i = bindingOfRow(row);
+    if (i < 0)
+        return;
+    CRecordKey dialog(m_app, m_doc, this);
+    setUpBindingDialog(dialog);
+    dialog.m_presetText = m_doc.m_macroBindings[static_cast<size_t>(i)].record.m_summary;
+    dialog.m_macroName = m_doc.m_macroBindings[static_cast<size_t>(i)].macroName;
+    dialog.m_editIndex = i;
+    dialog.initialize();
+    if (runBindingDialog(dialog) != QDialog::Accepted)
+        return;
+    m_doc.replaceMacroBinding(static_cast<size_t>(i), dialog.m_bindingKeyText, dialog.m_macroName, dialog.m_keyName);
+    fillRow(row, static_cast<size_t>(i));
+}
+
+void CMacroDialog::remove()
+{
+    MessageRequest ask = messageById(sid::DeleteMacroBinding, MessageIcon::Question, {}, MessageButtons::YesNo);
+    ask.caption = m_app.text(sid::MacroBindingCaption);
+    if (m_app.services().messages->show(ask) != MessageAnswer::Yes)
+        return;
+    QTreeWidgetItem *row = m_list->currentItem();
+    int i = row && row->isSelected() ? bindingOfRow(row) : -1;
+    delete row;
+    m_list->clearSelection();
+    m_modify->setEnabled(false);
+    m_delete->setEnabled(false);
+    m_add->setFocus();
+    if (i >= 0)
+        m_doc.deleteMacroBinding(static_cast<size_t>(i));
+}
+
+} // namespace morva
