@@ -1,0 +1,342 @@
+// Macro bindings through their dialogs: the sortable list, the binding
+// dialog's key texts and presets, our macro chooser, Add, Modify and Delete
+// on a sorted list, help, and saving.
+#include "frame_fixture.h"
+
+#include "macros/macro_chooser_record.h"
+#include "macros/macro_store.h"
+#include "platform/string_ids.h"
+#include "view/macros/macro_binding_dialog.h"
+#include "view/macros/macro_chooser.h"
+#include "view/macros/macro_dialog.h"
+#include "view/widgets/sortable_list.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace morva;
+
+namespace {
+struct MacroFixture : test::FrameFixture {
+    MacroFixture()
+    {
+        app.write("small.kbf", test::smallKeyboard("[Macro_Bindings]\nC1E=Greeting\nS1=Address\n"));
+        app.write("macros.ini", "[Macros]\nGreeting=Hello!\nAddress=1 Example Street\n");
+        QVERIFY(app.open("small.kbf"));
+        CListCtrlEx::sortDirections().fill(0);
+        app.messages.shown.clear();
+    }
+    std::unique_ptr<CMacroDialog> dialog()
+    {
+        auto d = std::make_unique<CMacroDialog>(app.app, doc(), frame.get());
+        d->runBindingDialog = [this](CRecordKey &b) { return bindingScript ? bindingScript(b) : int(QDialog::Rejected); };
+        return d;
+    }
+    std::unique_ptr<CRecordKey> bindingDialog(const std::string &preset = {}, const std::string &name = {}, int edit = -1)
+    {
+        auto d = std::make_unique<CRecordKey>(app.app, doc(), frame.get());
+        d->m_presetText = preset;
+        d->m_macroName = name;
+        d->m_editIndex = edit;
+        d->chooseMacro = [](MacroChooserRecord &r) { r.setChosen("Greeting"); };
+        d->initialize();
+        return d;
+    }
+    static void selectKey(CRecordKey &d, const QString &name)
+    {
+        d.keyList()->setCurrentItem(d.keyList()->findItems(name, Qt::MatchExactly).first());
+    }
+    static QStringList column(QTreeWidget &list, int c)
+    {
+        QStringList out;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            out << list.topLevelItem(i)->text(c);
+        return out;
+    }
+    std::function<int(CRecordKey &)> bindingScript;
+};
+} // namespace
+
+class TestMacroDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void headerClicksAlternatePerColumn();
+    void bindingTextsFromModifierAndKey_data();
+    void bindingTextsFromModifierAndKey();
+    void aRefusedOkThenAKeyWithoutScanCode();
+    void theFirstOfTwoSameNamedKeysIsBound();
+    void addingWaitsForAMacro();
+    void modifyPresetsFromTheSummary_data();
+    void modifyPresetsFromTheSummary();
+    void theChooserMakesAndChoosesMacros();
+    void addModifyDeleteOnASortedList();
+    void helpForBothDialogs();
+    void editedBindingsSaveAndReadBack();
+};
+
+void TestMacroDialog::headerClicksAlternatePerColumn()
+{
+    CListCtrlEx::sortDirections().fill(0);
+    CListCtrlEx list;
+    list.setColumnCount(2);
+    for (const char *t : {"abc", "ABD", "Abb"})
+        new QTreeWidgetItem(&list, {QString(t), QString()});
+    list.sortByColumnText(0);
+    QCOMPARE(MacroFixture::column(list, 0), (QStringList{"ABD", "abc", "Abb"}));
+    list.sortByColumnText(0);
+    QCOMPARE(MacroFixture::column(list, 0), (QStringList{"Abb", "abc", "ABD"}));
+    // Directions last for the process; an empty list still toggles its column.
+    CListCtrlEx empty;
+    empty.setColumnCount(2);
+    empty.sortByColumnText(1);
+    QCOMPARE(CListCtrlEx::sortDirections()[1], 1);
+    empty.sortByColumnText(0);
+    QCOMPARE(CListCtrlEx::sortDirections()[0], 1);
+    empty.sortByColumnText(40); // beyond the table: nothing
+}
+
+void TestMacroDialog::bindingTextsFromModifierAndKey_data()
+{
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("Shift and A") << 1 << "A" << "S1E" << "Shift [A]";
+    QTest::newRow("Mod5 and Right Ctrl") << 7 << "Right Ctrl" << "511D" << "Mod5 [Right Ctrl]";
+    QTest::newRow("None and Esc") << 0 << "Esc" << "N1" << "None [Esc]";
+}
+
+void TestMacroDialog::bindingTextsFromModifierAndKey()
+{
+    QFETCH(int, radio);
+    QFETCH(QString, key);
+    QFETCH(QString, keyText);
+    QFETCH(QString, display);
+    MacroFixture f;
+    auto d = f.bindingDialog();
+    d->chooseButton()->click();
+    d->modifierRadio(radio)->click();
+    MacroFixture::selectKey(*d, key);
+    QVERIFY(d->okButton()->isEnabled());
+    d->accept();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(QString::fromStdString(d->m_bindingKeyText), keyText);
+    QCOMPARE(QString::fromStdString(d->m_presetText), display);
+    QCOMPARE(d->m_macroName, std::string("Greeting"));
+}
+
+void TestMacroDialog::aRefusedOkThenAKeyWithoutScanCode()
+{
+    MacroFixture f;
+    f.doc().m_keys[0]->m_scanCode = 0; // Esc, as a hand-made layout may give it
+    auto d = f.bindingDialog();
+    d->chooseButton()->click();
+    d->modifierRadio(2)->click();
+    MacroFixture::selectKey(*d, "A"); // C1E is bound already
+    d->accept();
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::KeyAlreadyHasMacro});
+    QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{"Control [A]"});
+    MacroFixture::selectKey(*d, "Esc");
+    d->accept();
+    QCOMPARE(d->m_bindingKeyText, std::string("C"));
+    QCOMPARE(d->m_presetText, std::string("Control [Esc]"));
+}
+
+void TestMacroDialog::theFirstOfTwoSameNamedKeysIsBound()
+{
+    MacroFixture f;
+    f.doc().m_keys[2]->m_keyName = "A"; // Right Ctrl named A as well
+    auto d = f.bindingDialog();
+    d->chooseButton()->click();
+    d->modifierRadio(3)->click();
+    d->keyList()->setCurrentRow(2);
+    d->accept();
+    QCOMPARE(d->m_bindingKeyText, std::string("11E"));
+}
+
+void TestMacroDialog::addingWaitsForAMacro()
+{
+    MacroFixture f;
+    auto d = f.bindingDialog();
+    QVERIFY(d->modifierRadio(0)->isChecked());
+    QVERIFY(!d->modifierRadio(1)->isEnabled());
+    QVERIFY(!d->keyList()->isEnabled());
+    QVERIFY(!d->okButton()->isEnabled());
+    QCOMPARE(d->keyList()->count(), int(f.doc().m_keys.size()));
+    d->chooseMacro = [](MacroChooserRecord &) {}; // cancelled: nothing changes
+    d->chooseButton()->click();
+    QVERIFY(!d->keyList()->isEnabled());
+    d->chooseMacro = [](MacroChooserRecord &r) { r.setChosen("Address"); };
+    d->chooseButton()->click();
+    QCOMPARE(d->macroField()->text(), QString("Address"));
+    QVERIFY(d->keyList()->isEnabled() && d->modifierRadio(1)->isEnabled());
+    QVERIFY(!d->okButton()->isEnabled());
+    d->keyList()->setCurrentRow(0);
+    QVERIFY(d->okButton()->isEnabled());
+}
+
+void TestMacroDialog::modifyPresetsFromTheSummary_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("as written") << "Control [A] = Greeting" << 2 << "A";
+    QTest::newRow("lower-cased") << "shift [right ctrl] = mymacro" << 1 << "Right Ctrl";
+    QTest::newRow("a key no line begins with") << "Mod2 [Zz] = m" << 4 << "Esc";
+}
+
+void TestMacroDialog::modifyPresetsFromTheSummary()
+{
+    QFETCH(QString, summary);
+    QFETCH(int, radio);
+    QFETCH(QString, key);
+    MacroFixture f;
+    auto d = f.bindingDialog(summary.toStdString(), "Greeting", 0);
+    QVERIFY(d->modifierRadio(radio)->isChecked());
+    QCOMPARE(d->keyList()->currentItem()->text(), key);
+    QVERIFY(d->okButton()->isEnabled());
+    // Its own key text passes the duplicate check.
+    d->accept();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+}
+
+void TestMacroDialog::theChooserMakesAndChoosesMacros()
+{
+    MacroFixture f;
+    MacroStore store(f.doc().profile(), f.doc().macroStorePath());
+    MacroChooserRecord record("Macro Binding", f.doc().m_keyboardPath, "Address");
+    CMacroChooser chooser(f.app.app, store, record);
+    QCOMPARE(chooser.macroList()->count(), 2);
+    QCOMPARE(chooser.macroList()->currentItem()->text(), QString("Address")); // the name handed in
+    chooser.filterField()->setText("hello");
+    QCOMPARE(chooser.macroList()->count(), 1); // by text as well as by name
+    chooser.filterField()->clear();
+
+    QStringList names{"Greeting", "Sig"}; // the first is taken: asked again
+    chooser.runEditor = [&names](CMacroEditDlg &editor) {
+        if (names.isEmpty())
+            return int(QDialog::Rejected);
+        editor.nameField()->setText(names.takeFirst());
+        editor.textField()->setPlainText("Best regards,\nThe team");
+        return int(QDialog::Accepted);
+    };
+    chooser.newButton()->click();
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::BadMacroName});
+    QCOMPARE(store.text("Sig"), std::string("Best regards,\nThe team"));
+    QVERIFY(f.app.read("macros.ini").find("Sig=Best regards,\\nThe team\n") != std::string::npos);
+    QCOMPARE(chooser.macroList()->currentItem()->text(), QString("Sig"));
+    QCOMPARE(chooser.preview()->toPlainText(), QString("Best regards,\nThe team"));
+    QVERIFY(!chooser.nameIsUsable(std::string(35, 'n'), ""));
+    QVERIFY(!chooser.nameIsUsable("a=b", ""));
+    chooser.accept();
+    QCOMPARE(record.result(), uint32_t(1));
+    QCOMPARE(record.macroName(), std::string("Sig"));
+
+    MacroChooserRecord cancelled("Macro Binding", "", "");
+    CMacroChooser other(f.app.app, store, cancelled);
+    f.app.messages.answers[sid::DeleteMacro] = MessageAnswer::Yes;
+    other.macroList()->setCurrentRow(0);
+    other.deleteButton()->click();
+    QVERIFY(!store.has("Greeting"));
+    other.reject();
+    QCOMPARE(cancelled.result(), uint32_t(0));
+}
+
+void TestMacroDialog::addModifyDeleteOnASortedList()
+{
+    MacroFixture f;
+    f.app.messages.answers[sid::DeleteMacroBinding] = MessageAnswer::Yes;
+    auto d = f.dialog();
+    QCOMPARE(MacroFixture::column(*d->list(), 0), (QStringList{"Greeting", "Address"}));
+    QCOMPARE(MacroFixture::column(*d->list(), 1), (QStringList{"Control", "Shift"}));
+    QCOMPARE(MacroFixture::column(*d->list(), 2), (QStringList{" [A]", " [Esc]"}));
+    QVERIFY(!d->modifyButton()->isEnabled());
+    d->list()->sortByColumnText(0); // descending: Greeting, Address
+    d->list()->sortByColumnText(0); // ascending: Address, Greeting
+
+    // Add: the new row goes to the end and is the one selected, whatever the sort.
+    f.bindingScript = [](CRecordKey &b) {
+        b.chooseMacro = [](MacroChooserRecord &r) { r.setChosen("Greeting"); };
+        b.chooseButton()->click();
+        b.modifierRadio(1)->click();
+        MacroFixture::selectKey(b, "Right Ctrl");
+        b.accept();
+        return b.result();
+    };
+    d->addButton()->click();
+    QCOMPARE(f.doc().m_macroBindings.size(), size_t(3));
+    QCOMPARE(f.doc().m_macroBindings[2].keyText, std::string("S11D"));
+    QCOMPARE(d->list()->topLevelItem(2)->text(0), QString("Greeting"));
+    QCOMPARE(d->list()->currentItem(), d->list()->topLevelItem(2));
+    QCOMPARE(d->list()->selectedItems().size(), 1);
+
+    // Modify the first row, Address, which is binding 1 in the document.
+    d->list()->setCurrentItem(d->list()->topLevelItem(0));
+    QCOMPARE(d->bindingOfRow(d->list()->topLevelItem(0)), 1);
+    f.bindingScript = [](CRecordKey &b) {
+        b.modifierRadio(4)->click();
+        b.accept();
+        return b.result();
+    };
+    d->modifyButton()->click();
+    QCOMPARE(f.doc().m_macroBindings[1].keyText, std::string("21"));
+    QCOMPARE(f.doc().m_macroBindings[1].macroName, std::string("Address"));
+    QCOMPARE(d->list()->topLevelItem(0)->text(1), QString("Mod2"));
+
+    // Delete the row of binding 0 (Greeting on C1E), wherever the sort put it.
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < d->list()->topLevelItemCount(); ++i) {
+        if (d->bindingOfRow(d->list()->topLevelItem(i)) == 0)
+            row = d->list()->topLevelItem(i);
+    }
+    d->list()->setCurrentItem(row);
+    d->deleteButton()->click();
+    QCOMPARE(f.doc().m_macroBindings.size(), size_t(2));
+    QCOMPARE(f.doc().m_macroBindings[0].keyText, std::string("21"));
+    QCOMPARE(f.doc().m_macroBindings[1].keyText, std::string("S11D"));
+    QCOMPARE(d->list()->topLevelItemCount(), 2);
+    QVERIFY(f.doc().IsModified());
+}
+
+void TestMacroDialog::helpForBothDialogs()
+{
+    MacroFixture f;
+    auto d = f.dialog();
+    d->helpButton()->click();
+    auto b = f.bindingDialog();
+    b->helpButton()->click();
+    QCOMPARE(f.app.help.requests.size(), size_t(2));
+    QCOMPARE(f.app.help.requests[0].second, uint32_t(0x200CE + 1000000));
+    QCOMPARE(f.app.help.requests[1].second, uint32_t(0x200CD + 1000000));
+}
+
+void TestMacroDialog::editedBindingsSaveAndReadBack()
+{
+    MacroFixture f;
+    f.app.messages.answers[sid::DeleteMacroBinding] = MessageAnswer::Yes;
+    auto d = f.dialog();
+    f.bindingScript = [](CRecordKey &b) {
+        b.chooseMacro = [](MacroChooserRecord &r) { r.setChosen("Sig"); };
+        b.chooseButton()->click();
+        b.modifierRadio(1)->click();
+        MacroFixture::selectKey(b, "A");
+        b.accept();
+        return b.result();
+    };
+    d->addButton()->click();
+    d->list()->setCurrentItem(d->list()->topLevelItem(1)); // Address on S1
+    d->deleteButton()->click();
+    QVERIFY(f.doc().OnFileSave());
+    const std::string saved = f.app.read("small.kbf");
+    QVERIFY(saved.find("[Macro_Bindings]\nC1E=Greeting\nS1E=Sig\n") != std::string::npos);
+    QVERIFY(f.doc().OnOpenDocument(f.app.path("small.kbf")));
+    QCOMPARE(f.doc().m_macroBindings.size(), size_t(2));
+    QCOMPARE(f.doc().m_macroBindings[1].record.m_displayText, std::string("Shift [A]"));
+}
+
+QTEST_MAIN(TestMacroDialog)
+#include "tst_macro_dialog.moc"
