@@ -68,8 +68,10 @@ CMacroDialog::CMacroDialog(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QD
     layout->addWidget(buttons);
     resize(600, 360);
 
-    // Column widths: the macro name 200, the other two share the rest.
-    int rest = m_list->viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - kNameColumnWidth;
+    // Column widths: the macro name 200, the other two share the rest of
+    // the list's width at the dialog's starting size.
+    const int listWidth = width() - m_add->sizeHint().width() - 40;
+    int rest = listWidth - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - kNameColumnWidth;
     m_list->setColumnWidth(0, kNameColumnWidth);
     m_list->setColumnWidth(1, std::max(60, rest / 2));
 
