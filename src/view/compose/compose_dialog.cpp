@@ -10,15 +10,12 @@
 #include "view/editors/keysym_search.h"
 #include "view/editors/modifier_page.h"
 #include "view/widgets/dialog_ids.h"
+#include "view/widgets/list_dialog_layout.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace morva {
 
@@ -70,33 +67,13 @@ CCompDlg::CCompDlg(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialog(pa
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setItemDelegate(new SequenceDelegate(m_list));
-    auto *label = new QLabel(local(app.text(sid::ComposeListLabel)), this);
-    label->setBuddy(m_list);
-    m_list->setAccessibleName(label->text().remove('&').remove(':'));
-
-    m_add = new QPushButton(local(app.text(sid::AddButton)), this);
-    m_modify = new QPushButton(local(app.text(sid::ModifyButton)), this);
-    m_delete = new QPushButton(local(app.text(sid::DeleteButton)), this);
-    m_add->setObjectName("addButton");
-    m_modify->setObjectName("modifyButton");
-    m_delete->setObjectName("deleteButton");
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-    m_help = buttons->button(QDialogButtonBox::Help);
-    for (QPushButton *b : {m_add, m_modify, m_delete})
-        b->setAutoDefault(false);
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(m_add);
-    side->addWidget(m_modify);
-    side->addWidget(m_delete);
-    side->addStretch(1);
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_list, 1);
-    row->addLayout(side);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addLayout(row, 1);
-    layout->addWidget(buttons);
+    ListDialogButtons b = layOutListDialog(*this, m_list, local(app.text(sid::ComposeListLabel)),
+                                           local(app.text(sid::AddButton)), local(app.text(sid::ModifyButton)),
+                                           local(app.text(sid::DeleteButton)));
+    m_add = b.add;
+    m_modify = b.modify;
+    m_delete = b.remove;
+    m_help = b.help;
     resize(640, 360);
 
     connect(m_add, &QPushButton::clicked, this, &CCompDlg::add);
@@ -104,9 +81,7 @@ CCompDlg::CCompDlg(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialog(pa
     connect(m_delete, &QPushButton::clicked, this, &CCompDlg::remove);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CCompDlg::selectionChanged);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CCompDlg::modify);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { m_app.WinHelp(kDialogHelpBase + did::ComposeDialog); });
+    connect(m_help, &QPushButton::clicked, this, [this] { m_app.WinHelp(kDialogHelpBase + did::ComposeDialog); });
 
     fillList(false);
     m_modify->setEnabled(false);

@@ -8,15 +8,12 @@
 #include "view/macros/macro_binding_dialog.h"
 #include "view/macros/macro_chooser.h"
 #include "view/widgets/dialog_ids.h"
+#include "view/widgets/list_dialog_layout.h"
 #include "view/widgets/sortable_list.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace morva {
 
@@ -43,29 +40,13 @@ CMacroDialog::CMacroDialog(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QD
     m_list->setObjectName("macroBindingList");
     m_list->setHeaderLabels({local(app.text(sid::MacroColumn)), local(app.text(sid::ModifierColumn)),
                              local(app.text(sid::KeyColumn))});
-    auto *label = new QLabel(local(app.text(sid::MacroBindingListLabel)), this);
-    label->setBuddy(m_list);
-    m_list->setAccessibleName(label->text().remove('&').remove(':'));
-    m_add = new QPushButton(local(app.text(sid::AddButton)), this);
-    m_modify = new QPushButton(local(app.text(sid::ModifyButton)), this);
-    m_delete = new QPushButton(local(app.text(sid::DeleteButton)), this);
-    for (QPushButton *b : {m_add, m_modify, m_delete})
-        b->setAutoDefault(false);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-    m_help = buttons->button(QDialogButtonBox::Help);
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(m_add);
-    side->addWidget(m_modify);
-    side->addWidget(m_delete);
-    side->addStretch(1);
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_list, 1);
-    row->addLayout(side);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addLayout(row, 1);
-    layout->addWidget(buttons);
+    ListDialogButtons b = layOutListDialog(*this, m_list, local(app.text(sid::MacroBindingListLabel)),
+                                           local(app.text(sid::AddButton)), local(app.text(sid::ModifyButton)),
+                                           local(app.text(sid::DeleteButton)));
+    m_add = b.add;
+    m_modify = b.modify;
+    m_delete = b.remove;
+    m_help = b.help;
     resize(600, 360);
 
     // Column widths: the macro name 200, the other two share the rest of
@@ -80,9 +61,7 @@ CMacroDialog::CMacroDialog(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QD
     connect(m_delete, &QPushButton::clicked, this, &CMacroDialog::remove);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CMacroDialog::selectionChanged);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CMacroDialog::modify);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { m_app.WinHelp(kDialogHelpBase + did::MacroDialog); });
+    connect(m_help, &QPushButton::clicked, this, [this] { m_app.WinHelp(kDialogHelpBase + did::MacroDialog); });
 
     m_doc.lowerCaseMacroSummaries();
     for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i)
