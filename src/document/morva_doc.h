@@ -15,7 +15,6 @@
 
 namespace morva {
 
-
 class FileTransaction;
 class WaitCursorScope;
 struct Services;
