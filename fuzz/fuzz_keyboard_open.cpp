@@ -21,8 +21,11 @@ auto contentOf(const CMorvaDoc &doc)
         keys.push_back(scanCodeText(key->m_scanCode) + "=" + key->m_binding.bindingText());
     for (const ComposeList::Entry &e : doc.m_compose)
         compose.push_back(e.keyText + "=" + e.valueText);
-    for (const MacroBindingList::Entry &e : doc.m_macroBindings)
-        macros.push_back(e.keyText + "=" + e.macroName);
+    // A binding without a macro name is dropped by the save, as it always was.
+    for (const MacroBindingList::Entry &e : doc.m_macroBindings) {
+        if (!e.keyText.empty() && !e.macroName.empty())
+            macros.push_back(e.keyText + "=" + e.macroName);
+    }
     return std::make_tuple(keys, compose, macros, doc.m_name, doc.m_description, doc.m_layoutName,
                            doc.m_localNumLock, doc.m_unlatchedNumLock, doc.m_unlatchedScrollLock,
                            doc.m_unlatchedCapsLock);
