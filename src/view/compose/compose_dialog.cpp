@@ -11,6 +11,7 @@
 #include "view/editors/modifier_page.h"
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/list_dialog_layout.h"
+#include "view/widgets/local_text.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -20,7 +21,6 @@
 namespace morva {
 
 namespace {
-QString local(const std::string &text) { return QString::fromLocal8Bit(text); }
 
 // The caption of the wizard when it edits a sequence.
 constexpr const char *kModifyCaption = "Compose Sequence";

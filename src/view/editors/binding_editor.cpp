@@ -6,6 +6,7 @@
 #include "view/editors/keysym_list.h"
 #include "view/editors/keysym_search.h"
 #include "view/widgets/xpm_image.h"
+#include "view/widgets/local_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 namespace morva {
 
 namespace {
-QString local(const std::string &text) { return QString::fromLocal8Bit(text); }
 
 // The modifiers with a check box, in the order they are shown.
 constexpr int kBoxOrder[] = {ModShift, ModLock, ModControl, ModMod1, ModMod2, ModMod3, ModMod4, ModMod5, ModRepeat};

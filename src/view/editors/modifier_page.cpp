@@ -6,6 +6,7 @@
 #include "platform/string_ids.h"
 #include "view/editors/compose_wizard.h"
 #include "view/widgets/key_capture_dialog.h"
+#include "view/widgets/local_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +22,6 @@ const std::array<const char *, 8> CBuildPp::kModifierRadioNames = {"None ", "Shi
                                                               "Mod2 ", "Mod3 ", "Mod4 ", "Mod5 "};
 
 namespace {
-QString local(const std::string &text) { return QString::fromLocal8Bit(text); }
 const QColor kKeyFieldColour(0xC0, 0xC0, 0xC0);
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "macros/macro_descr.h"
 #include "platform/string_ids.h"
 #include "view/widgets/dialog_ids.h"
+#include "view/widgets/local_text.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -24,7 +25,6 @@
 namespace morva {
 
 namespace {
-QString local(const std::string &text) { return QString::fromLocal8Bit(text); }
 
 // The key list's fixed-pitch font, sized by the screen's resolution.
 QFont keyListFont(const QFont &base, int logicalDpiY)

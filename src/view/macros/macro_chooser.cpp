@@ -5,6 +5,7 @@
 #include "macros/macro_store.h"
 #include "platform/ini_document.h"
 #include "platform/string_ids.h"
+#include "view/widgets/local_text.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,9 +20,6 @@
 namespace morva {
 
 namespace {
-QString local(const std::string &text) { return QString::fromLocal8Bit(text); }
-std::string bytes(const QString &text) { return text.toLocal8Bit().toStdString(); }
-
 QLabel *labelFor(CMorvaApp &app, int id, QWidget *buddy, QWidget *parent)
 {
     auto *label = new QLabel(local(app.text(id)), parent);
@@ -110,7 +108,7 @@ CMacroChooser::CMacroChooser(CMorvaApp &app, MacroStore &store, MacroChooserReco
 std::string CMacroChooser::selectedName() const
 {
     QListWidgetItem *item = m_list->currentItem();
-    return item && item->isSelected() ? bytes(item->text()) : std::string();
+    return item && item->isSelected() ? localBytes(item->text()) : std::string();
 }
 
 void CMacroChooser::refill(const std::string &select)
@@ -152,8 +150,8 @@ bool CMacroChooser::runEditFor(const std::string &oldName, std::string &name, st
     editor.nameField()->setText(local(oldName));
     editor.textField()->setPlainText(oldName.empty() ? QString() : local(m_store.text(oldName)));
     while (runEditor(editor) == QDialog::Accepted) {
-        name = bytes(editor.nameField()->text().trimmed());
-        text = bytes(editor.textField()->toPlainText());
+        name = localBytes(editor.nameField()->text().trimmed());
+        text = localBytes(editor.textField()->toPlainText());
         if (nameIsUsable(name, oldName))
             return true;
         m_app.services().messages->show(messageById(sid::BadMacroName, MessageIcon::Error));

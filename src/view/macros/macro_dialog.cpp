@@ -10,6 +10,7 @@
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/list_dialog_layout.h"
 #include "view/widgets/sortable_list.h"
+#include "view/widgets/local_text.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -18,7 +19,6 @@
 namespace morva {
 
 namespace {
-QString local(const std::string &text) { return QString::fromLocal8Bit(text); }
 constexpr int kNameColumnWidth = 200;
 
 // A display text in the list's two columns: up to its first blank, and the rest.
