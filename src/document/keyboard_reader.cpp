@@ -20,10 +20,10 @@ constexpr qint64 kMaxKeyboardFileBytes = 16 * 1024 * 1024;
 // the morva.ini section each names.
 constexpr size_t kLayoutTableBuffer = 1024, kLayoutSectionBuffer = 80;
 
-// The document settings and application paths a refused open puts back.
+// The document settings a refused open puts back (with the file names).
 struct OpenSnapshot {
-    std::string keyboardPath, layoutPath, layoutName, name, description;
-    int localNumLock, unlatchedNumLock, unlatchedScrollLock, unlatchedCapsLock, maxColumns, layoutModified, selected;
+    std::string name, description;
+    int localNumLock, unlatchedNumLock, unlatchedScrollLock, unlatchedCapsLock, maxColumns, selected;
     Rect bounds;
 };
 
@@ -126,13 +126,11 @@ bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCurs
 bool CMorvaDoc::OnOpenDocument(const std::string &path)
 {
     MessageRequest refused = messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {path}, MessageButtons::Ok, sid::NotAKeyboardFile);
-    OpenSnapshot before{m_keyboardPath, m_layoutPath, m_layoutName, m_name, m_description,
-                        m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock, m_unlatchedCapsLock,
-                        m_maxColumns, m_layoutModified, m_views ? m_views->selectedItem() : -1, m_bounds};
+    const FileNames names = fileNames();
+    OpenSnapshot before{m_name, m_description, m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock,
+                        m_unlatchedCapsLock, m_maxColumns, m_views ? m_views->selectedItem() : -1, m_bounds};
     auto restore = [&] {
-        m_keyboardPath = before.keyboardPath;
-        m_layoutPath = before.layoutPath;
-        m_layoutName = before.layoutName;
+        restoreFileNames(names);
         m_name = before.name;
         m_description = before.description;
         m_localNumLock = before.localNumLock;
@@ -140,7 +138,6 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         m_unlatchedScrollLock = before.unlatchedScrollLock;
         m_unlatchedCapsLock = before.unlatchedCapsLock;
         m_maxColumns = before.maxColumns;
-        m_layoutModified = before.layoutModified;
         if (m_views)
             m_views->setSelectedItem(before.selected);
         m_bounds = before.bounds;

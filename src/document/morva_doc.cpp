@@ -116,23 +116,26 @@ bool CMorvaDoc::OnFileSave()
     return DoSave(readableAndWritable(m_keyboardPath) ? m_keyboardPath : std::string(), true);
 }
 
+void CMorvaDoc::restoreFileNames(const FileNames &names)
+{
+    m_keyboardPath = names.keyboardPath;
+    m_layoutPath = names.layoutPath;
+    m_layoutName = names.layoutName;
+    m_layoutModified = names.layoutModified;
+}
+
 bool CMorvaDoc::OnFileSaveAs() { return DoSave(std::string(), true); }
 
 bool CMorvaDoc::DoSave(const std::string &path, bool replace)
 {
     // A save that fails leaves the document naming the files it named
     // before: the next Save goes where the last one went.
-    struct Before {
-        std::string keyboardPath, layoutPath, layoutName, title, pathName;
-        int layoutModified;
-    } before{m_keyboardPath, m_layoutPath, m_layoutName, m_title, m_pathName, m_layoutModified};
+    const FileNames names = fileNames();
+    const std::string title = m_title, pathName = m_pathName;
     auto failed = [&] {
-        m_keyboardPath = before.keyboardPath;
-        m_layoutPath = before.layoutPath;
-        m_layoutName = before.layoutName;
-        m_title = before.title;
-        m_pathName = before.pathName;
-        m_layoutModified = before.layoutModified;
+        restoreFileNames(names);
+        m_title = title;
+        m_pathName = pathName;
         if (m_profile.inBatch())
             m_profile.discardBatch();
         return false;

@@ -170,6 +170,14 @@ public:
     std::vector<std::string> m_entryNames;
 
 private:
+    // The files the document names; a refused open or a failed save puts
+    // them back.
+    struct FileNames {
+        std::string keyboardPath, layoutPath, layoutName;
+        int layoutModified;
+    };
+    FileNames fileNames() const { return {m_keyboardPath, m_layoutPath, m_layoutName, m_layoutModified}; }
+    void restoreFileNames(const FileNames &names);
     // Open steps.
     bool readMainSection(const std::string &path);
     // The layout file's bytes; reports a file that cannot be read.
