@@ -7,6 +7,7 @@
 
 #include "view/keyboard/view_state.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -15,6 +16,23 @@
 #include <QTest>
 
 namespace morva::test {
+
+// The controls of a window a user can reach with the keyboard but that
+// assistive technology would announce without a name.
+inline QStringList unnamedControls(QWidget &root)
+{
+    QStringList unnamed;
+    for (QWidget *w : root.findChildren<QWidget *>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&root))
+            continue;
+        QString name = w->accessibleName();
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            name += button->text();
+        if (name.remove('&').trimmed().isEmpty())
+            unnamed << w->objectName() + " " + w->metaObject()->className();
+    }
+    return unnamed;
+}
 
 struct FrameFixture {
     // Keys: Esc 0x1 (index 0), A 0x1E (1), Right Ctrl 0x11D (2), Print Screen 0x137 (3);

@@ -300,9 +300,11 @@ void TestComposeDialog::helpForTheDialogAndEachPage()
 {
     ComposeFixture f;
     auto d = f.dialog();
+    QCOMPARE(test::unnamedControls(*d), QStringList());
     d->helpButton()->click();
     CPropSh wizard(f.app.app, f.doc().m_compose, "Add");
     wizard.show();
+    QCOMPARE(test::unnamedControls(wizard), QStringList());
     wizard.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&wizard));
     // Alt+H presses Help (the button answers after its short press animation).
@@ -310,6 +312,7 @@ void TestComposeDialog::helpForTheDialogAndEachPage()
     QTRY_COMPARE(f.app.help.requests.size(), size_t(2));
     enterTrigger(wizard, 0x1E, 2, 0x12);
     wizard.next();
+    QCOMPARE(test::unnamedControls(wizard), QStringList());
     QTest::keyClick(&wizard, Qt::Key_H, Qt::AltModifier);
     QTRY_COMPARE(f.app.help.requests.size(), size_t(3));
     std::vector<uint32_t> contexts;

@@ -378,14 +378,7 @@ void TestKeysymDialog::worksFromTheKeyboard()
     f.dialog().show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.dialog()));
     // Every control a user can reach has a name for assistive technology.
-    for (QWidget *w : f.dialog().findChildren<QWidget *>()) {
-        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&f.dialog()))
-            continue;
-        QString name = w->accessibleName();
-        if (auto *button = qobject_cast<QAbstractButton *>(w))
-            name += button->text();
-        QVERIFY2(!name.remove('&').trimmed().isEmpty(), qPrintable(w->objectName() + " " + w->metaObject()->className()));
-    }
+    QCOMPARE(test::unnamedControls(f.dialog()), QStringList());
     // Enter in the search field runs Find and leaves the dialog open.
     f.editor().searchField()->setFocus();
     QTest::keyClicks(f.editor().searchField(), "greek_a");

@@ -306,9 +306,18 @@ void TestMacroDialog::helpForBothDialogs()
 {
     MacroFixture f;
     auto d = f.dialog();
+    QCOMPARE(test::unnamedControls(*d), QStringList());
     d->helpButton()->click();
     auto b = f.bindingDialog();
+    b->chooseButton()->click();
+    QCOMPARE(test::unnamedControls(*b), QStringList());
     b->helpButton()->click();
+    MacroStore store(f.doc().profile(), f.doc().macroStorePath());
+    MacroChooserRecord record("Macro Binding", "", "");
+    CMacroChooser chooser(f.app.app, store, record);
+    QCOMPARE(test::unnamedControls(chooser), QStringList());
+    CMacroEditDlg editor(f.app.app);
+    QCOMPARE(test::unnamedControls(editor), QStringList());
     QCOMPARE(f.app.help.requests.size(), size_t(2));
     QCOMPARE(f.app.help.requests[0].second, uint32_t(0x200CE + 1000000));
     QCOMPARE(f.app.help.requests[1].second, uint32_t(0x200CD + 1000000));
