@@ -82,7 +82,6 @@ enum : int {
     PressFirstKey = 61338,
     PressSecondKey = 61339,
     ModifierPageTitle = 61340,
-    KeysPageSubtitle = 61341,
     KeysymPageTitle = 61342,
     AddButton = 61343,
     ModifyButton = 61344,

@@ -1,7 +1,7 @@
 #include "keysym_dialog.h"
 
 #include "app/morva_app.h"
-#include "document/morva_doc.h"
+#include "document/key.h"
 #include "platform/string_ids.h"
 #include "view/editors/binding_editor.h"
 
@@ -61,8 +61,6 @@ void CKeysymDlg::LoadKey(const CKeyW *key)
     m_editor->loadBinding(key->m_binding);
     m_apply->setEnabled(false);
 }
-
-void CKeysymDlg::StoreToKey(CMorvaDoc &doc, CKeyW &key) const { doc.setKeyBinding(key, m_editor->binding()); }
 
 void CKeysymDlg::apply()
 {

@@ -19,7 +19,6 @@ namespace morva {
 class CBindingEditor;
 class CKeyW;
 class CMorvaApp;
-class CMorvaDoc;
 
 class CKeysymDlg : public QDialog {
     Q_OBJECT
@@ -40,8 +39,6 @@ public:
     // Loads a key; without one the dialog shows an empty binding and
     // changes no key.
     void LoadKey(const CKeyW *key);
-    // Writes the dialog's binding into a key of the document.
-    void StoreToKey(CMorvaDoc &doc, CKeyW &key) const;
     void apply();
 
     bool m_open = true;

@@ -273,9 +273,7 @@ void CMainFrame::macroBindings()
 {
     CMacroDialog dialog(m_app, *m_app.document(), this);
     dialog.runBindingDialog = [this](CRecordKey &binding) { return execDialog(binding); };
-    m_macroDialogRunning = true;
     execDialog(dialog);
-    m_macroDialogRunning = false;
     updateTitle();
 }
 

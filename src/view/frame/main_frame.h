@@ -62,7 +62,6 @@ public:
     void composeSequences();
     // The macro bindings of the keyboard, in their dialog.
     void macroBindings();
-    bool macroDialogRunning() const { return m_macroDialogRunning; }
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
     std::vector<std::string> recentFiles() const;
@@ -113,7 +112,6 @@ private:
     std::unique_ptr<LocalEndpoint> m_endpoint;
     QPixmap m_toolImages;
     QPointer<CKeysymDlg> m_keysymDialog;
-    bool m_macroDialogRunning = false;
 };
 
 } // namespace morva
