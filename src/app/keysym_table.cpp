@@ -4,6 +4,7 @@
 #include "platform/ini_document.h"
 #include "platform/line_pieces.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -68,17 +69,9 @@ void KeysymTable::loadBytes(const std::string &bytes)
         size_t eq = piece.find('=');
         charsets.push_back(eq == std::string::npos ? std::string() : piece.substr(0, eq));
     }
-    // Bubble sort, case-insensitive; equal names keep their order.
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (size_t i = 0; i + 1 < charsets.size(); ++i) {
-            if (caseInsensitiveGreater(charsets[i], charsets[i + 1])) {
-                std::swap(charsets[i], charsets[i + 1]);
-                swapped = true;
-            }
-        }
-    }
+    // Case-insensitive; equal names keep their file order.
+    std::stable_sort(charsets.begin(), charsets.end(),
+                     [](const std::string &a, const std::string &b) { return caseInsensitiveGreater(b, a); });
     m_charsets.insert(m_charsets.end(), charsets.begin(), charsets.end());
 
     // Each character set reads the first section headed by its exact name;

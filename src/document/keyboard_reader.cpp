@@ -271,13 +271,14 @@ void CMorvaDoc::readKeyLabels()
 
 void CMorvaDoc::applyKeyLabels()
 {
+    const auto outlines = outlinesByKeyIndex();
     for (const auto &key : m_keys) {
         auto it = m_labels.find(key->m_keyName);
         std::string found = it == m_labels.end() ? std::string() : it->second;
         if (it != m_labels.end())
             key->m_keyLabel = found;
-        if (CRectTr *outline = outlineWithKeyIndex(key->m_keyIndex))
-            outline->m_caption = found.empty() ? key->m_keyName : found;
+        if (auto outline = outlines.find(key->m_keyIndex); outline != outlines.end())
+            outline->second->m_caption = found.empty() ? key->m_keyName : found;
     }
 }
 

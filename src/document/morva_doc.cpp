@@ -303,6 +303,15 @@ CRectTr *CMorvaDoc::outlineWithKeyIndex(int keyIndex) const
     return nullptr;
 }
 
+std::unordered_map<int, CRectTr *> CMorvaDoc::outlinesByKeyIndex() const
+{
+    std::unordered_map<int, CRectTr *> byIndex;
+    byIndex.reserve(m_outlines.size());
+    for (const auto &outline : m_outlines)
+        byIndex.emplace(outline->m_keyIndex, outline.get());
+    return byIndex;
+}
+
 void CMorvaDoc::refreshKeyNames()
 {
     KeyNamer namer(*m_services.keyNames, m_services.messages);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morva {
@@ -83,6 +84,8 @@ public:
     CKeyW *keyOfScanCode(int scanCode) const;
     CKeyW *keyWithKeyIndex(int keyIndex) const;
     CRectTr *outlineWithKeyIndex(int keyIndex) const;
+    // The first outline of each key index, for walks over every key.
+    std::unordered_map<int, CRectTr *> outlinesByKeyIndex() const;
     void refreshKeyNames();
     void includeInBounds(const Rect &pixels);
 

@@ -7,7 +7,7 @@ namespace morva {
 
 static inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool iequals(const std::string &a, const std::string &b)
+bool iequals(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -37,6 +37,17 @@ std::string trimBlanks(const std::string &s)
     return s.substr(b, e - b);
 }
 
+const char *IniDocument::eolText(Eol eol)
+{
+    switch (eol) {
+    case Eol::Lf: return "\n";
+    case Eol::CrLf: return "\r\n";
+    case Eol::Cr: return "\r";
+    case Eol::None: break;
+    }
+    return "";
+}
+
 IniDocument IniDocument::parse(const std::string &bytes)
 {
     IniDocument doc;
@@ -44,23 +55,24 @@ IniDocument IniDocument::parse(const std::string &bytes)
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t nl = bytes.find_first_of("\r\n", pos);
-        std::string text, eol;
+        std::string text;
+        Eol eol = Eol::None;
         if (nl == std::string::npos) {
             text = bytes.substr(pos);
             pos = bytes.size();
         } else {
             text = bytes.substr(pos, nl - pos);
             if (bytes[nl] == '\r' && nl + 1 < bytes.size() && bytes[nl + 1] == '\n')
-                eol = "\r\n";
+                eol = Eol::CrLf;
             else
-                eol = std::string(1, bytes[nl]);
-            pos = nl + eol.size();
+                eol = bytes[nl] == '\r' ? Eol::Cr : Eol::Lf;
+            pos = nl + (eol == Eol::CrLf ? 2 : 1);
             if (!eolChosen) {
                 doc.m_eol = eol;
                 eolChosen = true;
             }
         }
-        doc.m_lines.emplace_back(std::move(text), std::move(eol));
+        doc.m_lines.emplace_back(std::move(text), eol);
     }
     return doc;
 }
@@ -70,18 +82,33 @@ std::string IniDocument::serialize() const
     std::string out;
     size_t total = 0;
     for (const Line &l : m_lines)
-        total += l.text.size() + l.eol.size();
+        total += l.text.size() + 2;
     out.reserve(total);
     for (const Line &l : m_lines) {
         out += l.text;
-        out += l.eol;
+        out += eolText(l.eol);
     }
     return out;
 }
 
+namespace {
+// [b, e) with the blanks at both ends left out.
+void trimRange(const std::string &text, size_t &b, size_t &e)
+{
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+}
+} // namespace
+
 IniDocument::Parsed IniDocument::classify(const std::string &text)
 {
     Parsed p;
+    auto setName = [&p](size_t b, size_t e) {
+        p.nameAt = static_cast<uint32_t>(b);
+        p.nameLength = static_cast<uint32_t>(e - b);
+    };
     size_t b = 0;
     while (b < text.size() && isBlank(text[b]))
         ++b;
@@ -95,8 +122,10 @@ IniDocument::Parsed IniDocument::classify(const std::string &text)
     }
     if (text[b] == '[') {
         size_t close = text.find(']', b + 1);
+        size_t nb = b + 1, ne = close == std::string::npos ? text.size() : close;
+        trimRange(text, nb, ne);
         p.kind = Kind::Header;
-        p.name = trimBlanks(text.substr(b + 1, close == std::string::npos ? std::string::npos : close - b - 1));
+        setName(nb, ne);
         return p;
     }
     size_t eq = text.find('=');
@@ -108,7 +137,7 @@ IniDocument::Parsed IniDocument::classify(const std::string &text)
                 ++after;
             if (after < text.size() && text[after] == '=') {
                 p.kind = Kind::Entry;
-                p.name = text.substr(b + 1, close - b - 1);
+                setName(b + 1, close);
                 eq = after;
                 break;
             }
@@ -120,12 +149,18 @@ IniDocument::Parsed IniDocument::classify(const std::string &text)
             return p;
         }
         p.kind = Kind::Entry;
-        p.name = trimBlanks(text.substr(0, eq));
+        size_t nb = 0, ne = eq;
+        trimRange(text, nb, ne);
+        setName(nb, ne);
     }
-    std::string v = trimBlanks(text.substr(eq + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    p.value = v;
+    size_t vb = eq + 1, ve = text.size();
+    trimRange(text, vb, ve);
+    if (ve - vb >= 2 && (text[vb] == '"' || text[vb] == '\'') && text[ve - 1] == text[vb]) {
+        ++vb;
+        --ve;
+    }
+    p.valueAt = static_cast<uint32_t>(vb);
+    p.valueLength = static_cast<uint32_t>(ve - vb);
     return p;
 }
 
@@ -134,8 +169,8 @@ const std::vector<IniDocument::Header> &IniDocument::headers() const
     if (!m_headersValid) {
         m_headers.clear();
         for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].parsed.kind == Kind::Header)
-                m_headers.push_back({i, toLowerAscii(m_lines[i].parsed.name)});
+            if (m_lines[i].kind() == Kind::Header)
+                m_headers.push_back({i, toLowerAscii(std::string(m_lines[i].name()))});
         }
         m_headersValid = true;
     }
@@ -158,8 +193,8 @@ bool IniDocument::sectionRange(const std::string &section, size_t &begin, size_t
 
 void IniDocument::insertLine(size_t at, Line line)
 {
-    bool header = line.parsed.kind == Kind::Header;
-    ++m_generation;
+    noteInsertedLine(at, line);
+    bool header = line.kind() == Kind::Header;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     if (!m_headersValid)
         return;
@@ -173,37 +208,58 @@ void IniDocument::insertLine(size_t at, Line line)
     }
 }
 
+void IniDocument::noteInsertedLine(size_t at, const Line &line)
+{
+    KeyIndex &index = m_keyIndex;
+    if (index.header == SIZE_MAX)
+        return;
+    const size_t end = index.header + index.size;
+    if (at <= index.header) {
+        ++index.header; // the whole section moves down
+    } else if (at > end || (at == end && line.kind() == Kind::Header)) {
+        // After the section: nothing in it moves.
+    } else if (line.kind() == Kind::Header || at <= index.header + index.lastEntry) {
+        dropKeyIndex(); // splits the section or moves its entries
+    } else {
+        // After its last entry (before any blank lines that close it).
+        ++index.size;
+        if (line.kind() == Kind::Entry) {
+            index.lastEntry = at - index.header;
+            index.offsets.try_emplace(toLowerAscii(std::string(line.name())), index.lastEntry);
+        }
+    }
+}
+
 void IniDocument::eraseLines(size_t begin, size_t end)
 {
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin), m_lines.begin() + static_cast<std::ptrdiff_t>(end));
     m_headersValid = false;
-    ++m_generation;
+    dropKeyIndex();
 }
 
 std::optional<size_t> IniDocument::findKeyLine(size_t begin, size_t end, const std::string &key) const
 {
-    m_steadyLookups = m_lastLookup == m_generation ? m_steadyLookups + 1 : 0;
-    m_lastLookup = m_generation;
-    if (m_steadyLookups >= 8 && end - begin > 32) {
-        if (m_indexGeneration != m_generation) {
-            m_keyIndex.clear();
-            m_indexGeneration = m_generation;
-        }
-        auto [it, fresh] = m_keyIndex.try_emplace(begin);
-        if (fresh) {
+    if (end - begin > 32) {
+        KeyIndex &index = m_keyIndex;
+        if (index.header != begin || index.size != end - begin) {
+            dropKeyIndex();
+            index.header = begin;
+            index.size = end - begin;
             for (size_t i = begin + 1; i < end; ++i) {
-                if (m_lines[i].parsed.kind == Kind::Entry)
-                    it->second.try_emplace(toLowerAscii(m_lines[i].parsed.name), i);
+                if (m_lines[i].kind() == Kind::Entry) {
+                    index.offsets.try_emplace(toLowerAscii(std::string(m_lines[i].name())), i - begin);
+                    index.lastEntry = i - begin;
+                }
             }
         }
-        auto found = it->second.find(toLowerAscii(key));
-        if (found == it->second.end())
+        auto found = index.offsets.find(toLowerAscii(key));
+        if (found == index.offsets.end())
             return std::nullopt;
-        return found->second;
+        return begin + found->second;
     }
     for (size_t i = begin + 1; i < end; ++i) {
-        const Parsed &p = m_lines[i].parsed;
-        if (p.kind == Kind::Entry && iequals(p.name, key))
+        const Line &l = m_lines[i];
+        if (l.kind() == Kind::Entry && iequals(l.name(), key))
             return i;
     }
     return std::nullopt;
@@ -213,9 +269,8 @@ std::vector<std::string> IniDocument::sectionNames() const
 {
     std::vector<std::string> names;
     for (const Line &l : m_lines) {
-        const Parsed &p = l.parsed;
-        if (p.kind == Kind::Header)
-            names.push_back(p.name);
+        if (l.kind() == Kind::Header)
+            names.emplace_back(l.name());
     }
     return names;
 }
@@ -233,9 +288,8 @@ std::vector<std::string> IniDocument::keyNames(const std::string &section) const
     if (!sectionRange(section, b, e))
         return keys;
     for (size_t i = b + 1; i < e; ++i) {
-        const Parsed &p = m_lines[i].parsed;
-        if (p.kind == Kind::Entry)
-            keys.push_back(p.name);
+        if (m_lines[i].kind() == Kind::Entry)
+            keys.emplace_back(m_lines[i].name());
     }
     return keys;
 }
@@ -248,7 +302,7 @@ std::optional<std::string> IniDocument::value(const std::string &section, const 
     auto at = findKeyLine(b, e, key);
     if (!at)
         return std::nullopt;
-    return m_lines[*at].parsed.value;
+    return std::string(m_lines[*at].value());
 }
 
 std::string IniDocument::entryLine(const std::string &key, const std::string &value)
@@ -266,7 +320,7 @@ std::string IniDocument::entryLine(const std::string &key, const std::string &va
 
 void IniDocument::ensureLastLineEnded()
 {
-    if (!m_lines.empty() && m_lines.back().eol.empty())
+    if (!m_lines.empty() && m_lines.back().eol == Eol::None)
         m_lines.back().eol = m_eol;
 }
 
@@ -281,17 +335,17 @@ void IniDocument::setValue(const std::string &section, const std::string &key, c
     }
     if (auto at = findKeyLine(b, e, key)) {
         // Keep the key as the file spells it; only the value changes.
-        m_lines[*at].setText(entryLine(m_lines[*at].parsed.name, value));
+        m_lines[*at].setText(entryLine(std::string(m_lines[*at].name()), value));
         return;
     }
     // Append after the section's last non-blank line, so that blank lines that
     // separate it from the next section stay after it.
     size_t insertAt = e;
-    while (insertAt > b + 1 && m_lines[insertAt - 1].parsed.kind == Kind::Blank)
+    while (insertAt > b + 1 && m_lines[insertAt - 1].kind() == Kind::Blank)
         --insertAt;
     if (insertAt == m_lines.size())
         ensureLastLineEnded();
-    else if (m_lines[insertAt - 1].eol.empty())
+    else if (m_lines[insertAt - 1].eol == Eol::None)
         m_lines[insertAt - 1].eol = m_eol;
     insertLine(insertAt, Line(entryLine(key, value), m_eol));
 }
@@ -360,10 +414,10 @@ void IniDocument::replaceSectionBody(const std::string &section, const std::vect
             eraseLines(ob, oe);
     }
     size_t bodyEnd = e;
-    while (bodyEnd > b + 1 && m_lines[bodyEnd - 1].parsed.kind == Kind::Blank)
+    while (bodyEnd > b + 1 && m_lines[bodyEnd - 1].kind() == Kind::Blank)
         --bodyEnd;
     const bool last = bodyEnd == m_lines.size();
-    std::string lastEol = last ? (bodyEnd > b + 1 ? m_lines[bodyEnd - 1].eol : m_lines[b].eol) : m_eol;
+    Eol lastEol = last ? (bodyEnd > b + 1 ? m_lines[bodyEnd - 1].eol : m_lines[b].eol) : m_eol;
     std::vector<Line> fresh;
     fresh.reserve(lines.size());
     for (const std::string &text : lines)
@@ -371,16 +425,16 @@ void IniDocument::replaceSectionBody(const std::string &section, const std::vect
     // The file's last line keeps ending as it did (with or without a break).
     if (last && !fresh.empty()) {
         fresh.back().eol = lastEol;
-        if (m_lines[b].eol.empty())
+        if (m_lines[b].eol == Eol::None)
             m_lines[b].eol = m_eol;
     }
-    if (!last && m_lines[b].eol.empty())
+    if (!last && m_lines[b].eol == Eol::None)
         m_lines[b].eol = m_eol;
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(b + 1), m_lines.begin() + static_cast<std::ptrdiff_t>(bodyEnd));
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(b + 1), std::make_move_iterator(fresh.begin()),
                    std::make_move_iterator(fresh.end()));
     m_headersValid = false;
-    ++m_generation;
+    dropKeyIndex();
 }
 
 void IniDocument::appendRawLines(const std::vector<std::string> &lines)

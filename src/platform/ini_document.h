@@ -4,7 +4,9 @@
 // write replaces a key in place or appends it to its section, and every line
 // this program does not touch (comments, unknown sections and keys, blank
 // lines, the line endings) is kept byte for byte.
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,17 +51,25 @@ public:
 
 
 private:
-    enum class Kind { Blank, Comment, Header, Entry, Other };
+    enum class Kind : uint8_t { Blank, Comment, Header, Entry, Other };
+    // How a line ends; None only for a last line without a break.
+    enum class Eol : uint8_t { None, Lf, CrLf, Cr };
+    static const char *eolText(Eol eol);
+    // Where the name (section name for a header, key for an entry) and the
+    // value (entry value, trimmed and unquoted) sit in the line's text. A
+    // large file holds many lines, so a line keeps offsets, not copies.
     struct Parsed {
         Kind kind = Kind::Other;
-        std::string name;  // section name for a header, key for an entry
-        std::string value; // entry value, trimmed and unquoted
+        uint32_t nameAt = 0, nameLength = 0, valueAt = 0, valueLength = 0;
     };
     struct Line {
-        Line(std::string t, std::string e) : text(std::move(t)), eol(std::move(e)), parsed(classify(text)) {}
+        Line(std::string t, Eol e) : text(std::move(t)), parsed(classify(text)), eol(e) {}
         std::string text; // without its line ending
-        std::string eol;  // "\r\n", "\n", "\r" or "" for a last line without one
         Parsed parsed;
+        Eol eol;
+        Kind kind() const { return parsed.kind; }
+        std::string_view name() const { return std::string_view(text).substr(parsed.nameAt, parsed.nameLength); }
+        std::string_view value() const { return std::string_view(text).substr(parsed.valueAt, parsed.valueLength); }
         void setText(std::string t) { text = std::move(t); parsed = classify(text); }
     };
     static Parsed classify(const std::string &text);
@@ -83,19 +93,23 @@ private:
     mutable std::vector<Header> m_headers;
     mutable bool m_headersValid = false;
 
-    // Entry lines of one section by lower-case key, built once several
-    // lookups came without an edit between them (reading a whole section),
-    // and dropped by the next edit; a save that alternates lookups and
-    // edits never pays for building it.
-    mutable std::unordered_map<size_t, std::unordered_map<std::string, size_t>> m_keyIndex;
-    mutable unsigned m_generation = 0;       // counts edits
-    mutable unsigned m_indexGeneration = ~0u; // the edit count m_keyIndex was built at
-    mutable unsigned m_lastLookup = ~0u;      // the edit count of the last lookup
-    mutable unsigned m_steadyLookups = 0;     // lookups since the last edit
-    std::string m_eol = "\n";
+    // Entry lines of one large section by lower-case key, as offsets from
+    // its header. Built at the first lookup in the section and kept while
+    // entries are appended after its last one (a save or a conversion that
+    // writes one entry after another); any other edit of the section drops it.
+    struct KeyIndex {
+        size_t header = SIZE_MAX; // line of the indexed section's header
+        size_t size = 0;          // lines of the section, header included
+        size_t lastEntry = 0;     // offset of its last entry line
+        std::unordered_map<std::string, size_t> offsets;
+    };
+    void dropKeyIndex() const { m_keyIndex = KeyIndex(); }
+    void noteInsertedLine(size_t at, const Line &line);
+    mutable KeyIndex m_keyIndex;
+    Eol m_eol = Eol::Lf;
 };
 
-bool iequals(const std::string &a, const std::string &b);
+bool iequals(std::string_view a, std::string_view b);
 std::string toLowerAscii(std::string s);
 std::string trimBlanks(const std::string &s);
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <random>
+
 using namespace morva;
 
 class TestIniDocument : public QObject {
@@ -17,6 +19,7 @@ private slots:
     void anyKeyAndValueReadBackAsWritten();
     void removingKeysAndSections();
     void keyNamesAndSectionNamesInFileOrder();
+    void lookupsInLargeSectionsAgreeWithAFreshReadAfterEveryEdit();
 };
 
 void TestIniDocument::untouchedTextSurvivesByteForByte_data()
@@ -154,6 +157,43 @@ void TestIniDocument::keyNamesAndSectionNamesInFileOrder()
     QCOMPARE(doc.keyNames("B"), (std::vector<std::string>{"z", "y"}));
     QCOMPARE(doc.sectionNames(), (std::vector<std::string>{"b", "a", "B"}));
     QVERIFY(doc.keyNames("a").empty());
+}
+
+// Large sections are looked up through an index that follows appends; every
+// kind of edit, at the end of a section, before it, inside it and in the
+// section after, must leave lookups equal to those of the text read anew.
+void TestIniDocument::lookupsInLargeSectionsAgreeWithAFreshReadAfterEveryEdit()
+{
+    std::string text = "[a]\n";
+    for (int i = 0; i < 40; ++i)
+        text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "\n\n[b]\n";
+    for (int i = 0; i < 40; ++i)
+        text += "k" + std::to_string(i) + "=b" + std::to_string(i) + "\n";
+    IniDocument doc = IniDocument::parse(text);
+    auto check = [&doc](const char *step) {
+        const IniDocument fresh = IniDocument::parse(doc.serialize());
+        for (const char *section : {"a", "b", "c"}) {
+            for (int i = 0; i < 80; ++i) {
+                const std::string key = "K" + std::to_string(i);
+                if (doc.value(section, key) != fresh.value(section, key))
+                    QFAIL(qPrintable(QString("%1: [%2] %3").arg(step, section, QString::fromStdString(key))));
+            }
+        }
+    };
+    check("opened");
+    std::mt19937 random(7);
+    for (int step = 0; step < 400; ++step) {
+        const char *section = random() % 3 == 0 ? "b" : random() % 5 == 0 ? "c" : "a";
+        const std::string key = "k" + std::to_string(random() % 80);
+        switch (random() % 6) {
+        case 0: doc.removeKey(section, key); break;
+        case 1: doc.appendRawLines({"k" + std::to_string(random() % 80) + "=raw"}); break;
+        case 2: doc.replaceSectionBody("c", {"k1=c", "k2=c"}, false); break;
+        default: doc.setValue(section, key, std::to_string(step)); break;
+        }
+        check(qPrintable(QString::number(step)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestIniDocument)

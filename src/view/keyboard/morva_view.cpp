@@ -107,11 +107,13 @@ void CMorvaView::buildKeyItems()
     if (doc.m_keys.empty() || doc.m_outlines.empty())
         return;
     int id = 0;
+    const auto outlines = doc.outlinesByKeyIndex();
     for (const auto &key : doc.m_keys) {
         // A key without an outline of its own has no place on the picture.
-        CRectTr *outline = doc.outlineWithKeyIndex(key->m_keyIndex);
-        if (!outline)
+        auto found = outlines.find(key->m_keyIndex);
+        if (found == outlines.end())
             continue;
+        CRectTr *outline = found->second;
         QRect rect = toQRect(outline->m_rect.normalized());
         m_items.push_back(std::make_unique<CItemW>(id++, key->m_keyIndex, key->m_scanCode, key->m_keyName,
                                                    key->m_keyLabel, rect));
