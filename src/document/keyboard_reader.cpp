@@ -5,6 +5,7 @@
 
 #include "platform/paths.h"
 #include "document/archive.h"
+#include "platform/confined_file.h"
 #include "platform/file_transaction.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
@@ -16,6 +17,8 @@ namespace morva {
 namespace {
 constexpr size_t kBuffer = kProfileBuffer;
 constexpr qint64 kMaxKeyboardFileBytes = 16 * 1024 * 1024;
+// Real layouts are a few kilobytes; this is far above any of them.
+constexpr size_t kMaxLayoutFileBytes = 16 * 1024 * 1024;
 // How much of the layout table (layouts.ini) is read: its entry names, and
 // the morva.ini section each names.
 constexpr size_t kLayoutTableBuffer = 1024, kLayoutSectionBuffer = 80;
@@ -82,15 +85,31 @@ bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
     SetTitle(m_env.text(sid::Untitled));
     OnNewDocument();
     m_keyboardPath.clear();
-    return loadLayoutTemplate();
+    return loadLayoutTemplate(name + ".kbt");
 }
 
-bool CMorvaDoc::readLayoutBytes(std::string &bytes)
+bool CMorvaDoc::readLayoutBytes(const std::string &name, std::string &bytes)
 {
-    if (readWholeFile(m_layoutPath, bytes))
+    switch (readConfinedFile(m_env.keyboardDirectory(), name, kMaxLayoutFileBytes, bytes)) {
+    case ConfinedRead::Read:
         return true;
-    QFileInfo info(QString::fromLocal8Bit(m_layoutPath));
-    reportFileFailure(info.exists() ? sid::FailedToOpen : sid::FileNotFound, m_layoutPath);
+    case ConfinedRead::Missing:
+        reportFileFailure(sid::FileNotFound, m_layoutPath);
+        break;
+    case ConfinedRead::Outside:
+        m_services.messages->show(
+            messageById(sid::LayoutNameOutside, MessageIcon::Warning, {m_keyboardPath, name}));
+        break;
+    case ConfinedRead::NotRegular:
+        reportFileFailure(sid::LayoutNotRegular, m_layoutPath);
+        break;
+    case ConfinedRead::TooLarge:
+        reportFileFailure(sid::LayoutTooLarge, m_layoutPath);
+        break;
+    case ConfinedRead::Unreadable:
+        reportFileFailure(sid::FailedToOpen, m_layoutPath);
+        break;
+    }
     return false;
 }
 
@@ -167,7 +186,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         return false;
     }
     std::string layoutBytes;
-    if (!readLayoutBytes(layoutBytes)) {
+    if (!readLayoutBytes(m_layoutName, layoutBytes)) {
         m_profile.discardBatch();
         restore();
         return false;
@@ -218,10 +237,10 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     return true;
 }
 
-bool CMorvaDoc::loadLayoutTemplate()
+bool CMorvaDoc::loadLayoutTemplate(const std::string &fileName)
 {
     std::string bytes;
-    if (!readLayoutBytes(bytes))
+    if (!readLayoutBytes(fileName, bytes))
         return false;
     WaitCursorScope wait(m_services.waitCursor);
     if (!readLayoutIntoEmptiedDocument(bytes, wait))

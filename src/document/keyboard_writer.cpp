@@ -5,6 +5,7 @@
 #include "document/morva_doc.h"
 
 #include "platform/paths.h"
+#include "platform/confined_file.h"
 #include "platform/file_transaction.h"
 #include "platform/ini_document.h"
 #include "platform/line_pieces.h"
@@ -51,11 +52,17 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
     int total = static_cast<int>(m_keys.size() + m_compose.size()) + (m_localNumLock ? kLocalNumLockEntries : 0);
     if (total >= kMaxEntries) {
         m_services.messages->show(messageById(sid::TooManyEntries, MessageIcon::Error, {std::to_string(total)}));
+        m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {path}));
         return false;
     }
     // The layout name is written as the file gave it, a sub-folder
-    // included, and the layout file is written where it was read from.
+    // included, and the layout file is written where it was read from,
+    // never outside the keyboard directory.
     m_layoutPath = joinPath(m_env.keyboardDirectory(), m_layoutName);
+    if (!isConfinedName(m_layoutName) || !liesInside(m_env.keyboardDirectory(), m_layoutPath)) {
+        m_services.messages->show(messageById(sid::LayoutNameOutside, MessageIcon::Error, {path, m_layoutName}));
+        return false;
+    }
     m_profile.writeString(path, "main", "KeyboardLayout", m_layoutName);
     m_profile.writeString(path, "main", "name", m_name);
     m_profile.writeString(path, "main", "desc", m_description);
@@ -64,7 +71,11 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
     m_profile.writeString(path, "main", "UnlatchedNumLock", std::to_string(m_unlatchedNumLock));
     m_profile.writeString(path, "main", "UnlatchedScrollLock", std::to_string(m_unlatchedScrollLock));
     m_profile.writeString(path, "main", "UnlatchedCapsLock", std::to_string(m_unlatchedCapsLock));
-    return !m_profile.keyNames(path, "main", kProfileBuffer).empty();
+    if (m_profile.keyNames(path, "main", kProfileBuffer).empty()) {
+        m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {path}));
+        return false;
+    }
+    return true;
 }
 
 void CMorvaDoc::mergeKeyLabels(std::set<std::string> &cleared)
@@ -119,7 +130,6 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     m_profile.beginBatch();
     if (!writeMainSection(path)) {
         m_profile.discardBatch();
-        m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {path}));
         return false; // the document keeps its changes
     }
     WaitCursorScope wait(m_services.waitCursor);

@@ -112,9 +112,9 @@ public:
     // New from a template: the layout "<name>.kbt" of the keyboard directory
     // read into an emptied, modified, untitled document with default bindings.
     bool newFromLayoutTemplate(const std::string &name);
-    // Reads the layout file at the layout path into an emptied, modified
-    // document with default bindings.
-    bool loadLayoutTemplate();
+    // Reads the layout file of that name in the keyboard directory into an
+    // emptied, modified document with default bindings.
+    bool loadLayoutTemplate(const std::string &fileName);
     // Steps of the open, shared with New from a template.
     void findLayoutSectionName();
     void readKeyLabels();
@@ -184,7 +184,9 @@ private:
     // Open steps.
     bool readMainSection(const std::string &path);
     // The layout file's bytes; reports a file that cannot be read.
-    bool readLayoutBytes(std::string &bytes);
+    // The layout file of that name in the keyboard directory; refused with a
+    // message when the name leads outside it or the file is not a layout.
+    bool readLayoutBytes(const std::string &nameInKeyboardDirectory, std::string &bytes);
     // Empties the document, marks it modified and reads the layout into it;
     // reports a short file and leaves the document empty.
     bool readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCursorScope &wait);

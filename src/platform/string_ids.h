@@ -107,6 +107,12 @@ enum : int {
     MacroListLabel = 61362,
     MacroEditTitle = 61363,
     MacroBindingListLabel = 61364,
+
+    // Files named by a keyboard file, and saves that fail on one file.
+    LayoutNameOutside = 61365, // %1 keyboard, %2 layout name as written
+    LayoutNotRegular = 61366,  // %1 layout path
+    LayoutTooLarge = 61367,    // %1 layout path
+    FileNotWritten = 61368,    // %1 path, %2 reason
 };
 
 } // namespace morva::sid

@@ -134,6 +134,15 @@ void TestLayoutDialogs::layoutNameFilterAndLength()
     QCOMPARE(dialog.nameEdit()->text(), QString("abc12345"));
     QTest::keyClick(dialog.nameEdit(), Qt::Key_Backspace);
     QCOMPARE(dialog.nameEdit()->text(), QString("abc1234"));
+
+    // Pasting and dropping insert text the same way; the rule holds for them.
+    dialog.nameEdit()->clear();
+    dialog.nameEdit()->insert("../../tm");
+    QCOMPARE(dialog.nameEdit()->text(), QString("tm"));
+    dialog.nameEdit()->insert("/x y.kbt99999");
+    QCOMPARE(dialog.nameEdit()->text(), QString("tmxykbt9"));
+    dialog.nameEdit()->setText("../up");
+    QCOMPARE(dialog.nameEdit()->text(), QString("up"));
 }
 
 void TestLayoutDialogs::layoutNameInUseIsRefused()

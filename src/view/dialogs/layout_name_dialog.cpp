@@ -14,20 +14,67 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace morva {
 
-CLayoutNameEdit::CLayoutNameEdit(QWidget *parent) : QLineEdit(parent) { setMaxLength(8); }
+namespace {
+constexpr int kMaxLayoutNameLength = 8;
+
+bool allowedInLayoutName(QChar c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Pasted and dropped text goes through the same rule as typing: characters
+// other than letters and digits are left out, and the name is cut at 8.
+class LayoutNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        QString kept;
+        int keptBeforeCursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (!allowedInLayoutName(input.at(i)))
+                continue;
+            kept += input.at(i);
+            if (i < pos)
+                ++keptBeforeCursor;
+        }
+        kept.truncate(kMaxLayoutNameLength);
+        input = kept;
+        pos = std::min(keptBeforeCursor, static_cast<int>(kept.size()));
+        return kept.isEmpty() ? Intermediate : Acceptable;
+    }
+};
+} // namespace
+
+bool isValidLayoutName(const std::string &name)
+{
+    if (name.empty() || name.size() > static_cast<size_t>(kMaxLayoutNameLength))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return allowedInLayoutName(QChar::fromLatin1(c)); });
+}
+
+CLayoutNameEdit::CLayoutNameEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // The validator cuts at 8 after leaving out what is not allowed; a
+    // length limit of the field would cut pasted text before that.
+    setValidator(new LayoutNameValidator(this));
+}
 
 void CLayoutNameEdit::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint();
     if (printable) {
-        const QChar c = text.at(0);
-        const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!allowed || text.size() != 1)
+        if (!allowedInLayoutName(text.at(0)) || text.size() != 1)
             return; // dropped
+        if (this->text().size() >= kMaxLayoutNameLength && !hasSelectedText())
+            return; // full
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -103,6 +150,12 @@ QString CLdirDlg::messageText() const { return m_message->text(); }
 void CLdirDlg::accept()
 {
     m_newName = m_edit->text().toLocal8Bit().toStdString();
+    if (!isValidLayoutName(m_newName)) {
+        // Only a bare name of letters and digits becomes a file of the
+        // keyboard directory, whatever way the text came in.
+        okButton()->setEnabled(false);
+        return;
+    }
     for (size_t i = 0; i < m_usedNames.size(); ++i) {
         if (!m_usedNames[i].empty() && m_usedNames[i] == m_newName) {
             const StringTable *strings = m_app.services().strings;

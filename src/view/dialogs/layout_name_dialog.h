@@ -15,6 +15,9 @@ class QLabel;
 namespace morva {
 
 // Lets through letters, digits and backspace only.
+// 1 to 8 ASCII letters and digits: the only names the dialog accepts.
+bool isValidLayoutName(const std::string &name);
+
 class CLayoutNameEdit : public QLineEdit {
     Q_OBJECT
 public:
