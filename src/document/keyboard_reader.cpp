@@ -286,6 +286,7 @@ void CMorvaDoc::readKeyLabels()
         if (!label.empty())
             m_labels[key->m_keyName] = label;
     }
+    m_labelsAsRead = m_labels;
 }
 
 void CMorvaDoc::applyKeyLabels()

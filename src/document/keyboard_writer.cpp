@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/confined_file.h"
+#include "platform/file_lock.h"
 #include "platform/file_transaction.h"
 #include "platform/ini_document.h"
 #include "platform/line_pieces.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace morva {
 
@@ -95,15 +97,36 @@ void CMorvaDoc::mergeKeyLabels(std::set<std::string> &cleared)
     }
 }
 
+bool CMorvaDoc::keyLabelsChanged(const std::set<std::string> &cleared) const
+{
+    for (const std::string &name : cleared) {
+        if (m_labelsAsRead.count(name))
+            return true;
+    }
+    for (const auto &[name, label] : m_labels) {
+        auto read = m_labelsAsRead.find(name);
+        if (read == m_labelsAsRead.end() || read->second != label)
+            return true;
+    }
+    return false;
+}
+
 void CMorvaDoc::writeKeyLabels(const std::set<std::string> &cleared)
 {
     if (m_iniSection.empty())
         m_iniSection = "US";
+    // Only what this document changed: labels another editor changed in
+    // the meantime, for other keyboards or other keys, stay as they are.
     std::string ini = morvaIniPath();
-    for (const std::string &name : cleared)
-        m_profile.deleteKey(ini, m_iniSection, name);
-    for (const auto &[name, label] : m_labels)
-        m_profile.writeString(ini, m_iniSection, name, label);
+    for (const std::string &name : cleared) {
+        if (m_labelsAsRead.count(name))
+            m_profile.deleteKey(ini, m_iniSection, name);
+    }
+    for (const auto &[name, label] : m_labels) {
+        auto read = m_labelsAsRead.find(name);
+        if (read == m_labelsAsRead.end() || read->second != label)
+            m_profile.writeString(ini, m_iniSection, name, label);
+    }
 }
 
 void CMorvaDoc::writeKeyBindings(const std::string &path)
@@ -136,7 +159,15 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     std::string layout = writeLayout(m_gx, m_gy, m_outlines, m_keys);
     std::set<std::string> cleared;
     mergeKeyLabels(cleared);
-    writeKeyLabels(cleared);
+    // morva.ini is shared by every keyboard of the directory: it is
+    // rewritten only when a label changed, read anew and merged under a
+    // lock, so that editors of other keyboards lose nothing.
+    std::optional<ExclusiveFileLock> iniLock;
+    if (keyLabelsChanged(cleared)) {
+        iniLock.emplace(morvaIniPath());
+        m_profile.reload(morvaIniPath());
+        writeKeyLabels(cleared);
+    }
     writeKeyBindings(path);
     writeComposeSection(path);
     saveMacroBindings(path);
@@ -151,10 +182,13 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
         const FileTransaction::Failure &f = save.failure();
         if (f.path == path)
             m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {f.path}));
+        else if (f.path == morvaIniPath())
+            m_services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {f.path, f.reason}));
         else
             reportFileFailure(f.stage == FileTransaction::Stage::Create ? sid::CannotCreate : sid::FailedToSave, f.path);
         return false;
     }
+    m_labelsAsRead = m_labels;
     wait.release();
     SetModifiedFlag(false);
     return true;

@@ -85,6 +85,7 @@ void CMorvaDoc::DeleteContents()
     m_outlines.clear();
     m_keys.clear();
     m_labels.clear();
+    m_labelsAsRead.clear();
     if (m_views)
         m_views->destroyKeysymDialog();
     m_compose.clear();

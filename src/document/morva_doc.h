@@ -168,6 +168,9 @@ public:
     std::vector<uint32_t> m_indexInUse = std::vector<uint32_t>(256, 0);
     KeyList m_keys;
     std::map<std::string, std::string> m_labels;
+    // The labels as morva.ini held them when they were read or last saved:
+    // a save writes only what differs, into morva.ini as it is then.
+    std::map<std::string, std::string> m_labelsAsRead;
     ComposeList m_compose;
     MacroBindingList m_macroBindings;
     std::vector<std::string> m_entryNames;
@@ -194,6 +197,9 @@ private:
     // Save steps.
     bool writeMainSection(const std::string &path);
     void mergeKeyLabels(std::set<std::string> &cleared);
+    // Whether any label differs from morva.ini as read; the changed ones go
+    // into morva.ini as it stands now (read anew under the caller's lock).
+    bool keyLabelsChanged(const std::set<std::string> &cleared) const;
     void writeKeyLabels(const std::set<std::string> &cleared);
     void writeKeyBindings(const std::string &path);
     void carryOverSections(const std::string &newPath);

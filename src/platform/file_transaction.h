@@ -1,8 +1,12 @@
 #pragma once
 // Writes a set of files so that a failure leaves every one of them as it was:
-// each file goes to a temporary beside it, and only when all temporaries are
-// complete are they renamed over the old files.
-#include <memory>
+// each file goes to a temporary beside it; only when all temporaries are
+// complete and on disk are they renamed over the old files, and the old
+// files are kept (as hard links) until every rename succeeded, so a rename
+// that fails half-way puts back the files already replaced. A replaced file
+// keeps its mode, and its owner and group where the system allows it.
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,29 +20,51 @@ public:
         Stage stage = Stage::None;
         std::string reason;
     };
+    // rename(2) by default; tests put a failing one in its place.
+    using RenameFunction = std::function<int(const char *from, const char *to)>;
 
     // An optional file that fails is dropped (left as it was) without failing
     // the others.
     void add(const std::string &path, std::string bytes, bool optional = false);
+    // A file that must not be written (it could not be read, say): the
+    // commit fails on it, with the reason, before anything is written.
+    void refuse(const std::string &path, const std::string &reason, bool optional = false);
     bool commit();
     const Failure &failure() const { return m_failure; }
     // Paths of optional files that could not be written.
     const std::vector<std::string> &skipped() const { return m_skipped; }
+
+    void setRenameFunction(RenameFunction rename) { m_rename = std::move(rename); }
 
 private:
     struct Item {
         std::string path;
         std::string bytes;
         bool optional;
+        std::string refusal;
     };
     std::vector<Item> m_items;
     Failure m_failure;
     std::vector<std::string> m_skipped;
+    RenameFunction m_rename;
 };
 
 // One file written through a transaction of its own.
 bool writeFileAtomically(const std::string &path, const std::string &bytes, FileTransaction::Failure *failure = nullptr);
-// Whole file as bytes; false when it cannot be read.
+
+// Larger files are not read by this program: no file it reads comes near.
+inline constexpr size_t kMaxReadBytes = 64 * 1024 * 1024;
+enum class ReadResult { Read, Missing, Refused };
+// Whole file as bytes. A file that is not a regular file (a FIFO, a device,
+// a folder) or is larger than maxBytes is refused without waiting on it;
+// errno then says why.
+ReadResult readFile(const std::string &path, std::string &bytes, size_t maxBytes = kMaxReadBytes);
+// Whole file as bytes; false when it is missing or refused.
 bool readWholeFile(const std::string &path, std::string &bytes);
+
+// Temporaries and backups a save left when it was killed half-way are named
+// "<file>.morva-save-XXXXXX"; those older than a save can take (judged at
+// "now") are removed.
+void removeStaleSaveFiles(const std::string &path, time_t now = ::time(nullptr));
 
 } // namespace morva

@@ -1,6 +1,8 @@
 #include "profile.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace morva {
 
@@ -30,27 +32,42 @@ std::vector<std::string> fitNameList(const std::vector<std::string> &names, size
     return out;
 }
 
-IniDocument Profile::load(const std::string &path) const
+Profile::Cached Profile::load(const std::string &path) const
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes))
-        return IniDocument();
-    return IniDocument::parse(bytes);
+    Cached c;
+    switch (readFile(path, bytes)) {
+    case ReadResult::Read:
+        c.doc = IniDocument::parse(bytes);
+        break;
+    case ReadResult::Missing:
+        break;
+    case ReadResult::Refused:
+        c.unreadable = std::strerror(errno);
+        break;
+    }
+    return c;
 }
 
 Profile::Cached &Profile::cached(const std::string &path)
 {
     auto it = m_cache.find(path);
     if (it == m_cache.end())
-        it = m_cache.emplace(path, Cached{load(path), false}).first;
+        it = m_cache.emplace(path, load(path)).first;
     return it->second;
+}
+
+void Profile::reload(const std::string &path)
+{
+    if (inBatch())
+        m_cache.erase(path);
 }
 
 IniDocument Profile::document(const std::string &path)
 {
     if (inBatch())
         return cached(path).doc;
-    return load(path);
+    return load(path).doc;
 }
 
 std::string Profile::getString(const std::string &path, const std::string &section, const std::string &key,
@@ -58,7 +75,7 @@ std::string Profile::getString(const std::string &path, const std::string &secti
 {
     if (bufferSize == 0)
         return std::string();
-    std::optional<std::string> v = inBatch() ? cached(path).doc.value(section, key) : load(path).value(section, key);
+    std::optional<std::string> v = inBatch() ? cached(path).doc.value(section, key) : load(path).doc.value(section, key);
     std::string result = v ? *v : def;
     if (result.size() > bufferSize - 1)
         result.resize(bufferSize - 1);
@@ -93,14 +110,14 @@ std::vector<std::string> Profile::keyNames(const std::string &path, const std::s
 {
     if (inBatch())
         return fitNameList(cached(path).doc.keyNames(section), bufferSize);
-    return fitNameList(load(path).keyNames(section), bufferSize);
+    return fitNameList(load(path).doc.keyNames(section), bufferSize);
 }
 
 std::vector<std::string> Profile::sectionNames(const std::string &path, size_t bufferSize)
 {
     if (inBatch())
         return fitNameList(cached(path).doc.sectionNames(), bufferSize);
-    return fitNameList(load(path).sectionNames(), bufferSize);
+    return fitNameList(load(path).doc.sectionNames(), bufferSize);
 }
 
 template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
@@ -111,9 +128,11 @@ template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
         c.dirty = true;
         return true;
     }
-    IniDocument doc = load(path);
-    apply(doc);
-    return writeFileAtomically(path, doc.serialize());
+    Cached c = load(path);
+    if (!c.unreadable.empty())
+        return false;
+    apply(c.doc);
+    return writeFileAtomically(path, c.doc.serialize());
 }
 
 bool Profile::writeString(const std::string &path, const std::string &section, const std::string &key,
@@ -136,7 +155,7 @@ std::vector<std::string> Profile::sectionBodies(const std::string &path, const s
 {
     if (inBatch())
         return cached(path).doc.sectionBodies(section);
-    return load(path).sectionBodies(section);
+    return load(path).doc.sectionBodies(section);
 }
 
 bool Profile::replaceSectionBody(const std::string &path, const std::string &section,
@@ -164,7 +183,11 @@ void Profile::endBatch(FileTransaction &into, const std::set<std::string> &optio
         return;
     m_inBatch = false;
     for (auto &[path, c] : m_cache) {
-        if (c.dirty)
+        if (!c.dirty)
+            continue;
+        if (!c.unreadable.empty())
+            into.refuse(path, c.unreadable, optionalPaths.count(path) > 0);
+        else
             into.add(path, c.doc.serialize(), optionalPaths.count(path) > 0);
     }
     m_cache.clear();

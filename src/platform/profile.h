@@ -49,19 +49,26 @@ public:
     // close it whoever began it.
     void beginBatch();
     // Puts every file changed in the batch into the transaction and ends the
-    // batch; files that did not change are not rewritten. A failure to write
+    // batch; files that did not change are not rewritten, changed files that
+    // could not be read are refused (the commit fails on them). A failure to write
     // one of the optional paths does not fail the transaction.
     void endBatch(FileTransaction &into, const std::set<std::string> &optionalPaths = {});
     // Ends the batch and forgets its changes.
     void discardBatch();
+    // Reads the file anew within the batch, dropping its changes: for a
+    // file that others may have changed since the batch read it.
+    void reload(const std::string &path);
     bool inBatch() const { return m_inBatch; }
 
 private:
     struct Cached {
         IniDocument doc;
         bool dirty = false;
+        // Why the file could not be read; a file that exists but cannot be
+        // read is never rewritten from the nothing that was read of it.
+        std::string unreadable;
     };
-    IniDocument load(const std::string &path) const;
+    Cached load(const std::string &path) const;
     Cached &cached(const std::string &path);
     template <typename Edit> bool edit(const std::string &path, Edit edit);
 

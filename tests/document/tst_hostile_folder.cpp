@@ -33,6 +33,8 @@ private slots:
     void layoutsOutsideOrOfTheWrongKindAreRefused_data();
     void layoutsOutsideOrOfTheWrongKindAreRefused();
     void aLayoutNameFromTheDialogCannotLeadOutside();
+    void morvaIniIsRewrittenOnlyWhenALabelChanged();
+    void labelsOthersChangedInMorvaIniAreKept();
 };
 
 void TestHostileFolder::layoutsOutsideOrOfTheWrongKindAreRefused_data()
@@ -116,6 +118,53 @@ void TestHostileFolder::aLayoutNameFromTheDialogCannotLeadOutside()
     QCOMPARE(t.read("small.kbf"), before);
     QVERIFY(t.doc().IsModified());
     QCOMPARE(t.messages.ids().back(), int(sid::LayoutNameOutside));
+}
+
+void TestHostileFolder::morvaIniIsRewrittenOnlyWhenALabelChanged()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    t.write("morva.ini", "[US]\nA=Alpha\n");
+    QVERIFY(t.open("small.kbf"));
+    auto inode = [&t] {
+        struct stat st;
+        return ::stat(t.path("morva.ini").c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    t.doc().keyOfScanCode(0x1E)->m_binding = CXsym("S 62@b");
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    QCOMPARE(inode(), before); // not replaced: a binding is no label
+    QCOMPARE(t.read("morva.ini"), std::string("[US]\nA=Alpha\n"));
+
+    t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Apple";
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    QVERIFY(inode() != before);
+    QCOMPARE(t.read("morva.ini"), std::string("[US]\nA=Apple\n"));
+}
+
+void TestHostileFolder::labelsOthersChangedInMorvaIniAreKept()
+{
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", test::smallKeyboard());
+    t.write("morva.ini", "[US]\nA=Alpha\nEsc=Escape\n");
+    QVERIFY(t.open("small.kbf"));
+    // Another editor, of this keyboard or another, changes morva.ini.
+    t.write("morva.ini", "[US]\nA=Alpha\nEsc=Esc key\nF1=Help\n[UK]\nA=Aye\n");
+    t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Apple";
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    QCOMPARE(t.read("morva.ini"), std::string("[US]\nA=Apple\nEsc=Esc key\nF1=Help\n[UK]\nA=Aye\n"));
+
+    // A label this document cleared goes; the others stay.
+    t.write("morva.ini", "[US]\nA=Apple\nEsc=Esc key\nF1=Help again\n");
+    t.doc().keyOfScanCode(0x1E)->m_keyLabel.clear();
+    t.doc().SetModifiedFlag();
+    QVERIFY(t.doc().OnFileSave());
+    QCOMPARE(t.read("morva.ini"), std::string("[US]\nEsc=Esc key\nF1=Help again\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHostileFolder)

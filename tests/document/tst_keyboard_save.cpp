@@ -1,4 +1,5 @@
 #include "support/fsize_limit.h"
+#include "platform/string_ids.h"
 #include "support/test_services.h"
 
 #include <QDir>
@@ -175,7 +176,7 @@ void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas_data()
     QTest::newRow("layout file is a directory") << "layout-directory" << 61696 << "small.kbt";
     QTest::newRow("size limit in the keyboard file") << "fsize-kbf" << 61217 << "small.kbf";
     QTest::newRow("size limit in the layout file") << "fsize-kbt" << 61698 << "small.kbt";
-    QTest::newRow("size limit in morva.ini") << "fsize-ini" << 61698 << "morva.ini";
+    QTest::newRow("size limit in morva.ini") << "fsize-ini" << int(sid::FileNotWritten) << "morva.ini";
 }
 
 void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas()
@@ -210,6 +211,8 @@ void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas()
     }
     QCOMPARE(t.messages.ids(), std::vector<int>{message});
     QCOMPARE(t.messages.shown[0].args.at(0), t.path(argument.toStdString()));
+    if (message == sid::FileNotWritten)
+        QVERIFY(!t.messages.shown[0].args.at(1).empty()); // and why
     for (const auto &[file, bytes] : before)
         QVERIFY2(t.read(file) == bytes, file.c_str());
     QVERIFY(t.doc().IsModified());
