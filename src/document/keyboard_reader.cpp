@@ -224,11 +224,15 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     readComposeSection();
     std::vector<std::string> oldStrings;
     bool converted = loadMacroBindings(true, &oldStrings);
-    FileTransaction conversion;
-    m_profile.endBatch(conversion);
-    wait.release();
-    // The open goes on whether the conversion could be written or not.
-    finishOldStringsConversion(conversion, converted, oldStrings);
+    if (m_readOnlyOpen) {
+        m_profile.discardBatch();
+    } else {
+        FileTransaction conversion;
+        m_profile.endBatch(conversion);
+        wait.release();
+        // The open goes on whether the conversion could be written or not.
+        finishOldStringsConversion(conversion, converted, oldStrings);
+    }
 
     for (auto &[key, binding] : bindings)
         key->m_binding = binding;

@@ -146,6 +146,9 @@ public:
     bool convertOldStrings(std::vector<std::string> *oldStrings = nullptr);
     // Whether the last open had to leave old [strings] unconverted.
     bool conversionFailed() const { return m_conversionFailed; }
+    // An open that writes nothing: old strings are converted in memory only
+    // (for showing a keyboard, as the command-line dump does).
+    void setReadOnlyOpen(bool readOnly) { m_readOnlyOpen = readOnly; }
     std::string macroStorePath() const;
 
     std::string morvaIniPath() const;
@@ -215,6 +218,7 @@ private:
     DocumentViews *m_views = nullptr;
     bool m_modified = false;
     bool m_conversionFailed = false;
+    bool m_readOnlyOpen = false;
     std::string m_title;
     std::string m_pathName;
 };

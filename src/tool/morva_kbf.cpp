@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 
 using namespace morva;
@@ -108,6 +110,8 @@ int main(int argc, char **argv)
         messages.show(messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {path}));
         return 1;
     }
+    // A dump reads only: old strings are shown converted, not stored.
+    doc.setReadOnlyOpen(command == "dump");
     if (!doc.OnOpenDocument(path))
         return 1;
     // Old strings that could not be converted: said on stderr, nothing written.
@@ -118,12 +122,19 @@ int main(int argc, char **argv)
         dumpKeyboard(doc, std::cout);
         return 0;
     }
+    const int messagesBefore = messages.shown();
     bool saved;
     if (args.size() == 3) {
         prompt.answer = args[2];
         saved = doc.OnFileSaveAs();
+    } else if (!QFileInfo(QString::fromLocal8Bit(path)).isWritable()) {
+        // The editor would ask for another name; here there is none to ask.
+        messages.show(messageById(sid::FileNotWritten, MessageIcon::Error, {path, std::strerror(EACCES)}));
+        return 1;
     } else {
         saved = doc.OnFileSave();
     }
+    if (!saved && messages.shown() == messagesBefore)
+        messages.show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {path}));
     return saved ? 0 : 1;
 }

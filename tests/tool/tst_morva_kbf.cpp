@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestMorvaKbf : public QObject {
     Q_OBJECT
@@ -15,8 +18,9 @@ private slots:
     void layoutListsGridOutlinesAndKeys();
     void aFailedOpenWritesNothing_data();
     void aFailedOpenWritesNothing();
-    void unstorableOldStringsStopTheCommand_data();
-    void unstorableOldStringsStopTheCommand();
+    void unstorableOldStringsStopTheResave();
+    void aDumpWritesNothing();
+    void resavingAReadOnlyFileSaysWhy();
     void usage();
 
 private:
@@ -24,7 +28,8 @@ private:
         int code;
         QByteArray out, err;
     };
-    Run run(const QStringList &arguments);
+    // asNobody: run without root's rights (through setpriv).
+    Run run(const QStringList &arguments, bool asNobody = false);
     QString file(const QString &name) const { return m_dir->filePath(name); }
     QByteArray read(const QString &name) const
     {
@@ -42,7 +47,7 @@ void TestMorvaKbf::init()
         QVERIFY(QFile::copy(QString(MORVA_DATA_DIR "/") + name, file(name)));
 }
 
-TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments)
+TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments, bool asNobody)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -50,7 +55,11 @@ TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments)
     env.remove("DISPLAY");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(m_dir->path());
-    p.start(MORVA_RUNTIME_DIR "/morva-kbf", QStringList{"--keyboard-dir", m_dir->path()} + arguments);
+    const QStringList all = QStringList{"--keyboard-dir", m_dir->path()} + arguments;
+    if (asNobody)
+        p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", MORVA_RUNTIME_DIR "/morva-kbf"} + all);
+    else
+        p.start(MORVA_RUNTIME_DIR "/morva-kbf", all);
     if (!p.waitForFinished(30000))
         return {-1, {}, {}};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -135,25 +144,54 @@ void TestMorvaKbf::aFailedOpenWritesNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
 }
 
-void TestMorvaKbf::unstorableOldStringsStopTheCommand_data()
+void TestMorvaKbf::unstorableOldStringsStopTheResave()
 {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("dump") << "dump";
-    QTest::newRow("resave") << "resave";
-}
-
-void TestMorvaKbf::unstorableOldStringsStopTheCommand()
-{
-    QFETCH(QString, command);
     const QByteArray old = "[main]\nKeyboardLayout=pc105.kbt\n[keys]\n1E=N 61@a\n[strings]\nS1E=Hello\n";
     QVERIFY(morva::writeFileAtomically(file("old.kbf").toStdString(), old.toStdString()));
     QFile::remove(file("macros.ini"));
     QVERIFY(QDir(m_dir->path()).mkdir("macros.ini"));
-    Run r = run({command, "old.kbf"});
+    Run r = run({"resave", "old.kbf"});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("could not be converted into macros"), r.err.constData());
     QCOMPARE(read("old.kbf"), old);
     QVERIFY(QFileInfo(file("macros.ini")).isDir());
+}
+
+void TestMorvaKbf::aDumpWritesNothing()
+{
+    // Old strings are shown as the macro bindings they become, and neither
+    // the keyboard file nor macros.ini changes.
+    const QByteArray old = "[main]\nKeyboardLayout=pc105.kbt\n[keys]\n1E=N 61@a\n[strings]\nS1E=Hello\n";
+    QVERIFY(morva::writeFileAtomically(file("old.kbf").toStdString(), old.toStdString()));
+    const QByteArray macros = read("macros.ini");
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+    Run r = run({"dump", "old.kbf"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains("macro\tS1E\told_S1E"), r.out.constData());
+    QCOMPARE(read("old.kbf"), old);
+    QCOMPARE(read("macros.ini"), macros);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+void TestMorvaKbf::resavingAReadOnlyFileSaysWhy()
+{
+    QVERIFY(QFile::copy(file("us.kbf"), file("ro.kbf")));
+    QFile::setPermissions(file("ro.kbf"), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray before = read("ro.kbf");
+    QStringList command{"resave", "ro.kbf"};
+    if (::geteuid() == 0) {
+        // Root may write anything: run as nobody, who may read the folder.
+        if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("needs setpriv to drop root");
+        QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        for (const QString &name : QDir(m_dir->path()).entryList(QDir::Files))
+            QFile::setPermissions(file(name), QFile::permissions(file(name)) | QFileDevice::ReadOther);
+    }
+    Run r = run(command, ::geteuid() == 0);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("ro.kbf could not be written"), r.err.constData());
+    QCOMPARE(read("ro.kbf"), before);
 }
 
 void TestMorvaKbf::usage()
