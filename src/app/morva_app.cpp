@@ -45,7 +45,11 @@ int CMorvaApp::fetchProductDirectories()
 
 std::string CMorvaApp::keysymFilePath() const { return joinPath(m_keyboardDir, text(sid::KeysymFile)); }
 
-void CMorvaApp::reloadKeysymTable() { m_keysyms.reload(keysymFilePath()); }
+void CMorvaApp::reloadKeysymTable()
+{
+    m_keysyms.reload(keysymFilePath());
+    ++m_keysymReloads;
+}
 
 bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<std::string> &bundleDirs)
 {

@@ -35,6 +35,8 @@ public:
     void WinHelp(uint32_t data, unsigned command = kHelpContext);
     bool DoPromptFileName(std::string &fileName, int titleId, unsigned flags, bool open);
     void reloadKeysymTable();
+    // How often the table was reloaded: a reload reads the whole file.
+    int keysymReloads() const { return m_keysymReloads; }
     std::string keysymFilePath() const;
     std::string text(int id) const override;
     const std::string &keyboardDirectory() const override { return m_keyboardDir; }
@@ -65,6 +67,9 @@ private:
     Services &m_services;
     std::unique_ptr<CMorvaDoc> m_document;
     bool m_mainWindowWanted = false;
+
+private:
+    int m_keysymReloads = 0;
 };
 
 } // namespace morva

@@ -1,8 +1,11 @@
 #include "local_endpoint.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -17,8 +20,11 @@ namespace morva {
 
 struct LocalEndpoint::Connection {
     std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QSocketNotifier> writable; // while answers wait to be sent
     QByteArray pending;
+    QByteArray outgoing;
     bool overlong = false; // skipping the rest of a line that was too long
+    QElapsedTimer idle;    // since the last bytes arrived
 };
 
 namespace {
@@ -59,20 +65,30 @@ std::string directoryOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void sendAll(int fd, const QByteArray &bytes)
+// Sends what the socket takes now; the rest stays in "bytes". False when
+// the connection failed.
+bool sendSome(int fd, QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
         if (n <= 0)
-            return; // a peer that does not read its answers loses them
+            return false;
         done += n;
     }
+    bytes.remove(0, done);
+    return true;
 }
 
 } // namespace
+
+namespace {
+constexpr int kAcceptPauseMilliseconds = 1000;
+}
 
 LocalEndpoint::LocalEndpoint(Handler handler) : m_handler(std::move(handler)) {}
 
@@ -83,6 +99,16 @@ std::string LocalEndpoint::pathForName(const std::string &name)
     if (name.find('/') != std::string::npos)
         return name;
     return QDir::tempPath().toStdString() + "/" + name;
+}
+
+std::string LocalEndpoint::defaultPath(const std::string &name)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (!runtime.isEmpty() && runtime.startsWith('/') && ::lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0)
+        return runtime.toStdString() + "/" + name;
+    return pathForName(name + "-" + std::to_string(::geteuid()));
 }
 
 bool LocalEndpoint::listen(const std::string &path)
@@ -132,6 +158,8 @@ bool LocalEndpoint::listen(const std::string &path)
 
 void LocalEndpoint::close()
 {
+    m_idleTimer.reset();
+    m_acceptPaused = false;
     m_retired.clear();
     while (!m_connections.empty())
         drop(m_connections.begin()->first);
@@ -156,13 +184,54 @@ void LocalEndpoint::acceptPending()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting(); // the connection waits in the queue
+            break;
+        }
+        if (m_connections.size() >= kMaxConnections) {
+            ::close(fd); // the peer sees its connection closed
+            continue;
         }
         auto connection = std::make_unique<Connection>();
         connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connection->idle.start();
         QObject::connect(connection->notifier.get(), &QSocketNotifier::activated, [this, fd] { readFrom(fd); });
         m_connections[fd] = std::move(connection);
     }
+    if (m_connections.empty())
+        return;
+    if (!m_idleTimer) {
+        m_idleTimer = std::make_unique<QTimer>();
+        QObject::connect(m_idleTimer.get(), &QTimer::timeout, [this] { dropIdle(); });
+    }
+    if (!m_idleTimer->isActive())
+        m_idleTimer->start(std::max(10, m_idleMilliseconds / 4));
+}
+
+void LocalEndpoint::pauseAccepting()
+{
+    if (m_acceptPaused || !m_acceptNotifier)
+        return;
+    m_acceptPaused = true;
+    m_acceptNotifier->setEnabled(false);
+    QTimer::singleShot(kAcceptPauseMilliseconds, m_acceptNotifier.get(), [this] {
+        m_acceptPaused = false;
+        m_acceptNotifier->setEnabled(true);
+        acceptPending();
+    });
+}
+
+void LocalEndpoint::dropIdle()
+{
+    std::vector<int> idle;
+    for (const auto &[fd, connection] : m_connections) {
+        if (connection->idle.elapsed() >= m_idleMilliseconds)
+            idle.push_back(fd);
+    }
+    for (int fd : idle)
+        drop(fd);
+    if (m_connections.empty())
+        m_idleTimer->stop();
 }
 
 void LocalEndpoint::readFrom(int fd)
@@ -184,6 +253,7 @@ void LocalEndpoint::readFrom(int fd)
             return;
         }
         c.pending.append(chunk, n);
+        c.idle.restart();
         qsizetype newline;
         while ((newline = c.pending.indexOf('\n')) >= 0) {
             QByteArray line = c.pending.left(newline).trimmed();
@@ -194,13 +264,41 @@ void LocalEndpoint::readFrom(int fd)
             }
             QByteArray answer = line.size() <= kMaxLine ? m_handler(line) : QByteArray();
             if (!answer.isEmpty())
-                sendAll(fd, answer + '\n');
+                c.outgoing += answer + '\n';
         }
         if (c.pending.size() > kMaxLine) {
             c.pending.clear();
             c.overlong = true;
         }
+        // The answers of a whole read go out together: many small sends
+        // would fill the socket's buffer long before its bytes do.
+        if (!c.outgoing.isEmpty() && !sendAnswers(fd))
+            return;
     }
+}
+
+bool LocalEndpoint::sendAnswers(int fd)
+{
+    Connection &c = *m_connections.at(fd);
+    if (!sendSome(fd, c.outgoing) || c.outgoing.size() > kMaxUnsentAnswers) {
+        drop(fd); // failed, or a peer that does not read its answers
+        return false;
+    }
+    if (c.outgoing.isEmpty()) {
+        if (c.writable)
+            c.writable->setEnabled(false);
+        return true;
+    }
+    if (!c.writable) {
+        c.writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+        QObject::connect(c.writable.get(), &QSocketNotifier::activated, [this, fd] {
+            m_retired.clear();
+            if (m_connections.count(fd))
+                sendAnswers(fd);
+        });
+    }
+    c.writable->setEnabled(true);
+    return true;
 }
 
 void LocalEndpoint::drop(int fd)
@@ -212,6 +310,10 @@ void LocalEndpoint::drop(int fd)
     // now and deleted on the next call.
     found->second->notifier->setEnabled(false);
     m_retired.push_back(std::move(found->second->notifier));
+    if (found->second->writable) {
+        found->second->writable->setEnabled(false);
+        m_retired.push_back(std::move(found->second->writable));
+    }
     m_connections.erase(found);
     ::close(fd);
 }

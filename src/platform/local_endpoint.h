@@ -12,6 +12,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace morva {
 
@@ -28,6 +29,11 @@ public:
     // Where a name without "/" lives: the temporary directory, as QLocalServer
     // and QLocalSocket place it.
     static std::string pathForName(const std::string &name);
+    // The editor's own path: "<name>" in $XDG_RUNTIME_DIR when that is a
+    // folder of this user's that only this user can enter, otherwise
+    // "<name>-<uid>" in the temporary directory (a name that no other user's
+    // file can hold by chance, unlike one made from $USER).
+    static std::string defaultPath(const std::string &name);
 
     // Listens at the path, readable and writable by this user only. False
     // when another program answers there, or the path cannot be taken; a
@@ -38,12 +44,25 @@ public:
 
     // A line longer than this is dropped unanswered.
     static constexpr int kMaxLine = 4096;
+    // More connections at once are closed as they come; a connection that
+    // sends nothing for the idle time is closed.
+    static constexpr size_t kMaxConnections = 32;
+    // Answers a peer leaves unread beyond this close its connection.
+    static constexpr qsizetype kMaxUnsentAnswers = 1024 * 1024;
+    void setIdleTimeout(int milliseconds) { m_idleMilliseconds = milliseconds; }
+    size_t connectionCount() const { return m_connections.size(); }
+    // Accepting pauses for a moment when the process has no descriptor
+    // left, rather than being woken again at once by the same connection.
+    bool acceptPaused() const { return m_acceptPaused; }
 
 private:
     struct Connection;
     void acceptPending();
     void readFrom(int fd);
     void drop(int fd);
+    void dropIdle();
+    bool sendAnswers(int fd);
+    void pauseAccepting();
 
     Handler m_handler;
     int m_fd = -1;
@@ -52,6 +71,9 @@ private:
     std::unique_ptr<QSocketNotifier> m_acceptNotifier;
     std::map<int, std::unique_ptr<Connection>> m_connections;
     std::vector<std::unique_ptr<QSocketNotifier>> m_retired;
+    std::unique_ptr<QTimer> m_idleTimer;
+    int m_idleMilliseconds = 30000;
+    bool m_acceptPaused = false;
 };
 
 } // namespace morva

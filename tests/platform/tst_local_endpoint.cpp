@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,6 +31,18 @@ public:
     }
     ~Client() { ::close(m_fd); }
     bool connected() const { return m_connected; }
+    // Whether the endpoint closed this connection (end of file on reading).
+    bool closedByPeer()
+    {
+        for (int i = 0; i < 100; ++i) {
+            char c;
+            ssize_t n = ::read(m_fd, &c, 1);
+            if (n == 0)
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
     void write(const QByteArray &bytes) { QCOMPARE(::write(m_fd, bytes.constData(), bytes.size()), bytes.size()); }
     // What arrived so far, letting the endpoint's event loop run.
     QByteArray answers(int lines)
@@ -67,6 +81,10 @@ private slots:
     void aListeningEditorKeepsItsPath();
     void aStaleSocketIsReplacedAndOtherFilesAreNot();
     void aNameLivesInTheTemporaryDirectory();
+    void theEditorsPathIsPrivateToItsUser_data();
+    void theEditorsPathIsPrivateToItsUser();
+    void connectionsAreCappedAndIdleOnesClosed();
+    void withNoDescriptorLeftAcceptingPausesInsteadOfSpinning();
 
 private:
     std::string path(const char *name) const { return m_dir.filePath(name).toStdString(); }
@@ -89,6 +107,11 @@ void TestLocalEndpoint::answersEachLineInOrder()
     Client second(path("a"));
     second.write("again\n");
     QCOMPARE(second.answers(1), QByteArray("<again>\n"));
+
+    // A burst larger than one read.
+    Client third(path("a"));
+    third.write(QByteArray("KEYSYMEDITOR\n").repeated(500));
+    QCOMPARE(third.answers(500), QByteArray("<KEYSYMEDITOR>\n").repeated(500));
 }
 
 void TestLocalEndpoint::anOverlongLineIsDroppedAndTheNextAnswered()
@@ -163,6 +186,83 @@ void TestLocalEndpoint::aNameLivesInTheTemporaryDirectory()
 {
     QCOMPARE(LocalEndpoint::pathForName("Morva-ann"), QDir::tempPath().toStdString() + "/Morva-ann");
     QCOMPARE(LocalEndpoint::pathForName("/run/x"), std::string("/run/x"));
+}
+
+void TestLocalEndpoint::theEditorsPathIsPrivateToItsUser_data()
+{
+    QTest::addColumn<QString>("runtime"); // $XDG_RUNTIME_DIR: "" unset, "private", "open" (0755)
+    QTest::addColumn<bool>("inRuntime");
+    QTest::newRow("a private runtime folder") << "private" << true;
+    QTest::newRow("no runtime folder") << "" << false;
+    QTest::newRow("a runtime folder others may enter") << "open" << false;
+    QTest::newRow("a relative runtime folder") << "relative" << false;
+}
+
+void TestLocalEndpoint::theEditorsPathIsPrivateToItsUser()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, inRuntime);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir folder;
+    QFile::setPermissions(folder.path(), runtime == "open" ? QFileDevice::Permissions(0x7755) : QFileDevice::Permissions(0x7700));
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime == "relative" ? QByteArray("run/user") : folder.path().toLocal8Bit());
+    const std::string path = LocalEndpoint::defaultPath("Morva");
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    if (inRuntime)
+        QCOMPARE(path, folder.path().toStdString() + "/Morva");
+    else // never the name another user's file could hold ($USER, or none)
+        QCOMPARE(path, QDir::tempPath().toStdString() + "/Morva-" + std::to_string(::geteuid()));
+}
+
+void TestLocalEndpoint::connectionsAreCappedAndIdleOnesClosed()
+{
+    LocalEndpoint endpoint(echoHandler);
+    endpoint.setIdleTimeout(200);
+    QVERIFY(endpoint.listen(path("cap")));
+    std::vector<std::unique_ptr<Client>> clients;
+    for (size_t i = 0; i < LocalEndpoint::kMaxConnections + 5; ++i) {
+        clients.push_back(std::make_unique<Client>(path("cap")));
+        QVERIFY(clients.back()->connected());
+        QTest::qWait(2); // lets the endpoint take it from the listen queue
+    }
+    QTRY_COMPARE(endpoint.connectionCount(), LocalEndpoint::kMaxConnections);
+    QVERIFY(clients.back()->closedByPeer());
+    // A talking connection is served; silent ones are closed after the idle
+    // time, which frees room for new ones.
+    clients[0]->write("hello\n");
+    QCOMPARE(clients[0]->answers(1), QByteArray("<hello>\n"));
+    QVERIFY(clients[1]->closedByPeer());
+    QTRY_COMPARE(endpoint.connectionCount(), size_t(0));
+    Client late(path("cap"));
+    late.write("late\n");
+    QCOMPARE(late.answers(1), QByteArray("<late>\n"));
+}
+
+void TestLocalEndpoint::withNoDescriptorLeftAcceptingPausesInsteadOfSpinning()
+{
+    LocalEndpoint endpoint(echoHandler);
+    QVERIFY(endpoint.listen(path("fds")));
+    Client waiting(path("fds"));
+    QVERIFY(waiting.connected());
+    // Use up every descriptor the process may have.
+    std::vector<int> spent;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        spent.push_back(fd);
+    QTest::qWait(50);
+    const bool paused = endpoint.acceptPaused();
+    for (int fd : spent)
+        ::close(fd);
+    QVERIFY(paused);
+    // Once descriptors are free again the waiting connection is served.
+    waiting.write("served\n");
+    QTRY_VERIFY(!endpoint.acceptPaused());
+    QCOMPARE(waiting.answers(1), QByteArray("<served>\n"));
 }
 
 QTEST_GUILESS_MAIN(TestLocalEndpoint)

@@ -123,15 +123,24 @@ void TestMainFrame::registeredMessagesFromOtherPrograms()
     QLocalSocket socket;
     socket.connectToServer(name);
     QVERIFY(socket.waitForConnected(2000));
-    socket.write("STRINGMODIF\nKEYSYMEDITOR\n");
-    socket.flush();
+    // A burst of notices is answered at once and reloads the table once,
+    // after the burst.
+    QByteArray burst = "STRINGMODIF\n";
+    for (int i = 0; i < 500; ++i)
+        burst += "KEYSYMEDITOR\n";
+    socket.write(burst);
+    QVERIFY(socket.waitForBytesWritten(2000));
+    const int reloadsBefore = f.app.app.keysymReloads();
     QByteArray answers;
-    for (int i = 0; i < 50 && answers.count('\n') < 2; ++i) {
-        QTest::qWait(20);
+    for (int i = 0; i < 500 && answers.count('\n') < 501; ++i) {
+        QTest::qWait(10);
         answers += socket.readAll();
     }
-    QCOMPARE(answers, QByteArray("0\n1\n"));
-    QVERIFY(f.app.app.m_keysyms.find("newsym"));
+    QCOMPARE(answers.count('\n'), 501);
+    QCOMPARE(answers, "0\n" + QByteArray("1\n").repeated(500));
+    QTRY_VERIFY(f.app.app.m_keysyms.find("newsym"));
+    QTest::qWait(300);
+    QCOMPARE(f.app.app.keysymReloads(), reloadsBefore + 1);
 }
 
 void TestMainFrame::statusBarShowsTheVersion()

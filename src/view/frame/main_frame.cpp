@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -549,14 +550,20 @@ void CMainFrame::rebuildRecentMenu()
 
 QString CMainFrame::localServerName() const
 {
-    QString user = qEnvironmentVariable("USER", "user");
-    return QStringLiteral("Morva-") + user;
+    return QString::fromLocal8Bit(LocalEndpoint::defaultPath("Morva"));
 }
 
 int CMainFrame::registeredMessage(const QByteArray &name)
 {
     if (name == "KEYSYMEDITOR") {
-        m_app.reloadKeysymTable();
+        // A burst of notices reloads the table once, when the burst is over.
+        if (!m_keysymReload) {
+            m_keysymReload = new QTimer(this);
+            m_keysymReload->setSingleShot(true);
+            m_keysymReload->setInterval(kKeysymReloadDelayMs);
+            connect(m_keysymReload, &QTimer::timeout, this, [this] { m_app.reloadKeysymTable(); });
+        }
+        m_keysymReload->start();
         return 1;
     }
     return 0; // "STRINGMODIF" and anything else change nothing
@@ -571,7 +578,12 @@ bool CMainFrame::listen(const QString &name)
             return QByteArray::number(registeredMessage(message));
         });
     }
-    return m_endpoint->listen(LocalEndpoint::pathForName(name.toStdString()));
+    const std::string path = LocalEndpoint::pathForName(name.toLocal8Bit().toStdString());
+    if (m_endpoint->listen(path))
+        return true;
+    // Not fatal: the editor works, only other programs cannot reach it.
+    qWarning("morva: cannot listen at %s; the keysym editor cannot notify this editor", path.c_str());
+    return false;
 }
 
 } // namespace morva

@@ -18,6 +18,8 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 
+class QTimer;
+
 namespace morva {
 
 class CMorvaApp;
@@ -110,6 +112,9 @@ private:
     std::vector<QMenu *> m_mappingMenus, m_designMenus;
     std::vector<QMenu *> m_recentMenus;
     std::unique_ptr<LocalEndpoint> m_endpoint;
+    // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
+    QTimer *m_keysymReload = nullptr;
+    static constexpr int kKeysymReloadDelayMs = 200;
     QPixmap m_toolImages;
     QPointer<CKeysymDlg> m_keysymDialog;
 };
