@@ -1,13 +1,24 @@
 // The whole open of a keyboard: a keyboard file and the layout file it
-// names, both from the input. An open either succeeds or fails cleanly; a
-// failed open writes nothing. An opened keyboard saves, the saved file opens
-// with the same keys, compose sequences, macro bindings and settings, and
-// saving it again writes the same bytes.
+// names, both from the input, with the keyboard directory's side files
+// (morva.ini, macros.ini, layouts.ini) where the input holds them, and a
+// side file that cannot be written where it asks for one. An open either
+// succeeds or fails cleanly; a failed open writes nothing; nothing is ever
+// written outside the keyboard directory. An opened keyboard saves, the
+// saved file opens with the same keys, compose sequences, macro bindings
+// and settings, and saving it again writes the same bytes.
+//
+// With MORVA_FUZZ_INPUT_MS set, an input that takes longer than that many
+// milliseconds is a finding: quadratic work shows on inputs of tens of
+// kilobytes.
 #include "fuzz_support.h"
 
 #include "platform/file_transaction.h"
 
+#include <QElapsedTimer>
+
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 using namespace morva;
@@ -31,24 +42,72 @@ auto contentOf(const CMorvaDoc &doc)
                            doc.m_unlatchedCapsLock);
 }
 
-// The save writes the layout where the keyboard names it: only inside the
-// scratch folder.
-bool layoutStaysInScratch(const std::string &name)
+// Cuts "[[name]]\n" parts out of the keyboard text: the text after such a
+// line, up to the next one, is that side file.
+std::string takeSideFile(std::string &keyboard, const std::string &name)
 {
-    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+    const std::string marker = "[[" + name + "]]\n";
+    size_t at = keyboard.find(marker);
+    if (at == std::string::npos)
+        return std::string();
+    size_t begin = at + marker.size();
+    size_t end = keyboard.find("[[", begin);
+    std::string part = keyboard.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    keyboard.erase(at, (end == std::string::npos ? keyboard.size() : end) - at);
+    return part;
+}
+
+void removeAll(const std::string &dir)
+{
+    QDir folder(QString::fromStdString(dir));
+    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFileInfo info(folder.filePath(name));
+        if (info.isDir() && !info.isSymLink())
+            QDir(info.filePath()).removeRecursively();
+        else
+            folder.remove(name);
+    }
+}
+
+int inputLimitMs()
+{
+    const char *limit = std::getenv("MORVA_FUZZ_INPUT_MS");
+    return limit ? std::atoi(limit) : 0;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static fuzz::Harness *h = new fuzz::Harness;
+    static const int limitMs = inputLimitMs();
+    QElapsedTimer timer;
+    timer.start();
+    removeAll(h->dir());
+
     auto [keyboard, layout] = fuzz::split(data, size);
-    const std::string kbf = h->dir() + "/k.kbf", kbt = h->dir() + "/l.kbt";
+    const std::string dir = h->dir();
+    for (const char *side : {"morva.ini", "macros.ini", "layouts.ini"}) {
+        std::string text = takeSideFile(keyboard, side);
+        if (!text.empty())
+            fuzz::writePlain(dir + "/" + side, text);
+    }
+    // A side file that cannot be read or written: a folder in its place.
+    if (size_t at = keyboard.find("[[unwritable "); at != std::string::npos) {
+        for (const char *side : {"morva.ini", "macros.ini", "l.kbt"}) {
+            if (keyboard.compare(at + 13, std::strlen(side), side) == 0) {
+                QFile::remove(QString::fromStdString(dir + "/" + side));
+                QDir(QString::fromStdString(dir)).mkdir(side);
+            }
+        }
+    }
+    const std::string kbf = dir + "/k.kbf";
     // Keyboards name "l.kbt" unless the input names another file.
     if (keyboard.find("KeyboardLayout") == std::string::npos)
         keyboard = "[main]\nKeyboardLayout=l.kbt\n" + keyboard;
     fuzz::writePlain(kbf, keyboard);
-    fuzz::writePlain(kbt, layout);
+    if (!QFileInfo(QString::fromStdString(dir + "/l.kbt")).isDir())
+        fuzz::writePlain(dir + "/l.kbt", layout);
+
     CMorvaDoc &doc = *h->app.document();
     doc.m_keyboardPath = kbf;
     bool opened = doc.OnOpenDocument(kbf);
@@ -56,21 +115,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readWholeFile(kbf, after);
     if (!opened && after != keyboard)
         std::abort();
-    if (!opened || !layoutStaysInScratch(doc.m_layoutName))
-        return 0;
-    const auto read = contentOf(doc);
-    doc.SetModifiedFlag();
-    if (!doc.DoSave(kbf))
-        return 0; // too many entries, for one: refused with a message
-    std::string first, second;
-    readWholeFile(kbf, first);
-    if (!doc.OnOpenDocument(kbf) || contentOf(doc) != read)
+    if (opened) {
+        const auto read = contentOf(doc);
+        doc.SetModifiedFlag();
+        if (doc.DoSave(kbf)) { // a refused save (too many entries, for one) says so and writes nothing
+            std::string first, second;
+            readWholeFile(kbf, first);
+            if (!doc.OnOpenDocument(kbf) || contentOf(doc) != read)
+                std::abort();
+            doc.SetModifiedFlag();
+            if (!doc.DoSave(kbf))
+                std::abort();
+            readWholeFile(kbf, second);
+            if (second != first)
+                std::abort();
+        }
+    }
+    if (h->wroteOutside())
         std::abort();
-    doc.SetModifiedFlag();
-    if (!doc.DoSave(kbf))
+    if (limitMs > 0 && timer.elapsed() > limitMs) {
+        std::fprintf(stderr, "one input took %lld ms (limit %d ms)\n", static_cast<long long>(timer.elapsed()), limitMs);
         std::abort();
-    readWholeFile(kbf, second);
-    if (second != first)
-        std::abort();
+    }
     return 0;
 }

@@ -23,17 +23,26 @@ public:
     bool prompt(const FilePromptRequest &, std::string &) override { return false; }
 };
 
-// An application whose keyboard directory is a scratch folder of its own.
+// An application whose keyboard directory is a scratch folder of its own,
+// alone inside a folder of the harness's, so that a file written outside the
+// keyboard directory shows.
 struct Harness {
     Harness()
     {
+        QDir(outer.path()).mkdir("keyboards");
         directories.dirs = {{0, dir()}, {2, dir()}, {3, dir()}};
         wireServices(services, {messages, prompt, names, directories, settings, screen, layout});
         app.m_installDir = app.m_keyboardDir = app.m_auxiliaryDir = dir();
         app.createDocument();
     }
-    std::string dir() const { return scratch.path().toStdString(); }
-    QTemporaryDir scratch;
+    std::string dir() const { return outer.filePath("keyboards").toStdString(); }
+    // Whether anything but the keyboard directory appeared beside it.
+    bool wroteOutside() const
+    {
+        return QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+               != QStringList{"keyboards"};
+    }
+    QTemporaryDir outer;
     QuietMessages messages;
     NoPrompt prompt;
     PcKeyNames names;

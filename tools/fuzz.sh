@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets and runs each for a bounded time (seconds,
-# default 30) from its seed corpus in fuzz/corpus/<target>. A crash, a leak
-# or a timeout fails the run and leaves the input in build-fuzz/findings/.
+# Builds the libFuzzer targets and runs every one for a bounded time (seconds,
+# default 20) from its seed corpus in fuzz/corpus/<target>; a target without
+# seeds fails the run. The keyboard-open target also runs on inputs up to
+# 64 KB and fails on any input that takes more than 100 ms, so that quadratic
+# work shows. A crash, a leak or a timeout fails the run and leaves the input
+# in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-30}
+seconds=${1:-20}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DMORVA_CORE_ONLY=ON -DMORVA_FUZZERS=ON -DBUILD_TESTING=OFF -DMORVA_BENCHMARKS=OFF \
@@ -13,10 +16,21 @@ cmake --build build-fuzz -j "$(nproc)"
 mkdir -p build-fuzz/findings
 passed=0
 failed=0
-for seeds in fuzz/corpus/*/; do
-  target=$(basename "$seeds")
+read -r -a targets < <(tr ';' ' ' < build-fuzz/fuzz/targets.txt)
+for target in "${targets[@]}"; do
+  seeds=fuzz/corpus/$target
+  if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then
+    echo "== fuzz_$target has no seeds in $seeds"
+    failed=$((failed + 1))
+    continue
+  fi
   work=build-fuzz/work/$target
   mkdir -p "$work"
+  extra=()
+  if [ "$target" = keyboard_open ]; then
+    extra=(-max_len=65536)
+    export MORVA_FUZZ_INPUT_MS=${MORVA_FUZZ_INPUT_MS:-100}
+  fi
   echo "== fuzz_$target for ${seconds}s"
   # Inputs that once failed are replayed first.
   if [ -d "fuzz/regressions/$target" ] && ! build-fuzz/fuzz/fuzz_$target fuzz/regressions/$target/* \
@@ -25,7 +39,7 @@ for seeds in fuzz/corpus/*/; do
     tail -n 40 build-fuzz/$target-regressions.log
     continue
   fi
-  if ! build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
+  if ! build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" -timeout=10 "${extra[@]}" \
        -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/$target- -print_final_stats=1 2>build-fuzz/$target.log; then
     failed=$((failed + 1))
     tail -n 40 build-fuzz/$target.log

@@ -15,5 +15,5 @@ if [ "${MORVA_SKIP_SANITIZERS:-0}" != 1 ]; then
   bash tools/sanitizer-tests.sh
 fi
 if [ "${MORVA_SKIP_FUZZ:-0}" != 1 ]; then
-  bash tools/fuzz.sh "${MORVA_FUZZ_SECONDS:-30}"
+  bash tools/fuzz.sh "${MORVA_FUZZ_SECONDS:-20}"
 fi

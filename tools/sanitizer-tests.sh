@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the core, the command-line tool and their tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer (clang), and runs the tests;
-# any report fails the run.
+# Builds everything (core, command-line tool, widgets, editor) and the tests
+# with AddressSanitizer and UndefinedBehaviorSanitizer (clang), and runs the
+# tests; any report fails the run. Leaks inside the system's libraries (fonts,
+# Qt's platform plugins) are suppressed by tools/lsan.supp, ours are not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DMORVA_CORE_ONLY=ON -DMORVA_BENCHMARKS=OFF \
+  -DMORVA_CORE_ONLY=OFF -DMORVA_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-asan && ctest --output-on-failure -j "$(nproc)")

@@ -1,5 +1,7 @@
 #include "local_endpoint.h"
 
+#include "line_splitter.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -21,9 +23,8 @@ namespace morva {
 struct LocalEndpoint::Connection {
     std::unique_ptr<QSocketNotifier> notifier;
     std::unique_ptr<QSocketNotifier> writable; // while answers wait to be sent
-    QByteArray pending;
+    LineSplitter lines{kMaxLine};
     QByteArray outgoing;
-    bool overlong = false; // skipping the rest of a line that was too long
     QElapsedTimer idle;    // since the last bytes arrived
 };
 
@@ -252,24 +253,12 @@ void LocalEndpoint::readFrom(int fd)
             drop(fd); // the peer closed, or the connection failed
             return;
         }
-        c.pending.append(chunk, n);
         c.idle.restart();
-        qsizetype newline;
-        while ((newline = c.pending.indexOf('\n')) >= 0) {
-            QByteArray line = c.pending.left(newline).trimmed();
-            c.pending.remove(0, newline + 1);
-            if (c.overlong) {
-                c.overlong = false;
-                continue;
-            }
-            QByteArray answer = line.size() <= kMaxLine ? m_handler(line) : QByteArray();
+        c.lines.feed(chunk, n, [this, &c](const QByteArray &line) {
+            QByteArray answer = m_handler(line);
             if (!answer.isEmpty())
                 c.outgoing += answer + '\n';
-        }
-        if (c.pending.size() > kMaxLine) {
-            c.pending.clear();
-            c.overlong = true;
-        }
+        });
         // The answers of a whole read go out together: many small sends
         // would fill the socket's buffer long before its bytes do.
         if (!c.outgoing.isEmpty() && !sendAnswers(fd))
