@@ -87,8 +87,9 @@ void TestMorvaStyle::wrapsTheStyleItIsGiven()
 
 void TestMorvaStyle::aNarrowToolbarShowsTheArrow()
 {
+    MorvaStyle style; // a widget does not own the style it is given
     QWidget window;
-    window.setStyle(new MorvaStyle);
+    window.setStyle(&style);
     auto *bar = new QToolBar(&window);
     bar->setStyle(window.style());
     for (int i = 0; i < 20; ++i)
