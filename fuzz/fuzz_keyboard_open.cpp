@@ -7,18 +7,18 @@
 // saved file opens with the same keys, compose sequences, macro bindings
 // and settings, and saving it again writes the same bytes.
 //
-// With MORVA_FUZZ_INPUT_MS set, an input that takes longer than that many
-// milliseconds is a finding: quadratic work shows on inputs of tens of
-// kilobytes.
+// With MORVA_FUZZ_INPUT_MS set, an input that takes more processor time
+// than that many milliseconds is a finding: quadratic work shows on inputs of
+// tens of kilobytes. Processor time, not the clock: waiting for the disk to
+// sync a save is not work.
 #include "fuzz_support.h"
 
 #include "platform/file_transaction.h"
 
-#include <QElapsedTimer>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <tuple>
 
 using namespace morva;
@@ -69,6 +69,13 @@ void removeAll(const std::string &dir)
     }
 }
 
+double cpuMilliseconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 int inputLimitMs()
 {
     const char *limit = std::getenv("MORVA_FUZZ_INPUT_MS");
@@ -80,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static fuzz::Harness *h = new fuzz::Harness;
     static const int limitMs = inputLimitMs();
-    QElapsedTimer timer;
-    timer.start();
+    const double started = cpuMilliseconds();
     removeAll(h->dir());
 
     auto [keyboard, layout] = fuzz::split(data, size);
@@ -133,8 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (h->wroteOutside())
         std::abort();
-    if (limitMs > 0 && timer.elapsed() > limitMs) {
-        std::fprintf(stderr, "one input took %lld ms (limit %d ms)\n", static_cast<long long>(timer.elapsed()), limitMs);
+    const double spent = cpuMilliseconds() - started;
+    if (limitMs > 0 && spent > limitMs) {
+        std::fprintf(stderr, "one input took %.0f ms of processor time (limit %d ms)\n", spent, limitMs);
         std::abort();
     }
     return 0;

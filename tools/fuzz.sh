@@ -16,7 +16,7 @@ cmake --build build-fuzz -j "$(nproc)"
 mkdir -p build-fuzz/findings
 passed=0
 failed=0
-read -r -a targets < <(tr ';' ' ' < build-fuzz/fuzz/targets.txt)
+read -r -a targets < <(tr ';' ' ' < build-fuzz/fuzz/targets.txt; echo) 
 for target in "${targets[@]}"; do
   seeds=fuzz/corpus/$target
   if [ -z "$(ls -A "$seeds" 2>/dev/null)" ]; then

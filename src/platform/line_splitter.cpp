@@ -8,13 +8,12 @@ void LineSplitter::feed(const char *data, qsizetype size, const std::function<vo
     qsizetype start = 0, newline;
     while ((newline = m_pending.indexOf('\n', start)) >= 0) {
         const qsizetype length = newline - start;
-        if (m_overlong) {
+        // The limit counts the line as sent, blanks included, so that a
+        // line is answered or not whatever reads it arrives in.
+        if (m_overlong)
             m_overlong = false;
-        } else {
-            const QByteArray line = m_pending.mid(start, length).trimmed();
-            if (line.size() <= m_maxLine)
-                onLine(line);
-        }
+        else if (length <= m_maxLine)
+            onLine(m_pending.mid(start, length).trimmed());
         start = newline + 1;
     }
     m_pending.remove(0, start);

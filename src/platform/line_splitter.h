@@ -1,7 +1,8 @@
 #pragma once
 // The local endpoint's line protocol on the receiving side: a byte stream
 // cut into lines at "\n", each trimmed of surrounding blanks; a line longer
-// than the limit is skipped whole, up to its end, however it arrives.
+// than the limit (as sent, blanks included) is skipped whole, up to its end,
+// however it arrives.
 #include <QByteArray>
 
 #include <functional>
