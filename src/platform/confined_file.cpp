@@ -1,14 +1,13 @@
 #include "confined_file.h"
 
+#include "file_transaction.h"
 #include "paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace morva {
 
@@ -56,43 +55,17 @@ ConfinedRead readConfinedFile(const std::string &dir, const std::string &name, s
         return errno == ENOENT || errno == ENOTDIR ? ConfinedRead::Missing : ConfinedRead::Unreadable;
     if (!liesInside(dir, path))
         return ConfinedRead::Outside;
-    // Non-blocking, so that a FIFO cannot hold the open; the type is checked
-    // on the descriptor that is read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return ConfinedRead::Unreadable;
-    ConfinedRead result = ConfinedRead::Read;
-    if (::fstat(fd, &st) != 0) {
-        result = ConfinedRead::Unreadable;
-    } else if (!S_ISREG(st.st_mode)) {
-        result = ConfinedRead::NotRegular;
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        result = ConfinedRead::TooLarge;
-    } else {
-        std::string read;
-        read.reserve(static_cast<size_t>(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                result = ConfinedRead::Unreadable;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (read.size() + static_cast<size_t>(n) > maxBytes) {
-                result = ConfinedRead::TooLarge; // grew while being read
-                break;
-            }
-            read.append(buffer, static_cast<size_t>(n));
-        }
-        if (result == ConfinedRead::Read)
-            bytes = std::move(read);
+    switch (readFile(path, bytes, maxBytes)) {
+    case ReadResult::Read:
+        return ConfinedRead::Read;
+    case ReadResult::Missing:
+        return ConfinedRead::Missing;
+    case ReadResult::Refused:
+        break;
     }
-    ::close(fd);
-    return result;
+    return errno == EFBIG ? ConfinedRead::TooLarge
+           : errno == EISDIR || errno == EINVAL ? ConfinedRead::NotRegular
+                                                : ConfinedRead::Unreadable;
 }
 
 } // namespace morva
