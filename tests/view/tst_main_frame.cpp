@@ -19,6 +19,7 @@ private slots:
     void openRemembersRecentFiles();
     void keysymEditorMissingIsReported();
     void registeredMessagesFromOtherPrograms();
+    void toolbarSeparatorsStandOnlyBetweenButtons();
     void statusBarShowsTheVersion();
     void theFrameFitsTheKeyboard();
     void f1AsksForTheMainWindowAndHelpTopicsForTheIndex();
@@ -141,6 +142,20 @@ void TestMainFrame::registeredMessagesFromOtherPrograms()
     QTRY_VERIFY(f.app.app.m_keysyms.find("newsym"));
     QTest::qWait(300);
     QCOMPARE(f.app.app.keysymReloads(), reloadsBefore + 1);
+}
+
+void TestMainFrame::toolbarSeparatorsStandOnlyBetweenButtons()
+{
+    test::FrameFixture f;
+    for (bool design : {false, true}) {
+        f.frame->switchMode(design);
+        const QList<QAction *> actions = f.frame->findChild<QToolBar *>("toolbar")->actions();
+        QVERIFY(!actions.isEmpty());
+        QVERIFY(!actions.first()->isSeparator());
+        QVERIFY(!actions.last()->isSeparator());
+        for (qsizetype i = 1; i < actions.size(); ++i)
+            QVERIFY2(!(actions[i]->isSeparator() && actions[i - 1]->isSeparator()), qPrintable(QString::number(i)));
+    }
 }
 
 void TestMainFrame::statusBarShowsTheVersion()

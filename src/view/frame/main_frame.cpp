@@ -207,14 +207,20 @@ void CMainFrame::showModeMenu(bool design)
 void CMainFrame::setupToolBar(bool design)
 {
     m_toolBar->clear();
-    auto add = [this](const ToolButton &b) {
+    // A separator stands only between two groups of buttons: where the
+    // commands of a group are left out, its separators go with them.
+    bool separatorWanted = false;
+    auto add = [this, &separatorWanted](const ToolButton &b) {
         if (b.id == 0) {
-            m_toolBar->addSeparator();
+            separatorWanted = !m_toolBar->actions().isEmpty();
             return;
         }
         QAction *a = m_commands.action(b.id);
         if (!a)
             return;
+        if (separatorWanted)
+            m_toolBar->addSeparator();
+        separatorWanted = false;
         if (!m_toolImages.isNull())
             a->setIcon(QIcon(m_toolImages.copy(b.image * 16, 0, 16, 16)));
         m_toolBar->addAction(a);
