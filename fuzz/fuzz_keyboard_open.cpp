@@ -9,12 +9,14 @@
 //
 // With MORVA_FUZZ_INPUT_MS set, an input that takes more processor time
 // than that many milliseconds is a finding: quadratic work shows on inputs of
-// tens of kilobytes. Processor time, not the clock: waiting for the disk to
-// sync a save is not work.
+// tens of kilobytes. This thread's processor time, not the clock: waiting
+// for the disk to sync a save is not work. (Run it with -detect_leaks=0:
+// libFuzzer's leak hunt traces every allocation of some inputs.)
 #include "fuzz_support.h"
 
 #include "platform/file_transaction.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +74,7 @@ void removeAll(const std::string &dir)
 double cpuMilliseconds()
 {
     timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -81,13 +83,9 @@ int inputLimitMs()
     const char *limit = std::getenv("MORVA_FUZZ_INPUT_MS");
     return limit ? std::atoi(limit) : 0;
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size)
 {
-    static fuzz::Harness *h = new fuzz::Harness;
-    static const int limitMs = inputLimitMs();
-    const double started = cpuMilliseconds();
     removeAll(h->dir());
 
     auto [keyboard, layout] = fuzz::split(data, size);
@@ -139,9 +137,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (h->wroteOutside())
         std::abort();
-    const double spent = cpuMilliseconds() - started;
-    if (limitMs > 0 && spent > limitMs) {
-        std::fprintf(stderr, "one input took %.0f ms of processor time (limit %d ms)\n", spent, limitMs);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static fuzz::Harness *h = new fuzz::Harness;
+    static const int limitMs = inputLimitMs();
+    // Quadratic work is slow every time; a busy machine only now and then:
+    // an input is slow when the fastest of three runs is.
+    double fastest = 0;
+    for (int run = 0; run < (limitMs > 0 ? 3 : 1); ++run) {
+        const double started = cpuMilliseconds();
+        openAndSave(h, data, size);
+        const double spent = cpuMilliseconds() - started;
+        fastest = run == 0 ? spent : std::min(fastest, spent);
+        if (fastest <= limitMs)
+            break;
+    }
+    if (limitMs > 0 && fastest > limitMs) {
+        std::fprintf(stderr, "one input took %.0f ms of processor time (limit %d ms)\n", fastest, limitMs);
         std::abort();
     }
     return 0;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs every one for a bounded time (seconds,
 # default 20) from its seed corpus in fuzz/corpus/<target>; a target without
-# seeds fails the run. The keyboard-open target also runs on inputs up to
-# 64 KB and fails on any input that takes more than 100 ms, so that quadratic
-# work shows. A crash, a leak or a timeout fails the run and leaves the input
-# in build-fuzz/findings/.
+# seeds fails the run. The keyboard-open target runs a second time on inputs
+# up to 64 KB and fails on any input that takes more than 100 ms of
+# processor time, so that quadratic work shows. A crash, a leak or a timeout
+# fails the run and leaves the input in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -26,11 +26,6 @@ for target in "${targets[@]}"; do
   fi
   work=build-fuzz/work/$target
   mkdir -p "$work"
-  extra=()
-  if [ "$target" = keyboard_open ]; then
-    extra=(-max_len=65536)
-    export MORVA_FUZZ_INPUT_MS=${MORVA_FUZZ_INPUT_MS:-100}
-  fi
   echo "== fuzz_$target for ${seconds}s"
   # Inputs that once failed are replayed first.
   if [ -d "fuzz/regressions/$target" ] && ! build-fuzz/fuzz/fuzz_$target fuzz/regressions/$target/* \
@@ -39,7 +34,7 @@ for target in "${targets[@]}"; do
     tail -n 40 build-fuzz/$target-regressions.log
     continue
   fi
-  if ! build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" -timeout=10 "${extra[@]}" \
+  if ! build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/$target- -print_final_stats=1 2>build-fuzz/$target.log; then
     failed=$((failed + 1))
     tail -n 40 build-fuzz/$target.log
@@ -47,6 +42,16 @@ for target in "${targets[@]}"; do
     passed=$((passed + 1))
   fi
   grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build-fuzz/$target.log | tail -n 2 || true
+  if [ "$target" = keyboard_open ]; then
+    echo "== fuzz_$target on inputs up to 64 KB, 100 ms each, for ${seconds}s"
+    if ! MORVA_FUZZ_INPUT_MS=100 build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" \
+         -max_len=65536 -detect_leaks=0 -timeout=10 -rss_limit_mb=2048 \
+         -artifact_prefix=build-fuzz/findings/$target-slow- -print_final_stats=1 2>build-fuzz/$target-slow.log; then
+      failed=$((failed + 1))
+      tail -n 40 build-fuzz/$target-slow.log
+    fi
+    grep -E 'Done [0-9]+ runs' build-fuzz/$target-slow.log | tail -n 1 || true
+  fi
 done
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" = 0 ]
