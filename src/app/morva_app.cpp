@@ -79,7 +79,7 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
         break;
     }
     if (!QFileInfo::exists(QString::fromLocal8Bit(check.keyboardPath))) {
-        messages.show(messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {check.keyboardPath}, MessageButtons::Ok, sid::NotAKeyboardFile));
+        messages.show(messageById(sid::FileNotFound, MessageIcon::Warning, {check.keyboardPath}));
         return false;
     }
     m_document->m_keyboardPath = check.keyboardPath;

@@ -168,6 +168,12 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         restore();
         return false;
     }
+    // A missing file is said to be missing, not explained as a format.
+    if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
+        reportFileFailure(sid::FileNotFound, path);
+        restore();
+        return false;
+    }
     // Real keyboard files are well under 1 MB; a larger one is refused
     // before anything reads it.
     if (QFileInfo(QString::fromLocal8Bit(path)).size() > kMaxKeyboardFileBytes) {

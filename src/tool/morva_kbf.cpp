@@ -107,7 +107,7 @@ int main(int argc, char **argv)
 
     const std::string &path = args[1];
     if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
-        messages.show(messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {path}));
+        messages.show(messageById(sid::FileNotFound, MessageIcon::Warning, {path}));
         return 1;
     }
     // A dump reads only: old strings are shown converted, not stored.

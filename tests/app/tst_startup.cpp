@@ -1,3 +1,4 @@
+#include "platform/string_ids.h"
 #include "support/test_services.h"
 
 #include <QDir>
@@ -32,8 +33,8 @@ void TestStartup::refusedAndAcceptedStarts_data()
     QTest::newRow("no space: ends, no window") << "%D/small.kbf" << true << false << 0 << "";
     QTest::newRow("bad token") << "%D/small.kbf MV16" << false << false << 61221 << "";
     QTest::newRow("trailing space") << "%D/small.kbf " << false << false << 61221 << "";
-    QTest::newRow("missing file") << "%D/absent.kbf MV15" << false << false << 61222 << "%D/absent.kbf";
-    QTest::newRow("quoted path") << "\"%D/small.kbf\" MV15" << false << false << 61222 << "\"%D/small.kbf\"";
+    QTest::newRow("missing file") << "%D/absent.kbf MV15" << false << false << int(sid::FileNotFound) << "%D/absent.kbf";
+    QTest::newRow("quoted path: the quotes are part of the name") << "\"%D/small.kbf\" MV15" << false << false << int(sid::FileNotFound) << "\"%D/small.kbf\"";
     QTest::newRow("not a keyboard file") << "%D/small.kbt MV15" << false << false << 61222 << "%D/small.kbt";
 }
 
@@ -59,7 +60,9 @@ void TestStartup::refusedAndAcceptedStarts()
             QCOMPARE(r.helpContext, 0);
         } else {
             QCOMPARE(r.icon, MessageIcon::Warning);
-            QCOMPARE(r.helpContext, 61222);
+            // A missing file is said to be missing; the format is explained
+            // (with its help) only for a file that is there.
+            QCOMPARE(r.helpContext, message == sid::FileNotFound ? 0 : 61222);
             QCOMPARE(r.args, std::vector<std::string>{argument.replace("%D", d).toStdString()});
         }
     } else {

@@ -198,7 +198,9 @@ void TestMorvaKbf::usage()
 {
     QCOMPARE(run({}).code, 2);
     QCOMPARE(run({"frobnicate", "x"}).code, 2);
-    QCOMPARE(run({"dump", "absent.kbf"}).code, 1);
+    Run absent = run({"dump", "absent.kbf"});
+    QCOMPARE(absent.code, 1);
+    QVERIFY2(absent.err.contains("absent.kbf was not found."), absent.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestMorvaKbf)

@@ -3,7 +3,9 @@
 #include "view/frame/command_ids.h"
 #include "view/dialogs/layout_dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QLocalSocket>
 #include <QStatusBar>
 
@@ -20,6 +22,7 @@ private slots:
     void keysymEditorMissingIsReported();
     void registeredMessagesFromOtherPrograms();
     void toolbarSeparatorsStandOnlyBetweenButtons();
+    void theAboutBoxClosesWithOk();
     void statusBarShowsTheVersion();
     void theFrameFitsTheKeyboard();
     void f1AsksForTheMainWindowAndHelpTopicsForTheIndex();
@@ -156,6 +159,22 @@ void TestMainFrame::toolbarSeparatorsStandOnlyBetweenButtons()
         for (qsizetype i = 1; i < actions.size(); ++i)
             QVERIFY2(!(actions[i]->isSeparator() && actions[i - 1]->isSeparator()), qPrintable(QString::number(i)));
     }
+}
+
+void TestMainFrame::theAboutBoxClosesWithOk()
+{
+    test::FrameFixture f;
+    int result = -1;
+    f.frame->execDialog = [&result](QDialog &d) {
+        auto *buttons = d.findChild<QDialogButtonBox *>();
+        if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+            return int(QDialog::Rejected);
+        buttons->button(QDialogButtonBox::Ok)->click();
+        result = d.result();
+        return result;
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::AppAbout));
+    QCOMPARE(result, int(QDialog::Accepted));
 }
 
 void TestMainFrame::statusBarShowsTheVersion()

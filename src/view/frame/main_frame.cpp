@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,6 +36,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -455,15 +456,22 @@ void CMainFrame::fileOpen()
 void CMainFrame::about()
 {
     QDialog box(this);
+    box.setObjectName("about");
     box.setWindowTitle("About Morva");
-    auto *layout = new QHBoxLayout(&box);
+    auto *column = new QVBoxLayout(&box);
+    auto *row = new QHBoxLayout;
     auto *icon = new QLabel(&box);
     QImage image = xpmImage(m_app.m_resources.resource("icon128.xpm"));
     if (!image.isNull())
         icon->setPixmap(QPixmap::fromImage(image));
-    layout->addWidget(icon);
-    layout->addWidget(new QLabel(QString("<b>Morva</b><br>Keyboard mapping editor<br>Version %1")
-                                     .arg(QApplication::applicationVersion()), &box));
+    row->addWidget(icon);
+    row->addWidget(new QLabel(QString("<b>Morva</b><br>Keyboard mapping editor<br>Version %1")
+                                  .arg(QApplication::applicationVersion()), &box));
+    column->addLayout(row);
+    // A box that closes only by the window manager's button is no box.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    column->addWidget(buttons);
     execDialog(box);
 }
 
