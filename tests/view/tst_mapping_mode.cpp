@@ -2,6 +2,8 @@
 
 #include "view/frame/modifier_views.h"
 
+#include <QLabel>
+
 #include <set>
 
 using namespace morva;
@@ -74,6 +76,17 @@ void TestMappingMode::aClickSelectsAndTheReadOutFollows()
     // A click on the empty background selects nothing new.
     QTest::mouseClick(&f.view(), Qt::LeftButton, {}, QPoint(5, 200));
     QCOMPARE(viewState().selectedItem, a->m_id);
+
+    // The values read in the regular weight, not the faint light one.
+    for (int control : {1007, 1019, 1015, 1016, 1017, 1009, 1050})
+        QVERIFY2(x.fieldLabel(control)->font().weight() >= QFont::Normal, qPrintable(QString::number(control)));
+    // The first column keeps its width from one key to the next, and the
+    // longest caption fits it.
+    const int width = x.firstColumnWidth();
+    CItemW *ctrl = f.itemWithScanCode(0x11D);
+    QTest::mouseClick(&f.view(), Qt::LeftButton, {}, ctrl->m_rect.center());
+    QCOMPARE(x.firstColumnWidth(), width);
+    QVERIFY(width >= QFontMetrics(x.fieldLabel(1050)->font()).horizontalAdvance(x.field(1050)));
 }
 
 void TestMappingMode::aKeyPressRedrawsOnlyTheTwoKeysInvolved()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace morva {
@@ -38,21 +39,54 @@ QLabel *valueLabel(QWidget *parent, bool boxed)
 CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent), m_app(app), m_view(view)
 {
     auto *grid = new QGridLayout(this);
+    m_grid = grid;
     grid->setContentsMargins(6, 4, 6, 4);
     const char *titles[7] = {"Key", "Column 1", "Column 2", "Column 3", "Column 4", "Modifiers", ""};
+    // The values are what the user reads: the regular weight. The light
+    // weight marks the headings, which never change.
     for (int i = 0; i < 7; ++i) {
         m_fields[static_cast<size_t>(i)] = valueLabel(this, i != 0 && i != 5);
         m_fields[static_cast<size_t>(i)]->setObjectName(QString::number(kControls[i]));
-        m_fields[static_cast<size_t>(i)]->setFont(pictureFont(11, QFont::ExtraLight));
+        m_fields[static_cast<size_t>(i)]->setFont(pictureFont(11, QFont::Normal));
     }
+    auto heading = [this](const char *text) {
+        auto *l = new QLabel(text, this);
+        l->setFont(pictureFont(11, QFont::ExtraLight));
+        return l;
+    };
     grid->addWidget(m_fields[0], 0, 0);
     grid->addWidget(m_fields[6], 1, 0);
     for (int c = 1; c <= 4; ++c) {
-        grid->addWidget(new QLabel(titles[c], this), 0, c);
+        grid->addWidget(heading(titles[c]), 0, c);
         grid->addWidget(m_fields[static_cast<size_t>(c)], 1, c);
     }
-    grid->addWidget(new QLabel(titles[5], this), 0, 5);
+    grid->addWidget(heading(titles[5]), 0, 5);
     grid->addWidget(m_fields[5], 1, 5);
+}
+
+QLabel *CModx::fieldLabel(int control) const
+{
+    for (int i = 0; i < 7; ++i) {
+        if (kControls[i] == control)
+            return m_fields[static_cast<size_t>(i)];
+    }
+    return nullptr;
+}
+
+int CModx::firstColumnWidth() const { return m_grid->columnMinimumWidth(0); }
+
+void CModx::fitFirstColumn()
+{
+    const QFontMetrics metrics(m_fields[0]->font());
+    int widest = 0;
+    for (const auto &key : m_view.document().m_keys) {
+        const std::string caption = m_app.services().strings
+                                        ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, std::to_string(key->m_scanCode)})
+                                        : key->m_keyName;
+        for (const std::string &text : {key->m_keyName, key->m_keyLabel, caption})
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromLocal8Bit(text)));
+    }
+    m_grid->setColumnMinimumWidth(0, widest + 2 * m_fields[0]->frameWidth() + 4);
 }
 
 QString CModx::field(int control) const
@@ -77,6 +111,7 @@ void CModx::onUpdate()
     CKeyW *key = m_view.keyOfItem(item);
     if (!key)
         return;
+    fitFirstColumn();
     auto set = [this](int i, const std::string &s) { m_fields[static_cast<size_t>(i)]->setText(QString::fromLocal8Bit(s)); };
     set(0, key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel);
     for (int c = 0; c < 4; ++c)

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -20,11 +21,18 @@ public:
     void onUpdate();
     // 1007 label or name, 1019/1015/1016/1017 keysym names, 1009 modifiers, 1050 caption.
     QString field(int control) const;
+    QLabel *fieldLabel(int control) const;
+    // The width the first column keeps whichever key is shown.
+    int firstColumnWidth() const;
 
 private:
+    // Wide enough for the longest name, label and caption of the keyboard,
+    // so the fields do not move from one key to the next.
+    void fitFirstColumn();
     CMorvaApp &m_app;
     CMorvaView &m_view;
     std::array<QLabel *, 7> m_fields{};
+    QGridLayout *m_grid = nullptr;
 };
 
 class CModcap : public QWidget {
