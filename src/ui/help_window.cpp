@@ -3,6 +3,7 @@
 #include "app/help_request.h"
 #include "platform/help_file.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -34,9 +35,22 @@ void HelpWindow::showTopic(uint32_t context)
 void HelpWindow::showContext(const std::string &helpFilePath, uint32_t context)
 {
     m_path = helpFilePath;
+    // Asked from a modal dialog, help belongs to that dialog: a modal dialog
+    // blocks every window but its own, so help elsewhere could not be used
+    // until the dialog closed.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (m_window && m_window->parentWidget() != owner) {
+        const QRect where = m_window->geometry();
+        m_window->setParent(owner, Qt::Window);
+        m_window->setGeometry(where);
+    }
     if (!m_window) {
-        m_window = new QDialog(nullptr, Qt::Window);
+        m_window = new QDialog(owner, Qt::Window);
+        m_window->setObjectName("help");
         m_window->setAttribute(Qt::WA_DeleteOnClose);
+        // Help alone does not keep the program running once its main window
+        // has closed.
+        m_window->setAttribute(Qt::WA_QuitOnClose, false);
         m_window->resize(520, 420);
         auto *layout = new QVBoxLayout(m_window);
         m_browser = new QTextBrowser(m_window);

@@ -16,6 +16,8 @@ public:
     ~HelpWindow() override;
     void showContext(const std::string &helpFilePath, uint32_t context) override;
     void quit() override;
+    // The window, while it exists (for tests).
+    QDialog *window() const { return m_window.data(); }
 
 private:
     void showTopic(uint32_t context);
