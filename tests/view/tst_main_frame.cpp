@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QLocalSocket>
+#include <QScreen>
 #include <QStatusBar>
 
 using namespace morva;
@@ -206,6 +207,15 @@ void TestMainFrame::theFrameFitsTheKeyboard()
     // menus, toolbar and read-out need.
     QTRY_COMPARE(f.view().height(), 110);
     QCOMPARE(f.view().width(), std::max(230, f.frame->minimumSizeHint().width()));
+    // From a frame too small for the read-out (as the first window starts),
+    // the read-out takes its height back after the fit: a taller keyboard
+    // still keeps its own height.
+    f.doc().m_bounds = Rect{10, 10, 220, 300};
+    f.frame->resize(f.frame->minimumSizeHint().width(), 120);
+    f.frame->fitFrameToKeyboard();
+    QTRY_COMPARE(f.view().height(), 310);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(free.contains(f.frame->frameGeometry().topLeft()));
     // A maximised frame is left alone.
     f.frame->showMaximized();
     QTRY_VERIFY(f.frame->isMaximized());

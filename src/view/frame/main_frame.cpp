@@ -366,13 +366,27 @@ void CMainFrame::fitFrameToKeyboard()
     if (r == Rect{} || isMaximized())
         return;
     // Lay the panes out for the current size first, so that the view's size
-    // is what this frame size gives it, shown or not.
-    layout()->activate();
-    layoutPanes();
-    const QSize client = m_view->size();
-    resize(size() + QSize(r.right - client.width(), r.bottom - client.height()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // is what this frame size gives it, shown or not. A small frame gives
+    // the lower pane almost nothing, which it takes back once the frame is
+    // larger: measure again until the view keeps the keyboard's size.
+    for (int pass = 0; pass < 3; ++pass) {
+        layout()->activate();
+        layoutPanes();
+        const QSize client = m_view->size();
+        const QSize missing(r.right - client.width(), r.bottom - client.height());
+        if (missing.isNull())
+            break;
+        resize(size() + missing);
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // Never larger than the screen's free area, and all of it on it.
+        const QRect free = screen->availableGeometry();
+        const QSize decorations = frameGeometry().size() - geometry().size();
+        resize(size().boundedTo(free.size() - decorations));
+        QRect placed(QPoint(), size() + decorations);
+        placed.moveCenter(free.center());
+        move(std::max(placed.left(), free.left()), std::max(placed.top(), free.top()));
+    }
     if (viewState().designMode)
         modcap()->clearTexts();
     updateAllViews();
