@@ -1,6 +1,10 @@
+#include "platform/key_names.h"
+#include "platform/profile.h"
 #include "support/test_services.h"
 
 #include <QTest>
+
+#include <set>
 
 using namespace morva;
 
@@ -10,6 +14,7 @@ private slots:
     void init() { KeyNamer::resetOnceFlag(); }
     void opensKeysLabelsAndBindings();
     void labelsComeFromTheSectionOfTheDesktopLayout();
+    void theBundledLabelTableHasEverySectionItNames();
     void refusedOpens_data();
     void refusedOpens();
     void unnamedScanCodesAreToldOnce();
@@ -143,6 +148,27 @@ void TestKeyboardOpen::unnamedScanCodesAreToldOnce()
     QCOMPARE(t.doc().keyOfScanCode(0x70)->m_keyName, std::string("70"));
     QCOMPARE(t.doc().outlineWithKeyIndex(0)->m_caption, std::string("70"));
     QCOMPARE(t.doc().keyOfScanCode(0x70)->m_binding.m_keysymName[0], std::string("a"));
+}
+
+// The bundled layout table names only morva.ini sections that exist, and
+// every label there belongs to a key the key-name service knows.
+void TestKeyboardOpen::theBundledLabelTableHasEverySectionItNames()
+{
+    Profile profile;
+    const std::string table = MORVA_DATA_DIR "/layouts.ini", labels = MORVA_DATA_DIR "/morva.ini";
+    std::set<std::string> keyNames;
+    PcKeyNames names;
+    for (int scan = 1; scan < 0x200; ++scan)
+        keyNames.insert(names.keyName(scan));
+    const std::vector<std::string> layouts = profile.keyNames(table, "Layouts", 4096);
+    QVERIFY(!layouts.empty());
+    for (const std::string &layout : layouts) {
+        const std::string section = profile.getString(table, "Layouts", layout, "", 80);
+        const std::vector<std::string> keys = profile.keyNames(labels, section, 8192);
+        QVERIFY2(!keys.empty(), (layout + " names the missing section " + section).c_str());
+        for (const std::string &key : keys)
+            QVERIFY2(keyNames.count(key), (section + ": no key is named " + key).c_str());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKeyboardOpen)

@@ -1,6 +1,8 @@
 #include "frame_fixture.h"
 
 #include "view/frame/modifier_views.h"
+#include "view/keyboard/key_label_fit.h"
+#include "view/widgets/fonts.h"
 
 #include <QLabel>
 
@@ -18,6 +20,8 @@ private slots:
     void aKeyPressRedrawsOnlyTheTwoKeysInvolved();
     void facesAreRenderedOnce();
     void switchingModesLeavesNoKeySelected();
+    void labelsShrinkThenWrapBeforeTheyAreCut_data();
+    void labelsShrinkThenWrapBeforeTheyAreCut();
 };
 
 void TestMappingMode::eachKeyBecomesAnItemAtItsOutline()
@@ -138,6 +142,50 @@ void TestMappingMode::switchingModesLeavesNoKeySelected()
     for (const auto &item : f.view().items())
         QCOMPARE(item->m_pressed, 0);
     QCOMPARE(f.frame->modx()->field(1007), QString());
+}
+
+void TestMappingMode::labelsShrinkThenWrapBeforeTheyAreCut_data()
+{
+    // The room inside caps of the bundled layout (one unit is 40 pixels).
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("width");
+    QTest::newRow("a letter") << "A" << 32;
+    QTest::newRow("Right Ctrl on a 1.25 unit cap") << "Right Ctrl" << 42;
+    QTest::newRow("Left Windows on a 1.25 unit cap") << "Left Windows" << 42;
+    QTest::newRow("Num Enter on a one unit cap") << "Num Enter" << 32;
+    QTest::newRow("Scroll Lock on a one unit cap") << "Scroll Lock" << 32;
+    QTest::newRow("one long word") << "Feststelltaste" << 32;
+}
+
+// Whatever fonts the machine has: a label that fits on one line keeps the
+// full size; one that does not is shrunk, then wrapped at a blank, and cut
+// only when a single word is wider than the cap at the smallest size.
+void TestMappingMode::labelsShrinkThenWrapBeforeTheyAreCut()
+{
+    QFETCH(QString, label);
+    QFETCH(int, width);
+    const int height = 34;
+    const FittedLabel fitted = fitLabel(label, width, height);
+    QCOMPARE(fitted.lines.join(' '), label);
+    QVERIFY(fitted.font.pixelSize() >= kMinLabelPixelSize && fitted.font.pixelSize() <= kLabelPixelSize);
+    auto widthAt = [&label](int size) { return QFontMetrics(pictureFont(size)).horizontalAdvance(label); };
+    if (widthAt(kLabelPixelSize) <= width) {
+        QCOMPARE(fitted.lines.size(), qsizetype(1));
+        QCOMPARE(fitted.font.pixelSize(), kLabelPixelSize);
+        return;
+    }
+    if (widthAt(kMinLabelPixelSize) <= width) {
+        QCOMPARE(fitted.lines.size(), qsizetype(1)); // shrunk, not wrapped
+        QVERIFY(widthAt(fitted.font.pixelSize() + 1) > width);
+    } else if (label.contains(' ')) {
+        QCOMPARE(fitted.lines.size(), qsizetype(2));
+    }
+    // Wrapped lines that can fit at the smallest size do fit.
+    const QFontMetrics smallest(pictureFont(kMinLabelPixelSize)), used(fitted.font);
+    for (const QString &line : fitted.lines) {
+        if (smallest.horizontalAdvance(line) <= width)
+            QVERIFY2(used.horizontalAdvance(line) <= width, qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestMappingMode)

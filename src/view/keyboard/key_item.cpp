@@ -1,6 +1,6 @@
 #include "key_item.h"
 
-#include "view/widgets/fonts.h"
+#include "view/keyboard/key_label_fit.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -37,12 +37,17 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
         p.setPen(QPen(QColor(128, 128, 128), 1));
         p.setBrush(faceColour);
         p.drawRoundedRect(QRectF(2, 2, w - 5, h - 5), (w / 3) / 2.0, (h / 3) / 2.0);
-        const QFont font = pictureFont(10);
-        p.setFont(font);
+        // The label shrinks, then wraps at a blank, before it is cut.
+        const FittedLabel label = fitLabel(text, w - 8, h - 6);
+        p.setFont(label.font);
         p.setPen(textColour);
-        const int fontHeight = QFontMetrics(font).height();
+        const int lineHeight = QFontMetrics(label.font).height();
         p.setClipRect(QRect(3, 3, w - 6, h - 6));
-        p.drawText(QRect(0, h / 2 - fontHeight / 2, w, fontHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
+        int top = h / 2 - lineHeight * static_cast<int>(label.lines.size()) / 2;
+        for (const QString &line : label.lines) {
+            p.drawText(QRect(0, top, w, lineHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
+            top += lineHeight;
+        }
     }
     return QImage(pixels, w, h, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
 }

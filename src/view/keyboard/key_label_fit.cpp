@@ -1,0 +1,55 @@
+#include "key_label_fit.h"
+
+#include "view/widgets/fonts.h"
+
+#include <QFontMetrics>
+
+#include <cstdlib>
+#include <vector>
+
+namespace morva {
+
+namespace {
+// The split at the blank nearest the middle, so both lines are short.
+QStringList splitAtMiddleBlank(const QString &text)
+{
+    int best = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == ' ' && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2)))
+            best = i;
+    }
+    if (best < 0)
+        return {text};
+    return {text.left(best).trimmed(), text.mid(best + 1).trimmed()};
+}
+
+bool fits(const QFontMetrics &metrics, const QStringList &lines, int width, int height)
+{
+    if (metrics.height() * lines.size() > height)
+        return false;
+    for (const QString &line : lines) {
+        if (metrics.horizontalAdvance(line) > width)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+FittedLabel fitLabel(const QString &text, int width, int height)
+{
+    const QStringList two = splitAtMiddleBlank(text);
+    std::vector<QStringList> tries{QStringList{text}};
+    if (two.size() == 2)
+        tries.push_back(two);
+    for (const QStringList &lines : tries) {
+        for (int size = kLabelPixelSize; size >= kMinLabelPixelSize; --size) {
+            QFont font = pictureFont(size);
+            if (fits(QFontMetrics(font), lines, width, height))
+                return {font, lines};
+        }
+    }
+    // Nothing fits: the smallest size, on two lines where there is a blank.
+    return {pictureFont(kMinLabelPixelSize), two};
+}
+
+} // namespace morva
