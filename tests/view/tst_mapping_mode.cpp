@@ -2,6 +2,8 @@
 
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/key_label_fit.h"
+#include "view/keyboard/key_legends.h"
+#include "view/frame/command_ids.h"
 #include "view/widgets/fonts.h"
 
 #include <QLabel>
@@ -20,6 +22,9 @@ private slots:
     void aKeyPressRedrawsOnlyTheTwoKeysInvolved();
     void facesAreRenderedOnce();
     void switchingModesLeavesNoKeySelected();
+    void legendsAreTheCharactersOfTheColumns_data();
+    void legendsAreTheCharactersOfTheColumns();
+    void legendsFollowBindingsAndTheViewOption();
     void labelsShrinkThenWrapBeforeTheyAreCut_data();
     void labelsShrinkThenWrapBeforeTheyAreCut();
 };
@@ -142,6 +147,59 @@ void TestMappingMode::switchingModesLeavesNoKeySelected()
     for (const auto &item : f.view().items())
         QCOMPARE(item->m_pressed, 0);
     QCOMPARE(f.frame->modx()->field(1007), QString());
+}
+
+void TestMappingMode::legendsAreTheCharactersOfTheColumns_data()
+{
+    QTest::addColumn<QString>("binding");
+    QTest::addColumn<QStringList>("legends");
+    QTest::newRow("letter") << "R 61@a 41@A" << QStringList{"a", "A", "", ""};
+    QTest::newRow("four columns, Latin-1 and beyond") << "S 65@e 45@E e9@eacute 20ac@EuroSign"
+                                                      << QStringList{"e", "E", QString::fromUtf8("é"), QString::fromUtf8("€")};
+    QTest::newRow("no character: a short name") << "R ff1b@Escape 0@NoSymbol ffe1@Shift_L"
+                                                << QStringList{"Esca", "", "Shif", ""};
+    QTest::newRow("a short name stays whole") << "R ff0d@Return" << QStringList{"Retu", "", "", ""};
+    QTest::newRow("nothing bound") << "N" << QStringList{"", "", "", ""};
+}
+
+void TestMappingMode::legendsAreTheCharactersOfTheColumns()
+{
+    QFETCH(QString, binding);
+    QFETCH(QStringList, legends);
+    const KeyLegends got = keyLegends(CXsym(binding.toStdString()));
+    QCOMPARE((QStringList{got[0], got[1], got[2], got[3]}), legends);
+}
+
+void TestMappingMode::legendsFollowBindingsAndTheViewOption()
+{
+    test::FrameFixture f;
+    CItemW *a = f.itemWithScanCode(0x1E);
+    auto faceNow = [&f, a] {
+        f.view().repaint();
+        QCoreApplication::processEvents();
+        return a->face(false);
+    };
+    // On by default.
+    QVERIFY(f.frame->commands().action(cmd::KeysymLegends)->isChecked());
+    const QImage withLegends = faceNow();
+    QVERIFY(!withLegends.isNull());
+
+    // Switched off: the face without legends, and the choice remembered.
+    QVERIFY(f.frame->commands().trigger(cmd::KeysymLegends));
+    QVERIFY(!f.frame->commands().action(cmd::KeysymLegends)->isChecked());
+    const QImage plain = faceNow();
+    QVERIFY(plain != withLegends);
+    QCOMPARE(f.app.settings.value(CMainFrame::kLegendsSetting), std::optional<std::string>("0"));
+
+    // On again: the same face as before.
+    QVERIFY(f.frame->commands().trigger(cmd::KeysymLegends));
+    QCOMPARE(faceNow(), withLegends);
+    QCOMPARE(f.app.settings.value(CMainFrame::kLegendsSetting), std::optional<std::string>("1"));
+
+    // A new binding shows without a restart.
+    f.doc().setKeyBinding(*f.doc().keyOfScanCode(0x1E), CXsym("S 62@b 42@B"));
+    const QImage rebound = faceNow();
+    QVERIFY(rebound != withLegends && rebound != plain);
 }
 
 void TestMappingMode::labelsShrinkThenWrapBeforeTheyAreCut_data()

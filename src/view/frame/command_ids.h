@@ -15,6 +15,7 @@ enum : int {
     Macros = 32785,
     KeyboardSettings = 32786,
     GridStep = 32787,
+    KeysymLegends = 32790,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

@@ -88,6 +88,11 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
         QSize s = screen->size();
         setGeometry(s.width() / 3, s.height() / 3, s.width() / 3, s.height() / 3);
     }
+    // Keysym legends are shown unless the user switched them off.
+    if (const SettingsStore *settings = m_app.services().settings) {
+        if (auto legends = settings->value(kLegendsSetting))
+            m_view->setShowsLegends(*legends != "0");
+    }
     createCommands();
     buildMenus();
     showModeMenu(false);
@@ -140,6 +145,8 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); });
     m_commands.add(cmd::KeysymEditor, "Keysym &Editor...", [this] { runKeysymEditor(); }, [this] { return !hasKeysymDialog(); });
     m_commands.add(cmd::MappingMode, "&Mapping Mode", [this] { switchMode(false); }, design, M::Radio, mapping);
+    m_commands.add(cmd::KeysymLegends, "Keysym &Legends", [this] { showLegends(!m_view->showsLegends()); }, mapping,
+                   M::Check, [this] { return m_view->showsLegends(); });
     m_commands.add(cmd::DesignMode, "&Design Mode", [this] { switchMode(true); }, mapping, M::Radio, design);
     m_commands.add(cmd::NewOutline, "&New Outline", [this] { m_view->newOutlineCommand(); }, design);
     m_commands.add(cmd::DeleteOutline, "&Delete Outline", [this] { m_view->deleteSelectedOutlineCommand(); },
@@ -465,6 +472,14 @@ void CMainFrame::fileOpen()
     if (!m_app.DoPromptFileName(name, sid::OpenTitle, PromptFileMustExist | PromptHideReadOnly, true))
         return;
     openKeyboard(name);
+}
+
+void CMainFrame::showLegends(bool show)
+{
+    m_view->setShowsLegends(show);
+    if (m_app.services().settings)
+        m_app.services().settings->setValue(kLegendsSetting, show ? "1" : "0");
+    m_commands.update();
 }
 
 void CMainFrame::about()

@@ -54,6 +54,9 @@ public:
     void fileOpen();
     bool openKeyboard(const std::string &path);
     void about();
+    // Keysym legends on the caps, on or off; remembered in the settings.
+    void showLegends(bool show);
+    static constexpr const char *kLegendsSetting = "View/KeysymLegends";
     void runKeysymEditor();
     void keyboardSettings();
     void gridStep();

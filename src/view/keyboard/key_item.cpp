@@ -1,6 +1,7 @@
 #include "key_item.h"
 
 #include "view/keyboard/key_label_fit.h"
+#include "view/widgets/fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,7 +15,24 @@ QString CItemW::text() const
     return QString::fromLocal8Bit(m_keyLabel.empty() ? m_keyName : m_keyLabel);
 }
 
-QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour)
+namespace {
+constexpr int kLegendPixelSize = 8;
+
+void drawLegends(QPainter &p, int w, int h, const KeyLegends &legends)
+{
+    const QFont font = pictureFont(kLegendPixelSize);
+    p.setFont(font);
+    const int lineHeight = QFontMetrics(font).height();
+    const QRect top(5, 3, w - 10, lineHeight), bottom(5, h - 4 - lineHeight, w - 10, lineHeight);
+    p.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, legends[0]);
+    p.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, legends[1]);
+    p.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, legends[2]);
+    p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, legends[3]);
+}
+} // namespace
+
+QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
+                     const KeyLegends *legends)
 {
     if (w <= 0 || h <= 0)
         return QImage();
@@ -48,18 +66,27 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
             p.drawText(QRect(0, top, w, lineHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
             top += lineHeight;
         }
+        if (legends)
+            drawLegends(p, w, h, *legends);
     }
     return QImage(pixels, w, h, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
 }
 
-void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours)
+void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends)
 {
+    // A binding changed, or legends were switched on or off: new faces.
+    if ((legends != nullptr) != m_showsLegends || (legends && *legends != m_legends)) {
+        m_showsLegends = legends != nullptr;
+        m_legends = legends ? *legends : KeyLegends();
+        m_normalFace = m_pressedFace = QImage();
+    }
     // Each face is rendered the first time it is shown, and only then.
     QImage &image = m_pressed ? m_pressedFace : m_normalFace;
     if (image.isNull() && m_rect.width() > 0 && m_rect.height() > 0) {
-        image = m_pressed ? renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black)
+        const KeyLegends *shown = m_showsLegends ? &m_legends : nullptr;
+        image = m_pressed ? renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black, shown)
                           : renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.face,
-                                          colours.whiteText ? Qt::white : Qt::black);
+                                          colours.whiteText ? Qt::white : Qt::black, shown);
         ++m_facesBuilt;
     }
     if (image.isNull())

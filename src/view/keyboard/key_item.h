@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include "view/keyboard/key_legends.h"
+
 #include <string>
 
 class QPainter;
@@ -27,8 +29,9 @@ public:
     // The label, or the key name when the label is empty.
     QString text() const;
     // Copies the face for the current state to the item's place; renders
-    // that face the first time it is needed.
-    void drawInto(QPainter &backBuffer, const KeyFaceColours &colours);
+    // that face the first time it is needed, and again when the legends
+    // (nothing: none shown) differ from those it shows.
+    void drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends = nullptr);
     const QImage &face(bool pressed) const { return pressed ? m_pressedFace : m_normalFace; }
 
     int m_id;
@@ -43,9 +46,14 @@ public:
 
 private:
     QImage m_normalFace, m_pressedFace;
+    bool m_showsLegends = false;
+    KeyLegends m_legends;
 };
 
-// Renders one face: a rounded key cap with an inner face and the centred text.
-QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour);
+// Renders one face: a rounded key cap with an inner face, the centred text
+// and, when given, the legends of the four keysym columns in the corners
+// (1 bottom left, 2 top left, 3 bottom right, 4 top right).
+QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
+                     const KeyLegends *legends = nullptr);
 
 } // namespace morva

@@ -351,10 +351,18 @@ void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
     painter.fillRect(area, m_background);
     const KeyFaceColours colours = keyFaceColours();
     for (const auto &item : m_items) {
-        if (item->m_rect.intersects(area)) {
-            item->drawInto(painter, colours);
-        }
+        if (!item->m_rect.intersects(area))
+            continue;
+        const CKeyW *key = m_showsLegends ? keyOfItem(item.get()) : nullptr;
+        const KeyLegends legends = key ? keyLegends(key->m_binding) : KeyLegends();
+        item->drawInto(painter, colours, key ? &legends : nullptr);
     }
+}
+
+void CMorvaView::setShowsLegends(bool show)
+{
+    m_showsLegends = show;
+    update();
 }
 
 void CMorvaView::paintDesign(QPainter &painter, const QRect &area)

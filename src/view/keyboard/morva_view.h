@@ -51,6 +51,9 @@ public:
     void newOutlineCommand();
     void deleteSelectedOutlineCommand();
     void toggleArrowMove();
+    // Keysym legends on the caps of mapping mode.
+    void setShowsLegends(bool show);
+    bool showsLegends() const { return m_showsLegends; }
     bool outlineCommandsEnabled() const;
     void captureKey(int scanCode);
     void moveSelectedOutline(int virtualKey);
@@ -97,6 +100,7 @@ private:
     bool m_dragging = false;
     QPoint m_dragStart;
     Rect m_dragOrigin;
+    bool m_showsLegends = true;
 };
 
 // A rectangle of the model as Qt's.

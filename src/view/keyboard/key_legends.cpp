@@ -1,0 +1,37 @@
+#include "key_legends.h"
+
+#include "app/keysym_table.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+namespace morva {
+
+namespace {
+constexpr int kShortNameLength = 4;
+
+QString legendOf(const std::string &valueText, const std::string &name)
+{
+    const uint32_t keysym = keysymValue(valueText);
+    if (keysym == 0 || name == "NoSymbol")
+        return QString();
+    const char32_t character = xkb_keysym_to_utf32(keysym);
+    // Printable characters as they are; control characters and keysyms
+    // without a character (Escape, Shift_L) by a short name.
+    if (character >= 0x20 && character != 0x7F && !(character >= 0x80 && character < 0xA0)) {
+        const char32_t one[1] = {character};
+        return QString::fromUcs4(one, 1);
+    }
+    const QString full = QString::fromLocal8Bit(name);
+    return full.size() <= kShortNameLength + 1 ? full : full.left(kShortNameLength);
+}
+} // namespace
+
+KeyLegends keyLegends(const CXsym &binding)
+{
+    KeyLegends legends;
+    for (size_t column = 0; column < legends.size(); ++column)
+        legends[column] = legendOf(binding.m_valueText[column], binding.m_keysymName[column]);
+    return legends;
+}
+
+} // namespace morva

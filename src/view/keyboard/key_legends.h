@@ -1,0 +1,18 @@
+#pragma once
+// The legends a key cap shows for its binding, as printed keycaps do: the
+// character each keysym column produces (from libxkbcommon), or a short
+// name where it produces none; nothing for an empty column.
+#include "binding/xsym.h"
+
+#include <QString>
+
+#include <array>
+
+namespace morva {
+
+// Columns 1 to 4: plain, Shift, Mode_switch, Mode_switch with Shift.
+using KeyLegends = std::array<QString, 4>;
+
+KeyLegends keyLegends(const CXsym &binding);
+
+} // namespace morva
