@@ -160,6 +160,8 @@ void TestMappingMode::legendsAreTheCharactersOfTheColumns_data()
                                                 << QStringList{"Esca", "", "Shif", ""};
     QTest::newRow("a short name stays whole") << "R ff0d@Return" << QStringList{"Retu", "", "", ""};
     QTest::newRow("nothing bound") << "N" << QStringList{"", "", "", ""};
+    QTest::newRow("columns 3 and 4 copied from 1 and 2") << "R 31@1 21@exclam 31@1 21@exclam" << QStringList{"1", "!", "", ""};
+    QTest::newRow("no shifted keysym") << "R ffbe@F1 ffbe@F1" << QStringList{"F1", "", "", ""};
 }
 
 void TestMappingMode::legendsAreTheCharactersOfTheColumns()

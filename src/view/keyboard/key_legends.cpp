@@ -31,6 +31,15 @@ KeyLegends keyLegends(const CXsym &binding)
     KeyLegends legends;
     for (size_t column = 0; column < legends.size(); ++column)
         legends[column] = legendOf(binding.m_valueText[column], binding.m_keysymName[column]);
+    // A column that repeats another says nothing new: X servers copy
+    // columns 1 and 2 into 3 and 4, and a key without a shifted keysym
+    // repeats its first.
+    if (legends[3] == legends[1])
+        legends[3].clear();
+    if (legends[2] == legends[0])
+        legends[2].clear();
+    if (legends[1] == legends[0])
+        legends[1].clear();
     return legends;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The legends a key cap shows for its binding, as printed keycaps do: the
 // character each keysym column produces (from libxkbcommon), or a short
-// name where it produces none; nothing for an empty column.
+// name where it produces none; nothing for an empty column or for one that
+// repeats another (2 repeating 1, 3 repeating 1, 4 repeating 2).
 #include "binding/xsym.h"
 
 #include <QString>
