@@ -7,6 +7,7 @@
 #include "view/widgets/fonts.h"
 
 #include <QLabel>
+#include <QtMath>
 
 #include <set>
 
@@ -134,6 +135,13 @@ void TestMappingMode::facesAreRenderedOnce()
     // Corners: a 6-pixel wide key still draws.
     QImage tiny = renderKeyFace(6, 6, "x", Qt::gray, Qt::black);
     QCOMPARE(tiny.size(), QSize(6, 6));
+    // Faces have the screen's device pixels, so they are sharp at any scale.
+    for (qreal ratio : {1.0, 1.5, 2.0}) {
+        const QImage face = renderKeyFace(40, 30, "A", Qt::gray, Qt::black, nullptr, ratio);
+        QCOMPARE(face.size(), QSize(qCeil(40 * ratio), qCeil(30 * ratio)));
+        QCOMPARE(face.devicePixelRatio(), ratio);
+        QCOMPARE(face.deviceIndependentSize(), QSizeF(face.size()) / ratio);
+    }
 }
 
 void TestMappingMode::switchingModesLeavesNoKeySelected()
@@ -185,6 +193,9 @@ void TestMappingMode::legendsFollowBindingsAndTheViewOption()
     QVERIFY(f.frame->commands().action(cmd::KeysymLegends)->isChecked());
     const QImage withLegends = faceNow();
     QVERIFY(!withLegends.isNull());
+    // At the screen's scale (CTest runs this at 1 and at 2).
+    QCOMPARE(withLegends.devicePixelRatio(), f.view().devicePixelRatioF());
+    QCOMPARE(withLegends.deviceIndependentSize(), QSizeF(a->m_rect.size()));
 
     // Switched off: the face without legends, and the choice remembered.
     QVERIFY(f.frame->commands().trigger(cmd::KeysymLegends));

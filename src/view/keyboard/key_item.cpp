@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 
 #include <cstdlib>
 
@@ -32,19 +33,23 @@ void drawLegends(QPainter &p, int w, int h, const KeyLegends &legends)
 } // namespace
 
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
-                     const KeyLegends *legends)
+                     const KeyLegends *legends, qreal ratio)
 {
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || ratio <= 0)
         return QImage();
     // The face is painted through a canvas over pixels of its own; the canvas
     // (and the paint engine it keeps) goes when painting is done, the pixels
-    // stay with the face without being copied.
-    const qsizetype stride = qsizetype(w) * 4;
-    auto *pixels = static_cast<uchar *>(std::malloc(size_t(stride) * size_t(h)));
+    // stay with the face without being copied. It has the screen's device
+    // pixels (w x h in device-independent ones), so text and rims are sharp
+    // at any scale.
+    const int pw = qCeil(w * ratio), ph = qCeil(h * ratio);
+    const qsizetype stride = qsizetype(pw) * 4;
+    auto *pixels = static_cast<uchar *>(std::malloc(size_t(stride) * size_t(ph)));
     if (!pixels)
         return QImage();
     {
-        QImage canvas(pixels, w, h, stride, QImage::Format_RGB32);
+        QImage canvas(pixels, pw, ph, stride, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(ratio);
         canvas.fill(QColor(192, 192, 192));
         QPainter p(&canvas);
         // Outer cap: black outline, white fill; corners w/6 by h/6.
@@ -69,24 +74,29 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
         if (legends)
             drawLegends(p, w, h, *legends);
     }
-    return QImage(pixels, w, h, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
+    QImage face(pixels, pw, ph, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
+    face.setDevicePixelRatio(ratio);
+    return face;
 }
 
 void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends)
 {
-    // A binding changed, or legends were switched on or off: new faces.
-    if ((legends != nullptr) != m_showsLegends || (legends && *legends != m_legends)) {
+    // A binding changed, legends were switched on or off, or the window
+    // moved to a screen of another scale: new faces.
+    const qreal ratio = backBuffer.device() ? backBuffer.device()->devicePixelRatioF() : 1.0;
+    if ((legends != nullptr) != m_showsLegends || (legends && *legends != m_legends) || ratio != m_faceRatio) {
         m_showsLegends = legends != nullptr;
         m_legends = legends ? *legends : KeyLegends();
+        m_faceRatio = ratio;
         m_normalFace = m_pressedFace = QImage();
     }
     // Each face is rendered the first time it is shown, and only then.
     QImage &image = m_pressed ? m_pressedFace : m_normalFace;
     if (image.isNull() && m_rect.width() > 0 && m_rect.height() > 0) {
         const KeyLegends *shown = m_showsLegends ? &m_legends : nullptr;
-        image = m_pressed ? renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black, shown)
+        image = m_pressed ? renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black, shown, ratio)
                           : renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.face,
-                                          colours.whiteText ? Qt::white : Qt::black, shown);
+                                          colours.whiteText ? Qt::white : Qt::black, shown, ratio);
         ++m_facesBuilt;
     }
     if (image.isNull())

@@ -47,13 +47,15 @@ public:
 private:
     QImage m_normalFace, m_pressedFace;
     bool m_showsLegends = false;
+    qreal m_faceRatio = 1.0;
     KeyLegends m_legends;
 };
 
 // Renders one face: a rounded key cap with an inner face, the centred text
 // and, when given, the legends of the four keysym columns in the corners
 // (1 bottom left, 2 top left, 3 bottom right, 4 top right).
+// The face has w x h device-independent pixels at the device pixel ratio.
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
-                     const KeyLegends *legends = nullptr);
+                     const KeyLegends *legends = nullptr, qreal ratio = 1.0);
 
 } // namespace morva
