@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QLocalSocket>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 
 using namespace morva;
@@ -216,6 +218,16 @@ void TestMainFrame::theFrameFitsTheKeyboard()
     QTRY_COMPARE(f.view().height(), 310);
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(free.contains(f.frame->frameGeometry().topLeft()));
+
+    // A keyboard larger than the screen: the frame stays on the screen and
+    // the keyboard scrolls, whole, instead of losing keys.
+    f.doc().m_bounds = Rect{10, 10, free.width() + 500, free.height() + 400};
+    f.frame->fitFrameToKeyboard();
+    QTRY_VERIFY(free.contains(f.frame->frameGeometry()));
+    QCOMPARE(f.view().size(), QSize(free.width() + 510, free.height() + 410));
+    auto *area = f.frame->findChild<QScrollArea *>("keyboardArea");
+    QVERIFY(area);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() && area->verticalScrollBar()->isVisible());
     // A maximised frame is left alone.
     f.frame->showMaximized();
     QTRY_VERIFY(f.frame->isMaximized());

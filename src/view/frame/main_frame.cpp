@@ -32,6 +32,7 @@
 #include <QLibrary>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -70,7 +71,15 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     m_view = new CMorvaView(app);
     m_outer = new QSplitter(Qt::Vertical, this);
     m_outer->setChildrenCollapsible(true);
-    m_outer->addWidget(m_view);
+    // Where the screen cannot hold the whole keyboard, the view scrolls
+    // rather than cut keys off.
+    m_viewArea = new QScrollArea(m_outer);
+    m_viewArea->setObjectName("keyboardArea");
+    m_viewArea->setWidget(m_view);
+    m_viewArea->setWidgetResizable(true);
+    m_viewArea->setFrameShape(QFrame::NoFrame);
+    m_viewArea->setFocusPolicy(Qt::NoFocus);
+    m_outer->addWidget(m_viewArea);
     m_lower = new QStackedWidget(m_outer);
     m_modx = new CModx(app, *m_view, m_lower);
     m_lower->addWidget(m_modx);
@@ -370,6 +379,8 @@ void CMainFrame::layoutPanes(int constant)
 void CMainFrame::fitFrameToKeyboard()
 {
     Rect r = fitRectangle(m_app.document()->m_bounds);
+    // The view is never smaller than the keyboard: a smaller window scrolls.
+    m_view->setMinimumSize(r == Rect{} ? QSize() : QSize(r.right, r.bottom));
     if (r == Rect{} || isMaximized())
         return;
     // Lay the panes out for the current size first, so that the view's size
@@ -379,7 +390,7 @@ void CMainFrame::fitFrameToKeyboard()
     for (int pass = 0; pass < 3; ++pass) {
         layout()->activate();
         layoutPanes();
-        const QSize client = m_view->size();
+        const QSize client = m_viewArea->viewport()->size();
         const QSize missing(r.right - client.width(), r.bottom - client.height());
         if (missing.isNull())
             break;

@@ -18,6 +18,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 
+class QScrollArea;
 class QTimer;
 
 namespace morva {
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<LocalEndpoint> m_endpoint;
     // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
     QTimer *m_keysymReload = nullptr;
+    QScrollArea *m_viewArea = nullptr;
     static constexpr int kKeysymReloadDelayMs = 200;
     QPixmap m_toolImages;
     QPointer<CKeysymDlg> m_keysymDialog;
