@@ -10,9 +10,9 @@ bool QtFilePrompt::prompt(const FilePromptRequest &request, std::string &chosen)
     QFileDialog dialog(QApplication::activeWindow(), QString::fromLocal8Bit(request.title),
                        QString::fromLocal8Bit(request.initialDirectory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Keyboard files are found whatever the case of their extension.
-    dialog.setNameFilter(QString::fromLocal8Bit(request.filterDescription).section('(', 0, 0).trimmed()
-                         + " (*.[kK][bB][fF])");
+    // The dialog matches name filters without regard to case, so "*.kbf"
+    // also finds "US.KBF".
+    dialog.setNameFilter(QString::fromLocal8Bit(request.filterDescription).section('(', 0, 0).trimmed() + " (*.kbf)");
     dialog.setDefaultSuffix(QString::fromLocal8Bit(request.defaultExtension).toLower());
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && (request.flags & PromptFileMustExist) ? QFileDialog::ExistingFile
