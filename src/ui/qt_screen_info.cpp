@@ -11,4 +11,13 @@ int QtScreenInfo::fullScreenClientWidth() const
     return screen ? screen->availableGeometry().width() : 0;
 }
 
+ScreenArea QtScreenInfo::availableArea() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect free = screen->availableGeometry();
+    return {free.x(), free.y(), free.width(), free.height()};
+}
+
 } // namespace morva

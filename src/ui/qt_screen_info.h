@@ -8,6 +8,7 @@ namespace morva {
 class QtScreenInfo : public ScreenInfo {
 public:
     int fullScreenClientWidth() const override;
+    ScreenArea availableArea() const override;
 };
 
 } // namespace morva

@@ -77,7 +77,9 @@ public:
 class FixedScreen : public ScreenInfo {
 public:
     int width = 0;
+    ScreenArea area; // empty: unknown
     int fullScreenClientWidth() const override { return width; }
+    ScreenArea availableArea() const override { return area; }
 };
 
 // A complete set of doubles and an application whose keyboard directory is

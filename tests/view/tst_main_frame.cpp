@@ -28,6 +28,8 @@ private slots:
     void theAboutBoxClosesWithOk();
     void statusBarShowsTheVersion();
     void theFrameFitsTheKeyboard();
+    void theWholeKeyboardShowsOnEveryScreen_data();
+    void theWholeKeyboardShowsOnEveryScreen();
     void f1AsksForTheMainWindowAndHelpTopicsForTheIndex();
     void closingAsksAboutUnsavedChanges();
 };
@@ -188,6 +190,49 @@ void TestMainFrame::statusBarShowsTheVersion()
     QCOMPARE(f.frame->statusBar()->currentMessage(), QString("Morva for x64, version 15.0.1.0"));
 }
 
+void TestMainFrame::theWholeKeyboardShowsOnEveryScreen_data()
+{
+    // The free area of common screens (a panel of 32 pixels at the top).
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x600") << QSize(1024, 568);
+    QTest::newRow("1280x720") << QSize(1280, 688);
+    QTest::newRow("1366x768") << QSize(1366, 736);
+    QTest::newRow("1920x1080") << QSize(1920, 1048);
+}
+
+// The bundled keyboard is 900 by 300 pixels: on a screen that holds it with
+// the read-out, all of it shows at once; on one that does not, the frame
+// stays on the screen and the keyboard scrolls, never losing a key.
+void TestMainFrame::theWholeKeyboardShowsOnEveryScreen()
+{
+    QFETCH(QSize, screen);
+    test::FrameFixture f;
+    f.app.screen.area = {0, 32, screen.width(), screen.height()};
+    const QRect free(0, 32, screen.width(), screen.height());
+    f.doc().m_bounds = Rect{10, 10, 900, 300};
+    f.frame->resize(f.frame->width(), 120); // the first window is small
+    f.frame->fitFrameToKeyboard();
+    QTRY_VERIFY(free.contains(f.frame->frameGeometry()));
+    auto *area = f.frame->findChild<QScrollArea *>("keyboardArea");
+    QVERIFY(area->viewport()->width() >= 910 || area->horizontalScrollBar()->isVisible());
+    const bool holds = f.frame->height() < screen.height();
+    // The view is never smaller than the keyboard (it may be wider: the
+    // menus, toolbar and read-out need their width).
+    QTRY_COMPARE(f.view().height(), 310);
+    QVERIFY(f.view().width() >= 910);
+    if (holds)
+        QVERIFY(area->viewport()->height() >= 310); // all of it at once
+    else
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+
+    // Larger than any screen: on the screen, and scrolled.
+    f.doc().m_bounds = Rect{10, 10, screen.width() + 500, screen.height() + 400};
+    f.frame->fitFrameToKeyboard();
+    QTRY_VERIFY(free.contains(f.frame->frameGeometry()));
+    QCOMPARE(f.view().size(), QSize(screen.width() + 510, screen.height() + 410));
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() && area->verticalScrollBar()->isVisible());
+}
+
 void TestMainFrame::f1AsksForTheMainWindowAndHelpTopicsForTheIndex()
 {
     test::FrameFixture f;
@@ -216,18 +261,7 @@ void TestMainFrame::theFrameFitsTheKeyboard()
     f.frame->resize(f.frame->minimumSizeHint().width(), 120);
     f.frame->fitFrameToKeyboard();
     QTRY_COMPARE(f.view().height(), 310);
-    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY(free.contains(f.frame->frameGeometry().topLeft()));
 
-    // A keyboard larger than the screen: the frame stays on the screen and
-    // the keyboard scrolls, whole, instead of losing keys.
-    f.doc().m_bounds = Rect{10, 10, free.width() + 500, free.height() + 400};
-    f.frame->fitFrameToKeyboard();
-    QTRY_VERIFY(free.contains(f.frame->frameGeometry()));
-    QCOMPARE(f.view().size(), QSize(free.width() + 510, free.height() + 410));
-    auto *area = f.frame->findChild<QScrollArea *>("keyboardArea");
-    QVERIFY(area);
-    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() && area->verticalScrollBar()->isVisible());
     // A maximised frame is left alone.
     f.frame->showMaximized();
     QTRY_VERIFY(f.frame->isMaximized());

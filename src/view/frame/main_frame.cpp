@@ -396,9 +396,10 @@ void CMainFrame::fitFrameToKeyboard()
             break;
         resize(size() + missing);
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const ScreenArea area = m_app.services().screen ? m_app.services().screen->availableArea() : ScreenArea();
+    if (!area.empty()) {
         // Never larger than the screen's free area, and all of it on it.
-        const QRect free = screen->availableGeometry();
+        const QRect free(area.x, area.y, area.width, area.height);
         const QSize decorations = frameGeometry().size() - geometry().size();
         resize(size().boundedTo(free.size() - decorations));
         QRect placed(QPoint(), size() + decorations);
