@@ -15,6 +15,7 @@
 #include "fuzz_support.h"
 
 #include "platform/file_transaction.h"
+#include "platform/ini_document.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,17 +122,26 @@ void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size)
         std::abort();
     if (opened) {
         const auto read = contentOf(doc);
+        // Old strings are converted only when a keyboard has no macro
+        // bindings; a save drops bindings without a macro name, so the next
+        // open of such a keyboard may convert them (and rewrite the file).
+        const bool mayConvertLater = std::get<2>(read).empty() && IniDocument::parse(after).hasSection("strings");
         doc.SetModifiedFlag();
         if (doc.DoSave(kbf)) { // a refused save (too many entries, for one) says so and writes nothing
             std::string first, second;
             readWholeFile(kbf, first);
-            if (!doc.OnOpenDocument(kbf) || contentOf(doc) != read)
+            if (!doc.OnOpenDocument(kbf))
+                std::abort();
+            auto again = contentOf(doc);
+            if (mayConvertLater)
+                std::get<2>(again) = std::get<2>(read);
+            if (again != read)
                 std::abort();
             doc.SetModifiedFlag();
             if (!doc.DoSave(kbf))
                 std::abort();
             readWholeFile(kbf, second);
-            if (second != first)
+            if (second != first && !mayConvertLater)
                 std::abort();
         }
     }
