@@ -11,7 +11,8 @@
 // than that many milliseconds is a finding: quadratic work shows on inputs of
 // tens of kilobytes. This thread's processor time, not the clock: waiting
 // for the disk to sync a save is not work. (Run it with -detect_leaks=0:
-// libFuzzer's leak hunt traces every allocation of some inputs.)
+// libFuzzer's leak hunt traces every allocation of some inputs.) That pass
+// checks time, confinement and failed opens, not the round trip.
 #include "fuzz_support.h"
 
 #include "platform/file_transaction.h"
@@ -85,7 +86,9 @@ int inputLimitMs()
     return limit ? std::atoi(limit) : 0;
 }
 
-void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size)
+// checkRoundTrip: the timed pass only looks for slow inputs; the round
+// trip of its large inputs is the first pass's to check.
+void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size, bool checkRoundTrip)
 {
     removeAll(h->dir());
 
@@ -120,7 +123,10 @@ void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size)
     readWholeFile(kbf, after);
     if (!opened && after != keyboard)
         std::abort();
-    if (opened) {
+    if (opened && !checkRoundTrip) {
+        doc.SetModifiedFlag();
+        doc.DoSave(kbf);
+    } else if (opened) {
         const auto read = contentOf(doc);
         // Old strings are converted only when a keyboard has no macro
         // bindings; a save drops bindings without a macro name, so the next
@@ -159,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     double fastest = 0;
     for (int run = 0; run < (limitMs > 0 ? 3 : 1); ++run) {
         const double started = cpuMilliseconds();
-        openAndSave(h, data, size);
+        openAndSave(h, data, size, limitMs == 0);
         const double spent = cpuMilliseconds() - started;
         fastest = run == 0 ? spent : std::min(fastest, spent);
         if (fastest <= limitMs)
