@@ -1,5 +1,7 @@
 #include "file_transaction.h"
 
+#include "paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,14 +34,6 @@ std::string resolvedTarget(const std::string &path)
     if (::realpath(path.c_str(), resolved))
         return resolved;
     return path;
-}
-
-std::string folderOf(const std::string &path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string randomSuffix()

@@ -1,6 +1,7 @@
 #include "local_endpoint.h"
 
 #include "line_splitter.h"
+#include "paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,14 +57,6 @@ bool someoneAnswers(const sockaddr_un &address)
     bool answers = rc == 0 || errno == EAGAIN || errno == EINPROGRESS;
     ::close(fd);
     return answers;
-}
-
-std::string directoryOf(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Sends what the socket takes now; the rest stays in "bytes". False when
@@ -128,7 +121,7 @@ bool LocalEndpoint::listen(const std::string &path)
 
     // Bind in a private directory and rename into place, so the socket is
     // never reachable before it is restricted to this user.
-    std::string scratch = directoryOf(path) + "/.morva-endpoint-XXXXXX";
+    std::string scratch = folderOf(path) + "/.morva-endpoint-XXXXXX";
     std::vector<char> scratchName(scratch.begin(), scratch.end());
     scratchName.push_back('\0');
     if (!::mkdtemp(scratchName.data()))

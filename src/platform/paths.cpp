@@ -9,4 +9,12 @@ std::string joinPath(const std::string &dir, const std::string &name)
     return dir + "/" + name;
 }
 
+std::string folderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 } // namespace morva

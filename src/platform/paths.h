@@ -7,5 +7,7 @@ namespace morva {
 
 // "dir" + "/" + "name", without doubling a separator the directory ends with.
 std::string joinPath(const std::string &dir, const std::string &name);
+// The folder of a path: "." for a bare name, "/" for a name at the root.
+std::string folderOf(const std::string &path);
 
 } // namespace morva
