@@ -17,4 +17,13 @@ std::string helpFilePath(const std::string &installDirectory)
     return path + "solden.hlp";
 }
 
+std::string translatedHelpPath(const std::string &helpPath, const std::string &languageCode)
+{
+    size_t dot = helpPath.rfind('.');
+    size_t slash = helpPath.rfind('/');
+    if (languageCode.empty() || dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return helpPath;
+    return helpPath.substr(0, dot) + "." + languageCode + helpPath.substr(dot);
+}
+
 } // namespace morva

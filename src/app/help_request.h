@@ -9,6 +9,9 @@ namespace morva {
 // with the index command, otherwise data + 1000000.
 uint32_t helpContextFor(uint32_t data, unsigned command);
 std::string helpFilePath(const std::string &installDirectory);
+// The help file in a bundle's language beside the base one: "solden.hlp"
+// with "deu" gives "solden.deu.hlp".
+std::string translatedHelpPath(const std::string &helpPath, const std::string &languageCode);
 
 // Dialogs ask for help with this base plus their template number.
 inline constexpr uint32_t kDialogHelpBase = 0x20000;

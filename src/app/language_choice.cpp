@@ -85,4 +85,15 @@ std::optional<std::string> translatedFileName(const std::string &baseName, const
     return lower.substr(0, at) + code + ".nls";
 }
 
+std::string bundleLanguage(const std::string &path)
+{
+    std::string name = toLowerAscii(path.substr(path.rfind('/') + 1));
+    const std::string suffix = ".nls";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return {};
+    name.resize(name.size() - suffix.size());
+    size_t dot = name.find('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
 } // namespace morva

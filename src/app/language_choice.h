@@ -17,5 +17,8 @@ std::optional<std::string> chooseLanguage(const SettingsStore &settings, int sys
 // "MORVA.NLS" with ".deu" gives "morva.deu.nls"; nothing for a base name
 // without ".nls".
 std::optional<std::string> translatedFileName(const std::string &baseName, const std::string &code);
+// The language code of a bundle's path: "deu" for ".../morva.deu.nls",
+// nothing for the base bundle.
+std::string bundleLanguage(const std::string &path);
 
 } // namespace morva

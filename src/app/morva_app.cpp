@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/help_request.h"
+#include "app/qt_translations.h"
 #include "document/morva_doc.h"
 #include "platform/string_ids.h"
 #include "platform/system_language.h"
@@ -62,6 +63,8 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
         return false;
     }
     m_services.strings = &m_resources.strings();
+    m_qtTranslations.reset();
+    m_qtTranslations = installQtTranslations(m_resources.strings().contains(sid::BundleLocale) ? text(sid::BundleLocale) : "");
     if (fetchProductDirectories() == -2)
         return false;
     m_keysyms.load(keysymFilePath());
@@ -101,6 +104,7 @@ int CMorvaApp::ExitInstance()
     m_document.reset();
     m_keysyms.clear();
     m_services.strings = nullptr;
+    m_qtTranslations.reset();
     m_resources.unload();
     return 0;
 }
@@ -110,7 +114,13 @@ void CMorvaApp::WinHelp(uint32_t data, unsigned command)
     if (!m_services.help)
         return;
     std::string install = m_services.directories->directory(InstallDirectory);
-    m_services.help->showContext(helpFilePath(install), helpContextFor(data, command));
+    // Help in the interface's language where it is installed, else the
+    // suite's own file.
+    std::string path = helpFilePath(install);
+    const std::string translated = translatedHelpPath(path, m_resources.languageCode());
+    if (translated != path && QFileInfo(QString::fromLocal8Bit(translated)).isReadable())
+        path = translated;
+    m_services.help->showContext(path, helpContextFor(data, command));
 }
 
 bool CMorvaApp::DoPromptFileName(std::string &fileName, int titleId, unsigned flags, bool open)

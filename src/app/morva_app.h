@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 
+#include <QTranslator>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +68,7 @@ public:
 private:
     Services &m_services;
     std::unique_ptr<CMorvaDoc> m_document;
+    std::unique_ptr<QTranslator> m_qtTranslations; // Qt's own texts in the bundle's language
     bool m_mainWindowWanted = false;
 
 private:

@@ -62,6 +62,8 @@ bool ResourceLibrary::load(const std::string &baseName, const std::vector<std::s
     return loadFile(baseName, searchDirs);
 }
 
+std::string ResourceLibrary::languageCode() const { return bundleLanguage(m_loadedPath); }
+
 void ResourceLibrary::unload()
 {
     if (m_registered.isEmpty())

@@ -27,6 +27,8 @@ public:
     void unload();
     bool isLoaded() const { return !m_registered.isEmpty(); }
     const std::string &loadedPath() const { return m_loadedPath; }
+    // "deu" for the German bundle; empty for the base bundle.
+    std::string languageCode() const;
 
     const StringTable &strings() const { return m_strings; }
     // A resource of the bundle by name ("menus.json", "icon128.png", ...).

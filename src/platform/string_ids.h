@@ -7,6 +7,7 @@ enum : int {
     LayoutTableFile = 116,    // "layouts.ini"
     LayoutTableSection = 117, // "Layouts"
     VersionLine = 118,        // "Morva for %1, version %2"
+    BundleLocale = 119,       // the bundle's language for Qt's own texts: "en", "de"
     DeleteOutlineOfKey = 61204,
     KeyAlreadyHasOutline = 61205,
     DeleteEmptyOutline = 61207,
@@ -113,6 +114,34 @@ enum : int {
     LayoutNotRegular = 61366,  // %1 layout path
     LayoutTooLarge = 61367,    // %1 layout path
     FileNotWritten = 61368,    // %1 path, %2 reason
+
+    // The main window's read-out, the smaller dialogs and the help window.
+    ReadoutColumn1 = 61370, // to ReadoutColumn1 + 3: "Column 1" to "Column 4"
+    ReadoutModifiers = 61374,
+    ReadoutScanCode = 61375,
+    ReadoutKey = 61376,
+    ReadoutCaption = 61377,
+    AboutTitle = 61378,
+    AboutText = 61379, // %1 version
+    TemplatesTitle = 61380,
+    TemplatesLabel = 61381,
+    GridTitle = 61382,
+    GridHorizontalLabel = 61383,
+    GridVerticalLabel = 61384,
+    GridStepRange = 61385,
+    SettingsTitle = 61386,
+    SettingsNameLabel = 61387,
+    SettingsDescriptionLabel = 61388,
+    LocalNumLockBox = 61389,
+    UnlatchedNumLockBox = 61390,
+    UnlatchedScrollLockBox = 61391,
+    UnlatchedCapsLockBox = 61392,
+    LayoutNameTitle = 61393,
+    LayoutNameLabel = 61394,
+    LayoutsInUseLabel = 61395,
+    HelpTitle = 61396,
+    NoHelpTopic = 61397, // %1 context number
+    ToolbarTitle = 61398,
 };
 
 } // namespace morva::sid

@@ -16,6 +16,7 @@ public:
     std::string text(int id) const;
     std::string format(int id, const std::vector<std::string> &args) const;
     bool empty() const { return m_texts.empty(); }
+    const std::map<int, std::string> &texts() const { return m_texts; }
 
 private:
     std::map<int, std::string> m_texts;

@@ -2,6 +2,8 @@
 
 #include "app/help_request.h"
 #include "platform/help_file.h"
+#include "platform/string_ids.h"
+#include "platform/string_table.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,18 +20,27 @@ void HelpWindow::quit()
     m_browser = nullptr;
 }
 
+std::string HelpWindow::text(int id, const std::vector<std::string> &args, const char *fallback) const
+{
+    if (m_services && m_services->strings && m_services->strings->contains(id))
+        return m_services->strings->format(id, args);
+    return formatInserts(fallback, args);
+}
+
 void HelpWindow::showTopic(uint32_t context)
 {
     HelpFile file;
     file.load(m_path);
-    std::string html = file.renderedHtml(context);
-    if (html.empty()) {
+    // The help file is UTF-8; the bundle's texts are in the locale's encoding.
+    QString html = QString::fromUtf8(file.renderedHtml(context));
+    if (html.isEmpty()) {
         // No topic of its own: say so, and offer the index.
-        html = "<p>There is no help topic for this item (context " + std::to_string(context) + ").</p>"
-               + file.renderedHtml(kHelpIndexContext);
+        QString none = QString::fromLocal8Bit(
+            text(sid::NoHelpTopic, {std::to_string(context)}, "There is no help topic for this item (context %1)."));
+        html = "<p>" + none.toHtmlEscaped() + "</p>" + QString::fromUtf8(file.renderedHtml(kHelpIndexContext));
     }
-    m_browser->setHtml(QString::fromUtf8(html));
-    m_window->setWindowTitle(QStringLiteral("Morva Help"));
+    m_browser->setHtml(html);
+    m_window->setWindowTitle(QString::fromLocal8Bit(text(sid::HelpTitle, {}, "Morva Help")));
 }
 
 void HelpWindow::showContext(const std::string &helpFilePath, uint32_t context)

@@ -45,7 +45,6 @@ int main(int argc, char **argv)
     SettingsDirectories directories(settings, defaults);
     PcKeyNames keyNames;
     QtFilePrompt prompt;
-    HelpWindow help;
     QtWaitCursor waitCursor;
     QtScreenInfo screen;
 #ifdef MORVA_HAVE_XCB
@@ -54,6 +53,7 @@ int main(int argc, char **argv)
     XkbLayoutSource keyboardLayout;
 #endif
     Services services;
+    HelpWindow help(&services);
     CMorvaApp app(services);
     QtMessageService messages(services, [&app](int context) { app.WinHelp(static_cast<uint32_t>(context)); });
     wireServices(services, {messages, prompt, keyNames, directories, settings, screen, keyboardLayout});

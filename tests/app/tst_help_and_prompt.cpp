@@ -43,6 +43,9 @@ void TestHelpAndPrompt::helpFileBesideTheInstallDirectory()
 {
     QCOMPARE(helpFilePath("/opt/tessaly"), std::string("/opt/tessaly/solden.hlp"));
     QCOMPARE(helpFilePath("/opt/tessaly/"), std::string("/opt/tessaly/solden.hlp"));
+    QCOMPARE(translatedHelpPath("/opt/tessaly/solden.hlp", "deu"), std::string("/opt/tessaly/solden.deu.hlp"));
+    QCOMPARE(translatedHelpPath("/opt/tessaly/solden.hlp", ""), std::string("/opt/tessaly/solden.hlp"));
+    QCOMPARE(translatedHelpPath("/opt/v1.2/solden", "deu"), std::string("/opt/v1.2/solden"));
 }
 
 void TestHelpAndPrompt::theAppAsksTheViewerWithAFreshInstallDirectory()

@@ -68,6 +68,11 @@ void TestLanguageChoice::translatedNames()
     QVERIFY(!translatedFileName("MORVA.DLL", ".deu"));
     QCOMPARE(languageCode(0x0409), std::string("eng"));
     QCOMPARE(languageCode(0x13), std::string("NOLANGUAGE"));
+    // And back: the language of a loaded bundle, which picks the help file.
+    QCOMPARE(bundleLanguage("/usr/share/morva/morva.deu.nls"), std::string("deu"));
+    QCOMPARE(bundleLanguage("/opt/x.y/MORVA.DEU.NLS"), std::string("deu"));
+    QCOMPARE(bundleLanguage("/usr/share/morva/MORVA.NLS"), std::string());
+    QCOMPARE(bundleLanguage("morva.deu.nls.bak"), std::string());
 }
 
 QTEST_APPLESS_MAIN(TestLanguageChoice)

@@ -37,9 +37,9 @@ inline QStringList unnamedControls(QWidget &root)
 struct FrameFixture {
     // Keys: Esc 0x1 (index 0), A 0x1E (1), Right Ctrl 0x11D (2), Print Screen 0x137 (3);
     // one unassigned outline (index 4).
-    FrameFixture()
+    explicit FrameFixture(const char *bundle = "MORVA.NLS")
     {
-        app.app.m_resources.loadFile("MORVA.NLS", {MORVA_RUNTIME_DIR});
+        app.app.m_resources.loadFile(bundle, {MORVA_RUNTIME_DIR});
         app.services.strings = &app.app.m_resources.strings();
         app.write("small.kbt", layoutBytes({{1, 1, 5, 5, "Esc", 0}, {6, 1, 10, 5, "A", 1}, {11, 1, 17, 5, "Right Ctrl", 2},
                                             {18, 1, 22, 5, "Prnt Scrn", 3}, {1, 6, 5, 10, "", 4}},

@@ -23,7 +23,6 @@ namespace morva {
 namespace {
 
 // The caption of the wizard when it edits a sequence.
-constexpr const char *kModifyCaption = "Compose Sequence";
 // Where a line keeps the characters its sequence produces.
 constexpr int kCharactersRole = Qt::UserRole + 1;
 
@@ -140,7 +139,7 @@ void CCompDlg::modify()
     if (s < 0 || !m_list->currentItem()->isSelected())
         return;
     const ComposeList::Entry entry = m_doc.m_compose[static_cast<size_t>(s)];
-    CPropSh wizard(m_app, m_doc.m_compose, QString::fromLatin1(kModifyCaption), this);
+    CPropSh wizard(m_app, m_doc.m_compose, local(m_app.text(sid::ComposeSequenceCaption)), this);
     wizard.m_isNew = false;
     wizard.m_editIndex = s;
     wizard.m_modifierPage->presetFromKeyText(entry.keyText);

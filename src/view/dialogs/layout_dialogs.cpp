@@ -4,6 +4,8 @@
 #include "app/help_request.h"
 #include "app/morva_app.h"
 #include "platform/ini_document.h"
+#include "platform/string_ids.h"
+#include "view/widgets/local_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -35,10 +37,12 @@ QStringList CAvtempl::templateNames(const QString &directory)
 
 CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::LayoutTemplates, parent)
 {
-    setWindowTitle("Layout Templates");
+    setWindowTitle(local(app.text(sid::TemplatesTitle)));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Start the new keyboard from this layout:", this));
+    auto *label = new QLabel(local(app.text(sid::TemplatesLabel)), this);
+    layout->addWidget(label);
     m_list = new QListWidget(this);
+    label->setBuddy(m_list);
     m_list->addItems(templateNames(QString::fromLocal8Bit(app.m_keyboardDir)));
     layout->addWidget(m_list);
     layout->addWidget(m_buttons);
@@ -56,7 +60,7 @@ CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
 CGridSet::CGridSet(CMorvaApp &app, int gx, int gy, QWidget *parent)
     : HelpedDialog(app, did::GridStep, parent), m_xStep(gx), m_yStep(gy)
 {
-    setWindowTitle("Grid");
+    setWindowTitle(local(app.text(sid::GridTitle)));
     auto *form = new QFormLayout(this);
     m_x = new QLineEdit(QString::number(gx), this);
     m_y = new QLineEdit(QString::number(gy), this);
@@ -64,8 +68,8 @@ CGridSet::CGridSet(CMorvaApp &app, int gx, int gy, QWidget *parent)
         e->setMaxLength(2);
         e->setValidator(new QIntValidator(0, 99, e));
     }
-    form->addRow("Horizontal step (pixels):", m_x);
-    form->addRow("Vertical step (pixels):", m_y);
+    form->addRow(local(app.text(sid::GridHorizontalLabel)), m_x);
+    form->addRow(local(app.text(sid::GridVerticalLabel)), m_y);
     form->addRow(m_buttons);
     m_x->setFocus();
     m_x->selectAll();
@@ -78,7 +82,7 @@ void CGridSet::accept()
         int v = e->text().toInt(&ok);
         if (!ok || v < 5 || v > 20) {
             MessageRequest r;
-            r.literalText = "Enter an integer between 5 and 20.";
+            r.stringId = sid::GridStepRange;
             r.icon = MessageIcon::Warning;
             m_app.services().messages->show(r);
             e->setFocus();
@@ -95,17 +99,17 @@ void CGridSet::accept()
 
 CSetting::CSetting(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::KeyboardSettings, parent)
 {
-    setWindowTitle("Keyboard Settings");
+    setWindowTitle(local(app.text(sid::SettingsTitle)));
     auto *form = new QFormLayout(this);
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setMaxLength(24);
     m_descEdit = new QLineEdit(this);
-    m_local = new QCheckBox("Local Num Lock", this);
-    m_numLock = new QCheckBox("Unlatched Num Lock", this);
-    m_scrollLock = new QCheckBox("Unlatched Scroll Lock", this);
-    m_capsLock = new QCheckBox("Unlatched Caps Lock", this);
-    form->addRow("Name:", m_nameEdit);
-    form->addRow("Description:", m_descEdit);
+    m_local = new QCheckBox(local(app.text(sid::LocalNumLockBox)), this);
+    m_numLock = new QCheckBox(local(app.text(sid::UnlatchedNumLockBox)), this);
+    m_scrollLock = new QCheckBox(local(app.text(sid::UnlatchedScrollLockBox)), this);
+    m_capsLock = new QCheckBox(local(app.text(sid::UnlatchedCapsLockBox)), this);
+    form->addRow(local(app.text(sid::SettingsNameLabel)), m_nameEdit);
+    form->addRow(local(app.text(sid::SettingsDescriptionLabel)), m_descEdit);
     for (QCheckBox *b : {m_local, m_numLock, m_scrollLock, m_capsLock})
         form->addRow(b);
     form->addRow(m_buttons);

@@ -4,6 +4,7 @@
 #include "app/morva_app.h"
 #include "platform/profile.h"
 #include "platform/string_ids.h"
+#include "view/widgets/local_text.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -101,16 +102,20 @@ void CGrayListBox::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 
 CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::LayoutName, parent)
 {
-    setWindowTitle("Layout Name");
+    setWindowTitle(local(app.text(sid::LayoutNameTitle)));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("New layout name (up to 8 letters and digits):", this));
+    auto *label = new QLabel(local(app.text(sid::LayoutNameLabel)), this);
+    layout->addWidget(label);
     m_edit = new CLayoutNameEdit(this);
+    label->setBuddy(m_edit);
     layout->addWidget(m_edit);
     m_message = new QLabel(this);
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
-    layout->addWidget(new QLabel("Layouts in use by the keyboard files:", this));
+    auto *listLabel = new QLabel(local(app.text(sid::LayoutsInUseLabel)), this);
+    layout->addWidget(listLabel);
     m_list = new QListWidget(this);
+    m_list->setAccessibleName(listLabel->text());
     m_list->setItemDelegate(new CGrayListBox(m_list));
     layout->addWidget(m_list);
     layout->addWidget(m_buttons);

@@ -14,6 +14,7 @@
 #include "view/editors/keysym_dialog.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/morva_view.h"
+#include "view/widgets/local_text.h"
 #include "view/widgets/xpm_image.h"
 
 #include <QAbstractEventDispatcher>
@@ -85,7 +86,7 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     m_lower->addWidget(m_modx);
     m_outer->addWidget(m_lower);
     setCentralWidget(m_outer);
-    m_toolBar = addToolBar("Tools");
+    m_toolBar = addToolBar(local(m_app.text(sid::ToolbarTitle)));
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setMovable(false);
@@ -498,7 +499,7 @@ void CMainFrame::about()
 {
     QDialog box(this);
     box.setObjectName("about");
-    box.setWindowTitle("About Morva");
+    box.setWindowTitle(local(m_app.text(sid::AboutTitle)));
     auto *column = new QVBoxLayout(&box);
     auto *row = new QHBoxLayout;
     auto *icon = new QLabel(&box);
@@ -506,8 +507,7 @@ void CMainFrame::about()
     if (!image.isNull())
         icon->setPixmap(QPixmap::fromImage(image));
     row->addWidget(icon);
-    row->addWidget(new QLabel(QString("<b>Morva</b><br>Keyboard mapping editor<br>Version %1")
-                                  .arg(QApplication::applicationVersion()), &box));
+    row->addWidget(new QLabel(local(m_app.text(sid::AboutText)).arg(QApplication::applicationVersion()), &box));
     column->addLayout(row);
     // A box that closes only by the window manager's button is no box.
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);

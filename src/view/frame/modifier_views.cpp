@@ -6,6 +6,7 @@
 #include "view/keyboard/morva_view.h"
 
 #include "view/widgets/fonts.h"
+#include "view/widgets/local_text.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -41,7 +42,6 @@ CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent
     auto *grid = new QGridLayout(this);
     m_grid = grid;
     grid->setContentsMargins(6, 4, 6, 4);
-    const char *titles[7] = {"Key", "Column 1", "Column 2", "Column 3", "Column 4", "Modifiers", ""};
     // The values are what the user reads: the regular weight. The light
     // weight marks the headings, which never change.
     for (int i = 0; i < 7; ++i) {
@@ -49,18 +49,18 @@ CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent
         m_fields[static_cast<size_t>(i)]->setObjectName(QString::number(kControls[i]));
         m_fields[static_cast<size_t>(i)]->setFont(pictureFont(11, QFont::Normal));
     }
-    auto heading = [this](const char *text) {
-        auto *l = new QLabel(text, this);
+    auto heading = [this](int id) {
+        auto *l = new QLabel(local(m_app.text(id)), this);
         l->setFont(pictureFont(11, QFont::ExtraLight));
         return l;
     };
     grid->addWidget(m_fields[0], 0, 0);
     grid->addWidget(m_fields[6], 1, 0);
     for (int c = 1; c <= 4; ++c) {
-        grid->addWidget(heading(titles[c]), 0, c);
+        grid->addWidget(heading(sid::ReadoutColumn1 + c - 1), 0, c);
         grid->addWidget(m_fields[static_cast<size_t>(c)], 1, c);
     }
-    grid->addWidget(heading(titles[5]), 0, 5);
+    grid->addWidget(heading(sid::ReadoutModifiers), 0, 5);
     grid->addWidget(m_fields[5], 1, 5);
 }
 
@@ -132,9 +132,9 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
     m_scanCode->setObjectName("1002");
     m_keyName->setObjectName("1008");
     m_caption->setObjectName("1004");
-    form->addRow("Scan code", m_scanCode);
-    form->addRow("Key", m_keyName);
-    form->addRow("Caption", m_caption);
+    form->addRow(local(app.text(sid::ReadoutScanCode)), m_scanCode);
+    form->addRow(local(app.text(sid::ReadoutKey)), m_keyName);
+    form->addRow(local(app.text(sid::ReadoutCaption)), m_caption);
     connect(m_caption, &QLineEdit::textEdited, this, &CModcap::captionEdited);
 }
 

@@ -1,0 +1,394 @@
+// Under the German bundle every text the editor shows comes from the
+// bundle, from Qt's German translation, or from the keyboard being edited.
+// Each window is opened and every title, label, button, heading, tool tip
+// and menu entry in it is checked; a text built into the program shows up
+// as a failure naming the window and the text.
+#include "app/help_request.h"
+#include "app/qt_translations.h"
+#include "binding/xsym.h"
+#include "compose/compose_list.h"
+#include "macros/macro_chooser_record.h"
+#include "macros/macro_store.h"
+#include "platform/help_file.h"
+#include "platform/string_ids.h"
+#include "ui/help_window.h"
+#include "ui/qt_file_prompt.h"
+#include "ui/qt_message_service.h"
+#include "view/compose/compose_dialog.h"
+#include "view/dialogs/layout_dialogs.h"
+#include "view/dialogs/layout_name_dialog.h"
+#include "view/editors/compose_wizard.h"
+#include "view/editors/keysym_dialog.h"
+#include "view/frame/command_ids.h"
+#include "view/frame_fixture.h"
+#include "view/macros/macro_binding_dialog.h"
+#include "view/macros/macro_chooser.h"
+#include "view/macros/macro_dialog.h"
+#include "view/widgets/dialog_ids.h"
+#include "view/widgets/key_capture_dialog.h"
+#include "view/widgets/local_text.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWizard>
+
+using namespace morva;
+using namespace morva::test;
+
+namespace {
+
+// Qt's standard texts the editor's windows use, as (context, English source).
+const std::pair<const char *, const char *> kQtTexts[] = {
+    {"QPlatformTheme", "OK"},       {"QPlatformTheme", "Cancel"},   {"QPlatformTheme", "&Yes"},
+    {"QPlatformTheme", "&No"},      {"QPlatformTheme", "Help"},     {"QPlatformTheme", "Apply"},
+    {"QPlatformTheme", "Close"},    {"QWizard", "< &Back"},         {"QWizard", "&Next >"},
+    {"QWizard", "&Finish"},         {"QWizard", "Cancel"},          {"QWizard", "&Help"},
+    {"QWizard", "Go Back"},         {"QWizard", "Continue"},        {"QWizard", "Commit"},
+    {"QWizard", "Done"},
+};
+
+// Every text of the window and its children that a user reads.
+QStringList shownTexts(QWidget &root)
+{
+    QStringList texts{root.windowTitle()};
+    QList<QWidget *> widgets = root.findChildren<QWidget *>();
+    widgets.prepend(&root);
+    for (QWidget *w : widgets) {
+        texts << w->toolTip() << w->statusTip() << w->whatsThis();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            texts << button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            texts << group->title();
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            texts << edit->placeholderText();
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+        if (auto *tree = qobject_cast<QTreeWidget *>(w))
+            for (int i = 0; i < tree->columnCount(); ++i)
+                texts << tree->headerItem()->text(i);
+        if (auto *wizard = qobject_cast<QWizard *>(w))
+            for (int id : wizard->pageIds())
+                texts << wizard->page(id)->title() << wizard->page(id)->subTitle();
+        for (QAction *a : w->actions())
+            texts << a->text() << a->toolTip();
+        if (auto *menu = qobject_cast<QMenu *>(w))
+            texts << menu->title();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// Waits for the next modal window, hands it to check, then closes it.
+void onNextModal(std::function<void(QWidget &)> check)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        check(*modal);
+        // Escape, as a user would: a message box answers with its escape button.
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestGermanInterface : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void qtSpeaksGermanToo();
+    void mainWindowAndItsMenus();
+    void everyDialog();
+    void messageBoxes();
+    void filePrompt();
+    void helpIsGerman();
+    void theBundlesHoldTheSameTexts();
+
+private:
+    // Texts that are neither German nor from the bundle, each with the window it showed in.
+    QStringList foreignTexts(QWidget &window) const;
+    void expectGerman(QWidget &window);
+    bool isAllowed(const QString &text) const;
+
+    std::unique_ptr<FrameFixture> m_frame;
+    std::unique_ptr<QTranslator> m_qt;
+    QList<QRegularExpression> m_bundle; // the German bundle's texts, %1 ... as wildcards
+    QSet<QString> m_plain;              // menus, Qt's translations, the keyboard's own data
+};
+
+void TestGermanInterface::init()
+{
+    m_frame = std::make_unique<FrameFixture>("morva.deu.nls");
+    CMorvaApp &app = m_frame->app.app;
+    QCOMPARE(app.m_resources.languageCode(), std::string("deu"));
+    m_qt = installQtTranslations(app.text(sid::BundleLocale));
+
+    m_bundle.clear();
+    m_plain.clear();
+    for (const auto &[id, text] : app.m_resources.strings().texts()) {
+        QString pattern = QRegularExpression::escape(QString::fromLocal8Bit(text));
+        pattern.replace(QRegularExpression(R"(\\%\d)"), ".*");
+        // "Taste " and the like are prefixes of a key's name.
+        m_bundle << QRegularExpression("^" + pattern + (text.ends_with(' ') ? ".*" : "") + "$",
+                                       QRegularExpression::DotMatchesEverythingOption);
+    }
+    // The menus and tool tips of the bundle.
+    std::function<void(const QJsonValue &)> walk = [&](const QJsonValue &v) {
+        if (v.isString()) {
+            // An action's tool tip is its text without "&" and "...".
+            QString text = v.toString();
+            m_plain << text << text.remove('&') << text.remove(QRegularExpression(R"(\.\.\.$)"));
+        }
+        for (const QJsonValue &child : v.isArray() ? v.toArray() : QJsonArray())
+            walk(child);
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            walk(it.value());
+    };
+    walk(QJsonDocument::fromJson(app.m_resources.resource("menus.json")).object());
+    for (const auto &[context, source] : kQtTexts)
+        m_plain << QCoreApplication::translate(context, source);
+    // What the keyboard itself holds: names, labels, keysyms, files.
+    for (const auto &key : m_frame->doc().m_keys) {
+        m_plain << local(key->m_keyName) << local(key->m_keyLabel);
+        for (const std::string &name : key->m_binding.m_keysymName)
+            m_plain << local(name);
+    }
+    // The read-out shows modifiers by the words of the keyboard file.
+    for (const ModifierName &m : kModifierNames)
+        m_plain << m.name;
+    m_plain << "Morva" << "small.kbf" << "small.kbf[*] - Morva";
+}
+
+void TestGermanInterface::cleanup()
+{
+    m_frame.reset();
+    m_qt.reset();
+}
+
+bool TestGermanInterface::isAllowed(const QString &text) const
+{
+    if (m_plain.contains(text) || !text.contains(QRegularExpression("[A-Za-z]{2}")))
+        return true;
+    const QStringList words = text.split(' ', Qt::SkipEmptyParts);
+    if (std::all_of(words.begin(), words.end(), [this](const QString &w) { return m_plain.contains(w); }))
+        return true;
+    for (const QRegularExpression &re : m_bundle)
+        if (re.match(text).hasMatch())
+            return true;
+    return false;
+}
+
+QStringList TestGermanInterface::foreignTexts(QWidget &window) const
+{
+    QStringList foreign;
+    for (const QString &text : shownTexts(window))
+        if (!isAllowed(text))
+            foreign << text;
+    foreign.removeDuplicates();
+    return foreign;
+}
+
+void TestGermanInterface::expectGerman(QWidget &window)
+{
+    const QStringList foreign = foreignTexts(window);
+    QVERIFY2(foreign.isEmpty(), qPrintable(window.metaObject()->className() + QString(": ") + foreign.join(" | ")));
+}
+
+void TestGermanInterface::qtSpeaksGermanToo()
+{
+    // Qt's translation is installed: standard buttons read German.
+    QVERIFY(m_qt);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString("&Ja"));
+    // The check itself catches an English text.
+    QLabel english("Layouts in use by the keyboard files:");
+    QCOMPARE(foreignTexts(english), QStringList{"Layouts in use by the keyboard files:"});
+}
+
+void TestGermanInterface::mainWindowAndItsMenus()
+{
+    CMainFrame &frame = *m_frame->frame;
+    m_frame->press(Qt::Key_A, 38); // the read-out shows a key
+    expectGerman(frame);
+    frame.commands().trigger(cmd::DesignMode);
+    expectGerman(frame);
+    frame.commands().trigger(cmd::MappingMode);
+    // The main window's own headings are there, in German.
+    QVERIFY(shownTexts(frame).contains("Spalte 1"));
+    QVERIFY(shownTexts(frame).contains("Modifikatoren"));
+}
+
+void TestGermanInterface::everyDialog()
+{
+    CMainFrame &frame = *m_frame->frame;
+    CMorvaApp &app = m_frame->app.app;
+    CMorvaDoc &doc = m_frame->doc();
+    int seen = 0;
+    m_frame->answerDialog = [&](QDialog &d) {
+        ++seen;
+        expectGerman(d);
+        return int(QDialog::Rejected);
+    };
+    frame.commands().trigger(cmd::AppAbout);
+    QCOMPARE(seen, 1);
+
+    m_frame->press(Qt::Key_A, 38);
+    frame.commands().trigger(cmd::KeysymDialog);
+    QVERIFY(frame.keysymDialog());
+    expectGerman(*frame.keysymDialog());
+
+    CAvtempl templates(app);
+    expectGerman(templates);
+    CGridSet grid(app, 10, 10);
+    expectGerman(grid);
+    CSetting settings(app);
+    expectGerman(settings);
+    CLdirDlg layoutName(app);
+    expectGerman(layoutName);
+    CCompDlg compose(app, doc);
+    expectGerman(compose);
+    ComposeList none;
+    CPropSh wizard(app, none, local(app.text(sid::ComposeSequenceCaption)));
+    wizard.show();
+    expectGerman(wizard);
+    CFirstKey first(app, &wizard);
+    expectGerman(first);
+    CSecKey second(app, &wizard);
+    expectGerman(second);
+    CMacroDialog macros(app, doc);
+    expectGerman(macros);
+    CRecordKey binding(app, doc);
+    expectGerman(binding);
+    MacroStore store(doc.profile(), doc.macroStorePath());
+    MacroChooserRecord record(app.text(sid::MacroBindingCaption), doc.m_keyboardPath, "");
+    CMacroChooser chooser(app, store, record);
+    expectGerman(chooser);
+    CMacroEditDlg editor(app);
+    expectGerman(editor);
+
+    // A refusal inside a dialog is a bundle text, not a literal.
+    grid.findChildren<QLineEdit *>().first()->setText("3");
+    grid.accept();
+    QVERIFY(!m_frame->app.messages.shown.empty());
+    for (const MessageRequest &r : m_frame->app.messages.shown)
+        QVERIFY2(r.stringId != 0 && r.literalText.empty(), r.literalText.c_str());
+}
+
+void TestGermanInterface::messageBoxes()
+{
+    bool helped = false;
+    QtMessageService service(m_frame->app.services, [&helped](int) { helped = true; });
+    QStringList buttons;
+    onNextModal([&](QWidget &box) {
+        expectGerman(box);
+        for (QAbstractButton *b : box.findChildren<QAbstractButton *>())
+            buttons << b->text();
+    });
+    MessageRequest request = messageById(sid::SaveChanges, MessageIcon::Question, {"small.kbf"});
+    request.buttons = MessageButtons::YesNoCancel;
+    request.helpContext = 0x20095;
+    QCOMPARE(service.show(request), MessageAnswer::Cancel);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"&Ja", "&Nein", "Abbrechen", "Hilfe"}));
+}
+
+void TestGermanInterface::filePrompt()
+{
+    QtFilePrompt prompt;
+    QString title;
+    QStringList buttons;
+    onNextModal([&](QWidget &dialog) {
+        title = dialog.windowTitle();
+        for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                buttons << b->text();
+    });
+    FilePromptRequest request;
+    request.title = m_frame->app.app.text(sid::OpenTitle);
+    request.filterDescription = m_frame->app.app.text(sid::KeyboardFileFilter);
+    request.initialDirectory = m_frame->app.dir();
+    request.open = true;
+    std::string chosen;
+    QVERIFY(!prompt.prompt(request, chosen));
+    QCOMPARE(title, QString("Öffnen"));
+    QVERIFY2(buttons.contains("Abbrechen"), qPrintable(buttons.join(" | ")));
+    QVERIFY2(!buttons.contains("Cancel"), qPrintable(buttons.join(" | ")));
+}
+
+void TestGermanInterface::helpIsGerman()
+{
+    CMorvaApp &app = m_frame->app.app;
+    m_frame->app.directories.dirs[InstallDirectory] = MORVA_RUNTIME_DIR;
+    app.WinHelp(kDialogHelpBase + did::GridStep);
+    QCOMPARE(m_frame->app.help.requests.size(), size_t(1));
+    const std::string path = m_frame->app.help.requests[0].first;
+    QCOMPARE(path, std::string(MORVA_RUNTIME_DIR "/solden.deu.hlp"));
+
+    HelpWindow help(&m_frame->app.services);
+    help.showContext(path, m_frame->app.help.requests[0].second);
+    QVERIFY(help.window());
+    expectGerman(*help.window());
+    QCOMPARE(help.window()->windowTitle(), QString("Morva-Hilfe"));
+    QString shown = help.window()->findChild<QTextBrowser *>()->toPlainText();
+    QVERIFY2(shown.contains("Rasterschritt"), qPrintable(shown));
+    // A context without a topic says so in German, above the index.
+    help.showContext(path, 42);
+    shown = help.window()->findChild<QTextBrowser *>()->toPlainText();
+    QVERIFY2(shown.startsWith("Zu diesem Element gibt es kein Hilfethema (Kontext 42)."), qPrintable(shown));
+    QVERIFY(shown.contains("Morva-Hilfethemen"));
+
+    // Where no German help is installed, the suite's own file serves.
+    m_frame->app.write("solden.hlp", "@topic 1123202 Index\n<p>x</p>\n");
+    m_frame->app.directories.dirs[InstallDirectory] = m_frame->app.dir();
+    app.WinHelp(kDialogHelpBase + did::GridStep);
+    QCOMPARE(m_frame->app.help.requests.back().first, m_frame->app.path("solden.hlp"));
+}
+
+void TestGermanInterface::theBundlesHoldTheSameTexts()
+{
+    // A text added to one language only would show its id in the other.
+    ResourceLibrary english;
+    QVERIFY(english.loadFile("MORVA.NLS", {MORVA_RUNTIME_DIR}));
+    const auto &german = m_frame->app.app.m_resources.strings().texts();
+    QStringList missing;
+    for (const auto &[id, text] : english.strings().texts())
+        if (!german.count(id))
+            missing << QString::number(id);
+    for (const auto &[id, text] : german)
+        if (!english.strings().contains(id))
+            missing << QString::number(id);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+
+    HelpFile base, translated;
+    QVERIFY(base.load(MORVA_RUNTIME_DIR "/solden.hlp"));
+    QVERIFY(translated.load(MORVA_RUNTIME_DIR "/solden.deu.hlp"));
+    for (const auto &[context, topic] : base.topics())
+        QVERIFY2(translated.topic(context), qPrintable(QString::fromStdString(topic.title)));
+    QCOMPARE(translated.topics().size(), base.topics().size());
+}
+
+QTEST_MAIN(TestGermanInterface)
+#include "tst_german_interface.moc"
