@@ -142,6 +142,7 @@ enum : int {
     HelpTitle = 61396,
     NoHelpTopic = 61397, // %1 context number
     ToolbarTitle = 61398,
+    KeyboardAreaName = 61399,
 };
 
 } // namespace morva::sid

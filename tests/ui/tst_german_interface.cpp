@@ -66,7 +66,7 @@ QStringList shownTexts(QWidget &root)
     QList<QWidget *> widgets = root.findChildren<QWidget *>();
     widgets.prepend(&root);
     for (QWidget *w : widgets) {
-        texts << w->toolTip() << w->statusTip() << w->whatsThis();
+        texts << w->toolTip() << w->statusTip() << w->whatsThis() << w->accessibleName() << w->accessibleDescription();
         if (auto *label = qobject_cast<QLabel *>(w))
             texts << label->text();
         else if (auto *button = qobject_cast<QAbstractButton *>(w))
@@ -148,6 +148,9 @@ void TestGermanInterface::init()
     m_bundle.clear();
     m_plain.clear();
     for (const auto &[id, text] : app.m_resources.strings().texts()) {
+        // Accessible names are labels without their mnemonic and colon.
+        QString shown = QString::fromLocal8Bit(text);
+        m_plain << shown.remove('&').remove(QRegularExpression(":$"));
         QString pattern = QRegularExpression::escape(QString::fromLocal8Bit(text));
         pattern.replace(QRegularExpression(R"(\\%\d)"), ".*");
         // "Taste " and the like are prefixes of a key's name.

@@ -213,6 +213,14 @@ void TestMappingMode::legendsFollowBindingsAndTheViewOption()
     f.doc().setKeyBinding(*f.doc().keyOfScanCode(0x1E), CXsym("S 62@b 42@B"));
     const QImage rebound = faceNow();
     QVERIFY(rebound != withLegends && rebound != plain);
+
+    // The next window starts as the user left the option.
+    QVERIFY(f.frame->commands().trigger(cmd::KeysymLegends));
+    f.frame.reset();
+    f.frame = std::make_unique<CMainFrame>(f.app.app);
+    f.frame->initialUpdate();
+    QVERIFY(!f.frame->view()->showsLegends());
+    QVERIFY(!f.frame->commands().action(cmd::KeysymLegends)->isChecked());
 }
 
 void TestMappingMode::labelsShrinkThenWrapBeforeTheyAreCut_data()

@@ -76,6 +76,7 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     // rather than cut keys off.
     m_viewArea = new QScrollArea(m_outer);
     m_viewArea->setObjectName("keyboardArea");
+    m_viewArea->setAccessibleName(local(m_app.text(sid::KeyboardAreaName)));
     m_viewArea->setWidget(m_view);
     m_viewArea->setWidgetResizable(true);
     m_viewArea->setFrameShape(QFrame::NoFrame);
