@@ -2,6 +2,7 @@
 
 #include "view/frame/command_ids.h"
 #include "view/dialogs/layout_dialogs.h"
+#include "view/frame/frame_layout.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 
 using namespace morva;
@@ -193,37 +195,48 @@ void TestMainFrame::statusBarShowsTheVersion()
 void TestMainFrame::theWholeKeyboardShowsOnEveryScreen_data()
 {
     // The free area of common screens (a panel of 32 pixels at the top).
+    // Start-up fits the window before it is shown; opening a file fits the
+    // shown window.
     QTest::addColumn<QSize>("screen");
-    QTest::newRow("1024x600") << QSize(1024, 568);
-    QTest::newRow("1280x720") << QSize(1280, 688);
-    QTest::newRow("1366x768") << QSize(1366, 736);
-    QTest::newRow("1920x1080") << QSize(1920, 1048);
+    QTest::addColumn<bool>("hidden");
+    for (QSize size : {QSize(1024, 568), QSize(1280, 688), QSize(1366, 736), QSize(1920, 1048)}) {
+        const QByteArray name = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height() + 32);
+        QTest::newRow(name + " at start-up") << size << true;
+        QTest::newRow(name + " shown") << size << false;
+    }
 }
 
-// The bundled keyboard is 900 by 300 pixels: on a screen that holds it with
-// the read-out, all of it shows at once; on one that does not, the frame
-// stays on the screen and the keyboard scrolls, never losing a key.
+// The bundled keyboard is 900 by 300 pixels: every one of these screens
+// holds it with the read-out, so all of it shows at once, beside a read-out
+// of its full height. A keyboard larger than the screen keeps the frame on
+// the screen and scrolls, never losing a key.
 void TestMainFrame::theWholeKeyboardShowsOnEveryScreen()
 {
     QFETCH(QSize, screen);
+    QFETCH(bool, hidden);
     test::FrameFixture f;
     f.app.screen.area = {0, 32, screen.width(), screen.height()};
     const QRect free(0, 32, screen.width(), screen.height());
     f.doc().m_bounds = Rect{10, 10, 900, 300};
-    f.frame->resize(f.frame->width(), 120); // the first window is small
+    if (hidden)
+        f.frame->hide();
+    f.frame->setGeometry(screen.width() / 3, screen.height() / 3, screen.width() / 3, screen.height() / 3);
     f.frame->fitFrameToKeyboard();
+    f.frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
     QTRY_VERIFY(free.contains(f.frame->frameGeometry()));
     auto *area = f.frame->findChild<QScrollArea *>("keyboardArea");
-    QVERIFY(area->viewport()->width() >= 910 || area->horizontalScrollBar()->isVisible());
-    const bool holds = f.frame->height() < screen.height();
     // The view is never smaller than the keyboard (it may be wider: the
     // menus, toolbar and read-out need their width).
     QTRY_COMPARE(f.view().height(), 310);
     QVERIFY(f.view().width() >= 910);
-    if (holds)
-        QVERIFY(area->viewport()->height() >= 310); // all of it at once
-    else
-        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(area->viewport()->height() >= 310 && area->viewport()->width() >= 910);
+    QVERIFY(!area->verticalScrollBar()->isVisible() && !area->horizontalScrollBar()->isVisible());
+    // The window is the keyboard's size, not the screen's.
+    QVERIFY2(f.frame->height() < screen.height() - 40, qPrintable(QString::number(f.frame->height())));
+    auto *readout = f.frame->findChild<QSplitter *>()->widget(1);
+    QVERIFY2(readout->height() >= paneHeights(1000, f.frame->dialogBaseUnit(), false, 0).lower,
+             qPrintable(QString::number(readout->height())));
 
     // Larger than any screen: on the screen, and scrolled.
     f.doc().m_bounds = Rect{10, 10, screen.width() + 500, screen.height() + 400};

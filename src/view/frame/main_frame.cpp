@@ -389,10 +389,14 @@ void CMainFrame::fitFrameToKeyboard()
     // is what this frame size gives it, shown or not. A small frame gives
     // the lower pane almost nothing, which it takes back once the frame is
     // larger: measure again until the view keeps the keyboard's size.
+    // A hidden window gets no resize events, so the scroll area's viewport
+    // keeps its old size: measure the keyboard pane the splitter gives,
+    // which is the viewport once the keyboard fits (the area has no frame).
     for (int pass = 0; pass < 3; ++pass) {
+        layout()->invalidate();
         layout()->activate();
         layoutPanes();
-        const QSize client = m_viewArea->viewport()->size();
+        const QSize client(m_outer->width(), m_outer->sizes().value(0));
         const QSize missing(r.right - client.width(), r.bottom - client.height());
         if (missing.isNull())
             break;
