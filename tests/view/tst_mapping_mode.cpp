@@ -164,9 +164,14 @@ void TestMappingMode::legendsAreTheCharactersOfTheColumns_data()
     QTest::newRow("letter") << "R 61@a 41@A" << QStringList{"a", "A", "", ""};
     QTest::newRow("four columns, Latin-1 and beyond") << "S 65@e 45@E e9@eacute 20ac@EuroSign"
                                                       << QStringList{"e", "E", QString::fromUtf8("é"), QString::fromUtf8("€")};
-    QTest::newRow("no character: a short name") << "R ff1b@Escape 0@NoSymbol ffe1@Shift_L"
-                                                << QStringList{"Esca", "", "Shif", ""};
-    QTest::newRow("a short name stays whole") << "R ff0d@Return" << QStringList{"Retu", "", "", ""};
+    QTest::newRow("no character: the keycap's abbreviation") << "R ff1b@Escape 0@NoSymbol ffe1@Shift_L"
+                                                             << QStringList{"Esc", "", "Shft", ""};
+    QTest::newRow("keypad and right-hand copies share it") << "R ff8d@KP_Enter ff9a@KP_Prior ffe4@Control_R ff52@Up"
+                                                           << QStringList{"Ent", "PgUp", "Ctrl", QString::fromUtf8("↑")};
+    QTest::newRow("no abbreviation: the name, cut") << "R ff67@Menu 1008ff13@XF86AudioRaiseVolume fe03@ISO_Level3_Shift"
+                                                    << QStringList{"Menu", "XF86", "AltG", ""};
+    QTest::newRow("a five-letter name stays whole") << "R ffbe@F1 ff13@Pause ffff@Delete ff61@Print"
+                                                    << QStringList{"F1", "Paus", "Del", "Prt"};
     QTest::newRow("nothing bound") << "N" << QStringList{"", "", "", ""};
     QTest::newRow("columns 3 and 4 copied from 1 and 2") << "R 31@1 21@exclam 31@1 21@exclam" << QStringList{"1", "!", "", ""};
     QTest::newRow("no shifted keysym") << "R ffbe@F1 ffbe@F1" << QStringList{"F1", "", "", ""};

@@ -9,6 +9,37 @@ namespace morva {
 namespace {
 constexpr int kShortNameLength = 4;
 
+// The abbreviations printed keycaps use for keysyms without a character.
+// Left and right variants and the keypad's copies share them.
+struct ShortName {
+    const char *keysym;
+    const char *legend;
+};
+constexpr ShortName kShortNames[] = {
+    {"Escape", "Esc"},     {"Return", "Ret"},      {"Enter", "Ent"},        {"Tab", "Tab"},
+    {"ISO_Left_Tab", "LTab"}, {"BackSpace", "BkSp"}, {"Shift", "Shft"},    {"Control", "Ctrl"},
+    {"Alt", "Alt"},        {"Meta", "Meta"},       {"Super", "Supr"},       {"Hyper", "Hypr"},
+    {"Caps_Lock", "Caps"}, {"Shift_Lock", "ShLk"}, {"Num_Lock", "NmLk"},    {"Scroll_Lock", "ScLk"},
+    {"Insert", "Ins"},     {"Delete", "Del"},      {"Home", "Home"},        {"End", "End"},
+    {"Prior", "PgUp"},     {"Page_Up", "PgUp"},    {"Next", "PgDn"},        {"Page_Down", "PgDn"},
+    {"Up", "\u2191"},     {"Down", "\u2193"},    {"Left", "\u2190"},     {"Right", "\u2192"},
+    {"Begin", "Bgn"},      {"Print", "Prt"},       {"Sys_Req", "SysR"},     {"Pause", "Paus"},
+    {"Break", "Brk"},      {"Menu", "Menu"},       {"Mode_switch", "Mode"}, {"ISO_Level3_Shift", "AltG"},
+    {"Multi_key", "Comp"},
+};
+
+QString shortName(QString name)
+{
+    if (name.startsWith(QLatin1String("KP_")))
+        name = name.mid(3);
+    if (name.endsWith(QLatin1String("_L")) || name.endsWith(QLatin1String("_R")))
+        name.chop(2);
+    for (const ShortName &s : kShortNames)
+        if (name == QLatin1String(s.keysym))
+            return QString::fromUtf8(s.legend);
+    return name.size() <= kShortNameLength + 1 ? name : name.left(kShortNameLength);
+}
+
 QString legendOf(const std::string &valueText, const std::string &name)
 {
     const uint32_t keysym = keysymValue(valueText);
@@ -21,8 +52,7 @@ QString legendOf(const std::string &valueText, const std::string &name)
         const char32_t one[1] = {character};
         return QString::fromUcs4(one, 1);
     }
-    const QString full = QString::fromLocal8Bit(name);
-    return full.size() <= kShortNameLength + 1 ? full : full.left(kShortNameLength);
+    return shortName(QString::fromLocal8Bit(name));
 }
 } // namespace
 
