@@ -143,6 +143,14 @@ enum : int {
     NoHelpTopic = 61397, // %1 context number
     ToolbarTitle = 61398,
     KeyboardAreaName = 61399,
+    OutlineWithoutKey = 61400,
+    OutlineDescription = 61401, // %1 scan code, %2 column, %3 row of the grid
+    MoreToolsName = 61402,
+    PaneDividerName = 61403,
+    PanesName = 61404,
+    StatusBarName = 61405,
+    SizeGripName = 61406,
+    MenuBarName = 61407,
 };
 
 } // namespace morva::sid

@@ -112,8 +112,15 @@ void TestMainFrame::openRemembersRecentFiles()
     QCOMPARE(f.frame->recentFiles().front(), f.app.path("other.kbf"));
     QVERIFY(f.frame->openKeyboard(f.app.path("small.kbf")));
     QCOMPARE(f.frame->recentFiles(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
-    QVERIFY(f.frame->commands().action(cmd::FileMru1 + 1)->isVisible());
-    QVERIFY(!f.frame->commands().action(cmd::FileMru1 + 2)->isVisible());
+    // The File menu holds the two files, in their place, and no empty
+    // entries for the others (assistive technology would list them).
+    QMenu *file = f.frame->menuBar()->actions().at(0)->menu();
+    QStringList entries;
+    for (QAction *a : file->actions())
+        entries << (a->isSeparator() ? QString("-") : a->text());
+    QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "&1 small.kbf", "&2 other.kbf", "-",
+                                   "E&xit"}));
+    QVERIFY(!file->actions().contains(f.frame->commands().action(cmd::FileMru1 + 2)));
 }
 
 void TestMainFrame::keysymEditorMissingIsReported()

@@ -36,10 +36,12 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace morva {
@@ -93,6 +95,7 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
     m_toolBar->setMovable(false);
     m_toolImages = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128.xpm")));
     statusBar();
+    nameFrameParts();
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen) {
@@ -192,18 +195,24 @@ void CMainFrame::buildMenus()
         std::vector<QMenu *> &menus = menuId == "128" ? m_mappingMenus : m_designMenus;
         for (const QJsonValue &m : all.value(menuId).toArray()) {
             auto *menu = new QMenu(m.toObject().value("title").toString(), this);
+            bool recentBefore = false; // the next entry follows the recent files
             for (const QJsonValue &v : m.toObject().value("items").toArray()) {
                 const QJsonObject item = v.toObject();
+                QAction *added = nullptr;
                 if (item.value("separator").toBool()) {
-                    menu->addSeparator();
+                    added = menu->addSeparator();
                 } else if (item.value("mru").toBool()) {
-                    m_recentMenus.push_back(menu);
-                    for (int i = 0; i < kRecentFiles; ++i)
-                        menu->addAction(m_commands.action(cmd::FileMru1 + i));
+                    m_recentPlaces.emplace_back(menu, nullptr);
+                    recentBefore = true;
                 } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
                     // Commands whose dialogs the program does not have yet are left out.
                     a->setText(item.value("text").toString());
                     menu->addAction(a);
+                    added = a;
+                }
+                if (added && recentBefore) {
+                    m_recentPlaces.back().second = added;
+                    recentBefore = false;
                 }
             }
             menus.push_back(menu);
@@ -214,6 +223,23 @@ void CMainFrame::buildMenus()
             a->setToolTip(it.value().toString().remove('&'));
     }
     rebuildRecentMenu();
+}
+
+// The frame's own parts, as assistive technology announces them.
+void CMainFrame::nameFrameParts()
+{
+    auto name = [this](QWidget *w, int id) {
+        if (w)
+            w->setAccessibleName(local(m_app.text(id)));
+    };
+    name(menuBar(), sid::MenuBarName);
+    name(statusBar(), sid::StatusBarName);
+    name(statusBar()->findChild<QSizeGrip *>(), sid::SizeGripName);
+    name(m_outer, sid::PanesName);
+    for (int i = 0; i < m_outer->count(); ++i)
+        name(m_outer->handle(i), sid::PaneDividerName);
+    // Shown when the window is too narrow for every button.
+    name(m_toolBar->findChild<QToolButton *>("qt_toolbar_ext_button"), sid::MoreToolsName);
 }
 
 void CMainFrame::showModeMenu(bool design)
@@ -597,12 +623,17 @@ void CMainFrame::addRecentFile(const std::string &path)
 void CMainFrame::rebuildRecentMenu()
 {
     std::vector<std::string> files = recentFiles();
-    for (int i = 0; i < kRecentFiles; ++i) {
-        QAction *a = m_commands.action(cmd::FileMru1 + i);
-        bool used = i < static_cast<int>(files.size());
-        a->setVisible(used);
-        if (used)
-            a->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(text(files[static_cast<size_t>(i)])).fileName()));
+    for (const auto &[menu, before] : m_recentPlaces) {
+        for (int i = 0; i < kRecentFiles; ++i) {
+            QAction *a = m_commands.action(cmd::FileMru1 + i);
+            menu->removeAction(a);
+            if (i < static_cast<int>(files.size()))
+                menu->insertAction(before, a);
+        }
+    }
+    for (int i = 0; i < static_cast<int>(files.size()) && i < kRecentFiles; ++i) {
+        m_commands.action(cmd::FileMru1 + i)
+            ->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(text(files[static_cast<size_t>(i)])).fileName()));
     }
 }
 

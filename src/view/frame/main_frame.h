@@ -100,6 +100,7 @@ protected:
 private:
     void createCommands();
     void buildMenus();
+    void nameFrameParts();
     void showModeMenu(bool design);
     void setupToolBar(bool design);
     void rebuildRecentMenu();
@@ -114,7 +115,10 @@ private:
     QStackedWidget *m_lower;
     QToolBar *m_toolBar;
     std::vector<QMenu *> m_mappingMenus, m_designMenus;
-    std::vector<QMenu *> m_recentMenus;
+    // Where the recent files go: the menu, and the entry they stand before
+    // (none: at the end). Only the files there are are in the menu, so
+    // assistive technology meets no empty entries.
+    std::vector<std::pair<QMenu *, QAction *>> m_recentPlaces;
     std::unique_ptr<LocalEndpoint> m_endpoint;
     // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
     QTimer *m_keysymReload = nullptr;

@@ -35,6 +35,14 @@ QLabel *valueLabel(QWidget *parent, bool boxed)
     }
     return l;
 }
+
+// A value is read out under its heading: assistive technology names the
+// field by the heading and reads the value as its description.
+void showValue(QLabel *field, const QString &value)
+{
+    field->setText(value);
+    field->setAccessibleDescription(value.trimmed());
+}
 } // namespace
 
 CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent), m_app(app), m_view(view)
@@ -49,6 +57,10 @@ CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent
         m_fields[static_cast<size_t>(i)]->setObjectName(QString::number(kControls[i]));
         m_fields[static_cast<size_t>(i)]->setFont(pictureFont(11, QFont::Normal));
     }
+    const int names[7] = {sid::ReadoutKey, sid::ReadoutColumn1, sid::ReadoutColumn1 + 1, sid::ReadoutColumn1 + 2,
+                          sid::ReadoutColumn1 + 3, sid::ReadoutModifiers, sid::ReadoutScanCode};
+    for (int i = 0; i < 7; ++i)
+        m_fields[static_cast<size_t>(i)]->setAccessibleName(local(app.text(names[i])));
     auto heading = [this](int id) {
         auto *l = new QLabel(local(m_app.text(id)), this);
         l->setFont(pictureFont(11, QFont::ExtraLight));
@@ -105,14 +117,14 @@ void CModx::onUpdate()
     CItemW *item = m_view.selectedItem();
     if (!item) {
         for (QLabel *l : m_fields)
-            l->clear();
+            showValue(l, QString());
         return;
     }
     CKeyW *key = m_view.keyOfItem(item);
     if (!key)
         return;
     fitFirstColumn();
-    auto set = [this](int i, const std::string &s) { m_fields[static_cast<size_t>(i)]->setText(QString::fromLocal8Bit(s)); };
+    auto set = [this](int i, const std::string &s) { showValue(m_fields[static_cast<size_t>(i)], QString::fromLocal8Bit(s)); };
     set(0, key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel);
     for (int c = 0; c < 4; ++c)
         set(1 + c, key->m_binding.m_keysymName[static_cast<size_t>(c)]);
@@ -134,6 +146,8 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
     m_caption->setObjectName("1004");
     form->addRow(local(app.text(sid::ReadoutScanCode)), m_scanCode);
     form->addRow(local(app.text(sid::ReadoutKey)), m_keyName);
+    m_scanCode->setAccessibleName(local(app.text(sid::ReadoutScanCode)));
+    m_keyName->setAccessibleName(local(app.text(sid::ReadoutKey)));
     form->addRow(local(app.text(sid::ReadoutCaption)), m_caption);
     connect(m_caption, &QLineEdit::textEdited, this, &CModcap::captionEdited);
 }
@@ -166,14 +180,14 @@ void CModcap::onUpdate()
     if (key) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%#x", static_cast<unsigned>(key->m_scanCode));
-        m_scanCode->setText(hex);
-        m_keyName->setText(QString::fromLocal8Bit(key->m_keyName));
+        showValue(m_scanCode, hex);
+        showValue(m_keyName, QString::fromLocal8Bit(key->m_keyName));
         // The view that sent the update keeps its text and its cursor.
         if (m_caption->text() != caption)
             m_caption->setText(caption);
     } else {
-        m_scanCode->clear();
-        m_keyName->clear();
+        showValue(m_scanCode, QString());
+        showValue(m_keyName, QString());
         m_caption->clear();
     }
     m_refreshing = false;

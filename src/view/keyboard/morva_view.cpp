@@ -2,6 +2,7 @@
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
+#include "view/keyboard/keyboard_accessible.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/outline_painter.h"
 #include "view/widgets/xpm_image.h"
@@ -22,6 +23,8 @@ CMorvaView::CMorvaView(CMorvaApp &app, QWidget *parent) : QWidget(parent), m_app
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installKeyboardAccessibility();
+    setAccessibleName(QString::fromLocal8Bit(app.text(sid::KeyboardAreaName)));
     readColours();
 }
 
@@ -79,6 +82,7 @@ void CMorvaView::toMappingMode()
     buildKeyItems();
     viewState().selectedItem = -1;
     viewState().previousItem = -1;
+    announcePartsChanged(this);
     emit documentUpdated();
 }
 
@@ -95,6 +99,7 @@ void CMorvaView::toDesignMode()
         if (!m_selectedOutline && outline->m_selected)
             m_selectedOutline = outline.get();
     }
+    announcePartsChanged(this);
     emit documentUpdated();
 }
 
@@ -171,6 +176,7 @@ void CMorvaView::handleKey(const KeyMessage &message)
                 update(item->m_rect);
                 emit documentUpdated();
                 emit keySelected();
+                announceSelectedPart(this);
             }
             releasePreviousItem();
         }
@@ -194,6 +200,7 @@ void CMorvaView::selectItemAt(const QPoint &point)
             releasePreviousItem();
             emit documentUpdated();
             emit keySelected();
+            announceSelectedPart(this);
             return;
         }
     }
@@ -214,6 +221,15 @@ void CMorvaView::selectOutline(CRectTr *outline)
     highlight(false);
     m_selectedOutline = outline;
     highlight(true);
+    announceSelectedPart(this);
+}
+
+void CMorvaView::pressOutline(CRectTr *outline)
+{
+    if (!viewState().designMode || !outline)
+        return;
+    selectOutline(outline);
+    emit documentUpdated();
 }
 
 CRectTr *CMorvaView::newOutlineAt(const QPoint &point)

@@ -22,6 +22,7 @@ public:
     ~CMorvaView() override;
 
     CMorvaDoc &document() const;
+    CMorvaApp &app() const { return m_app; }
     // The first paint after a document load: fit, then the current mode.
     void onInitialUpdate();
     // Repaint the given area, or what the mode needs.
@@ -47,6 +48,8 @@ public:
     // Design mode.
     CRectTr *selectedOutline() const { return m_selectedOutline; }
     void selectOutline(CRectTr *outline);
+    // What a click on the outline does: select it and tell the other views.
+    void pressOutline(CRectTr *outline);
     void highlight(bool on);
     void newOutlineCommand();
     void deleteSelectedOutlineCommand();

@@ -1,0 +1,169 @@
+// What assistive technology sees of the editor: a named button per key cap
+// and per outline, with a press action that selects like a click; named
+// read-out fields; no control without a name; selection announced.
+#include "frame_fixture.h"
+
+#include "view/frame/command_ids.h"
+#include "view/frame/modifier_views.h"
+#include "view/keyboard/keyboard_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QLabel>
+#include <QMenu>
+
+using namespace morva;
+
+namespace {
+
+QStringList childNames(QAccessibleInterface *parent)
+{
+    QStringList names;
+    for (int i = 0; i < parent->childCount(); ++i)
+        names << parent->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+void press(QAccessibleInterface *part)
+{
+    QAccessibleActionInterface *actions = part->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Every interface below root that a user can see, with the path to it. A
+// closed menu's entries count too: a screen reader lists them all.
+void collect(QAccessibleInterface *node, const QString &path, QList<QPair<QString, QAccessibleInterface *>> &out,
+             bool closedMenu = false)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child || (child->state().invisible && !closedMenu))
+            continue;
+        const QString here = path + "/" + QString::number(child->role(), 16) + ":" + child->text(QAccessible::Name);
+        out << qMakePair(here, child);
+        collect(child, here, out, closedMenu);
+    }
+}
+
+// Recorded accessibility events: (type, name of the object it concerns).
+QList<QPair<QAccessible::Event, QString>> g_events;
+void recordEvent(QAccessibleEvent *event)
+{
+    if (QAccessibleInterface *iface = event->accessibleInterface())
+        g_events << qMakePair(event->type(), iface->text(QAccessible::Name));
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void mappingModeListsANamedButtonPerKey();
+    void designModeListsAnObjectPerOutline();
+    void selectionIsAnnounced();
+    void noVisibleControlIsUnnamed();
+};
+
+void TestAccessibility::mappingModeListsANamedButtonPerKey()
+{
+    test::FrameFixture f;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&f.view());
+    QVERIFY(view);
+    QCOMPARE(view->text(QAccessible::Name), QString("Keyboard"));
+    // Labels from morva.ini ("Alpha"), else the key's name.
+    QCOMPARE(childNames(view), (QStringList{"Esc", "Alpha", "Right Ctrl", "Prnt Scrn"}));
+    QAccessibleInterface *a = view->child(1);
+    QCOMPARE(a->role(), QAccessible::Button);
+    QCOMPARE(view->indexOfChild(a), 1);
+    QCOMPARE(a->parent(), view);
+    QVERIFY(!a->state().selected);
+    QCOMPARE(a->rect().size(), f.itemWithScanCode(0x1E)->m_rect.size());
+    QCOMPARE(view->childAt(a->rect().center().x(), a->rect().center().y()), a);
+    // The binding as the read-out shows it.
+    QCOMPARE(a->text(QAccessible::Description), QString("Column 1: a; Column 2: A; Column 3: NoSymbol; Column 4: NoSymbol; Modifiers: Repeat"));
+
+    press(a);
+    QCOMPARE(f.view().selectedItem(), f.itemWithScanCode(0x1E));
+    QVERIFY(a->state().selected);
+    QVERIFY(!view->child(0)->state().selected);
+    // The read-out fields are named by their headings and read their values.
+    CModx *readout = f.frame->findChild<CModx *>();
+    QAccessibleInterface *column1 = QAccessible::queryAccessibleInterface(readout->fieldLabel(1019));
+    QCOMPARE(column1->text(QAccessible::Name), QString("Column 1"));
+    QCOMPARE(column1->text(QAccessible::Description), QString("a"));
+}
+
+void TestAccessibility::designModeListsAnObjectPerOutline()
+{
+    test::FrameFixture f;
+    QVERIFY(f.frame->commands().trigger(cmd::DesignMode));
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&f.view());
+    QCOMPARE(view->childCount(), 5);
+    QCOMPARE(childNames(view), (QStringList{"Esc", "Alpha", "Right Ctrl", "Prnt Scrn", "Outline without a key"}));
+    QAccessibleInterface *ctrl = view->child(2);
+    QCOMPARE(ctrl->text(QAccessible::Description), QString("Scan code 0x11d, at column 11, row 1 of the grid"));
+    press(ctrl);
+    QCOMPARE(f.view().selectedOutline(), f.doc().m_outlines[2].get());
+    QVERIFY(ctrl->state().selected);
+    // The lower pane follows, as after a click.
+    QCOMPARE(f.frame->modcap()->scanCodeText(), QString("0x11d"));
+
+    // Back in mapping mode the same interfaces stand for the key caps.
+    QVERIFY(f.frame->commands().trigger(cmd::MappingMode));
+    QCOMPARE(view->childCount(), 4);
+    QVERIFY(view->child(0)->isValid());
+    QCOMPARE(view->child(0)->role(), QAccessible::Button);
+}
+
+void TestAccessibility::selectionIsAnnounced()
+{
+    test::FrameFixture f;
+    setAccessibilityEventSink(recordEvent);
+    g_events.clear();
+    f.view().setFocus();
+    f.press(Qt::Key_A, 38);
+    QVERIFY2(g_events.contains(qMakePair(QAccessible::Selection, QString("Alpha"))), qPrintable(QString::number(g_events.size())));
+    QVERIFY(g_events.contains(qMakePair(QAccessible::Focus, QString("Alpha"))));
+    g_events.clear();
+    QVERIFY(f.frame->commands().trigger(cmd::DesignMode));
+    press(QAccessible::queryAccessibleInterface(&f.view())->child(0));
+    QVERIFY(g_events.contains(qMakePair(QAccessible::Selection, QString("Esc"))));
+    setAccessibilityEventSink(nullptr);
+}
+
+void TestAccessibility::noVisibleControlIsUnnamed()
+{
+    test::FrameFixture f;
+    f.frame->addRecentFile(f.app.path("small.kbf"));
+    for (bool design : {false, true}) {
+        if (design)
+            QVERIFY(f.frame->commands().trigger(cmd::DesignMode));
+        QCoreApplication::processEvents(); // the toolbar lays out its new buttons
+        QList<QPair<QString, QAccessibleInterface *>> all;
+        collect(QAccessible::queryAccessibleInterface(f.frame.get()), "", all);
+        // The menus' entries too, as a screen reader opens them.
+        for (QAction *menu : f.frame->menuBar()->actions())
+            collect(QAccessible::queryAccessibleInterface(menu->menu()), menu->text(), all, true);
+        QStringList unnamed;
+        QStringList toolButtons;
+        for (const auto &[path, iface] : all) {
+            const QAccessible::Role role = iface->role();
+            if (role == QAccessible::Separator || role == QAccessible::Client || role == QAccessible::Grouping
+                || role == QAccessible::Pane || role == QAccessible::LayeredPane || role == QAccessible::NoRole)
+                continue;
+            if (iface->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << path;
+            if (iface->parent() && iface->parent()->role() == QAccessible::ToolBar)
+                toolButtons << iface->text(QAccessible::Name);
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
+        // Each button of the toolbar once.
+        QCOMPARE(QSet<QString>(toolButtons.begin(), toolButtons.end()).size(), toolButtons.size());
+        QVERIFY(!toolButtons.isEmpty());
+    }
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
