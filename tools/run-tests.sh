@@ -4,7 +4,9 @@
 # UndefinedBehaviorSanitizer, then each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh clang libclang-rt-14-dev
+# The end-to-end tests need a virtual X server, a D-Bus session with an
+# accessibility bus, Debian's Python with pyatspi, and xdotool for key events.
+bash tools/install-deps.sh clang libclang-rt-14-dev xvfb xdotool dbus at-spi2-core python3-pyatspi
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

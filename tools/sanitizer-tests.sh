@@ -13,4 +13,6 @@ cmake --build build-asan -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-(cd build-asan && ctest --output-on-failure -j "$(nproc)")
+# The end-to-end scenarios drive the normal build; here they would mostly
+# measure the accessibility bus under the sanitizers.
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -LE e2e)

@@ -108,6 +108,7 @@ CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     layout->addWidget(label);
     m_edit = new CLayoutNameEdit(this);
     label->setBuddy(m_edit);
+    m_edit->setAccessibleName(label->text().remove('&').remove(':'));
     layout->addWidget(m_edit);
     m_message = new QLabel(this);
     m_message->setWordWrap(true);
@@ -115,7 +116,7 @@ CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     auto *listLabel = new QLabel(local(app.text(sid::LayoutsInUseLabel)), this);
     layout->addWidget(listLabel);
     m_list = new QListWidget(this);
-    m_list->setAccessibleName(listLabel->text());
+    m_list->setAccessibleName(listLabel->text().remove(':'));
     m_list->setItemDelegate(new CGrayListBox(m_list));
     layout->addWidget(m_list);
     layout->addWidget(m_buttons);

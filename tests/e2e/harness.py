@@ -1,0 +1,252 @@
+"""Drives the real editor the way a user with assistive technology does.
+
+Start the editor on a copy of the bundled keyboard directory inside a
+virtual X server, find its widgets by role and name through AT-SPI, act
+through their accessible actions or real key events, and wait for what
+should follow. A step that fails says what it looked for and prints the
+accessibility tree as it was.
+
+Runs inside a private D-Bus session (see run.sh), so the accessibility bus
+it starts is its own.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 15.0
+
+
+class StepFailed(Exception):
+    pass
+
+
+def start_x():
+    """A virtual X server of our own; returns its process."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
+        pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        display = f.readline().strip()
+    if not display:
+        raise StepFailed("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + display
+    return xvfb
+
+
+def start_accessibility_bus():
+    """The accessibility bus of this D-Bus session."""
+    for launcher in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"):
+        if os.path.exists(launcher):
+            proc = subprocess.Popen([launcher, "--launch-immediately"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
+            return proc
+    raise StepFailed("at-spi-bus-launcher is not installed (package at-spi2-core)")
+
+
+class Editor:
+    """The editor running on a copy of the keyboard directory."""
+
+    def __init__(self, morva, data_dir, keyboard="us.kbf"):
+        self.dir = tempfile.mkdtemp(prefix="morva-e2e-")
+        self.keyboards = os.path.join(self.dir, "keyboards")
+        shutil.copytree(data_dir, self.keyboards)
+        config = os.path.join(self.dir, "config")
+        os.makedirs(os.path.join(config, "Brelland"))
+        with open(os.path.join(config, "Brelland", "Morva.ini"), "w") as f:
+            f.write("[Directories]\n0=%s\n" % self.keyboards)
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                   XDG_CONFIG_HOME=config, LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
+        self.process = subprocess.Popen([morva, os.path.join(self.keyboards, keyboard), "MV15"], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        import pyatspi  # only once DISPLAY and the bus are there
+        self.atspi = pyatspi
+        self.app = self.wait(self._find_app, "the application Morva on the accessibility bus")
+
+    def _find_app(self):
+        desktop = self.atspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    # Waiting and finding ------------------------------------------------
+
+    def wait(self, probe, what, timeout=TIMEOUT):
+        """Calls probe until it returns something true; fails saying what."""
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.process.poll() is not None and probe != self.exited:
+                raise StepFailed("the editor ended (code %s) while waiting for %s\n%s"
+                                 % (self.process.returncode, what, self.output()))
+            try:
+                result = probe()
+            except Exception:
+                result = None
+            if result:
+                return result
+            time.sleep(0.1)
+        raise StepFailed("gave up waiting for %s\n%s" % (what, self.tree()))
+
+    def find(self, role, name, root=None, timeout=TIMEOUT, description=None):
+        """The first object of the role ("push button", "menu item") and
+        name, and of the description where one is given."""
+        def probe():
+            return self._search(root or self.app, role, name, description)
+        what = "a %s named %r" % (role, name) + (" describing %r" % description if description is not None else "")
+        return self.wait(probe, what, timeout)
+
+    def _search(self, node, role, name, description):
+        stack = [node]
+        while stack:
+            acc = stack.pop(0)
+            if acc is None:
+                continue
+            if acc.getRoleName() == role and acc.name == name:
+                if description is None or acc.description == description:
+                    return acc
+            stack.extend(acc.getChildAtIndex(i) for i in range(acc.childCount))
+        return None
+
+    def tree(self, node=None, depth=0, limit=400):
+        """The accessibility tree as text, for a failing step's report."""
+        lines = []
+
+        def walk(acc, depth):
+            if acc is None or len(lines) >= limit:
+                return
+            try:
+                lines.append("%s%s %r %s" % ("  " * depth, acc.getRoleName(), acc.name,
+                                             ("(%s)" % acc.description) if acc.description else ""))
+                for i in range(acc.childCount):
+                    walk(acc.getChildAtIndex(i), depth + 1)
+            except Exception as e:
+                lines.append("%s<gone: %s>" % ("  " * depth, e))
+        try:
+            # Dialogs first: they are what a step waits on most.
+            roots = [node] if node else sorted(
+                (self.app.getChildAtIndex(i) for i in range(self.app.childCount)),
+                key=lambda w: w is None or w.getRoleName() not in ("dialog", "alert"))
+            for root in roots:
+                walk(root, depth)
+        except Exception as e:
+            lines.append("<no tree: %s>" % e)
+        return "the tree held:\n" + "\n".join(lines)
+
+    CONTROL_ROLES = ("push button", "toggle button", "check box", "radio button", "menu item", "check menu item",
+                     "radio menu item", "text", "entry", "combo box", "list", "spin button", "slider", "page tab")
+
+    def unnamed_controls(self):
+        """Controls on screen that a screen reader would announce without a name."""
+        found = []
+
+        def walk(acc, path):
+            if acc is None:
+                return
+            role = acc.getRoleName()
+            here = path + "/" + role
+            if role in self.CONTROL_ROLES and acc.getState().contains(self.atspi.STATE_SHOWING) and not acc.name.strip():
+                found.append(here)
+            for i in range(acc.childCount):
+                walk(acc.getChildAtIndex(i), here + ":" + (acc.name or ""))
+        walk(self.app, "")
+        return found
+
+    def children(self, acc, role):
+        return [c for c in (acc.getChildAtIndex(i) for i in range(acc.childCount)) if c and c.getRoleName() == role]
+
+    # Acting -------------------------------------------------------------
+
+    def act(self, acc, action=None, opens_modal=False):
+        """Runs the object's accessible action (its first, or the one named).
+
+        An action that opens a modal dialog answers only once the dialog
+        closes: for those, the call is left to time out while the dialog
+        is driven."""
+        actions = acc.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        index = names.index(action) if action else 0
+        if opens_modal:
+            self.atspi.setTimeout(500, 15000)
+            try:
+                actions.doAction(index)
+            except Exception:
+                pass  # the dialog is open; its answer comes later
+            finally:
+                self.atspi.setTimeout(25000, 15000)
+            return
+        if not actions.doAction(index):
+            raise StepFailed("%s %r refused its action %s" % (acc.getRoleName(), acc.name, names[index]))
+
+    def menu(self, *path, opens_modal=False):
+        """Chooses a menu command by its path of names ("View", "Design Mode")."""
+        node = self.app
+        for name in path:
+            node = self.find("menu item", name, root=node)
+        self.act(node, opens_modal=opens_modal)
+
+    def is_selected(self, acc):
+        return acc.getState().contains(self.atspi.STATE_SELECTED)
+
+    def keys(self, *keys):
+        """Real key events to the editor's window, as xdotool names them."""
+        window = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.process.pid), "--name", " - Morva$"],
+                                capture_output=True, text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        subprocess.run(["xdotool", "key", "--delay", "50"] + list(keys), check=True)
+
+    # Ending -------------------------------------------------------------
+
+    def exited(self):
+        return self.process.poll() is not None
+
+    def output(self):
+        if self.process.poll() is None:
+            return ""
+        return "editor output:\n" + self.process.stdout.read().decode(errors="replace")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def files(self):
+        """Every file of the keyboard directory with its bytes."""
+        out = {}
+        for name in sorted(os.listdir(self.keyboards)):
+            with open(os.path.join(self.keyboards, name), "rb") as f:
+                out[name] = f.read()
+        return out
+
+
+def main(scenarios):
+    """Runs the scenario named on the command line in a fresh X server."""
+    if len(sys.argv) != 2 or sys.argv[1] not in scenarios:
+        sys.exit("usage: %s {%s}" % (sys.argv[0], ",".join(scenarios)))
+    morva = os.environ["MORVA_BIN"]
+    data = os.environ["MORVA_DATA"]
+    xvfb = start_x()
+    bus = start_accessibility_bus()
+    editor = None
+    try:
+        editor = Editor(morva, data)
+        scenarios[sys.argv[1]](editor)
+        print("PASS", sys.argv[1])
+    except StepFailed as e:
+        print("FAIL", sys.argv[1] + ":", e)
+        sys.exit(1)
+    finally:
+        if editor:
+            editor.close()
+        bus.terminate()
+        xvfb.terminate()

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""End-to-end scenarios: the real editor, driven through AT-SPI and real keys.
+
+Each scenario starts the editor on a copy of the bundled keyboard directory
+(us.kbf on the pc105 layout). Run one with tests/e2e/run.sh NAME.
+"""
+import os
+import subprocess
+
+from harness import StepFailed, main
+
+
+def check(condition, what):
+    if not condition:
+        raise StepFailed(what)
+
+
+def layout_outlines(path):
+    """The outlines of a layout file as morva-kbf prints them: key index to
+    grid rectangle, and key index by caption. A save writes the key labels
+    of the desktop's layout as captions, so outlines are compared by key."""
+    out = subprocess.run([os.environ["MORVA_KBF"], "layout", path], capture_output=True, text=True, check=True).stdout
+    outlines, keys = {}, {}
+    for line in out.splitlines():
+        parts = line.split("\t")
+        if parts[0] == "outline":
+            outlines[int(parts[5])] = tuple(int(p) for p in parts[1:5])
+            keys[parts[6]] = int(parts[5])
+    return outlines, keys
+
+
+def select_key(editor):
+    """Pressing the physical key A selects its cap; the read-out shows its columns."""
+    # One named button per key of the bundled keyboard, and no control without a name.
+    keyboard = editor.find("panel", "Keyboard")
+    caps = editor.children(keyboard, "push button")
+    check(len(caps) == 105 and all(c.name for c in caps), "the keyboard lists %d caps: %s"
+          % (len(caps), [c.name for c in caps]))
+    unnamed = editor.unnamed_controls()
+    check(not unnamed, "controls without a name: %s" % unnamed)
+    cap = editor.find("push button", "A")
+    check(not editor.is_selected(cap), "the A cap is selected before any key was pressed")
+    editor.keys("a")
+    editor.wait(lambda: editor.is_selected(cap), "the A cap to become selected")
+    # The read-out's fields are named by their headings and read their values.
+    editor.find("label", "Column 1", description="a")
+    editor.find("label", "Column 2", description="A", timeout=1)
+    check(cap.description.startswith("Column 1: a; Column 2: A"), "the cap describes itself as %r" % cap.description)
+
+
+def move_outline(editor):
+    """Design mode; select the 5 key's outline; move it right; save it under a new layout name."""
+    before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
+    editor.menu("View", "Design Mode")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == len(before)
+                and all("grid" in o.description for o in editor.children(keyboard, "push button")),
+                "one outline object per outline (%d)" % len(before))
+    unnamed = editor.unnamed_controls()
+    check(not unnamed, "controls without a name in design mode: %s" % unnamed)
+    outline = editor.find("push button", "5")
+    check("Scan code 0x6" in outline.description, "the 5 outline describes itself as %r" % outline.description)
+    editor.act(outline)
+    editor.wait(lambda: editor.is_selected(outline), "the 5 outline to become selected")
+    editor.menu("Layout", "Arrow Keys Move the Outline")
+    editor.keys("Right", "Right")
+    # Saving is a command of mapping mode.
+    editor.menu("View", "Mapping Mode")
+    editor.menu("File", "Save", opens_modal=True)
+    # The layout changed: save it under a new name, through the dialog's own widgets.
+    editor.act(editor.find("push button", "Yes"), opens_modal=True)
+    name = editor.find("text", "New layout name (up to 8 letters and digits)")
+    name.queryEditableText().setTextContents("moved")
+    editor.act(editor.find("push button", "OK"))
+    path = os.path.join(editor.keyboards, "moved.kbt")
+    editor.wait(lambda: os.path.exists(path), "the layout file moved.kbt")
+    after, _ = layout_outlines(path)
+    five = keys["5"]
+    left, top, right, bottom = before[five]
+    check(after.get(five) == (left + 2, top, right + 2, bottom), "outline 5 is %s, was %s" % (after.get(five), before[five]))
+    changed = sorted(k for k in set(before) | set(after) if k != five and before.get(k) != after.get(k))
+    check(not changed, "other outlines changed too: %s" % ["%s: %s -> %s" % (k, before.get(k), after.get(k)) for k in changed])
+    with open(os.path.join(editor.keyboards, "us.kbf")) as f:
+        check("KeyboardLayout=moved" in f.read(), "us.kbf does not name the new layout")
+
+
+def close_unsaved(editor):
+    """Closing with unsaved changes asks; No leaves every file as it was."""
+    before = editor.files()
+    editor.menu("View", "Design Mode")
+    editor.menu("Layout", "New Outline")
+    editor.menu("File", "Exit", opens_modal=True)
+    no = editor.find("push button", "No")
+    dialog = no
+    while dialog is not None and dialog.getRoleName() not in ("alert", "dialog"):
+        dialog = dialog.parent
+    check(dialog is not None, "the question is not in an accessible dialog")
+    check(any((label.name or "").startswith("Save changes to") and (label.name or "").endswith("/us.kbf?")
+              for label in [dialog.getChildAtIndex(i) for i in range(dialog.childCount)]),
+          "the dialog does not ask to save us.kbf\n" + editor.tree(dialog))
+    editor.act(no)
+    editor.wait(editor.exited, "the editor to end")
+    check(editor.process.returncode == 0, "the editor ended with %s" % editor.process.returncode)
+    check(editor.files() == before, "files changed although the user answered No")
+
+
+if __name__ == "__main__":
+    main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved})
