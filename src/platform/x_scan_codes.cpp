@@ -34,4 +34,17 @@ int scanCodeFromXKeycode(uint32_t keycode)
     return code >= 1 && code <= 88 ? static_cast<int>(code) : 0;
 }
 
+uint32_t xKeycodeFromScanCode(int scanCode)
+{
+    if (scanCode <= 0)
+        return 0;
+    // One table for both directions: the keycodes are few, and a second
+    // table could disagree with the first.
+    for (uint32_t keycode = 9; keycode < 256; ++keycode) {
+        if (scanCodeFromXKeycode(keycode) == scanCode)
+            return keycode;
+    }
+    return 0;
+}
+
 } // namespace morva

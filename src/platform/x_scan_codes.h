@@ -8,5 +8,8 @@ namespace morva {
 
 // 0 for a keycode that has no set-1 scan code here.
 int scanCodeFromXKeycode(uint32_t keycode);
+// The other way, by the same table: 0 for a scan code no X keycode has
+// (never a guess).
+uint32_t xKeycodeFromScanCode(int scanCode);
 
 } // namespace morva

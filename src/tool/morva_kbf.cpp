@@ -3,6 +3,8 @@
 #include "document/layout_file.h"
 #include "document/archive.h"
 #include "document/morva_doc.h"
+#include "keymap/xkb_export.h"
+#include "keymap/xmodmap_export.h"
 #include "platform/file_transaction.h"
 #include "platform/key_names.h"
 #include "platform/product_directories.h"
@@ -28,6 +30,8 @@ int usage()
 {
     std::cerr << "usage: morva-kbf [--keyboard-dir DIR] dump FILE.kbf\n"
                  "       morva-kbf [--keyboard-dir DIR] resave FILE.kbf [NEW.kbf]\n"
+                 "       morva-kbf [--keyboard-dir DIR] export-xmodmap FILE.kbf\n"
+                 "       morva-kbf [--keyboard-dir DIR] export-xkb FILE.kbf\n"
                  "       morva-kbf layout FILE.kbt\n";
     return 2;
 }
@@ -81,7 +85,8 @@ int main(int argc, char **argv)
     const std::string command = args[0];
     if (command == "layout")
         return args.size() == 2 ? printLayout(args[1]) : usage();
-    if ((command != "dump" || args.size() != 2) && (command != "resave" || args.size() > 3))
+    const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb";
+    if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3))
         return usage();
 
     QtSettingsStore settings;
@@ -111,7 +116,7 @@ int main(int argc, char **argv)
         return 1;
     }
     // A dump reads only: old strings are shown converted, not stored.
-    doc.setReadOnlyOpen(command == "dump");
+    doc.setReadOnlyOpen(readsOnly);
     if (!doc.OnOpenDocument(path))
         return 1;
     // Old strings that could not be converted: said on stderr, nothing written.
@@ -120,6 +125,14 @@ int main(int argc, char **argv)
     doc.SetPathName(path);
     if (command == "dump") {
         dumpKeyboard(doc, std::cout);
+        return 0;
+    }
+    if (command == "export-xmodmap" || command == "export-xkb") {
+        const XKeymap map = xKeymapOf(doc);
+        const std::string name = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().toStdString();
+        std::cout << (command == "export-xkb" ? xkbKeymap(map, name) : xmodmapExpressions(map, name));
+        for (const std::string &key : map.unmapped)
+            std::cerr << "morva-kbf: the key " << key << " has no X keycode and is left out\n";
         return 0;
     }
     const int messagesBefore = messages.shown();

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QStringList kCoreFolders = {"platform", "binding", "app", "document", "compose", "macros", "tool"};
+const QStringList kCoreFolders = {"platform", "binding", "app", "document", "compose", "macros", "keymap", "tool"};
 
 struct Include {
     QString file; // relative to src/
