@@ -159,8 +159,8 @@ QString CModcap::keyNameText() const { return m_keyName->text(); }
 void CModcap::clearTexts()
 {
     m_refreshing = true;
-    m_scanCode->setText(" ");
-    m_keyName->setText(" ");
+    showValue(m_scanCode, " ");
+    showValue(m_keyName, " ");
     m_caption->setText(" ");
     m_refreshing = false;
 }

@@ -102,7 +102,9 @@ public:
     {
         if (name != pressAction() || !isValid())
             return;
-        // What a click on the part does.
+        // What a click on the part does: the keyboard takes the focus, and
+        // the part is selected.
+        m_view->setFocus(Qt::OtherFocusReason);
         if (designMode())
             m_view->pressOutline(outline());
         else
@@ -127,7 +129,7 @@ private:
         for (int m = ModNone; m < kModifierCount; ++m)
             if (key->m_binding.isSet(m))
                 modifiers << local(key->m_binding.m_modifiers[static_cast<size_t>(m)]).trimmed();
-        parts << local(app().text(sid::ReadoutModifiers)) + ": " + (modifiers.isEmpty() ? QString("None") : modifiers.join(' '));
+        parts << local(app().text(sid::ReadoutModifiers)) + ": " + (modifiers.isEmpty() ? QString(kModifierNames[ModNone].name) : modifiers.join(' '));
         return parts.join("; ");
     }
 
