@@ -3,6 +3,7 @@
 #include "document/layout_file.h"
 #include "document/archive.h"
 #include "document/morva_doc.h"
+#include "keymap/x_apply.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
 #include "platform/file_transaction.h"
@@ -12,15 +13,22 @@
 #include "platform/string_ids.h"
 #include "tool/console_services.h"
 #include "tool/keyboard_dump.h"
+#ifdef MORVA_HAVE_XCB_KEYBOARD
+#include "platform/xcb_keyboard.h"
+#endif
+
+#include <xkbcommon/xkbcommon.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 using namespace morva;
 
@@ -32,6 +40,8 @@ int usage()
                  "       morva-kbf [--keyboard-dir DIR] resave FILE.kbf [NEW.kbf]\n"
                  "       morva-kbf [--keyboard-dir DIR] export-xmodmap FILE.kbf\n"
                  "       morva-kbf [--keyboard-dir DIR] export-xkb FILE.kbf\n"
+                 "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf\n"
+                 "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt\n"
                  "       morva-kbf layout FILE.kbt\n";
     return 2;
 }
@@ -68,6 +78,32 @@ int printLayout(const std::string &path)
     return 0;
 }
 
+// The X server of the session, or why there is none to use.
+std::unique_ptr<XKeyboardServer> sessionKeyboard()
+{
+#ifdef MORVA_HAVE_XCB_KEYBOARD
+    auto server = std::make_unique<XcbKeyboardServer>();
+    if (server->unavailableReason().empty())
+        return server;
+    std::cerr << "morva-kbf: " << server->unavailableReason() << '\n';
+#else
+    std::cerr << "morva-kbf: built without xcb, so it cannot reach an X server\n";
+#endif
+    return nullptr;
+}
+
+std::string keysymName(uint32_t keysym)
+{
+    char name[64];
+    return xkb_keysym_get_name(keysym, name, sizeof name) > 0 ? std::string(name) : std::string();
+}
+
+void reportUnmapped(const std::vector<std::string> &keys)
+{
+    for (const std::string &key : keys)
+        std::cerr << "morva-kbf: the key " << key << " has no X keycode and is left out\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,8 +121,11 @@ int main(int argc, char **argv)
     const std::string command = args[0];
     if (command == "layout")
         return args.size() == 2 ? printLayout(args[1]) : usage();
-    const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb";
-    if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3))
+    const bool imports = command == "import-x";
+    if (imports && (args.size() != 4 || args[2] != "--layout"))
+        return usage();
+    const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x";
+    if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
 
     QtSettingsStore settings;
@@ -111,6 +150,42 @@ int main(int argc, char **argv)
     CMorvaDoc &doc = app.createDocument();
 
     const std::string &path = args[1];
+    std::unique_ptr<XKeyboardServer> session;
+    XKeyboardState sessionState;
+    if (imports || command == "apply-x") {
+        session = sessionKeyboard();
+        std::string error;
+        if (!session)
+            return 1;
+        if (!session->read(sessionState, error)) {
+            std::cerr << "morva-kbf: " << error << '\n';
+            return 1;
+        }
+    }
+    if (imports) {
+        // A new keyboard on the layout, written first with default bindings,
+        // then opened, bound from the session and saved as the editor does.
+        if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
+            std::cerr << "morva-kbf: " << path << " exists; import-x writes a new keyboard file only\n";
+            return 1;
+        }
+        const std::string name = QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();
+        FileTransaction create;
+        create.add(path, "[main]\nKeyboardLayout=" + args[3] + "\nname=" + name
+                             + "\ndesc=The keymap of an X session\nmaxcolumns=4\nlocalnumlock=0\n"
+                               "UnlatchedNumLock=0\nUnlatchedScrollLock=0\nUnlatchedCapsLock=0\n[keys]\n");
+        if (!create.commit() || !doc.OnOpenDocument(path)) {
+            QFile::remove(QString::fromLocal8Bit(path));
+            return 1;
+        }
+        doc.SetPathName(path);
+        reportUnmapped(bindKeysFromState(doc, sessionState, keysymName));
+        if (!doc.OnFileSave()) {
+            QFile::remove(QString::fromLocal8Bit(path));
+            return 1;
+        }
+        return 0;
+    }
     if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
         messages.show(messageById(sid::FileNotFound, MessageIcon::Warning, {path}));
         return 1;
@@ -125,6 +200,16 @@ int main(int argc, char **argv)
     doc.SetPathName(path);
     if (command == "dump") {
         dumpKeyboard(doc, std::cout);
+        return 0;
+    }
+    if (command == "apply-x") {
+        const XKeymap map = xKeymapOf(doc);
+        std::string error;
+        if (!session->write(stateWithKeymap(sessionState, map), error)) {
+            std::cerr << "morva-kbf: " << error << '\n';
+            return 1;
+        }
+        reportUnmapped(map.unmapped);
         return 0;
     }
     if (command == "export-xmodmap" || command == "export-xkb") {

@@ -24,18 +24,30 @@ class StepFailed(Exception):
 
 
 def start_x():
-    """A virtual X server of our own; returns its process."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
-        pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as f:
-        display = f.readline().strip()
-    if not display:
-        raise StepFailed("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + display
-    return xvfb
+    """A virtual X server of our own; returns its process.
+
+    Its display number is chosen away from the low numbers servers started
+    with -displayfd take (two of those starting as one ends can lose their
+    socket), and the server is used only once a client reaches it."""
+    import socket
+    for attempt in range(8):
+        number = 300 + (os.getpid() + attempt * 37) % 400
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.time() + 10
+        while time.time() < end and xvfb.poll() is None:
+            try:
+                with socket.socket(socket.AF_UNIX) as s:
+                    s.connect("/tmp/.X11-unix/X%d" % number)
+                os.environ["DISPLAY"] = ":%d" % number
+                return xvfb
+            except OSError:
+                time.sleep(0.05)
+        xvfb.kill()
+        xvfb.wait()
+    raise StepFailed("no virtual X server could be started (package xvfb)")
 
 
 def start_accessibility_bus():

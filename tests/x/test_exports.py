@@ -1,24 +1,19 @@
 #!/usr/bin/python3
-"""The exports on a real X server (a virtual one of our own):
+"""The keyboard on a real X server (a virtual one of our own):
 export-xmodmap applied with xmodmap gives, for every key, the keysyms
-xmodmap -pke then shows; export-xkb loads with xkbcomp.
+xmodmap -pke then shows; export-xkb loads with xkbcomp; apply-x then
+import-x gives back the keyboard's [keys] section.
 
   MORVA_KBF=build/bin/morva-kbf MORVA_DATA=data tests/x/test_exports.py
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
-
-def start_x():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp"],
-                            pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as f:
-        display = ":" + f.readline().strip()
-    return xvfb, display
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import start_x  # noqa: E402
 
 
 def rows(text):
@@ -35,11 +30,25 @@ def rows(text):
     return out
 
 
+def keys_section(path):
+    """The lines of a keyboard file's [keys] section, as a set."""
+    lines, inside = set(), False
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                inside = line == "[keys]"
+            elif inside and line:
+                lines.add(line)
+    return lines
+
+
 def main():
     kbf = os.environ["MORVA_KBF"]
     keyboard = os.path.join(os.environ["MORVA_DATA"], "us.kbf")
-    xvfb, display = start_x()
-    env = dict(os.environ, DISPLAY=display)
+    xvfb = start_x()
+    display = os.environ["DISPLAY"]
+    env = dict(os.environ)
     failures = []
     try:
         with tempfile.TemporaryDirectory() as tmp:
@@ -66,6 +75,21 @@ def main():
             compiled = subprocess.run(["xkbcomp", "-w", "0", xkb, display], env=env, capture_output=True, text=True)
             if compiled.returncode != 0:
                 failures.append("xkbcomp refused the XKB keymap:\n" + compiled.stderr)
+
+            # apply-x, then import-x on the same layout: the same [keys].
+            keyboards = os.path.join(tmp, "keyboards")
+            shutil.copytree(os.environ["MORVA_DATA"], keyboards)
+            for args in (["apply-x", os.path.join(keyboards, "us.kbf")],
+                         ["import-x", os.path.join(keyboards, "session.kbf"), "--layout", "pc105.kbt"]):
+                ran = subprocess.run([kbf, "--keyboard-dir", keyboards] + args, env=env, capture_output=True, text=True)
+                if ran.returncode != 0:
+                    failures.append("morva-kbf %s failed: %s" % (args[0], ran.stderr))
+            if not failures:
+                applied = keys_section(os.path.join(keyboards, "us.kbf"))
+                imported = keys_section(os.path.join(keyboards, "session.kbf"))
+                if applied != imported:
+                    failures.append("import-x after apply-x differs in [keys]: %s"
+                                    % sorted(applied.symmetric_difference(imported))[:10])
     finally:
         xvfb.terminate()
     for f in failures:

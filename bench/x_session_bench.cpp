@@ -1,0 +1,65 @@
+// Applying the bundled keyboard to the X server of $DISPLAY and reading it
+// back as a keyboard, timed; the server's state is put back afterwards.
+// Run under a server of its own: Xvfb :5 -noreset & DISPLAY=:5 build/bench/x_session_bench
+#include "keymap/x_apply.h"
+#include "platform/xcb_keyboard.h"
+#include "support/test_services.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace morva;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    test::TestApp t;
+    for (const char *name : {"us.kbf", "pc105.kbt"}) {
+        QFile f(QString(MORVA_DATA_DIR "/") + name);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        t.write(name, f.readAll().toStdString());
+    }
+    if (!t.open("us.kbf"))
+        return 1;
+    XcbKeyboardServer server;
+    if (!server.unavailableReason().empty()) {
+        std::fprintf(stderr, "x_session_bench: %s\n", server.unavailableReason().c_str());
+        return 1;
+    }
+    std::string error;
+    XKeyboardState saved;
+    if (!server.read(saved, error))
+        return 1;
+    const auto name = [](uint32_t keysym) {
+        char text[64];
+        return xkb_keysym_get_name(keysym, text, sizeof text) > 0 ? std::string(text) : std::string();
+    };
+    std::vector<double> apply, import;
+    for (int round = 0; round < 20; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        XKeyboardState current;
+        server.read(current, error);
+        server.write(stateWithKeymap(current, xKeymapOf(t.doc())), error);
+        apply.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        XKeyboardState session;
+        server.read(session, error);
+        bindKeysFromState(t.doc(), session, name);
+        import.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    server.write(saved, error);
+    std::sort(apply.begin(), apply.end());
+    std::sort(import.begin(), import.end());
+    std::printf("apply-x, 105 keys: median %.2f ms, worst %.2f ms\n", apply[apply.size() / 2], apply.back());
+    std::printf("import-x, 105 keys: median %.2f ms, worst %.2f ms\n", import[import.size() / 2], import.back());
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The keyboard put into an X server's keyboard state, and read back out of
+// one: what "apply to this session" and "new from the session keymap" do,
+// as plain functions over the state the server service reads and writes.
+#include "keymap/x_keymap.h"
+#include "platform/x_keyboard.h"
+
+#include <functional>
+#include <string>
+
+namespace morva {
+
+class CMorvaDoc;
+
+// The state with the keyboard in it: each of its keys gets its four
+// columns, its modifiers and its repeat; keycodes the keyboard does not
+// have keep what they had.
+XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map);
+
+// Sets the binding of every key of the document that has an X keycode from
+// the state: its first four columns (a key without a second group gets its
+// first in columns 3 and 4, which is what X makes of it), its modifiers and
+// its repeat. Keysyms are named by keysymName. Returns the keys without an
+// X keycode.
+std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
+                                           const std::function<std::string(uint32_t)> &keysymName);
+
+} // namespace morva

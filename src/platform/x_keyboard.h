@@ -1,0 +1,36 @@
+#pragma once
+// The keyboard state of a running X server, as the core protocol keeps it:
+// the keysyms of every keycode, the modifier map and per-key auto-repeat;
+// and the service that reads and writes it (xcb in the programs, a double
+// in the tests).
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morva {
+
+struct XKeyboardState {
+    uint8_t minKeycode = 8;
+    uint8_t maxKeycode = 255;
+    uint8_t keysymsPerKeycode = 0;
+    std::vector<uint32_t> keysyms; // (max - min + 1) rows of keysymsPerKeycode
+    std::array<std::vector<uint8_t>, 8> modifiers; // keycodes of Shift, Lock, Control, Mod1 ... Mod5
+    std::bitset<256> autoRepeat; // per keycode
+
+    uint32_t keysym(uint32_t keycode, int column) const;
+    bool operator==(const XKeyboardState &other) const = default;
+};
+
+class XKeyboardServer {
+public:
+    virtual ~XKeyboardServer() = default;
+    // Why the server cannot be reached (no X display, Wayland); empty when it can.
+    virtual std::string unavailableReason() const = 0;
+    virtual bool read(XKeyboardState &state, std::string &error) = 0;
+    // Sets the mapping, the modifier map and the per-key repeat of state.
+    virtual bool write(const XKeyboardState &state, std::string &error) = 0;
+};
+
+} // namespace morva

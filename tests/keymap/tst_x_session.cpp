@@ -1,0 +1,220 @@
+// The keyboard on a running X server (a virtual one of this test's own):
+// applying it sets every key's keysyms, modifiers and repeat; putting the
+// saved state back restores modifiers, repeat and first groups; reading the session into
+// a keyboard gives the keyboard that was applied. The state arithmetic is
+// checked without a server first.
+#include "keymap/x_apply.h"
+#include "platform/xcb_keyboard.h"
+#include "support/test_services.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <QFile>
+
+#include <unistd.h>
+
+using namespace morva;
+
+namespace {
+
+std::string keysymName(uint32_t keysym)
+{
+    char name[64];
+    return xkb_keysym_get_name(keysym, name, sizeof name) > 0 ? std::string(name) : std::string();
+}
+
+// The bundled keyboard, opened in a test application.
+struct Bundled {
+    Bundled()
+    {
+        for (const char *name : {"us.kbf", "pc105.kbt"}) {
+            QFile f(QString(MORVA_DATA_DIR "/") + name);
+            f.open(QIODevice::ReadOnly);
+            app.write(name, f.readAll().toStdString());
+        }
+        opened = app.open("us.kbf");
+    }
+    test::TestApp app;
+    bool opened = false;
+};
+
+} // namespace
+
+class TestXSession : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void theStateTakesTheKeyboardAndKeepsTheRest();
+    void applyThenRestore();
+    void importGivesTheKeyboardApplied();
+    void withoutADisplayItSaysWhy();
+
+private:
+    QString xmodmapKeys();
+    QProcess m_xvfb;
+    QByteArray m_display;
+};
+
+// A display of this test's own, away from the low numbers that servers
+// started with -displayfd take, and reachable before it is used.
+static bool reachable(const QByteArray &display)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
+        const bool ok = xcb_connection_has_error(c) == 0;
+        xcb_disconnect(c);
+        if (ok)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void TestXSession::initTestCase()
+{
+    for (int attempt = 0; attempt < 5 && m_display.isEmpty(); ++attempt) {
+        const int number = 300 + (getpid() + attempt * 37) % 400;
+        if (QFile::exists(QString("/tmp/.X%1-lock").arg(number)))
+            continue;
+        const QByteArray display = ":" + QByteArray::number(number);
+        m_xvfb.start("Xvfb", {QString::fromLatin1(display), "-noreset", "-nolisten", "tcp"});
+        QVERIFY2(m_xvfb.waitForStarted(), "Xvfb is needed (package xvfb)");
+        if (reachable(display)) {
+            m_display = display;
+            break;
+        }
+        m_xvfb.kill();
+        m_xvfb.waitForFinished();
+    }
+    QVERIFY2(!m_display.isEmpty(), "no virtual X server could be reached");
+    qputenv("DISPLAY", m_display);
+}
+
+void TestXSession::cleanupTestCase()
+{
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished();
+}
+
+QString TestXSession::xmodmapKeys()
+{
+    QProcess xmodmap;
+    xmodmap.start("xmodmap", {"-pke"});
+    if (!xmodmap.waitForFinished())
+        return QString();
+    return QString::fromLocal8Bit(xmodmap.readAllStandardOutput());
+}
+
+void TestXSession::theStateTakesTheKeyboardAndKeepsTheRest()
+{
+    Bundled k;
+    QVERIFY(k.opened);
+    XKeyboardState current;
+    current.minKeycode = 8;
+    current.maxKeycode = 255;
+    current.keysymsPerKeycode = 2;
+    current.keysyms.assign(248 * 2, 0);
+    current.keysyms[(200 - 8) * 2] = 0x1008ff13; // a key the keyboard does not have
+    current.modifiers[3] = {200, 64};             // Mod1: that key, and left Alt
+    current.autoRepeat.set();
+    const XKeymap map = xKeymapOf(k.app.doc());
+    const XKeyboardState next = stateWithKeymap(current, map);
+    QCOMPARE(next.keysymsPerKeycode, uint8_t(4));
+    QCOMPARE(next.keysym(200, 0), 0x1008ff13u);
+    QCOMPARE(next.keysym(38, 0), 0x61u);
+    QCOMPARE(next.keysym(38, 1), 0x41u);
+    QCOMPARE(next.modifiers[3], (std::vector<uint8_t>{200, 64, 108})); // Alt_L and Alt_R are the keyboard's Mod1
+    QCOMPARE(next.modifiers[0], (std::vector<uint8_t>{50, 62}));
+    QVERIFY(!next.autoRepeat[50]); // Shift does not repeat
+    QVERIFY(next.autoRepeat[38]);
+    QVERIFY(next.autoRepeat[200]);
+}
+
+void TestXSession::applyThenRestore()
+{
+    Bundled k;
+    QVERIFY(k.opened);
+    XcbKeyboardServer server;
+    QVERIFY2(server.unavailableReason().empty(), server.unavailableReason().c_str());
+    std::string error;
+    XKeyboardState before;
+    QVERIFY(server.read(before, error));
+    const QString shownBefore = xmodmapKeys();
+    QVERIFY(!shownBefore.isEmpty());
+
+    // A keyboard that differs from the server's: Caps Lock is a Control key.
+    CKeyW *caps = k.app.doc().keyOfScanCode(0x3A);
+    QVERIFY(caps);
+    k.app.doc().setKeyBinding(*caps, CXsym("C ffe3@Control_L 0@NoSymbol ffe3@Control_L 0@NoSymbol"));
+    const XKeyboardState wanted = stateWithKeymap(before, xKeymapOf(k.app.doc()));
+    QVERIFY2(server.write(wanted, error), error.c_str());
+    XKeyboardState applied;
+    QVERIFY(server.read(applied, error));
+    QCOMPARE(applied.keysym(66, 0), 0xffe3u);
+    QVERIFY(std::count(applied.modifiers[2].begin(), applied.modifiers[2].end(), 66) == 1);
+    QVERIFY(!applied.autoRepeat[66]);
+    QVERIFY(xmodmapKeys() != shownBefore);
+
+    // The saved state written back: the modifier map, the repeat and every
+    // key's first group as they were. (The core protocol cannot give an
+    // XKB server its groups back exactly: the server reads the rows it
+    // showed as more groups than it had. Exact restoring needs the XKB
+    // keymap itself, which is not done yet.)
+    QVERIFY2(server.write(before, error), error.c_str());
+    XKeyboardState after;
+    QVERIFY(server.read(after, error));
+    QCOMPARE(after.modifiers, before.modifiers);
+    QCOMPARE(after.autoRepeat, before.autoRepeat);
+    for (uint32_t keycode = before.minKeycode; keycode <= before.maxKeycode; ++keycode) {
+        for (int column = 0; column < 2; ++column)
+            QCOMPARE(after.keysym(keycode, column), before.keysym(keycode, column));
+    }
+}
+
+void TestXSession::importGivesTheKeyboardApplied()
+{
+    Bundled k;
+    QVERIFY(k.opened);
+    XcbKeyboardServer server;
+    std::string error;
+    XKeyboardState before;
+    QVERIFY(server.read(before, error));
+    QVERIFY(server.write(stateWithKeymap(before, xKeymapOf(k.app.doc())), error));
+    XKeyboardState session;
+    QVERIFY(server.read(session, error));
+
+    // Every binding cleared, then read back from the session.
+    std::vector<std::string> expected;
+    for (const auto &key : k.app.doc().m_keys) {
+        expected.push_back(key->m_binding.bindingText());
+        k.app.doc().setKeyBinding(*key, CXsym());
+    }
+    QVERIFY(bindKeysFromState(k.app.doc(), session, keysymName).empty());
+    size_t i = 0;
+    for (const auto &key : k.app.doc().m_keys)
+        QCOMPARE(key->m_binding.bindingText(), expected[i++]);
+    QVERIFY(server.write(before, error));
+}
+
+void TestXSession::withoutADisplayItSaysWhy()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    XcbKeyboardServer server;
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("DISPLAY", display);
+    QVERIFY(server.unavailableReason().find("Wayland") != std::string::npos);
+    XKeyboardState state;
+    std::string error;
+    QVERIFY(!server.read(state, error));
+    QCOMPARE(error, server.unavailableReason());
+}
+
+QTEST_GUILESS_MAIN(TestXSession)
+#include "tst_x_session.moc"
