@@ -170,6 +170,11 @@ int main(int argc, char **argv)
             return 1;
         }
         const std::string name = QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();
+        // Both go into the new file's [main] section as they are.
+        if ((name + args[3]).find_first_of("\r\n") != std::string::npos) {
+            std::cerr << "morva-kbf: a keyboard or layout name with a line break cannot go into a keyboard file\n";
+            return 1;
+        }
         FileTransaction create;
         create.add(path, "[main]\nKeyboardLayout=" + args[3] + "\nname=" + name
                              + "\ndesc=The keymap of an X session\nmaxcolumns=4\nlocalnumlock=0\n"
@@ -216,8 +221,7 @@ int main(int argc, char **argv)
         const XKeymap map = xKeymapOf(doc);
         const std::string name = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().toStdString();
         std::cout << (command == "export-xkb" ? xkbKeymap(map, name) : xmodmapExpressions(map, name));
-        for (const std::string &key : map.unmapped)
-            std::cerr << "morva-kbf: the key " << key << " has no X keycode and is left out\n";
+        reportUnmapped(map.unmapped);
         return 0;
     }
     const int messagesBefore = messages.shown();

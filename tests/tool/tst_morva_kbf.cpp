@@ -201,6 +201,15 @@ void TestMorvaKbf::usage()
     Run absent = run({"dump", "absent.kbf"});
     QCOMPARE(absent.code, 1);
     QVERIFY2(absent.err.contains("absent.kbf was not found."), absent.err.constData());
+    QCOMPARE(run({"import-x", "new.kbf", "pc105.kbt"}).code, 2); // --layout is asked for
+
+    // Without an X display the session commands say why and write nothing.
+    for (const QStringList &args : {QStringList{"apply-x", "us.kbf"}, QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt"}}) {
+        Run noX = run(args);
+        QCOMPARE(noX.code, 1);
+        QVERIFY2(noX.err.contains("there is no X display"), noX.err.constData());
+    }
+    QVERIFY(!QFile::exists(file("new.kbf")));
 }
 
 QTEST_GUILESS_MAIN(TestMorvaKbf)
