@@ -10,11 +10,6 @@
 
 namespace morva {
 
-namespace {
-constexpr std::array<int, 8> kBindingModifiers = {ModShift, ModLock, ModControl, ModMod1,
-                                                  ModMod2, ModMod3, ModMod4, ModMod5};
-}
-
 XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map)
 {
     XKeyboardState next = current;
@@ -78,10 +73,10 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
             binding.m_keysymName[static_cast<size_t>(c)] = value == 0 ? "NoSymbol" : name.empty() ? "0x" + std::string(hex) : name;
         }
         bool any = false;
-        for (size_t m = 0; m < kBindingModifiers.size(); ++m) {
+        for (size_t m = 0; m < kXModifierBindings.size(); ++m) {
             const auto &codes = state.modifiers[m];
             const bool on = std::find(codes.begin(), codes.end(), keycode) != codes.end();
-            binding.setModifier(kBindingModifiers[m], on);
+            binding.setModifier(kXModifierBindings[m], on);
             any = any || on;
         }
         binding.setModifier(ModRepeat, state.autoRepeat[keycode]);

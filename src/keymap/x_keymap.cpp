@@ -12,10 +12,6 @@
 namespace morva {
 
 namespace {
-// The binding's modifiers in the X order.
-constexpr std::array<int, 8> kBindingModifiers = {ModShift, ModLock, ModControl, ModMod1,
-                                                  ModMod2, ModMod3, ModMod4, ModMod5};
-
 bool isKeysymName(const std::string &name)
 {
     // The digits are keysyms "0" to "9" to both xmodmap and XKB; longer
@@ -46,8 +42,8 @@ XKeymap xKeymapOf(const CMorvaDoc &doc)
             x.columns[c].value = keysymValue(key->m_binding.m_valueText[c]);
             x.columns[c].name = key->m_binding.m_keysymName[c];
         }
-        for (size_t m = 0; m < kBindingModifiers.size(); ++m) {
-            if (key->m_binding.isSet(kBindingModifiers[m]))
+        for (size_t m = 0; m < kXModifierBindings.size(); ++m) {
+            if (key->m_binding.isSet(kXModifierBindings[m]))
                 x.modifiers = static_cast<uint8_t>(x.modifiers | (1u << m));
         }
         x.repeat = key->m_binding.isSet(ModRepeat);

@@ -3,6 +3,8 @@
 // the four columns (plain, Shift, Mode_switch, Mode_switch+Shift), the
 // modifiers the key stands for and whether it repeats. The exports for
 // xmodmap and XKB are written from it.
+#include "binding/xsym.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,9 @@ class CMorvaDoc;
 // The X core protocol's eight modifiers, in its order (Shift is bit 0).
 inline constexpr std::array<const char *, 8> kXModifierNames = {"Shift", "Lock", "Control", "Mod1",
                                                                  "Mod2", "Mod3", "Mod4", "Mod5"};
+// The same modifiers as a binding names them.
+inline constexpr std::array<int, 8> kXModifierBindings = {ModShift, ModLock, ModControl, ModMod1,
+                                                          ModMod2, ModMod3, ModMod4, ModMod5};
 
 struct XKeysym {
     uint32_t value = 0; // 0: NoSymbol
