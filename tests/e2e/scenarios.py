@@ -104,5 +104,28 @@ def close_unsaved(editor):
     check(editor.files() == before, "files changed although the user answered No")
 
 
+def legends_and_about(editor):
+    """View > Keysym Legends switches off and on; Help > About opens a box that OK closes."""
+    def legends_checked():
+        view = editor.find("menu item", "View")
+        item = editor.find("menu item", "Keysym Legends", root=view)
+        return item.getState().contains(editor.atspi.STATE_CHECKED)
+    check(legends_checked(), "the legends are not on at start")
+    editor.menu("View", "Keysym Legends")
+    editor.wait(lambda: not legends_checked(), "Keysym Legends to be unchecked")
+    editor.menu("View", "Keysym Legends")
+    editor.wait(legends_checked, "Keysym Legends to be checked again")
+
+    editor.menu("Help", "About Morva...", opens_modal=True)
+    ok = editor.find("push button", "OK")
+    box = ok
+    while box is not None and box.getRoleName() != "dialog":
+        box = box.parent
+    check(box is not None and box.name == "About Morva", "the About box is not an accessible dialog named About Morva")
+    editor.act(ok)
+    editor.wait(lambda: editor._search(editor.app, "dialog", "About Morva", None) is None, "the About box to close")
+
+
 if __name__ == "__main__":
-    main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved})
+    main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
+          "legends_and_about": legends_and_about})
