@@ -1,6 +1,7 @@
 // Applying the bundled keyboard to the X server of $DISPLAY and reading it
 // back as a keyboard, timed; the server's state is put back afterwards.
 // Run under a server of its own: Xvfb :5 -noreset & DISPLAY=:5 build/bench/x_session_bench
+#include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
 #include "platform/xcb_keyboard.h"
 #include "support/test_services.h"
@@ -8,8 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-
-#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,10 +37,6 @@ int main(int argc, char **argv)
     XKeyboardState saved;
     if (!server.read(saved, error))
         return 1;
-    const auto name = [](uint32_t keysym) {
-        char text[64];
-        return xkb_keysym_get_name(keysym, text, sizeof text) > 0 ? std::string(text) : std::string();
-    };
     std::vector<double> apply, import;
     for (int round = 0; round < 20; ++round) {
         QElapsedTimer timer;
@@ -53,7 +48,7 @@ int main(int argc, char **argv)
         timer.restart();
         XKeyboardState session;
         server.read(session, error);
-        bindKeysFromState(t.doc(), session, name);
+        bindKeysFromState(t.doc(), session, xkbKeysymName);
         import.push_back(timer.nsecsElapsed() / 1e6);
     }
     server.write(saved, error);

@@ -3,6 +3,7 @@
 #include "document/layout_file.h"
 #include "document/archive.h"
 #include "document/morva_doc.h"
+#include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
@@ -16,8 +17,6 @@
 #ifdef MORVA_HAVE_XCB_KEYBOARD
 #include "platform/xcb_keyboard.h"
 #endif
-
-#include <xkbcommon/xkbcommon.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,12 +89,6 @@ std::unique_ptr<XKeyboardServer> sessionKeyboard()
     std::cerr << "morva-kbf: built without xcb, so it cannot reach an X server\n";
 #endif
     return nullptr;
-}
-
-std::string keysymName(uint32_t keysym)
-{
-    char name[64];
-    return xkb_keysym_get_name(keysym, name, sizeof name) > 0 ? std::string(name) : std::string();
 }
 
 void reportUnmapped(const std::vector<std::string> &keys)
@@ -184,7 +177,7 @@ int main(int argc, char **argv)
             return 1;
         }
         doc.SetPathName(path);
-        reportUnmapped(bindKeysFromState(doc, sessionState, keysymName));
+        reportUnmapped(bindKeysFromState(doc, sessionState, xkbKeysymName));
         if (!doc.OnFileSave()) {
             QFile::remove(QString::fromLocal8Bit(path));
             return 1;

@@ -3,6 +3,7 @@
 // saved state back restores modifiers, repeat and first groups; reading the session into
 // a keyboard gives the keyboard that was applied. The state arithmetic is
 // checked without a server first.
+#include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
 #include "platform/xcb_keyboard.h"
 #include "support/test_services.h"
@@ -11,7 +12,6 @@
 #include <QTest>
 
 #include <xcb/xcb.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <QFile>
 
@@ -20,12 +20,6 @@
 using namespace morva;
 
 namespace {
-
-std::string keysymName(uint32_t keysym)
-{
-    char name[64];
-    return xkb_keysym_get_name(keysym, name, sizeof name) > 0 ? std::string(name) : std::string();
-}
 
 // The bundled keyboard, opened in a test application.
 struct Bundled {
@@ -194,7 +188,7 @@ void TestXSession::importGivesTheKeyboardApplied()
         expected.push_back(key->m_binding.bindingText());
         k.app.doc().setKeyBinding(*key, CXsym());
     }
-    QVERIFY(bindKeysFromState(k.app.doc(), session, keysymName).empty());
+    QVERIFY(bindKeysFromState(k.app.doc(), session, xkbKeysymName).empty());
     size_t i = 0;
     for (const auto &key : k.app.doc().m_keys)
         QCOMPARE(key->m_binding.bindingText(), expected[i++]);
