@@ -64,7 +64,11 @@ int main(int argc, char **argv)
 
     // Bundles are looked for beside the program first, then where they are installed.
     std::vector<std::string> bundleDirs = {appDir, defaults[InstallDirectory]};
-    if (!app.InitInstance(commandLineText(arguments), bundleDirs)) {
+    const bool started = app.InitInstance(commandLineText(arguments), bundleDirs);
+    // The font configuration is read by then; a start that ends here must
+    // not leave its thread running while the process exits.
+    fontConfig.wait();
+    if (!started) {
         app.ExitInstance();
         return 1;
     }
@@ -76,7 +80,6 @@ int main(int argc, char **argv)
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     int code;
     {
-        fontConfig.wait();
         CMainFrame frame(app);
         frame.initialUpdate();
         frame.show();
