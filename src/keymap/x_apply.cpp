@@ -13,6 +13,7 @@ namespace morva {
 XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map)
 {
     XKeyboardState next = current;
+    next.xkbKeys.clear(); // the server makes its own of the new rows
     next.keysymsPerKeycode = std::max<uint8_t>(current.keysymsPerKeycode, 4);
     const size_t rows = static_cast<size_t>(current.maxKeycode - current.minKeycode + 1);
     next.keysyms.assign(rows * next.keysymsPerKeycode, 0);

@@ -18,6 +18,11 @@ struct XKeyboardState {
     std::vector<uint32_t> keysyms; // (max - min + 1) rows of keysymsPerKeycode
     std::array<std::vector<uint8_t>, 8> modifiers; // keycodes of Shift, Lock, Control, Mod1 ... Mod5
     std::bitset<256> autoRepeat; // per keycode
+    // The XKB server's own description of its keys, as read (empty without
+    // XKB). Written back with the rest, it restores the keymap exactly: the
+    // core rows alone make an XKB server guess groups and types. A state
+    // made from a keyboard carries none.
+    std::vector<uint8_t> xkbKeys;
 
     uint32_t keysym(uint32_t keycode, int column) const;
     bool operator==(const XKeyboardState &other) const = default;
@@ -29,7 +34,8 @@ public:
     // Why the server cannot be reached (no X display, Wayland); empty when it can.
     virtual std::string unavailableReason() const = 0;
     virtual bool read(XKeyboardState &state, std::string &error) = 0;
-    // Sets the mapping, the modifier map and the per-key repeat of state.
+    // Sets the mapping, the modifier map and the per-key repeat of state,
+    // and then the XKB description it carries, if any.
     virtual bool write(const XKeyboardState &state, std::string &error) = 0;
 };
 

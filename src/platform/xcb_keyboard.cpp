@@ -1,5 +1,7 @@
 #include "xcb_keyboard.h"
 
+#include "xcb_xkb_keys.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -31,7 +33,9 @@ XcbKeyboardServer::XcbKeyboardServer()
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         m_unavailable = std::string("the X display ") + display + " cannot be reached";
+        return;
     }
+    m_xkb = useXkb(m_connection);
 }
 
 XcbKeyboardServer::~XcbKeyboardServer()
@@ -75,7 +79,7 @@ bool XcbKeyboardServer::read(XKeyboardState &state, std::string &error)
     }
     for (int k = 0; k < 256; ++k)
         state.autoRepeat[static_cast<size_t>(k)] = (control->auto_repeats[k / 8] >> (k % 8)) & 1;
-    return true;
+    return !m_xkb || readXkbKeys(m_connection, state.xkbKeys, error);
 }
 
 bool XcbKeyboardServer::write(const XKeyboardState &state, std::string &error)
@@ -130,6 +134,8 @@ bool XcbKeyboardServer::write(const XKeyboardState &state, std::string &error)
                                                                    : uint32_t(XCB_AUTO_REPEAT_MODE_OFF)};
         xcb_change_keyboard_control(m_connection, XCB_KB_KEY | XCB_KB_AUTO_REPEAT_MODE, values);
     }
+    if (m_xkb && !state.xkbKeys.empty() && !writeXkbKeys(m_connection, state.xkbKeys, error))
+        return false;
     // A round trip: every request above has reached the server.
     Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     if (!sync || xcb_connection_has_error(m_connection)) {

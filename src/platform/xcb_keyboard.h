@@ -18,6 +18,7 @@ public:
 private:
     xcb_connection_t *m_connection = nullptr;
     std::string m_unavailable;
+    bool m_xkb = false;
 };
 
 } // namespace morva

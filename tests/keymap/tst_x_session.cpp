@@ -1,6 +1,6 @@
 // The keyboard on a running X server (a virtual one of this test's own):
 // applying it sets every key's keysyms, modifiers and repeat; putting the
-// saved state back restores modifiers, repeat and first groups; reading the session into
+// saved state back restores the keymap exactly; reading the session into
 // a keyboard gives the keyboard that was applied. The state arithmetic is
 // checked without a server first.
 #include "keymap/keysym_names.h"
@@ -50,6 +50,7 @@ private slots:
 
 private:
     QString xmodmapKeys();
+    QString xkbKeymap();
     QProcess m_xvfb;
     QByteArray m_display;
 };
@@ -104,6 +105,16 @@ QString TestXSession::xmodmapKeys()
     return QString::fromLocal8Bit(xmodmap.readAllStandardOutput());
 }
 
+// The whole XKB keymap as the server has it, as xkbcomp writes it out.
+QString TestXSession::xkbKeymap()
+{
+    QProcess xkbcomp;
+    xkbcomp.start("xkbcomp", {"-w", "0", "-xkb", QString::fromLatin1(m_display), "-"});
+    if (!xkbcomp.waitForFinished())
+        return QString();
+    return QString::fromLocal8Bit(xkbcomp.readAllStandardOutput());
+}
+
 void TestXSession::theStateTakesTheKeyboardAndKeepsTheRest()
 {
     Bundled k;
@@ -116,8 +127,10 @@ void TestXSession::theStateTakesTheKeyboardAndKeepsTheRest()
     current.keysyms[(200 - 8) * 2] = 0x1008ff13; // a key the keyboard does not have
     current.modifiers[3] = {200, 64};             // Mod1: that key, and left Alt
     current.autoRepeat.set();
+    current.xkbKeys = {1, 2, 3}; // the server's description of its old keys
     const XKeymap map = xKeymapOf(k.app.doc());
     const XKeyboardState next = stateWithKeymap(current, map);
+    QVERIFY(next.xkbKeys.empty()); // written back, it would undo the keyboard
     QCOMPARE(next.keysymsPerKeycode, uint8_t(4));
     QCOMPARE(next.keysym(200, 0), 0x1008ff13u);
     QCOMPARE(next.keysym(38, 0), 0x61u);
@@ -138,8 +151,11 @@ void TestXSession::applyThenRestore()
     std::string error;
     XKeyboardState before;
     QVERIFY(server.read(before, error));
+    QVERIFY(!before.xkbKeys.empty());
     const QString shownBefore = xmodmapKeys();
+    const QString keymapBefore = xkbKeymap();
     QVERIFY(!shownBefore.isEmpty());
+    QVERIFY(keymapBefore.contains("xkb_symbols"));
 
     // A keyboard that differs from the server's: Caps Lock is a Control key.
     CKeyW *caps = k.app.doc().keyOfScanCode(0x3A);
@@ -154,20 +170,16 @@ void TestXSession::applyThenRestore()
     QVERIFY(!applied.autoRepeat[66]);
     QVERIFY(xmodmapKeys() != shownBefore);
 
-    // The saved state written back: the modifier map, the repeat and every
-    // key's first group as they were. (The core protocol cannot give an
-    // XKB server its groups back exactly: the server reads the rows it
-    // showed as more groups than it had. Exact restoring needs the XKB
-    // keymap itself, which is not done yet.)
+    // The saved state written back: the keymap as it was, to the last
+    // group and action, whichever way it is shown.
     QVERIFY2(server.write(before, error), error.c_str());
     XKeyboardState after;
     QVERIFY(server.read(after, error));
-    QCOMPARE(after.modifiers, before.modifiers);
-    QCOMPARE(after.autoRepeat, before.autoRepeat);
-    for (uint32_t keycode = before.minKeycode; keycode <= before.maxKeycode; ++keycode) {
-        for (int column = 0; column < 2; ++column)
-            QCOMPARE(after.keysym(keycode, column), before.keysym(keycode, column));
-    }
+    QCOMPARE(xmodmapKeys(), shownBefore);
+    QCOMPARE(xkbKeymap(), keymapBefore);
+    QCOMPARE(after.keysyms, before.keysyms);
+    QCOMPARE(after.xkbKeys, before.xkbKeys);
+    QVERIFY(after == before);
 }
 
 void TestXSession::importGivesTheKeyboardApplied()

@@ -1,0 +1,24 @@
+#pragma once
+// The XKB server's own description of every key (its key types in use, its
+// groups, actions, behaviours, explicit components and modifier maps), read
+// as one GetMap reply and put back with SetMap. Writing a core keyboard
+// mapping makes an XKB server guess groups and types from the core rows; a
+// mapping saved this way comes back exactly.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace morva {
+
+// Whether the server has XKB; asks once per connection.
+bool useXkb(xcb_connection_t *connection);
+
+// The reply as the server sent it; empty when the server has no XKB.
+bool readXkbKeys(xcb_connection_t *connection, std::vector<uint8_t> &keys, std::string &error);
+
+// Puts keys (as readXkbKeys gave them) back.
+bool writeXkbKeys(xcb_connection_t *connection, const std::vector<uint8_t> &keys, std::string &error);
+
+} // namespace morva
