@@ -10,4 +10,9 @@ std::string xkbKeysymName(uint32_t keysym)
     return xkb_keysym_get_name(keysym, name, sizeof name) > 0 ? std::string(name) : std::string();
 }
 
+char32_t keysymCharacter(uint32_t keysym)
+{
+    return xkb_keysym_to_utf32(keysym);
+}
+
 } // namespace morva

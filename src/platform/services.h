@@ -12,6 +12,7 @@
 #include "settings_store.h"
 #include "string_table.h"
 #include "wait_cursor.h"
+#include "x_keyboard.h"
 
 namespace morva {
 
@@ -36,11 +37,14 @@ struct Services {
     LayoutNameChooser *layoutNames = nullptr;
     // The texts of the loaded resource bundle; set once it is loaded.
     const StringTable *strings = nullptr;
+    // The X server of the session, whose keymap the editor can set and read.
+    XKeyboardServer *xServer = nullptr;
 };
 
 // The seams every program of ours fills: the editor, the command-line tool,
 // tests and fuzz targets each pass their own, and none can be left out. Help,
-// the wait cursor and the layout-name dialog only the editor and tests have.
+// the wait cursor, the layout-name dialog and the X server only the editor
+// and tests have.
 struct RequiredServices {
     MessageService &messages;
     FilePrompt &filePrompt;

@@ -151,6 +151,16 @@ enum : int {
     StatusBarName = 61405,
     SizeGripName = 61406,
     MenuBarName = 61407,
+    XSessionWayland = 61408,
+    XSessionNoDisplay = 61409,
+    XSessionUnreachable = 61410,
+    XSessionApplyFailed = 61411,  // %1 what went wrong
+    XSessionRestoreFailed = 61412, // %1 what went wrong
+    XSessionReadFailed = 61413,   // %1 what went wrong
+    XSessionNoLetter = 61414,
+    XSessionNoReturn = 61415,
+    XSessionRestoreAtExit = 61416,
+    XSessionKeysLeftOut = 61417, // %1 the keys
 };
 
 } // namespace morva::sid

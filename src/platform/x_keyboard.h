@@ -28,10 +28,14 @@ struct XKeyboardState {
     bool operator==(const XKeyboardState &other) const = default;
 };
 
+// Why there is no X keymap to use.
+enum class XSessionProblem { None, Wayland, NoDisplay, Unreachable };
+
 class XKeyboardServer {
 public:
     virtual ~XKeyboardServer() = default;
-    // Why the server cannot be reached (no X display, Wayland); empty when it can.
+    virtual XSessionProblem problem() const = 0;
+    // The problem in a line of English, for morva-kbf; empty without one.
     virtual std::string unavailableReason() const = 0;
     virtual bool read(XKeyboardState &state, std::string &error) = 0;
     // Sets the mapping, the modifier map and the per-key repeat of state,

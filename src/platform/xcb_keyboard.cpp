@@ -22,16 +22,22 @@ using Reply = std::unique_ptr<T, FreeReply>;
 XcbKeyboardServer::XcbKeyboardServer()
 {
     const char *display = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) {
+        m_problem = XSessionProblem::Wayland;
+        m_unavailable = "the session runs on Wayland, which has no X keymap to set";
+        return;
+    }
     if (!display || !*display) {
-        const char *wayland = std::getenv("WAYLAND_DISPLAY");
-        m_unavailable = wayland && *wayland ? "the session runs on Wayland, which has no X keymap to set"
-                                            : "there is no X display (DISPLAY is not set)";
+        m_problem = XSessionProblem::NoDisplay;
+        m_unavailable = "there is no X display (DISPLAY is not set)";
         return;
     }
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
+        m_problem = XSessionProblem::Unreachable;
         m_unavailable = std::string("the X display ") + display + " cannot be reached";
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The X server's keyboard through xcb, on a connection of its own to
-// $DISPLAY (the editor and morva-kbf alike).
+// $DISPLAY (the editor and morva-kbf alike). A Wayland session is not used
+// even where it runs an X server for older programs: that server's keymap
+// is not the session's.
 #include "platform/x_keyboard.h"
 
 struct xcb_connection_t;
@@ -11,12 +13,14 @@ class XcbKeyboardServer : public XKeyboardServer {
 public:
     XcbKeyboardServer();
     ~XcbKeyboardServer() override;
+    XSessionProblem problem() const override { return m_problem; }
     std::string unavailableReason() const override { return m_unavailable; }
     bool read(XKeyboardState &state, std::string &error) override;
     bool write(const XKeyboardState &state, std::string &error) override;
 
 private:
     xcb_connection_t *m_connection = nullptr;
+    XSessionProblem m_problem = XSessionProblem::None;
     std::string m_unavailable;
     bool m_xkb = false;
 };

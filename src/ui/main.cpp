@@ -17,6 +17,9 @@
 #ifdef MORVA_HAVE_XCB
 #include "ui/xcb_layout_source.h"
 #endif
+#ifdef MORVA_HAVE_XCB_KEYBOARD
+#include "platform/xcb_keyboard.h"
+#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -61,6 +64,10 @@ int main(int argc, char **argv)
     services.waitCursor = &waitCursor;
     DialogLayoutNameChooser layoutNames(app);
     services.layoutNames = &layoutNames;
+#ifdef MORVA_HAVE_XCB_KEYBOARD
+    XcbKeyboardServer xServer;
+    services.xServer = &xServer;
+#endif
 
     // Bundles are looked for beside the program first, then where they are installed.
     std::vector<std::string> bundleDirs = {appDir, defaults[InstallDirectory]};

@@ -82,6 +82,39 @@ public:
     ScreenArea availableArea() const override { return area; }
 };
 
+// The X server's keyboard: a state to read, the states written, and
+// failures on demand.
+class ScriptedXServer : public XKeyboardServer {
+public:
+    XSessionProblem problem() const override { return unavailable; }
+    std::string unavailableReason() const override { return unavailable == XSessionProblem::None ? "" : "unavailable"; }
+    bool read(XKeyboardState &out, std::string &error) override
+    {
+        ++reads;
+        if (!readError.empty()) {
+            error = readError;
+            return false;
+        }
+        out = state;
+        return true;
+    }
+    bool write(const XKeyboardState &in, std::string &error) override
+    {
+        if (!writeError.empty()) {
+            error = writeError;
+            return false;
+        }
+        written.push_back(in);
+        state = in;
+        return true;
+    }
+    XSessionProblem unavailable = XSessionProblem::None;
+    XKeyboardState state;
+    std::string readError, writeError;
+    std::vector<XKeyboardState> written;
+    int reads = 0;
+};
+
 // A complete set of doubles and an application whose keyboard directory is
 // a fresh temporary folder.
 struct TestApp {
@@ -105,6 +138,8 @@ struct TestApp {
     FixedLayoutSource keyboardLayout{"us"};
     MemorySettingsStore settings;
     StringTable strings;
+    // Not wired: a test that uses the X session sets services.xServer.
+    ScriptedXServer xServer;
     Services services;
     CMorvaApp app{services};
 };

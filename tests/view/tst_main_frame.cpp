@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 
+#include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/frame/frame_layout.h"
@@ -34,6 +35,8 @@ private slots:
     void theWholeKeyboardShowsOnEveryScreen();
     void f1AsksForTheMainWindowAndHelpTopicsForTheIndex();
     void closingAsksAboutUnsavedChanges();
+    void sessionCommandsSayWhyTheyAreOff();
+    void applyRestoreAndExitThroughTheCommands();
 };
 
 void TestMainFrame::newFromATemplate()
@@ -118,8 +121,9 @@ void TestMainFrame::openRemembersRecentFiles()
     QStringList entries;
     for (QAction *a : file->actions())
         entries << (a->isSeparator() ? QString("-") : a->text());
-    QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "&1 small.kbf", "&2 other.kbf", "-",
-                                   "E&xit"}));
+    QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "New from Session &Keymap...",
+                                   "A&pply to Session", "&Restore Session Keymap", "-", "&1 small.kbf", "&2 other.kbf",
+                                   "-", "E&xit"}));
     QVERIFY(!file->actions().contains(f.frame->commands().action(cmd::FileMru1 + 2)));
 }
 
@@ -300,6 +304,52 @@ void TestMainFrame::closingAsksAboutUnsavedChanges()
     std::string before = f.app.read("small.kbf");
     QVERIFY(f.frame->close());
     QCOMPARE(f.app.read("small.kbf"), before);
+}
+
+void TestMainFrame::sessionCommandsSayWhyTheyAreOff()
+{
+    test::FrameFixture f; // no X server wired
+    f.frame->onIdle();
+    for (int id : {cmd::ApplyToSession, cmd::RestoreSessionKeymap, cmd::NewFromSessionKeymap}) {
+        QAction *a = f.frame->commands().action(id);
+        QVERIFY(!a->isEnabled());
+        QCOMPARE(a->toolTip(), QString::fromStdString(f.app.services.strings->text(sid::XSessionNoDisplay)));
+        QVERIFY(!a->toolTip().isEmpty());
+    }
+    QVERIFY(!f.frame->commands().trigger(cmd::ApplyToSession));
+    QVERIFY(f.app.messages.shown.empty());
+    QVERIFY(f.frame->menuBar()->actions().at(0)->menu()->toolTipsVisible());
+}
+
+void TestMainFrame::applyRestoreAndExitThroughTheCommands()
+{
+    test::FrameFixture f;
+    f.app.services.xServer = &f.app.xServer;
+    f.app.xServer.state.keysymsPerKeycode = 1;
+    f.app.xServer.state.keysyms.assign(248, 0);
+    auto *restore = f.frame->commands().action(cmd::RestoreSessionKeymap);
+    f.frame->onIdle();
+    QVERIFY(f.frame->commands().action(cmd::ApplyToSession)->isEnabled());
+    QVERIFY(!restore->isEnabled());
+
+    // The small keyboard has no Return: asked, confirmed, applied.
+    f.app.messages.answers[sid::XSessionNoReturn] = MessageAnswer::Yes;
+    QVERIFY(f.frame->commands().trigger(cmd::ApplyToSession));
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::XSessionNoReturn});
+    QCOMPARE(f.app.xServer.written.size(), size_t(1));
+    QCOMPARE(f.app.xServer.state.keysym(38, 0), 0x61u);
+    QVERIFY(restore->isEnabled());
+    QVERIFY(f.frame->commands().trigger(cmd::RestoreSessionKeymap));
+    QCOMPARE(f.app.xServer.state.keysym(38, 0), 0u);
+    QVERIFY(!restore->isEnabled());
+
+    // Closing with the keyboard applied: Cancel stays, Yes restores and closes.
+    QVERIFY(f.frame->commands().trigger(cmd::ApplyToSession));
+    f.app.messages.answers[sid::XSessionRestoreAtExit] = MessageAnswer::Cancel;
+    QVERIFY(!f.frame->close());
+    f.app.messages.answers[sid::XSessionRestoreAtExit] = MessageAnswer::Yes;
+    QVERIFY(f.frame->close());
+    QCOMPARE(f.app.xServer.state.keysym(38, 0), 0u);
 }
 
 QTEST_MAIN(TestMainFrame)

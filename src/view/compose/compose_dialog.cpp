@@ -7,6 +7,7 @@
 #include "view/editors/binding_editor.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_page.h"
+#include "keymap/keysym_names.h"
 #include "view/editors/keysym_search.h"
 #include "view/editors/modifier_page.h"
 #include "view/widgets/dialog_ids.h"

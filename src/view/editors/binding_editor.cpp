@@ -4,6 +4,7 @@
 #include "platform/string_ids.h"
 #include "view/editors/column_field.h"
 #include "view/editors/keysym_list.h"
+#include "keymap/keysym_names.h"
 #include "view/editors/keysym_search.h"
 #include "view/widgets/xpm_image.h"
 #include "view/widgets/local_text.h"

@@ -2,8 +2,6 @@
 
 #include "app/keysym_table.h"
 
-#include <xkbcommon/xkbcommon.h>
-
 namespace morva {
 
 KeysymSearchState &keysymPageSearch()
@@ -26,11 +24,6 @@ QStringList keysymNamesOfCharset(const KeysymTable &table, int charset)
             names << QString::fromLocal8Bit(name);
     }
     return names;
-}
-
-char32_t keysymCharacter(uint32_t keysymValue)
-{
-    return xkb_keysym_to_utf32(keysymValue);
 }
 
 std::optional<char32_t> searchedCharacter(const QString &text)

@@ -28,8 +28,6 @@ KeysymSearchState &keysymDialogSearch();
 // The keysym names of character set c, in the table's own order.
 QStringList keysymNamesOfCharset(const KeysymTable &table, int charset);
 
-// The Unicode character a keysym value produces, 0 for none.
-char32_t keysymCharacter(uint32_t keysymValue);
 // A search text that names a character rather than a name prefix: one
 // non-ASCII character, or "U+" and hexadecimal digits.
 std::optional<char32_t> searchedCharacter(const QString &text);

@@ -67,7 +67,7 @@ const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, 
                                    {0, 0}, {cmd::HelpIndex, 7}};
 } // namespace
 
-CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app)
+CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
 {
     execDialog = [](QDialog &d) { return d.exec(); };
     setObjectName("Morva");
@@ -147,6 +147,13 @@ void CMainFrame::createCommands()
                    [mapping, &doc] { return mapping() && doc.IsModified(); })->setShortcut(QKeySequence::Save);
     m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) addRecentFile(doc.GetPathName()); updateTitle(); },
                    mapping);
+    auto session = [this] { return m_session.unavailableId() == 0; };
+    m_commands.add(cmd::ApplyToSession, "A&pply to Session", [this, &doc] { m_session.apply(doc); },
+                   [mapping, session, &doc] { return mapping() && session() && !doc.m_keys.empty(); });
+    m_commands.add(cmd::RestoreSessionKeymap, "&Restore Session Keymap", [this] { m_session.restore(); },
+                   [this, session] { return session() && m_session.canRestore(); });
+    m_commands.add(cmd::NewFromSessionKeymap, "New from Session &Keymap...", [this] { newFromSessionKeymap(); },
+                   [fileCommands, session] { return fileCommands() && session(); });
     m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {});
     m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
                    [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; });
@@ -222,7 +229,23 @@ void CMainFrame::buildMenus()
         if (QAction *a = m_commands.action(it.key().toInt()))
             a->setToolTip(it.value().toString().remove('&'));
     }
+    for (QMenu *menu : m_mappingMenus)
+        menu->setToolTipsVisible(true);
+    explainSessionCommands();
     rebuildRecentMenu();
+}
+
+void CMainFrame::explainSessionCommands()
+{
+    const int why = m_session.unavailableId();
+    if (why == 0)
+        return;
+    const QString reason = local(m_app.text(why));
+    for (int id : {cmd::ApplyToSession, cmd::RestoreSessionKeymap, cmd::NewFromSessionKeymap}) {
+        QAction *a = m_commands.action(id);
+        a->setToolTip(reason);
+        a->setStatusTip(reason);
+    }
 }
 
 // The frame's own parts, as assistive technology announces them.
@@ -466,7 +489,7 @@ bool CMainFrame::event(QEvent *event)
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    if (!m_app.document()->SaveModified()) {
+    if (!m_app.document()->SaveModified() || !m_session.leave()) {
         event->ignore();
         return;
     }
@@ -494,6 +517,18 @@ void CMainFrame::fileNew()
         return;
     doc.newFromLayoutTemplate(chooser.m_chosen);
     initialUpdate();
+}
+
+void CMainFrame::newFromSessionKeymap()
+{
+    CMorvaDoc &doc = *m_app.document();
+    if (!doc.SaveModified())
+        return;
+    CAvtempl chooser(m_app, this);
+    if (execDialog(chooser) != QDialog::Accepted || chooser.m_chosen.empty())
+        return;
+    if (m_session.newFromSession(doc, chooser.m_chosen))
+        initialUpdate();
 }
 
 bool CMainFrame::openKeyboard(const std::string &path)

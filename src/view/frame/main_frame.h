@@ -2,6 +2,7 @@
 // The main window: menus and toolbar by view mode, the keyboard view above
 // the modifier views, the status bar, and the application's commands.
 #include "document/morva_doc.h"
+#include "keymap/session_keymap.h"
 #include "platform/local_endpoint.h"
 #include "view/frame/command_table.h"
 
@@ -54,6 +55,10 @@ public:
     void fileNew();
     void fileOpen();
     bool openKeyboard(const std::string &path);
+    // A new keyboard on a chosen layout template, bound from the X
+    // session's keymap.
+    void newFromSessionKeymap();
+    SessionKeymap &sessionKeymap() { return m_session; }
     void about();
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
@@ -105,9 +110,12 @@ private:
     void setupToolBar(bool design);
     void rebuildRecentMenu();
     void updateTitle();
+    // The session commands say in their tool tips why they are off.
+    void explainSessionCommands();
 
     CMorvaApp &m_app;
     CommandTable m_commands;
+    SessionKeymap m_session;
     CMorvaView *m_view;
     CModx *m_modx;
     CModcap *m_modcap = nullptr;

@@ -1,8 +1,7 @@
 #include "key_legends.h"
 
 #include "app/keysym_table.h"
-
-#include <xkbcommon/xkbcommon.h>
+#include "keymap/keysym_names.h"
 
 namespace morva {
 
@@ -45,7 +44,7 @@ QString legendOf(const std::string &valueText, const std::string &name)
     const uint32_t keysym = keysymValue(valueText);
     if (keysym == 0 || name == "NoSymbol")
         return QString();
-    const char32_t character = xkb_keysym_to_utf32(keysym);
+    const char32_t character = keysymCharacter(keysym);
     // Printable characters as they are; control characters and keysyms
     // without a character (Escape, Shift_L) by a short name.
     if (character >= 0x20 && character != 0x7F && !(character >= 0x80 && character < 0xA0)) {

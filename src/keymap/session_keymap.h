@@ -1,0 +1,57 @@
+#pragma once
+// The editor's side of the X session's keymap: applying the keyboard being
+// edited (the keymap it replaces is saved first, once), putting that keymap
+// back, and starting a new keyboard from the keymap in use. Questions and
+// failures go to the message service; the server is the one of Services.
+#include "platform/x_keyboard.h"
+
+#include <optional>
+#include <string>
+
+namespace morva {
+
+class CMorvaDoc;
+struct Services;
+
+// Whether any key of the state types a letter, and any gives Return.
+struct TypingKeys {
+    bool letter = false;
+    bool enter = false;
+};
+TypingKeys typingKeysOf(const XKeyboardState &state);
+
+class SessionKeymap {
+public:
+    explicit SessionKeymap(const Services &services) : m_services(services) {}
+
+    // The string id of why the session's keymap cannot be used; 0 when it can.
+    int unavailableId() const;
+    // Whether a keymap saved by apply is waiting to be put back.
+    bool canRestore() const { return m_saved.has_value(); }
+
+    // Sets the session's keymap to the document's keyboard. A keyboard that
+    // would leave no key typing a letter or Return is applied only when the
+    // user says so.
+    bool apply(const CMorvaDoc &doc);
+    // Puts the keymap saved by the first apply back, exactly.
+    bool restore();
+    // At exit, with a keyboard still applied: asks whether to restore the
+    // session's keymap (Yes), keep the keyboard (No) or stay (Cancel, false).
+    bool leave();
+
+    // A new keyboard on the layout template whose bindings are read from the
+    // session's keymap. False when the keymap cannot be read: nothing has
+    // changed. True when the document was replaced (by an empty one if the
+    // template could not be read, which the document reports).
+    bool newFromSession(CMorvaDoc &doc, const std::string &layoutName);
+
+private:
+    std::string unavailableText() const;
+    bool read(XKeyboardState &state, int failureId);
+    void reportLeftOut(const std::vector<std::string> &keys);
+
+    const Services &m_services;
+    std::optional<XKeyboardState> m_saved;
+};
+
+} // namespace morva

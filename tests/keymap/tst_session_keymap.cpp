@@ -1,0 +1,280 @@
+// The editor's use of the X session's keymap, against a scripted server:
+// the keymap applied over is saved once and put back exactly; a keyboard
+// that types no letter or gives no Return is applied only when the user
+// says so; failures are reported and lose nothing; exit offers to restore;
+// a new keyboard is bound from the session.
+#include "keymap/session_keymap.h"
+#include "keymap/x_apply.h"
+#include "keymap/x_keymap.h"
+#include "platform/string_ids.h"
+#include "support/test_services.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace morva;
+
+namespace {
+
+// The bundled keyboard and layout in a test application whose X server is
+// a scripted one, holding a keymap unlike the keyboard's (Return only).
+struct Session {
+    Session()
+    {
+        for (const char *name : {"us.kbf", "pc105.kbt"}) {
+            QFile f(QString(MORVA_DATA_DIR "/") + name);
+            f.open(QIODevice::ReadOnly);
+            app.write(name, f.readAll().toStdString());
+        }
+        opened = app.open("us.kbf");
+        app.services.xServer = &app.xServer;
+        XKeyboardState &s = app.xServer.state;
+        s.keysymsPerKeycode = 2;
+        s.keysyms.assign(248 * 2, 0);
+        s.keysyms[(36 - 8) * 2] = 0xff0d;
+        s.modifiers[2] = {37};
+        s.autoRepeat.set();
+        s.xkbKeys = {7, 7, 7};
+    }
+    test::TestApp app;
+    SessionKeymap session{app.services};
+    bool opened = false;
+};
+
+XKeyboardState stateWith(std::vector<std::pair<uint32_t, uint32_t>> keycodeKeysyms)
+{
+    XKeyboardState s;
+    s.keysymsPerKeycode = 2;
+    s.keysyms.assign(248 * 2, 0);
+    for (auto [keycode, keysym] : keycodeKeysyms)
+        s.keysyms[(keycode - 8) * 2 + 1] = keysym; // the Shift column counts too
+    return s;
+}
+
+} // namespace
+
+class TestSessionKeymap : public QObject {
+    Q_OBJECT
+private slots:
+    void typingKeys_data();
+    void typingKeys();
+    void unavailableSessionsSayWhy_data();
+    void unavailableSessionsSayWhy();
+    void applySavesTheKeymapOnceAndRestorePutsItBack();
+    void aKeyboardWithoutLettersOrReturnAsksFirst_data();
+    void aKeyboardWithoutLettersOrReturnAsksFirst();
+    void failuresAreReportedAndLoseNothing();
+    void exitOffersToRestore_data();
+    void exitOffersToRestore();
+    void newKeyboardFromTheSession();
+    void newKeyboardWhenTheSessionCannotBeRead();
+};
+
+void TestSessionKeymap::typingKeys_data()
+{
+    QTest::addColumn<XKeyboardState>("state");
+    QTest::addColumn<bool>("letter");
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("nothing") << stateWith({}) << false << false;
+    QTest::newRow("digits and Escape") << stateWith({{10, 0x31}, {9, 0xff1b}}) << false << false;
+    QTest::newRow("a Latin letter") << stateWith({{38, 0x41}}) << true << false;
+    QTest::newRow("a Cyrillic letter") << stateWith({{38, 0x6c1}}) << true << false;
+    QTest::newRow("a Unicode keysym letter") << stateWith({{38, 0x1000101}}) << true << false;
+    QTest::newRow("Return") << stateWith({{36, 0xff0d}}) << false << true;
+    QTest::newRow("keypad Enter and a") << stateWith({{104, 0xff8d}, {38, 0x61}}) << true << true;
+}
+
+void TestSessionKeymap::typingKeys()
+{
+    QFETCH(XKeyboardState, state);
+    QFETCH(bool, letter);
+    QFETCH(bool, enter);
+    const TypingKeys keys = typingKeysOf(state);
+    QCOMPARE(keys.letter, letter);
+    QCOMPARE(keys.enter, enter);
+}
+
+void TestSessionKeymap::unavailableSessionsSayWhy_data()
+{
+    QTest::addColumn<bool>("wired");
+    QTest::addColumn<XSessionProblem>("problem");
+    QTest::addColumn<int>("id");
+    QTest::newRow("no service") << false << XSessionProblem::None << int(sid::XSessionNoDisplay);
+    QTest::newRow("Wayland") << true << XSessionProblem::Wayland << int(sid::XSessionWayland);
+    QTest::newRow("no display") << true << XSessionProblem::NoDisplay << int(sid::XSessionNoDisplay);
+    QTest::newRow("unreachable") << true << XSessionProblem::Unreachable << int(sid::XSessionUnreachable);
+    QTest::newRow("available") << true << XSessionProblem::None << 0;
+}
+
+void TestSessionKeymap::unavailableSessionsSayWhy()
+{
+    QFETCH(bool, wired);
+    QFETCH(XSessionProblem, problem);
+    QFETCH(int, id);
+    Session s;
+    s.app.xServer.unavailable = problem;
+    if (!wired)
+        s.app.services.xServer = nullptr;
+    QCOMPARE(s.session.unavailableId(), id);
+    if (id == 0)
+        return;
+    // Nothing is asked of the server; the failure names the reason.
+    QVERIFY(!s.session.apply(s.app.doc()));
+    QCOMPARE(s.app.xServer.reads, 0);
+    QVERIFY(s.app.xServer.written.empty());
+    QCOMPARE(s.app.messages.ids(), std::vector<int>{sid::XSessionApplyFailed});
+    QVERIFY(!s.session.canRestore());
+}
+
+void TestSessionKeymap::applySavesTheKeymapOnceAndRestorePutsItBack()
+{
+    Session s;
+    QVERIFY(s.opened);
+    const XKeyboardState original = s.app.xServer.state;
+    QVERIFY(!s.session.canRestore());
+    QVERIFY(s.session.apply(s.app.doc()));
+    QCOMPARE(s.app.xServer.written.size(), size_t(1));
+    const XKeyboardState &applied = s.app.xServer.written[0];
+    QCOMPARE(applied.keysym(38, 0), 0x61u); // the keyboard's a
+    QVERIFY(applied.xkbKeys.empty());       // the server's old description is not sent with it
+    QVERIFY(s.session.canRestore());
+    QVERIFY(s.app.messages.shown.empty()); // every key of us.kbf has a keycode
+
+    // Applied again after an edit: the keymap saved is still the session's own.
+    CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
+    s.app.doc().setKeyBinding(*a, CXsym("R 62@b 42@B 62@b 42@B"));
+    QVERIFY(s.session.apply(s.app.doc()));
+    QCOMPARE(s.app.xServer.written.back().keysym(38, 0), 0x62u);
+
+    QVERIFY(s.session.restore());
+    QVERIFY(s.app.xServer.written.back() == original);
+    QVERIFY(!s.session.canRestore());
+    QVERIFY(!s.session.restore()); // nothing left to restore
+    QCOMPARE(s.app.xServer.written.size(), size_t(3));
+}
+
+void TestSessionKeymap::aKeyboardWithoutLettersOrReturnAsksFirst_data()
+{
+    QTest::addColumn<bool>("keepReturn");
+    QTest::addColumn<QList<int>>("yesTo");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<bool>("applied");
+    const int letter = sid::XSessionNoLetter, enter = sid::XSessionNoReturn;
+    QTest::newRow("no letter, declined") << true << QList<int>{} << QList<int>{letter} << false;
+    QTest::newRow("no letter, confirmed") << true << QList<int>{letter} << QList<int>{letter} << true;
+    QTest::newRow("neither, letter confirmed, Return declined")
+        << false << QList<int>{letter} << QList<int>{letter, enter} << false;
+    QTest::newRow("neither, both confirmed") << false << QList<int>{letter, enter} << QList<int>{letter, enter} << true;
+}
+
+void TestSessionKeymap::aKeyboardWithoutLettersOrReturnAsksFirst()
+{
+    QFETCH(bool, keepReturn);
+    QFETCH(QList<int>, yesTo);
+    QFETCH(QList<int>, asked);
+    QFETCH(bool, applied);
+    Session s;
+    // Every key of the keyboard types nothing (Return may stay).
+    for (const auto &key : s.app.doc().m_keys) {
+        if (!(keepReturn && key->m_scanCode == 0x1C))
+            s.app.doc().setKeyBinding(*key, CXsym());
+    }
+    for (int id : yesTo)
+        s.app.messages.answers[id] = MessageAnswer::Yes;
+    QCOMPARE(s.session.apply(s.app.doc()), applied);
+    const std::vector<int> ids = s.app.messages.ids();
+    QCOMPARE(QList<int>(ids.begin(), ids.end()), asked);
+    QCOMPARE(s.app.xServer.written.size(), size_t(applied ? 1 : 0));
+    QCOMPARE(s.session.canRestore(), applied);
+}
+
+void TestSessionKeymap::failuresAreReportedAndLoseNothing()
+{
+    Session s;
+    const XKeyboardState original = s.app.xServer.state;
+    s.app.xServer.readError = "no answer";
+    QVERIFY(!s.session.apply(s.app.doc()));
+    QCOMPARE(s.app.messages.ids(), std::vector<int>{sid::XSessionApplyFailed});
+    QCOMPARE(s.app.messages.shown.back().args, std::vector<std::string>{"no answer"});
+    QVERIFY(!s.session.canRestore());
+
+    // A refused write may have set part of the keymap: the one before stays saved.
+    s.app.xServer.readError.clear();
+    s.app.xServer.writeError = "a modifier key is held down";
+    QVERIFY(!s.session.apply(s.app.doc()));
+    QCOMPARE(s.app.messages.shown.back().args, std::vector<std::string>{"a modifier key is held down"});
+    QVERIFY(s.session.canRestore());
+
+    // A failed restore keeps it saved for another try.
+    QVERIFY(!s.session.restore());
+    QCOMPARE(s.app.messages.ids().back(), int(sid::XSessionRestoreFailed));
+    QVERIFY(s.session.canRestore());
+    s.app.xServer.writeError.clear();
+    QVERIFY(s.session.restore());
+    QVERIFY(s.app.xServer.state == original);
+}
+
+void TestSessionKeymap::exitOffersToRestore_data()
+{
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<bool>("leaves");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("Yes restores") << MessageAnswer::Yes << true << true;
+    QTest::newRow("No keeps the keyboard") << MessageAnswer::No << true << false;
+    QTest::newRow("Cancel stays") << MessageAnswer::Cancel << false << false;
+}
+
+void TestSessionKeymap::exitOffersToRestore()
+{
+    QFETCH(MessageAnswer, answer);
+    QFETCH(bool, leaves);
+    QFETCH(bool, restored);
+    Session s;
+    const XKeyboardState original = s.app.xServer.state;
+    QVERIFY(s.session.leave()); // nothing applied: nothing asked
+    QVERIFY(s.app.messages.shown.empty());
+    QVERIFY(s.session.apply(s.app.doc()));
+    s.app.messages.answers[sid::XSessionRestoreAtExit] = answer;
+    QCOMPARE(s.session.leave(), leaves);
+    QCOMPARE(s.app.messages.ids(), std::vector<int>{sid::XSessionRestoreAtExit});
+    QCOMPARE(s.app.messages.shown[0].buttons, MessageButtons::YesNoCancel);
+    QCOMPARE(s.app.xServer.state == original, restored);
+    QCOMPARE(s.session.canRestore(), answer == MessageAnswer::Cancel);
+}
+
+void TestSessionKeymap::newKeyboardFromTheSession()
+{
+    Session s;
+    // The session runs the bundled keyboard with A typing b.
+    CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
+    s.app.doc().setKeyBinding(*a, CXsym("R 62@b 42@B 62@b 42@B"));
+    s.app.xServer.state = stateWithKeymap(s.app.xServer.state, xKeymapOf(s.app.doc()));
+    std::vector<std::string> expected;
+    for (const auto &key : s.app.doc().m_keys)
+        expected.push_back(key->m_binding.bindingText());
+
+    QVERIFY(s.session.newFromSession(s.app.doc(), "pc105"));
+    QVERIFY(s.app.doc().GetPathName().empty());
+    QCOMPARE(s.app.doc().m_layoutName, std::string("pc105"));
+    QVERIFY(s.app.doc().IsModified());
+    QCOMPARE(s.app.doc().m_keys.size(), expected.size());
+    size_t i = 0;
+    for (const auto &key : s.app.doc().m_keys)
+        QCOMPARE(key->m_binding.bindingText(), expected[i++]);
+    QVERIFY(s.app.messages.shown.empty());
+}
+
+void TestSessionKeymap::newKeyboardWhenTheSessionCannotBeRead()
+{
+    Session s;
+    s.app.xServer.readError = "no answer";
+    const std::string path = s.app.doc().GetPathName();
+    QVERIFY(!s.session.newFromSession(s.app.doc(), "pc105"));
+    QCOMPARE(s.app.messages.ids(), std::vector<int>{sid::XSessionReadFailed});
+    QCOMPARE(s.app.doc().GetPathName(), path);
+    QCOMPARE(s.app.doc().m_keys.size(), size_t(105));
+    QVERIFY(!s.app.doc().IsModified());
+}
+
+QTEST_GUILESS_MAIN(TestSessionKeymap)
+#include "tst_session_keymap.moc"
