@@ -14,6 +14,7 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
 {
     XKeyboardState next = current;
     next.xkbKeys.clear(); // the server makes its own of the new rows
+    next.freshKeys.reset();
     next.keysymsPerKeycode = std::max<uint8_t>(current.keysymsPerKeycode, 4);
     const size_t rows = static_cast<size_t>(current.maxKeycode - current.minKeycode + 1);
     next.keysyms.assign(rows * next.keysymsPerKeycode, 0);
@@ -26,6 +27,7 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
         if (key.keycode < current.minKeycode || key.keycode > current.maxKeycode)
             continue;
         ours[key.keycode] = true;
+        next.freshKeys[key.keycode] = true;
         const size_t row = key.keycode - current.minKeycode;
         for (int c = 0; c < next.keysymsPerKeycode; ++c)
             next.keysyms[row * next.keysymsPerKeycode + static_cast<size_t>(c)] =
@@ -45,9 +47,74 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
     return next;
 }
 
+namespace {
+constexpr uint32_t kLevel3Shift = 0xfe03; // ISO_Level3_Shift, AltGr in XKB layouts
+constexpr uint32_t kModeSwitch = 0xff7e;
+
+// The four columns of a keycode as a keyboard file holds them. Without a
+// second group X shows the first again in columns 3 and 4; that copy is
+// written out, so that the keyboard reads the same whichever way the
+// server shows it. A layout's AltGr levels (columns 5 and 6 of such a row)
+// take the Mode_switch columns instead, where the four-column model keeps
+// them; foldsLevels says whether any key had them.
+std::array<uint32_t, 4> columnsOf(const XKeyboardState &state, uint32_t keycode, bool foldLevels)
+{
+    std::array<uint32_t, 4> values;
+    for (int c = 0; c < 4; ++c)
+        values[static_cast<size_t>(c)] = state.keysym(keycode, c);
+    const bool secondGroup = values[2] != 0 || values[3] != 0;
+    const bool copiesFirst = values[2] == values[0] && values[3] == values[1];
+    if (foldLevels && (!secondGroup || copiesFirst)
+        && (state.keysym(keycode, 4) != 0 || state.keysym(keycode, 5) != 0)) {
+        values[2] = state.keysym(keycode, 4);
+        values[3] = state.keysym(keycode, 5);
+    } else if (!secondGroup) {
+        values[2] = values[0];
+        values[3] = values[1];
+    }
+    for (uint32_t &value : values) {
+        if (foldLevels && value == kLevel3Shift)
+            value = kModeSwitch;
+    }
+    return values;
+}
+
+// Whether the keymap has one group with AltGr levels: no row has a second
+// group of its own, and some row has a third level.
+bool hasLevelsToFold(const XKeyboardState &state)
+{
+    bool levels = false;
+    for (uint32_t keycode = state.minKeycode; keycode <= state.maxKeycode; ++keycode) {
+        const uint32_t a = state.keysym(keycode, 0), b = state.keysym(keycode, 1);
+        const uint32_t c = state.keysym(keycode, 2), d = state.keysym(keycode, 3);
+        if ((c != 0 || d != 0) && (c != a || d != b))
+            return false;
+        levels = levels || state.keysym(keycode, 4) != 0;
+    }
+    return levels;
+}
+
+// The modifier that Mode_switch or AltGr is on in the modifier map (Mod5 in
+// XKB layouts); -1 for none. The AltGr key made Mode_switch gets it, as
+// programs that read the core modifier map look for Mode_switch there.
+int modeSwitchModifier(const XKeyboardState &state)
+{
+    for (size_t m = 0; m < state.modifiers.size(); ++m) {
+        for (uint8_t keycode : state.modifiers[m]) {
+            const uint32_t keysym = state.keysym(keycode, 0);
+            if (keysym == kModeSwitch || keysym == kLevel3Shift)
+                return static_cast<int>(m);
+        }
+    }
+    return -1;
+}
+} // namespace
+
 std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
                                            const std::function<std::string(uint32_t)> &keysymName)
 {
+    const bool foldLevels = hasLevelsToFold(state);
+    const int modeSwitchMod = foldLevels ? modeSwitchModifier(state) : -1;
     std::vector<std::string> unmapped;
     for (const auto &key : doc.m_keys) {
         const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
@@ -56,15 +123,7 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
             continue;
         }
         CXsym binding;
-        std::array<uint32_t, 4> values;
-        for (int c = 0; c < 4; ++c)
-            values[static_cast<size_t>(c)] = state.keysym(keycode, c);
-        // No second group means the first, to X: written out, so that the
-        // keyboard reads the same whichever way the server shows it.
-        if (values[2] == 0 && values[3] == 0) {
-            values[2] = values[0];
-            values[3] = values[1];
-        }
+        const std::array<uint32_t, 4> values = columnsOf(state, keycode, foldLevels);
         for (int c = 0; c < 4; ++c) {
             const uint32_t value = values[static_cast<size_t>(c)];
             char hex[16];
@@ -76,7 +135,8 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
         bool any = false;
         for (size_t m = 0; m < kXModifierBindings.size(); ++m) {
             const auto &codes = state.modifiers[m];
-            const bool on = std::find(codes.begin(), codes.end(), keycode) != codes.end();
+            const bool on = std::find(codes.begin(), codes.end(), keycode) != codes.end()
+                            || (static_cast<int>(m) == modeSwitchMod && values[0] == kModeSwitch);
             binding.setModifier(kXModifierBindings[m], on);
             any = any || on;
         }

@@ -18,10 +18,13 @@ class CMorvaDoc;
 XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map);
 
 // Sets the binding of every key of the document that has an X keycode from
-// the state: its first four columns (a key without a second group gets its
-// first in columns 3 and 4, which is what X makes of it), its modifiers and
-// its repeat. Keysyms are named by keysymName. Returns the keys without an
-// X keycode.
+// the state: its four columns, its modifiers and its repeat. A key without
+// a second group gets its first in columns 3 and 4, which is what X makes
+// of it. A keymap of one group with AltGr levels (German, French) gives
+// those levels the Mode_switch columns instead, and its AltGr key
+// (ISO_Level3_Shift) becomes Mode_switch, on the modifier Mode_switch is
+// on, which reaches them once the keyboard is applied. Keysyms are named by keysymName. Returns the keys
+// without an X keycode.
 std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
                                            const std::function<std::string(uint32_t)> &keysymName);
 

@@ -23,6 +23,10 @@ struct XKeyboardState {
     // core rows alone make an XKB server guess groups and types. A state
     // made from a keyboard carries none.
     std::vector<uint8_t> xkbKeys;
+    // Keycodes whose XKB description the server makes anew from the rows
+    // written, dropping what the layout fixed for them: the keys of a
+    // keyboard being applied.
+    std::bitset<256> freshKeys;
 
     uint32_t keysym(uint32_t keycode, int column) const;
     bool operator==(const XKeyboardState &other) const = default;

@@ -102,6 +102,8 @@ bool XcbKeyboardServer::write(const XKeyboardState &state, std::string &error)
         error = "the keyboard mapping to set is incomplete";
         return false;
     }
+    if (m_xkb && state.freshKeys.any() && !clearExplicitComponents(m_connection, state.freshKeys, error))
+        return false;
     Reply<xcb_generic_error_t> refused(xcb_request_check(
         m_connection, xcb_change_keyboard_mapping_checked(m_connection, count, state.minKeycode, state.keysymsPerKeycode,
                                                           state.keysyms.data())));

@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 
 using namespace morva;
@@ -40,7 +41,8 @@ int usage()
                  "       morva-kbf [--keyboard-dir DIR] export-xmodmap FILE.kbf\n"
                  "       morva-kbf [--keyboard-dir DIR] export-xkb FILE.kbf\n"
                  "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf\n"
-                 "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt\n"
+                 "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt [--name NAME]\n"
+                 "                 [--description TEXT]\n"
                  "       morva-kbf layout FILE.kbt\n";
     return 2;
 }
@@ -115,8 +117,19 @@ int main(int argc, char **argv)
     if (command == "layout")
         return args.size() == 2 ? printLayout(args[1]) : usage();
     const bool imports = command == "import-x";
-    if (imports && (args.size() != 4 || args[2] != "--layout"))
-        return usage();
+    // import-x's options, each with a value: --layout (needed), --name, --description.
+    std::map<std::string, std::string> options;
+    if (imports) {
+        for (size_t i = 2; i < args.size(); i += 2) {
+            const std::string &option = args[i];
+            if (i + 1 == args.size() || (option != "--layout" && option != "--name" && option != "--description")
+                || options.count(option))
+                return usage();
+            options[option] = args[i + 1];
+        }
+        if (!options.count("--layout"))
+            return usage();
+    }
     const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x";
     if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
@@ -162,15 +175,20 @@ int main(int argc, char **argv)
             std::cerr << "morva-kbf: " << path << " exists; import-x writes a new keyboard file only\n";
             return 1;
         }
-        const std::string name = QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();
-        // Both go into the new file's [main] section as they are.
-        if ((name + args[3]).find_first_of("\r\n") != std::string::npos) {
-            std::cerr << "morva-kbf: a keyboard or layout name with a line break cannot go into a keyboard file\n";
+        const std::string &layout = options["--layout"];
+        const std::string name = options.count("--name")
+                                     ? options["--name"]
+                                     : QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();
+        const std::string description =
+            options.count("--description") ? options["--description"] : std::string("The keymap of an X session");
+        // They go into the new file's [main] section as they are.
+        if ((name + layout + description).find_first_of("\r\n") != std::string::npos) {
+            std::cerr << "morva-kbf: a name, layout or description with a line break cannot go into a keyboard file\n";
             return 1;
         }
         FileTransaction create;
-        create.add(path, "[main]\nKeyboardLayout=" + args[3] + "\nname=" + name
-                             + "\ndesc=The keymap of an X session\nmaxcolumns=4\nlocalnumlock=0\n"
+        create.add(path, "[main]\nKeyboardLayout=" + layout + "\nname=" + name + "\ndesc=" + description
+                             + "\nmaxcolumns=4\nlocalnumlock=0\n"
                                "UnlatchedNumLock=0\nUnlatchedScrollLock=0\nUnlatchedCapsLock=0\n[keys]\n");
         if (!create.commit() || !doc.OnOpenDocument(path)) {
             QFile::remove(QString::fromLocal8Bit(path));

@@ -15,6 +15,8 @@
 
 #include <QFile>
 
+#include <map>
+
 #include <unistd.h>
 
 using namespace morva;
@@ -44,6 +46,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void theStateTakesTheKeyboardAndKeepsTheRest();
+    void readingAKeymapIntoFourColumns_data();
+    void readingAKeymapIntoFourColumns();
     void applyThenRestore();
     void importGivesTheKeyboardApplied();
     void withoutADisplayItSaysWhy();
@@ -140,6 +144,47 @@ void TestXSession::theStateTakesTheKeyboardAndKeepsTheRest()
     QVERIFY(!next.autoRepeat[50]); // Shift does not repeat
     QVERIFY(next.autoRepeat[38]);
     QVERIFY(next.autoRepeat[200]);
+}
+
+using Rows = std::map<uint32_t, std::vector<uint32_t>>;
+
+void TestXSession::readingAKeymapIntoFourColumns_data()
+{
+    // Rows as an XKB server shows them in the core protocol.
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("q");     // the Q key's binding read back
+    QTest::addColumn<QString>("altGr"); // the right Alt key's
+    const uint32_t q = 0x71, Q = 0x51, at = 0x40, omega = 0x7d9, level3 = 0xfe03, modeSwitch = 0xff7e;
+    QTest::newRow("one group: the first again")
+        << Rows{{24, {q, Q, q, Q}}, {108, {0xffea, 0xffe8, 0xffea, 0xffe8}}} << "R 71@q 51@Q 71@q 51@Q"
+        << "R ffea@Alt_R ffe8@Meta_R ffea@Alt_R ffe8@Meta_R";
+    QTest::newRow("one group, no copy shown") << Rows{{24, {q, Q}}} << "R 71@q 51@Q 71@q 51@Q" << "R 0@NoSymbol 0@NoSymbol 0@NoSymbol 0@NoSymbol";
+    QTest::newRow("one group with AltGr levels: they take the Mode_switch columns")
+        << Rows{{24, {q, Q, q, Q, at, omega, at}}, {108, {level3, 0, level3}}, {203, {modeSwitch, 0, modeSwitch}}}
+        << "R 71@q 51@Q 40@at 7d9@Greek_OMEGA" << "R5 ff7e@Mode_switch 0@NoSymbol ff7e@Mode_switch 0@NoSymbol";
+    QTest::newRow("two groups: the second group stays, levels are left out")
+        << Rows{{24, {q, Q, 0x6ca, 0x6ea, at, omega}}, {108, {level3, 0, level3}}, {203, {modeSwitch, 0, modeSwitch}}}
+        << "R 71@q 51@Q 6ca@Cyrillic_shorti 6ea@Cyrillic_SHORTI"
+        << "R fe03@ISO_Level3_Shift 0@NoSymbol fe03@ISO_Level3_Shift 0@NoSymbol";
+}
+
+void TestXSession::readingAKeymapIntoFourColumns()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QString, q);
+    QFETCH(QString, altGr);
+    Bundled k;
+    XKeyboardState state;
+    state.keysymsPerKeycode = 7;
+    state.keysyms.assign(248 * 7, 0);
+    for (const auto &[keycode, syms] : rows)
+        for (size_t c = 0; c < syms.size(); ++c)
+            state.keysyms[(keycode - 8) * 7 + c] = syms[c];
+    state.modifiers[7] = {92, 203}; // Mod5: a level-three key and Mode_switch, as XKB layouts have it
+    state.autoRepeat.set();
+    bindKeysFromState(k.app.doc(), state, xkbKeysymName);
+    QCOMPARE(QString::fromStdString(k.app.doc().keyOfScanCode(0x10)->m_binding.bindingText()), q);
+    QCOMPARE(QString::fromStdString(k.app.doc().keyOfScanCode(0x138)->m_binding.bindingText()), altGr);
 }
 
 void TestXSession::applyThenRestore()

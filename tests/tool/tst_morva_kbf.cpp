@@ -201,7 +201,13 @@ void TestMorvaKbf::usage()
     Run absent = run({"dump", "absent.kbf"});
     QCOMPARE(absent.code, 1);
     QVERIFY2(absent.err.contains("absent.kbf was not found."), absent.err.constData());
-    QCOMPARE(run({"import-x", "new.kbf", "pc105.kbt"}).code, 2); // --layout is asked for
+    // import-x's options: --layout is needed, each option takes a value once.
+    for (const QStringList &args : {QStringList{"import-x", "new.kbf", "pc105.kbt"},
+                                    QStringList{"import-x", "new.kbf", "--name", "N"},
+                                    QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt", "--name"},
+                                    QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt", "--layout", "x.kbt"},
+                                    QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt", "--colour", "red"}})
+        QCOMPARE(run(args).code, 2);
 
     // Without an X display the session commands say why and write nothing.
     for (const QStringList &args : {QStringList{"apply-x", "us.kbf"}, QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt"}}) {

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The keyboard on a real X server (a virtual one of our own):
+"""The keyboard on a real X server (a virtual one of our own): the
+bundled keyboards are what import-x makes of xkeyboard-config's layouts;
 export-xmodmap applied with xmodmap gives, for every key, the keysyms
 xmodmap -pke then shows; export-xkb loads with xkbcomp; apply-x then
-import-x gives back the keyboard's [keys] section.
+import-x gives back each bundled keyboard's [keys] section.
 
   MORVA_KBF=build/bin/morva-kbf MORVA_DATA=data tests/x/test_exports.py
 """
@@ -43,15 +44,41 @@ def keys_section(path):
     return lines
 
 
+# The bundled keyboards and how tools/make_bundled_keyboards.sh names them.
+BUNDLED = [("us", "US English", "US keyboard, 105 keys"),
+           ("de", "German", "German keyboard, 105 keys"),
+           ("fr", "French", "French keyboard (AZERTY), 105 keys")]
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
 def main():
     kbf = os.environ["MORVA_KBF"]
-    keyboard = os.path.join(os.environ["MORVA_DATA"], "us.kbf")
+    data = os.environ["MORVA_DATA"]
+    keyboard = os.path.join(data, "us.kbf")
     xvfb = start_x()
     display = os.environ["DISPLAY"]
     env = dict(os.environ)
     failures = []
     try:
         with tempfile.TemporaryDirectory() as tmp:
+            # On the fresh server, as the script that makes them does.
+            made = os.path.join(tmp, "made")
+            os.mkdir(made)
+            shutil.copy(os.path.join(data, "pc105.kbt"), made)
+            for layout, name, description in BUNDLED:
+                subprocess.run(["setxkbmap", "-model", "pc105", "-layout", layout], env=env, check=True)
+                path = os.path.join(made, layout + ".kbf")
+                subprocess.run([kbf, "--keyboard-dir", made, "import-x", path, "--layout", "pc105.kbt",
+                                "--name", name, "--description", description], env=env, check=True)
+                if read(path) != read(os.path.join(data, layout + ".kbf")):
+                    failures.append("data/%s.kbf is not what import-x makes of the layout %s" % (layout, layout))
+            # The rest starts from the layout the keyboard under test was made from.
+            subprocess.run(["setxkbmap", "-model", "pc105", "-layout", "us"], env=env, check=True)
+
             expressions = subprocess.run([kbf, "export-xmodmap", keyboard], capture_output=True, text=True,
                                          check=True).stdout
             path = os.path.join(tmp, "us.xmodmap")
@@ -76,20 +103,35 @@ def main():
             if compiled.returncode != 0:
                 failures.append("xkbcomp refused the XKB keymap:\n" + compiled.stderr)
 
-            # apply-x, then import-x on the same layout: the same [keys].
+            # apply-x over another layout: every key shows the keyboard's
+            # columns (the layout's own types and actions do not hold on);
+            # then import-x on the same layout: the same [keys].
             keyboards = os.path.join(tmp, "keyboards")
-            shutil.copytree(os.environ["MORVA_DATA"], keyboards)
-            for args in (["apply-x", os.path.join(keyboards, "us.kbf")],
-                         ["import-x", os.path.join(keyboards, "session.kbf"), "--layout", "pc105.kbt"]):
-                ran = subprocess.run([kbf, "--keyboard-dir", keyboards] + args, env=env, capture_output=True, text=True)
-                if ran.returncode != 0:
-                    failures.append("morva-kbf %s failed: %s" % (args[0], ran.stderr))
-            if not failures:
-                applied = keys_section(os.path.join(keyboards, "us.kbf"))
-                imported = keys_section(os.path.join(keyboards, "session.kbf"))
-                if applied != imported:
-                    failures.append("import-x after apply-x differs in [keys]: %s"
-                                    % sorted(applied.symmetric_difference(imported))[:10])
+            shutil.copytree(data, keyboards)
+            subprocess.run(["setxkbmap", "-model", "pc105", "-layout", "fr"], env=env, check=True)
+            for layout, _, _ in BUNDLED:
+                path = os.path.join(keyboards, layout + ".kbf")
+                session = os.path.join(keyboards, "session-%s.kbf" % layout)
+                for args in (["apply-x", path], ["import-x", session, "--layout", "pc105.kbt"]):
+                    ran = subprocess.run([kbf, "--keyboard-dir", keyboards] + args, env=env, capture_output=True,
+                                         text=True)
+                    if ran.returncode != 0:
+                        failures.append("morva-kbf %s failed: %s" % (args[0], ran.stderr))
+                    if args[0] == "apply-x":
+                        shown = rows(subprocess.run(["xmodmap", "-pke"], env=env, capture_output=True, text=True,
+                                                    check=True).stdout)
+                        wanted = rows(subprocess.run([kbf, "export-xmodmap", path], capture_output=True, text=True,
+                                                     check=True).stdout)
+                        wrong = ["%d: %s, not %s" % (k, shown.get(k), v) for k, v in sorted(wanted.items())
+                                 if shown.get(k) != v]
+                        if wrong:
+                            failures.append("%s applied: %s" % (layout, wrong[:5]))
+                if os.path.exists(session):
+                    applied = keys_section(path)
+                    imported = keys_section(session)
+                    if applied != imported:
+                        failures.append("%s: import-x after apply-x differs in [keys]: %s"
+                                        % (layout, sorted(applied.symmetric_difference(imported))[:10]))
     finally:
         xvfb.terminate()
     for f in failures:
