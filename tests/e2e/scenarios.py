@@ -126,6 +126,34 @@ def legends_and_about(editor):
     editor.wait(lambda: editor._search(editor.app, "dialog", "About Morva", None) is None, "the About box to close")
 
 
+def session_keymap(editor):
+    """File > Apply to Session sets the X keymap; Restore puts the old one back exactly; Exit offers to restore."""
+    def keymap():
+        return subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+
+    def enabled(name):
+        item = editor.find("menu item", name, root=editor.find("menu item", "File"))
+        return item.getState().contains(editor.atspi.STATE_ENABLED)
+
+    before = keymap()
+    check("XF86Switch_VT_1" in before, "the server's keymap is not the us layout's:\n" + before)
+    check(not enabled("Restore Session Keymap"), "Restore Session Keymap is on before anything was applied")
+    editor.menu("File", "Apply to Session")
+    # The keyboard's four columns replace the layout's seven.
+    editor.wait(lambda: "keycode  67 = F1 F1 F1 F1\n" in keymap(), "F1 to show the keyboard's four columns")
+    editor.wait(lambda: enabled("Restore Session Keymap"), "Restore Session Keymap to be on")
+    editor.menu("File", "Restore Session Keymap")
+    editor.wait(lambda: keymap() == before, "the keymap to be as it was")
+
+    editor.menu("File", "Apply to Session")
+    editor.wait(lambda: keymap() != before, "the keyboard to be applied again")
+    editor.menu("File", "Exit", opens_modal=True)
+    editor.act(editor.find("push button", "Yes"))
+    editor.wait(editor.exited, "the editor to end")
+    check(editor.process.returncode == 0, "the editor ended with %s" % editor.process.returncode)
+    check(keymap() == before, "the keymap was not restored at exit")
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
-          "legends_and_about": legends_and_about})
+          "legends_and_about": legends_and_about, "session_keymap": session_keymap})
