@@ -1,5 +1,5 @@
-// Applying the bundled keyboard to the X server of $DISPLAY and reading it
-// back as a keyboard, timed; the server's state is put back afterwards.
+// Applying the bundled keyboard to the X server of $DISPLAY, reading it
+// back as a keyboard and restoring the server's keymap, timed.
 // Run under a server of its own: Xvfb :5 -noreset & DISPLAY=:5 build/bench/x_session_bench
 #include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     XKeyboardState saved;
     if (!server.read(saved, error))
         return 1;
-    std::vector<double> apply, import;
+    std::vector<double> apply, import, restore;
     for (int round = 0; round < 20; ++round) {
         QElapsedTimer timer;
         timer.start();
@@ -50,11 +50,18 @@ int main(int argc, char **argv)
         server.read(session, error);
         bindKeysFromState(t.doc(), session, xkbKeysymName);
         import.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        if (!server.write(saved, error)) {
+            std::fprintf(stderr, "x_session_bench: %s\n", error.c_str());
+            return 1;
+        }
+        restore.push_back(timer.nsecsElapsed() / 1e6);
     }
-    server.write(saved, error);
     std::sort(apply.begin(), apply.end());
     std::sort(import.begin(), import.end());
+    std::sort(restore.begin(), restore.end());
     std::printf("apply-x, 105 keys: median %.2f ms, worst %.2f ms\n", apply[apply.size() / 2], apply.back());
     std::printf("import-x, 105 keys: median %.2f ms, worst %.2f ms\n", import[import.size() / 2], import.back());
+    std::printf("restore, whole keymap: median %.2f ms, worst %.2f ms\n", restore[restore.size() / 2], restore.back());
     return 0;
 }
