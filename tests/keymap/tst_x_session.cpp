@@ -254,17 +254,29 @@ void TestXSession::importGivesTheKeyboardApplied()
 
 void TestXSession::withoutADisplayItSaysWhy()
 {
-    const QByteArray display = qgetenv("DISPLAY");
-    qunsetenv("DISPLAY");
+    // A Wayland session's X server (for older programs) does not hold the
+    // session's keymap: it is not used though it can be reached.
     qputenv("WAYLAND_DISPLAY", "wayland-0");
-    XcbKeyboardServer server;
+    XcbKeyboardServer wayland;
     qunsetenv("WAYLAND_DISPLAY");
-    qputenv("DISPLAY", display);
-    QVERIFY(server.unavailableReason().find("Wayland") != std::string::npos);
+    QCOMPARE(wayland.problem(), XSessionProblem::Wayland);
+    QVERIFY(wayland.unavailableReason().find("Wayland") != std::string::npos);
     XKeyboardState state;
     std::string error;
-    QVERIFY(!server.read(state, error));
-    QCOMPARE(error, server.unavailableReason());
+    QVERIFY(!wayland.read(state, error));
+    QCOMPARE(error, wayland.unavailableReason());
+
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    XcbKeyboardServer none;
+    qputenv("DISPLAY", ":1999");
+    XcbKeyboardServer unreachable;
+    qputenv("DISPLAY", display);
+    QCOMPARE(none.problem(), XSessionProblem::NoDisplay);
+    QCOMPARE(unreachable.problem(), XSessionProblem::Unreachable);
+    QVERIFY(!unreachable.write(state, error));
+    QCOMPARE(error, unreachable.unavailableReason());
+    QCOMPARE(XcbKeyboardServer().problem(), XSessionProblem::None);
 }
 
 QTEST_GUILESS_MAIN(TestXSession)
