@@ -1,5 +1,6 @@
 #include "xcb_keyboard.h"
 
+#include "xcb_reply.h"
 #include "xcb_xkb_keys.h"
 
 #include <xcb/xcb.h>
@@ -10,14 +11,6 @@
 #include <memory>
 
 namespace morva {
-
-namespace {
-struct FreeReply {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-} // namespace
 
 XcbKeyboardServer::XcbKeyboardServer()
 {
@@ -65,9 +58,9 @@ bool XcbKeyboardServer::read(XKeyboardState &state, std::string &error)
     auto mappingCookie = xcb_get_keyboard_mapping(m_connection, state.minKeycode, count);
     auto modifierCookie = xcb_get_modifier_mapping(m_connection);
     auto controlCookie = xcb_get_keyboard_control(m_connection);
-    Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(m_connection, mappingCookie, nullptr));
-    Reply<xcb_get_modifier_mapping_reply_t> modifiers(xcb_get_modifier_mapping_reply(m_connection, modifierCookie, nullptr));
-    Reply<xcb_get_keyboard_control_reply_t> control(xcb_get_keyboard_control_reply(m_connection, controlCookie, nullptr));
+    XcbReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(m_connection, mappingCookie, nullptr));
+    XcbReply<xcb_get_modifier_mapping_reply_t> modifiers(xcb_get_modifier_mapping_reply(m_connection, modifierCookie, nullptr));
+    XcbReply<xcb_get_keyboard_control_reply_t> control(xcb_get_keyboard_control_reply(m_connection, controlCookie, nullptr));
     if (!mapping || !modifiers || !control) {
         error = "the X server did not answer for its keyboard";
         return false;
@@ -104,7 +97,7 @@ bool XcbKeyboardServer::write(const XKeyboardState &state, std::string &error)
     }
     if (m_xkb && state.freshKeys.any() && !clearExplicitComponents(m_connection, state.freshKeys, error))
         return false;
-    Reply<xcb_generic_error_t> refused(xcb_request_check(
+    XcbReply<xcb_generic_error_t> refused(xcb_request_check(
         m_connection, xcb_change_keyboard_mapping_checked(m_connection, count, state.minKeycode, state.keysymsPerKeycode,
                                                           state.keysyms.data())));
     if (refused) {
@@ -122,7 +115,7 @@ bool XcbKeyboardServer::write(const XKeyboardState &state, std::string &error)
     // The server refuses a new modifier map while a key of the old or the
     // new one is held ("busy"): ask again for a moment.
     for (int attempt = 0;; ++attempt) {
-        Reply<xcb_set_modifier_mapping_reply_t> set(xcb_set_modifier_mapping_reply(
+        XcbReply<xcb_set_modifier_mapping_reply_t> set(xcb_set_modifier_mapping_reply(
             m_connection, xcb_set_modifier_mapping(m_connection, static_cast<uint8_t>(perModifier), codes.data()), nullptr));
         if (set && set->status == XCB_MAPPING_STATUS_SUCCESS)
             break;
@@ -145,7 +138,7 @@ bool XcbKeyboardServer::write(const XKeyboardState &state, std::string &error)
     if (m_xkb && !state.xkbKeys.empty() && !writeXkbKeys(m_connection, state.xkbKeys, error))
         return false;
     // A round trip: every request above has reached the server.
-    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    XcbReply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     if (!sync || xcb_connection_has_error(m_connection)) {
         error = "the X server closed the connection";
         return false;

@@ -1,4 +1,5 @@
 #include "xcb_xkb_keys.h"
+#include "xcb_reply.h"
 
 // xkb.h names a field "explicit", which C++ reserves.
 #define explicit explicit_components
@@ -13,12 +14,6 @@
 namespace morva {
 
 namespace {
-struct FreeReply {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
 // Everything that describes a key, without the key types themselves: a
 // core mapping makes the server choose other types for its keys, never
 // change the list of types.
@@ -87,7 +82,7 @@ xcb_generic_error_t *sendSetMap(xcb_connection_t *connection, xcb_xkb_set_map_re
 
 bool useXkb(xcb_connection_t *connection)
 {
-    Reply<xcb_xkb_use_extension_reply_t> use(xcb_xkb_use_extension_reply(
+    XcbReply<xcb_xkb_use_extension_reply_t> use(xcb_xkb_use_extension_reply(
         connection, xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
     return use && use->supported;
 }
@@ -95,7 +90,7 @@ bool useXkb(xcb_connection_t *connection)
 bool readXkbKeys(xcb_connection_t *connection, std::vector<uint8_t> &keys, std::string &error)
 {
     keys.clear();
-    Reply<xcb_xkb_get_map_reply_t> map(getMap(connection, kKeyParts));
+    XcbReply<xcb_xkb_get_map_reply_t> map(getMap(connection, kKeyParts));
     if (!map) {
         error = "the X server did not describe its keys (XKB)";
         return false;
@@ -114,7 +109,7 @@ bool writeXkbKeys(xcb_connection_t *connection, const std::vector<uint8_t> &keys
         return false;
     }
     // A copy, aligned for the reply's fields.
-    Reply<xcb_xkb_get_map_reply_t> saved(static_cast<xcb_xkb_get_map_reply_t *>(std::malloc(keys.size())));
+    XcbReply<xcb_xkb_get_map_reply_t> saved(static_cast<xcb_xkb_get_map_reply_t *>(std::malloc(keys.size())));
     std::memcpy(saved.get(), keys.data(), keys.size());
     const xcb_xkb_get_map_reply_t *r = saved.get();
     if (32 + size_t(r->length) * 4 != keys.size()) {
@@ -129,7 +124,7 @@ bool writeXkbKeys(xcb_connection_t *connection, const std::vector<uint8_t> &keys
         return false;
     }
     const size_t partsSize = keys.size() - sizeof(xcb_xkb_get_map_reply_t);
-    Reply<xcb_generic_error_t> refused(
+    XcbReply<xcb_generic_error_t> refused(
         sendSetMap(connection, setMapHeader(*r, present), xcb_xkb_get_map_map(r), partsSize));
     if (refused) {
         error = "the X server refused the saved XKB description (error " + std::to_string(refused->error_code) + ")";
@@ -140,7 +135,7 @@ bool writeXkbKeys(xcb_connection_t *connection, const std::vector<uint8_t> &keys
 
 bool clearExplicitComponents(xcb_connection_t *connection, const std::bitset<256> &keycodes, std::string &error)
 {
-    Reply<xcb_xkb_get_map_reply_t> map(getMap(connection, XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS));
+    XcbReply<xcb_xkb_get_map_reply_t> map(getMap(connection, XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS));
     if (!map) {
         error = "the X server did not describe its keys (XKB)";
         return false;
@@ -160,7 +155,7 @@ bool clearExplicitComponents(xcb_connection_t *connection, const std::bitset<256
         std::memcpy(parts.data(), kept.data(), kept.size() * sizeof(xcb_xkb_set_explicit_t));
     xcb_xkb_set_map_request_t request = setMapHeader(*map, XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS);
     request.totalKeyExplicit = static_cast<uint8_t>(kept.size());
-    Reply<xcb_generic_error_t> refused(sendSetMap(connection, request, parts.data(), parts.size()));
+    XcbReply<xcb_generic_error_t> refused(sendSetMap(connection, request, parts.data(), parts.size()));
     if (refused) {
         error = "the X server refused to free the keys from their layout (error "
                 + std::to_string(refused->error_code) + ")";

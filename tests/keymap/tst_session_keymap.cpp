@@ -3,13 +3,13 @@
 // that types no letter or gives no Return is applied only when the user
 // says so; failures are reported and lose nothing; exit offers to restore;
 // a new keyboard is bound from the session.
+#include "bundled_keyboard.h"
 #include "keymap/session_keymap.h"
 #include "keymap/x_apply.h"
 #include "keymap/x_keymap.h"
 #include "platform/string_ids.h"
 #include "support/test_services.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace morva;
@@ -18,15 +18,9 @@ namespace {
 
 // The bundled keyboard and layout in a test application whose X server is
 // a scripted one, holding a keymap unlike the keyboard's (Return only).
-struct Session {
+struct Session : test::BundledKeyboard {
     Session()
     {
-        for (const char *name : {"us.kbf", "pc105.kbt"}) {
-            QFile f(QString(MORVA_DATA_DIR "/") + name);
-            f.open(QIODevice::ReadOnly);
-            app.write(name, f.readAll().toStdString());
-        }
-        opened = app.open("us.kbf");
         app.services.xServer = &app.xServer;
         XKeyboardState &s = app.xServer.state;
         s.keysymsPerKeycode = 2;
@@ -36,9 +30,7 @@ struct Session {
         s.autoRepeat.set();
         s.xkbKeys = {7, 7, 7};
     }
-    test::TestApp app;
     SessionKeymap session{app.services};
-    bool opened = false;
 };
 
 XKeyboardState stateWith(std::vector<std::pair<uint32_t, uint32_t>> keycodeKeysyms)

@@ -3,6 +3,7 @@
 // saved state back restores the keymap exactly; reading the session into
 // a keyboard gives the keyboard that was applied. The state arithmetic is
 // checked without a server first.
+#include "bundled_keyboard.h"
 #include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
 #include "platform/xcb_keyboard.h"
@@ -23,20 +24,7 @@ using namespace morva;
 
 namespace {
 
-// The bundled keyboard, opened in a test application.
-struct Bundled {
-    Bundled()
-    {
-        for (const char *name : {"us.kbf", "pc105.kbt"}) {
-            QFile f(QString(MORVA_DATA_DIR "/") + name);
-            f.open(QIODevice::ReadOnly);
-            app.write(name, f.readAll().toStdString());
-        }
-        opened = app.open("us.kbf");
-    }
-    test::TestApp app;
-    bool opened = false;
-};
+using Bundled = test::BundledKeyboard;
 
 } // namespace
 
