@@ -37,6 +37,7 @@ private slots:
     void closingAsksAboutUnsavedChanges();
     void sessionCommandsSayWhyTheyAreOff();
     void applyRestoreAndExitThroughTheCommands();
+    void newFromTheSessionKeymap();
 };
 
 void TestMainFrame::newFromATemplate()
@@ -350,6 +351,29 @@ void TestMainFrame::applyRestoreAndExitThroughTheCommands()
     f.app.messages.answers[sid::XSessionRestoreAtExit] = MessageAnswer::Yes;
     QVERIFY(f.frame->close());
     QCOMPARE(f.app.xServer.state.keysym(38, 0), 0u);
+}
+
+void TestMainFrame::newFromTheSessionKeymap()
+{
+    test::FrameFixture f;
+    f.app.services.xServer = &f.app.xServer;
+    XKeyboardState &state = f.app.xServer.state;
+    state.keysymsPerKeycode = 2;
+    state.keysyms.assign(248 * 2, 0);
+    state.keysyms[(38 - 8) * 2] = 0x62; // the A key types b
+    state.keysyms[(38 - 8) * 2 + 1] = 0x42;
+    f.answerDialog = [](QDialog &d) {
+        auto &chooser = static_cast<CAvtempl &>(d);
+        chooser.templateList()->setCurrentRow(0); // "small"
+        chooser.accept();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::NewFromSessionKeymap));
+    QCOMPARE(f.doc().m_layoutName, std::string("small"));
+    QVERIFY(f.doc().GetPathName().empty());
+    QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("N 62@b 42@B 62@b 42@B"));
+    QCOMPARE(f.view().items().size(), size_t(4)); // the view shows the new keyboard
+    QVERIFY(f.app.messages.shown.empty()); // every key has an X keycode
 }
 
 QTEST_MAIN(TestMainFrame)
