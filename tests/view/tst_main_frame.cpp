@@ -40,16 +40,20 @@ private slots:
     void newFromTheSessionKeymap();
 };
 
+// The layout templates dialog answered with its first template, "small".
+static int chooseTheFirstTemplate(QDialog &d)
+{
+    auto &chooser = static_cast<CAvtempl &>(d);
+    chooser.templateList()->setCurrentRow(0);
+    chooser.accept();
+    return int(QDialog::Accepted);
+}
+
 void TestMainFrame::newFromATemplate()
 {
     test::FrameFixture f;
     f.app.messages.answers[61226] = MessageAnswer::Yes;
-    f.answerDialog = [](QDialog &d) {
-        auto &chooser = static_cast<CAvtempl &>(d);
-        chooser.templateList()->setCurrentRow(0); // "small"
-        chooser.accept();
-        return int(QDialog::Accepted);
-    };
+    f.answerDialog = chooseTheFirstTemplate;
     QVERIFY(f.frame->commands().trigger(cmd::FileNew));
     QCOMPARE(f.app.messages.shown.back().helpContext, 61226);
     QCOMPARE(f.app.doc().m_layoutPath, f.app.path("small.kbt"));
@@ -362,12 +366,7 @@ void TestMainFrame::newFromTheSessionKeymap()
     state.keysyms.assign(248 * 2, 0);
     state.keysyms[(38 - 8) * 2] = 0x62; // the A key types b
     state.keysyms[(38 - 8) * 2 + 1] = 0x42;
-    f.answerDialog = [](QDialog &d) {
-        auto &chooser = static_cast<CAvtempl &>(d);
-        chooser.templateList()->setCurrentRow(0); // "small"
-        chooser.accept();
-        return int(QDialog::Accepted);
-    };
+    f.answerDialog = chooseTheFirstTemplate;
     QVERIFY(f.frame->commands().trigger(cmd::NewFromSessionKeymap));
     QCOMPARE(f.doc().m_layoutName, std::string("small"));
     QVERIFY(f.doc().GetPathName().empty());
