@@ -20,7 +20,7 @@ void CKeyW::takeIdentityOf(const CKeyW &other)
     m_keyName = other.m_keyName;
 }
 
-std::string CKeyW::summarizeModifiersMarkingNone()
+std::string CKeyW::summarizeModifiers() const
 {
     std::string text;
     for (int m = ModNone; m <= ModMod4; ++m) {
@@ -29,10 +29,14 @@ std::string CKeyW::summarizeModifiersMarkingNone()
     }
     if (m_binding.isSet(ModMod5))
         text += m_binding.m_modifiers[ModMod5];
-    if (text.empty()) {
+    return text.empty() ? "None " : text;
+}
+
+std::string CKeyW::summarizeModifiersMarkingNone()
+{
+    const std::string text = summarizeModifiers();
+    if (!m_binding.isSet(ModNone) && text == "None ")
         m_binding.m_modifiers[ModNone] = "None ";
-        return "None ";
-    }
     return text;
 }
 

@@ -28,8 +28,11 @@ public:
 
     bool sameKey(const CKeyW &other) const { return m_scanCode == other.m_scanCode; }
     void setBindingFromText(const std::string &text) { m_binding = CXsym(text); }
-    // The modifier read-out ("Shift Mod1 "); for a key without modifiers
-    // "None ", and the binding's None member is then set.
+    // The modifier read-out ("Shift Mod1 "); "None " for a key without
+    // modifiers.
+    std::string summarizeModifiers() const;
+    // The same, and for a key without modifiers the binding's None member
+    // is then set.
     std::string summarizeModifiersMarkingNone();
 
     int m_keyIndex = -1;

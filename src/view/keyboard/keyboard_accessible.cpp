@@ -125,11 +125,7 @@ private:
         for (int c = 0; c < 4; ++c)
             parts << local(app().text(sid::ReadoutColumn1 + c)) + ": " + local(key->m_binding.m_keysymName[static_cast<size_t>(c)]);
         // As the read-out lists them, without marking the key as it does.
-        QStringList modifiers;
-        for (int m = ModNone; m < kModifierCount; ++m)
-            if (key->m_binding.isSet(m))
-                modifiers << local(key->m_binding.m_modifiers[static_cast<size_t>(m)]).trimmed();
-        parts << local(app().text(sid::ReadoutModifiers)) + ": " + (modifiers.isEmpty() ? QString(kModifierNames[ModNone].name) : modifiers.join(' '));
+        parts << local(app().text(sid::ReadoutModifiers)) + ": " + local(key->summarizeModifiers()).simplified();
         return parts.join("; ");
     }
 
