@@ -53,6 +53,14 @@ XKeymap xKeymapOf(const CMorvaDoc &doc)
     return map;
 }
 
+std::string leftOutComments(const XKeymap &map, const std::string &commentMark)
+{
+    std::string text;
+    for (const std::string &key : map.unmapped)
+        text += commentMark + " The key " + key + " has no X keycode and is left out.\n";
+    return text;
+}
+
 std::string keysymText(const XKeysym &keysym)
 {
     if (keysym.value == 0)

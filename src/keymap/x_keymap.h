@@ -43,6 +43,10 @@ struct XKeymap {
 
 XKeymap xKeymapOf(const CMorvaDoc &doc);
 
+// "The key K has no X keycode and is left out", a line for each unmapped
+// key, each after commentMark: what the exports say at their top.
+std::string leftOutComments(const XKeymap &map, const std::string &commentMark);
+
 // How an export writes a keysym: its name where it has one that X reads,
 // else its value in hexadecimal; "NoSymbol" for none.
 std::string keysymText(const XKeysym &keysym);

@@ -37,8 +37,7 @@ std::string xkbKeymap(const XKeymap &map, const std::string &source)
     std::ostringstream out;
     out << "// The keyboard " << source << " as an XKB keymap (morva-kbf export-xkb).\n"
         << "// Columns 1 and 2: group 1; columns 3 and 4: group 2, selected by Mode_switch.\n";
-    for (const std::string &key : map.unmapped)
-        out << "// The key " << key << " has no X keycode and is left out.\n";
+    out << leftOutComments(map, "//");
     out << "xkb_keymap {\n"
         << "    xkb_keycodes \"morva\" {\n"
         << "        minimum = 8;\n"

@@ -19,8 +19,7 @@ std::string xmodmapExpressions(const XKeymap &map, const std::string &source)
     std::ostringstream out;
     out << "! The keyboard " << source << " as xmodmap expressions (morva-kbf export-xmodmap).\n"
         << "! Columns: plain, Shift, Mode_switch, Mode_switch+Shift.\n";
-    for (const std::string &key : map.unmapped)
-        out << "! The key " << key << " has no X keycode and is left out.\n";
+    out << leftOutComments(map, "!");
     // The modifier map is cleared first and filled last: xmodmap finds
     // the keys of an "add" by their keysyms in the new mapping.
     for (const char *modifier : kXModifierNames)
