@@ -512,11 +512,17 @@ void CMainFrame::fileNew()
         initialUpdate();
         return;
     }
-    CAvtempl chooser(m_app, this);
-    if (execDialog(chooser) != QDialog::Accepted || chooser.m_chosen.empty())
+    const std::string chosen = chooseLayoutTemplate();
+    if (chosen.empty())
         return;
-    doc.newFromLayoutTemplate(chooser.m_chosen);
+    doc.newFromLayoutTemplate(chosen);
     initialUpdate();
+}
+
+std::string CMainFrame::chooseLayoutTemplate()
+{
+    CAvtempl chooser(m_app, this);
+    return execDialog(chooser) == QDialog::Accepted ? chooser.m_chosen : std::string();
 }
 
 void CMainFrame::newFromSessionKeymap()
@@ -524,10 +530,8 @@ void CMainFrame::newFromSessionKeymap()
     CMorvaDoc &doc = *m_app.document();
     if (!doc.SaveModified())
         return;
-    CAvtempl chooser(m_app, this);
-    if (execDialog(chooser) != QDialog::Accepted || chooser.m_chosen.empty())
-        return;
-    if (m_session.newFromSession(doc, chooser.m_chosen))
+    const std::string chosen = chooseLayoutTemplate();
+    if (!chosen.empty() && m_session.newFromSession(doc, chosen))
         initialUpdate();
 }
 

@@ -110,6 +110,8 @@ private:
     void setupToolBar(bool design);
     void rebuildRecentMenu();
     void updateTitle();
+    // The layout template the user picks; empty when none was.
+    std::string chooseLayoutTemplate();
     // The session commands say in their tool tips why they are off.
     void explainSessionCommands();
 
