@@ -4,11 +4,10 @@
 #include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
 #include "platform/xcb_keyboard.h"
-#include "support/test_services.h"
+#include "keymap/bundled_keyboard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,15 +18,10 @@ using namespace morva;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::TestApp t;
-    for (const char *name : {"us.kbf", "pc105.kbt"}) {
-        QFile f(QString(MORVA_DATA_DIR "/") + name);
-        if (!f.open(QIODevice::ReadOnly))
-            return 1;
-        t.write(name, f.readAll().toStdString());
-    }
-    if (!t.open("us.kbf"))
+    test::BundledKeyboard bundled;
+    if (!bundled.opened)
         return 1;
+    test::TestApp &t = bundled.app;
     XcbKeyboardServer server;
     if (!server.unavailableReason().empty()) {
         std::fprintf(stderr, "x_session_bench: %s\n", server.unavailableReason().c_str());

@@ -1,6 +1,7 @@
 // The keyboard for X: scan codes to X keycodes and back by one table, the
 // xmodmap expressions, and an XKB keymap that libxkbcommon compiles into
 // the keysyms, repeat flags and modifiers of the keyboard file.
+#include "bundled_keyboard.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
 #include "platform/x_scan_codes.h"
@@ -160,14 +161,9 @@ void TestKeymapExport::xkbKeymapCompilesToTheKeyboard()
 
 void TestKeymapExport::theBundledKeyboardCompiles()
 {
-    test::TestApp app;
-    for (const char *name : {"us.kbf", "pc105.kbt"}) {
-        QFile f(QString(MORVA_DATA_DIR "/") + name);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        app.write(name, f.readAll().toStdString());
-    }
-    QVERIFY(app.open("us.kbf"));
-    const XKeymap map = xKeymapOf(app.doc());
+    test::BundledKeyboard bundled;
+    QVERIFY(bundled.opened);
+    const XKeymap map = xKeymapOf(bundled.app.doc());
     QCOMPARE(map.keys.size(), size_t(105));
     QVERIFY(map.unmapped.empty());
     std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
