@@ -14,15 +14,18 @@ ComposeList::Entry ComposeList::makeEntry(const std::string &keyText, const std:
     return Entry{keyText, valueText, CWcomp(keyText, binding, names)};
 }
 
-void ComposeList::add(const std::string &keyText, const std::string &valueText, const KeyNameService &names)
+void ComposeList::add(const std::string &keyText, const std::string &valueText, const KeyNameService &names, int origin)
 {
     m_entries.push_back(makeEntry(keyText, valueText, names));
+    m_entries.back().origin = origin;
 }
 
 void ComposeList::replace(size_t i, const std::string &keyText, const std::string &valueText,
                           const KeyNameService &names)
 {
-    m_entries.at(i) = makeEntry(keyText, valueText, names);
+    const int origin = m_entries.at(i).origin;
+    m_entries[i] = makeEntry(keyText, valueText, names);
+    m_entries[i].origin = origin;
 }
 
 void ComposeList::erase(size_t i)

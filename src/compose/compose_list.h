@@ -17,6 +17,10 @@ public:
         std::string keyText;   // "S1E.30"
         std::string valueText; // binding text
         CWcomp record;
+        // Which sequence line of the file it was read from (counted from 0
+        // over the compose sections), so that a save writes it back where it
+        // stood; -1 for one added since.
+        int origin = -1;
     };
 
     size_t size() const { return m_entries.size(); }
@@ -27,7 +31,8 @@ public:
 
     // The record is built from the value text; a value that is not binding
     // text is shown with the default binding and kept as it is.
-    void add(const std::string &keyText, const std::string &valueText, const KeyNameService &names);
+    void add(const std::string &keyText, const std::string &valueText, const KeyNameService &names, int origin = -1);
+    // The entry keeps its place in the file.
     void replace(size_t i, const std::string &keyText, const std::string &valueText, const KeyNameService &names);
     void erase(size_t i);
     void clear() { m_entries.clear(); }

@@ -14,7 +14,7 @@ void CMorvaDoc::readComposeSection()
     readComposeEntries(m_profile.sectionBodies(m_keyboardPath, kComposeSection), keys, values);
     m_compose.clear();
     for (size_t i = 0; i < keys.size(); ++i)
-        m_compose.add(keys[i], values[i], *m_services.keyNames);
+        m_compose.add(keys[i], values[i], *m_services.keyNames, static_cast<int>(i));
 }
 
 void CMorvaDoc::addComposeSequence(const std::string &keyText, const std::string &valueText)
@@ -37,21 +37,25 @@ void CMorvaDoc::deleteComposeSequence(size_t index)
 
 bool CMorvaDoc::writeComposeSection(const std::string &path)
 {
-    // The sequences, raw as they were read or entered, in list order; then
-    // the section's lines that are not sequences (comments, malformed
-    // lines), so that a save removes nothing the user did not remove. Every
-    // compose section of the file becomes this one.
-    std::vector<std::string> lines;
+    // The sequences, raw as they were read or entered, in list order, each
+    // in the place of the line it was read from; comments and lines that are
+    // not sequences stay where they stand, so that a save removes nothing
+    // the user did not remove. Every compose section of the file becomes
+    // this one.
+    std::vector<IniDocument::SectionLine> lines;
     for (const ComposeList::Entry &entry : m_compose) {
-        if (!entry.keyText.empty())
-            lines.push_back(entry.keyText + "=" + entry.valueText);
+        if (entry.keyText.empty())
+            continue;
+        std::optional<size_t> replaces;
+        if (entry.origin >= 0)
+            replaces = static_cast<size_t>(entry.origin);
+        lines.push_back({entry.keyText + "=" + entry.valueText, replaces});
     }
-    std::string key, value;
-    for (const std::string &line : m_profile.sectionBodies(path, kComposeSection)) {
-        if (!splitComposeLine(line, key, value) && !trimBlanks(line).empty())
-            lines.push_back(line);
-    }
-    return m_profile.replaceSectionBody(path, kComposeSection, lines, true);
+    auto isSequence = [](const std::string &line) {
+        std::string key, value;
+        return splitComposeLine(line, key, value);
+    };
+    return m_profile.rewriteSectionEntries(path, kComposeSection, lines, isSequence, true);
 }
 
 } // namespace morva

@@ -10,33 +10,74 @@
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
 namespace morva {
 
 bool CMorvaDoc::loadMacroBindings(bool convert, std::vector<std::string> *oldStrings)
 {
     CMacrosIO io(m_profile);
     const std::string &file = m_keyboardPath;
-    std::vector<std::string> keys;
-    io.GetBindingKeys(file, keys);
+    auto isBinding = [](const std::string &name) { return name.empty() || name[0] != '@'; };
+    // One pass over the section: each line is one binding, a name that
+    // occurs twice (as a merge of two versions leaves it) included.
+    std::vector<std::pair<std::string, std::string>> entries = m_profile.entries(file, kMacroBindings);
     bool converted = false;
-    if (keys.empty() && convert) {
+    if (convert && std::none_of(entries.begin(), entries.end(), [&](const auto &e) { return isBinding(e.first); })) {
         MacroStore store(m_profile, macroStorePath());
         if (store.importOldMacros(file) != 0)
             converted = convertOldStrings(oldStrings);
-        io.GetBindingKeys(file, keys);
+        entries = m_profile.entries(file, kMacroBindings);
     }
     m_macroBindings.clear();
-    for (const std::string &keyText : keys) {
-        std::vector<std::string> values;
-        io.GetBindingValues(file, keyText, values);
-        addMacroBinding(keyText, values.empty() ? std::string() : values.back());
+    const std::unordered_map<int, std::string> keyNames = macroKeyNamesByScanCode();
+    // Continuation entries are named after the key, so they continue the
+    // first line of that key; a later line of the same key is read as it
+    // stands (the "*"s at its end dropped, as for a missing continuation),
+    // which also keeps a file of many such lines from joining one chain
+    // many times.
+    std::unordered_set<std::string> continued;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto &[keyText, value] = entries[i];
+        if (!isBinding(keyText))
+            continue;
+        std::string macroName = value;
+        if (continued.insert(toLowerAscii(keyText)).second)
+            macroName = io.joinContinuations(file, kMacroBindings, keyText, value, "");
+        else
+            macroName.erase(macroName.find_last_not_of('*') + 1);
+        auto name = keyNames.find(macroBindingScanCode(keyText));
+        m_macroBindings.add(keyText, macroName, name == keyNames.end() ? std::string() : name->second, static_cast<int>(i));
     }
     return converted;
 }
 
-void CMorvaDoc::addMacroBinding(const std::string &keyText, const std::string &macroName)
+std::vector<std::string> CMorvaDoc::macroKeyNames() const
 {
-    m_macroBindings.add(keyText, macroName, keyNameOfScanCode(macroBindingScanCode(keyText)));
+    // A name that two keys share (0x2B and 0x56 are both named "\" on many
+    // keyboards) is told apart by the scan code beside it.
+    std::unordered_map<std::string, std::set<int>> scanCodesOfName;
+    for (const auto &key : m_keys)
+        scanCodesOfName[key->m_keyName].insert(key->m_scanCode);
+    std::vector<std::string> names;
+    names.reserve(m_keys.size());
+    for (const auto &key : m_keys) {
+        names.push_back(key->m_keyName);
+        if (scanCodesOfName[key->m_keyName].size() > 1)
+            names.back() += " (" + scanCodeText(key->m_scanCode) + ")";
+    }
+    return names;
+}
+
+std::unordered_map<int, std::string> CMorvaDoc::macroKeyNamesByScanCode() const
+{
+    std::unordered_map<int, std::string> byScanCode;
+    const std::vector<std::string> names = macroKeyNames();
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        byScanCode.try_emplace(m_keys[i]->m_scanCode, names[i]);
+    return byScanCode;
 }
 
 void CMorvaDoc::appendMacroBinding(const std::string &keyText, const std::string &macroName, const std::string &keyName)
@@ -63,13 +104,20 @@ void CMorvaDoc::lowerCaseMacroSummaries() { m_macroBindings.lowerCaseSummaries()
 bool CMorvaDoc::saveMacroBindings(const std::string &path)
 {
     // The first section is rewritten where it stands, each binding on one
-    // line (continuations joined); a later one, never read, is left alone.
-    std::vector<std::string> lines;
+    // line (continuations joined) in the place of the entry it was read
+    // from, comments where they stand; a later one, never read, is left
+    // alone.
+    std::vector<IniDocument::SectionLine> lines;
     for (const MacroBindingList::Entry &entry : m_macroBindings) {
-        if (!entry.keyText.empty() && !entry.macroName.empty())
-            lines.push_back(IniDocument::entryLine(entry.keyText, entry.macroName));
+        if (entry.keyText.empty() || entry.macroName.empty())
+            continue;
+        std::optional<size_t> replaces;
+        if (entry.origin >= 0)
+            replaces = static_cast<size_t>(entry.origin);
+        lines.push_back({IniDocument::entryLine(entry.keyText, entry.macroName), replaces});
     }
-    return m_profile.replaceSectionBody(path, kMacroBindings, lines, false);
+    auto isEntry = [](const std::string &line) { return IniDocument::entryName(line).has_value(); };
+    return m_profile.rewriteSectionEntries(path, kMacroBindings, lines, isEntry, false);
 }
 
 bool CMorvaDoc::convertOldStrings(std::vector<std::string> *oldStrings)

@@ -12,6 +12,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace morva {
 
 namespace {
@@ -30,6 +33,24 @@ struct OpenSnapshot {
     Rect bounds;
 };
 
+// The first outline whose place on the grid, in pixels, does not fit the
+// numbers the program draws and saves with; such a layout would be drawn
+// nowhere and saved as other numbers.
+const CRectTr *outlineOutOfReach(const LayoutContents &layout)
+{
+    constexpr int64_t kReach = int64_t(1) << 30; // twice this still fits: widths and unions stay exact
+    auto fits = [](int64_t grid, int step) {
+        const int64_t pixels = grid * step;
+        return pixels > -kReach && pixels < kReach;
+    };
+    for (const auto &outline : layout.outlines) {
+        const Rect &g = outline->m_grid;
+        if (!fits(g.left, layout.gx) || !fits(g.right, layout.gx) || !fits(g.top, layout.gy) || !fits(g.bottom, layout.gy))
+            return outline.get();
+    }
+    return nullptr;
+}
+
 std::string extensionOf(const std::string &path)
 {
     size_t dot = path.rfind('.');
@@ -41,8 +62,9 @@ bool CMorvaDoc::readMainSection(const std::string &path)
 {
     if (m_profile.keyNames(path, "main", kBuffer).empty())
         return false;
-    m_name = m_profile.getString(path, "main", "name", " ", kBuffer);
-    m_description = m_profile.getString(path, "main", "desc", " ", kBuffer);
+    // Whole: a name or description cut here would be saved cut.
+    m_name = m_profile.getString(path, "main", "name", " ", SIZE_MAX);
+    m_description = m_profile.getString(path, "main", "desc", " ", SIZE_MAX);
     m_localNumLock = m_profile.getInt(path, "main", "localnumlock", 0);
     m_unlatchedNumLock = m_profile.getInt(path, "main", "UnlatchedNumLock", 0);
     m_unlatchedScrollLock = m_profile.getInt(path, "main", "UnlatchedScrollLock", 0);
@@ -75,6 +97,7 @@ void CMorvaDoc::newEmptyKeyboard()
     m_layoutPath.clear();
     m_layoutName.clear();
     m_description.clear();
+    m_layoutBaseline = {};
 }
 
 bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
@@ -126,6 +149,20 @@ bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCurs
             wait.release();
             m_services.messages->show(messageById(sid::GridStepTooSmall, MessageIcon::Error,
                                                   {m_layoutPath, std::to_string(layout.gx), std::to_string(layout.gy)}));
+            return false;
+        }
+        if (const CRectTr *far = outlineOutOfReach(layout)) {
+            const size_t number = static_cast<size_t>(
+                std::find_if(layout.outlines.begin(), layout.outlines.end(), [far](const auto &o) { return o.get() == far; })
+                - layout.outlines.begin()) + 1;
+            const Rect &g = far->m_grid;
+            DeleteContents();
+            wait.release();
+            m_services.messages->show(messageById(
+                sid::OutlineOutOfReach, MessageIcon::Error,
+                {m_layoutPath, std::to_string(number), far->m_caption,
+                 std::to_string(g.left) + ", " + std::to_string(g.top) + ", " + std::to_string(g.right) + ", "
+                     + std::to_string(g.bottom)}));
             return false;
         }
         m_gx = layout.gx;
@@ -207,6 +244,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     refreshKeyNames();
     readKeyLabels();
     applyKeyLabels();
+    noteLayoutBaseline();
 
     // Every binding is read before anything can be written back to the file
     // (the macro conversion below does), so a damaged entry refuses the
@@ -214,7 +252,8 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     std::vector<std::pair<CKeyW *, CXsym>> bindings;
     for (const auto &key : m_keys) {
         std::string entry = scanCodeText(key->m_scanCode);
-        std::string text = m_profile.getString(path, "keys", entry, "", kBuffer);
+        // Whole: a value cut here would be saved as something else.
+        std::string text = m_profile.getString(path, "keys", entry, "", SIZE_MAX);
         if (text.empty())
             continue;
         try {
@@ -235,6 +274,10 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     } else {
         FileTransaction conversion;
         m_profile.endBatch(conversion);
+        // macros.ini first: a kill between the two renames then leaves the
+        // keyboard unconverted beside macros it will find again, never
+        // converted beside macros that are not there.
+        conversion.renameFirst(macroStorePath());
         wait.release();
         // The open goes on whether the conversion could be written or not.
         finishOldStringsConversion(conversion, converted, oldStrings);
@@ -261,6 +304,7 @@ bool CMorvaDoc::loadLayoutTemplate(const std::string &fileName)
     refreshKeyNames();
     readKeyLabels();
     applyKeyLabels();
+    noteLayoutBaseline();
     m_profile.discardBatch();
     return true;
 }

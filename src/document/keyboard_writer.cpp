@@ -13,9 +13,12 @@
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace morva {
 
@@ -139,13 +142,23 @@ void CMorvaDoc::writeKeyBindings(const std::string &path)
     std::map<std::string, const CKeyW *> firstKeyOf;
     for (const auto &key : m_keys)
         firstKeyOf.emplace(scanCodeText(key->m_scanCode), key.get());
-    // The first [keys] section is rewritten where it stands; a later one,
-    // which opening never reads, is left as it is.
-    std::vector<std::string> lines;
+    // The first [keys] section is rewritten where it stands, each key in
+    // the place of the entry it was read from and comments where they
+    // stand; a later section, which opening never reads, is left as it is.
+    std::unordered_map<std::string, size_t> readFrom;
+    const std::vector<std::string> asRead = m_profile.keyNames(path, "keys", SIZE_MAX);
+    for (size_t i = 0; i < asRead.size(); ++i)
+        readFrom.try_emplace(toLowerAscii(asRead[i]), i);
+    std::vector<IniDocument::SectionLine> lines;
     lines.reserve(m_entryNames.size());
-    for (const std::string &entry : m_entryNames)
-        lines.push_back(IniDocument::entryLine(entry, firstKeyOf[entry]->m_binding.bindingText()));
-    m_profile.replaceSectionBody(path, "keys", lines, false);
+    for (const std::string &entry : m_entryNames) {
+        std::optional<size_t> replaces;
+        if (auto found = readFrom.find(toLowerAscii(entry)); found != readFrom.end())
+            replaces = found->second;
+        lines.push_back({IniDocument::entryLine(entry, firstKeyOf[entry]->m_binding.bindingText()), replaces});
+    }
+    m_profile.rewriteSectionEntries(path, "keys", lines, [](const std::string &line) { return IniDocument::entryName(line).has_value(); },
+                                    false);
 }
 
 bool CMorvaDoc::OnSaveDocument(const std::string &path)
@@ -173,7 +186,10 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     saveMacroBindings(path);
 
     FileTransaction save;
-    save.add(m_layoutPath, layout);
+    const bool layoutChanged = layout != m_layoutBaseline.bytes || m_layoutPath != m_layoutBaseline.path
+                               || !QFileInfo::exists(QString::fromLocal8Bit(m_layoutPath));
+    if (layoutChanged)
+        save.add(m_layoutPath, layout);
     // morva.ini is part of the save: a label edit that cannot be written
     // fails the save rather than vanish while the keyboard claims saved.
     m_profile.endBatch(save);
@@ -189,6 +205,7 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
         return false;
     }
     m_labelsAsRead = m_labels;
+    m_layoutBaseline = {m_layoutPath, layout};
     wait.release();
     SetModifiedFlag(false);
     return true;

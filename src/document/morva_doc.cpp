@@ -267,6 +267,10 @@ CKeyW *CMorvaDoc::addKey(int keyIndex, int scanCode, const std::string &keyName)
 
 void CMorvaDoc::setKeyBinding(CKeyW &key, const CXsym &binding)
 {
+    // OK without a change changes nothing: what the file would hold is the
+    // binding text.
+    if (key.m_binding.bindingText() == binding.bindingText())
+        return;
     key.m_binding = binding;
     SetModifiedFlag();
 }

@@ -78,7 +78,7 @@ public:
     void storeAllOutlinesInGrid();
     CKeyW *addKey(int keyIndex, int scanCode, const std::string &keyName);
     // A key's new binding (the keysym dialog's Apply); marks the document
-    // modified.
+    // modified when it differs from the key's binding.
     void setKeyBinding(CKeyW &key, const CXsym &binding);
     std::string keyNameOfScanCode(int scanCode) const;
     CKeyW *keyOfScanCode(int scanCode) const;
@@ -132,7 +132,10 @@ public:
     // Reads the macro bindings; with convert, a keyboard that has none gets
     // its old [strings] converted (in the open batch). True when it was.
     bool loadMacroBindings(bool convert = true, std::vector<std::string> *oldStrings = nullptr);
-    void addMacroBinding(const std::string &keyText, const std::string &macroName);
+    // The names the macro dialogs show for the keys, in key-list order: the
+    // key's name, with its scan code beside it where two keys share the name.
+    std::vector<std::string> macroKeyNames() const;
+    std::unordered_map<int, std::string> macroKeyNamesByScanCode() const;
     // The macro dialog's edits; each marks the document modified. keyName
     // is the name the binding's display text shows.
     void appendMacroBinding(const std::string &keyText, const std::string &macroName, const std::string &keyName);
@@ -219,6 +222,13 @@ private:
     bool m_modified = false;
     bool m_conversionFailed = false;
     bool m_readOnlyOpen = false;
+    // The layout file as this document last read or wrote it, in the bytes
+    // a save would write: a save rewrites the layout, which other keyboards
+    // share, only when its outlines, captions or keys changed here.
+    struct LayoutBaseline {
+        std::string path, bytes;
+    } m_layoutBaseline;
+    void noteLayoutBaseline() { m_layoutBaseline = {m_layoutPath, writeLayout(m_gx, m_gy, m_outlines, m_keys)}; }
     std::string m_title;
     std::string m_pathName;
 };

@@ -25,15 +25,19 @@ MacroBindingList::Entry MacroBindingList::makeEntry(const std::string &keyText, 
     return Entry{keyText, macroName, CMacroDescr(macroBindingDisplayText(keyText, keyName), macroName)};
 }
 
-void MacroBindingList::add(const std::string &keyText, const std::string &macroName, const std::string &keyName)
+void MacroBindingList::add(const std::string &keyText, const std::string &macroName, const std::string &keyName,
+                           int origin)
 {
     m_entries.push_back(makeEntry(keyText, macroName, keyName));
+    m_entries.back().origin = origin;
 }
 
 void MacroBindingList::replace(size_t i, const std::string &keyText, const std::string &macroName,
                                const std::string &keyName)
 {
-    m_entries.at(i) = makeEntry(keyText, macroName, keyName);
+    const int origin = m_entries.at(i).origin;
+    m_entries[i] = makeEntry(keyText, macroName, keyName);
+    m_entries[i].origin = origin;
 }
 
 void MacroBindingList::erase(size_t i)

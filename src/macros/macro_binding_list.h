@@ -15,6 +15,10 @@ public:
         std::string keyText;
         std::string macroName;
         CMacroDescr record;
+        // Which entry of [Macro_Bindings] it was read from (counted from 0,
+        // continuation entries included), so that a save writes it back
+        // where it stood; -1 for one added since.
+        int origin = -1;
     };
 
     size_t size() const { return m_entries.size(); }
@@ -24,7 +28,8 @@ public:
     std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
     // keyName is the name of the key the key text's scan code stands for.
-    void add(const std::string &keyText, const std::string &macroName, const std::string &keyName);
+    void add(const std::string &keyText, const std::string &macroName, const std::string &keyName, int origin = -1);
+    // The entry keeps its place in the file.
     void replace(size_t i, const std::string &keyText, const std::string &macroName, const std::string &keyName);
     void erase(size_t i);
     void clear() { m_entries.clear(); }

@@ -1,8 +1,13 @@
 #include "macro_store.h"
 
+#include "macros/macro_chooser_record.h"
 #include "macros/macros_io.h"
 
+#include "platform/ini_document.h"
+
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace morva {
 
@@ -59,13 +64,44 @@ bool MacroStore::define(const std::string &name, const std::string &text)
 
 bool MacroStore::remove(const std::string &name) { return m_profile.deleteKey(m_path, kSection, name); }
 
+namespace {
+// At most max bytes of a text, not ending inside a UTF-8 character.
+std::string cutTo(const std::string &text, size_t max)
+{
+    if (text.size() <= max)
+        return text;
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+} // namespace
+
+std::string MacroStore::convertedName(const std::string &keyboardName, const std::string &entry)
+{
+    // What the chooser can carry back and accept: at most 34 characters,
+    // none that it refuses in a name, and no "*" a reader would take for a
+    // continuation mark. The keyboard's name gives way first.
+    std::string suffix = "_" + cutTo(entry, MacroChooserRecord::kMaxName / 2);
+    std::string name = cutTo(keyboardName, MacroChooserRecord::kMaxName - suffix.size()) + suffix;
+    for (char &c : name) {
+        if (c == '=' || c == '[' || c == ']' || c == '*' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    }
+    return name;
+}
+
 std::string MacroStore::uniqueName(const std::string &wanted, const std::string &text)
 {
-    std::string name = wanted;
-    for (int n = 2;; ++n) {
+    // Numbers go on from the last one given for this name, so that many
+    // strings cut to one name do not try every number again.
+    int &n = m_nextNumber[toLowerAscii(wanted)];
+    for (;;) {
+        const std::string number = n < 2 ? std::string() : "_" + std::to_string(n);
+        const std::string name = cutTo(wanted, MacroChooserRecord::kMaxName - number.size()) + number;
         if (!has(name) || this->text(name) == text)
             return name;
-        name = wanted + "_" + std::to_string(n);
+        n = n < 2 ? 2 : n + 1;
     }
 }
 
@@ -81,7 +117,7 @@ int MacroStore::importOldMacros(const std::string &keyboardPath)
             continue;
         std::string text;
         io.GetLongString(keyboardPath, kOldStrings, entry, "", text);
-        std::string name = uniqueName(base + "_" + entry, text);
+        std::string name = uniqueName(convertedName(base, entry), text);
         if (!define(name, text))
             return 0;
         macroNames.push_back(name);

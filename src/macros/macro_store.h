@@ -7,6 +7,7 @@
 #include "platform/profile.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morva {
@@ -26,10 +27,16 @@ public:
     // entries of [Macro_List]. Returns the number converted (0: nothing).
     int importOldMacros(const std::string &keyboardPath);
 
+    // The name the conversion gives the string of a binding entry ("S1E") of
+    // a keyboard ("old"): "old_S1E", cut to what the macro chooser carries.
+    static std::string convertedName(const std::string &keyboardName, const std::string &entry);
+
 private:
+    // The wanted name, or one numbered after it, that no other macro has.
     std::string uniqueName(const std::string &wanted, const std::string &text);
     Profile &m_profile;
     std::string m_path;
+    std::unordered_map<std::string, int> m_nextNumber;
 };
 
 // A macro text as macros.ini holds it on one line, and back.

@@ -3,7 +3,9 @@
 namespace morva {
 
 namespace {
-constexpr size_t kBuffer = 2048;
+// Values are read whole: a macro name or an old string cut by a fixed
+// buffer would be saved cut, or converted cut and then lost with [strings].
+constexpr size_t kBuffer = SIZE_MAX;
 }
 
 int CIniFile::GetKeyNames(const std::string &file, const std::string &section, const std::string &, std::vector<std::string> &list)
@@ -51,20 +53,29 @@ void CMacrosIO::GetLongString(const std::string &file, const std::string &sectio
                               const std::string &def, std::string &out)
 {
     GetString(file, section, key, def, out);
+    out = joinContinuations(file, section, key, std::move(out), def);
+}
+
+std::string CMacrosIO::joinContinuations(const std::string &file, const std::string &section, const std::string &key,
+                                         std::string out, const std::string &def)
+{
     // A value ending in "*" continues in "@<key>.1", "@<key>.2", ... The
     // chain ends at the first missing entry, so a default that itself ends
-    // in "*" cannot make it endless.
+    // in "*" cannot make it endless. There every "*" left at the end goes:
+    // a text read back must read the same once it is saved on one line.
     const std::string missing(1, '\x01');
     for (size_t n = 1; !out.empty() && out.back() == '*'; ++n) {
         out.pop_back();
         std::string more;
         GetString(file, section, "@" + key + "." + std::to_string(n), missing, more);
         if (more == missing) {
+            out.erase(out.find_last_not_of('*') + 1);
             out += def;
             break;
         }
         out += more;
     }
+    return out;
 }
 
 void CMacrosIO::GetBindingValues(const std::string &file, const std::string &key, std::vector<std::string> &list)

@@ -32,6 +32,10 @@ public:
     void GetBindingKeys(const std::string &file, std::vector<std::string> &list);
     void GetLongString(const std::string &file, const std::string &section, const std::string &key,
                        const std::string &def, std::string &out);
+    // A value already read, with its continuations joined as GetLongString
+    // joins them.
+    std::string joinContinuations(const std::string &file, const std::string &section, const std::string &key,
+                                  std::string value, const std::string &def);
     void GetBindingValues(const std::string &file, const std::string &key, std::vector<std::string> &list);
     bool DeleteBinding(const std::string &file, const std::string &key);
     bool WriteBinding(const std::string &file, const std::string &key, const std::string &value);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -25,6 +26,8 @@ constexpr const char *kSaveSuffix = ".morva-save-";
 constexpr time_t kStaleAfterSeconds = 10 * 60;
 
 std::string errorText(int error) { return std::strerror(error); }
+
+FileTransaction::RenameFunction g_processRename;
 
 // The file a path stands for: a symbolic link is written through, so the
 // link stays a link.
@@ -123,6 +126,8 @@ struct Staged {
     bool replaced = false; // the target is now the new file
 };
 } // namespace
+
+void FileTransaction::setProcessRenameFunction(RenameFunction rename) { g_processRename = std::move(rename); }
 
 void FileTransaction::add(const std::string &path, std::string bytes, bool optional)
 {
@@ -238,7 +243,8 @@ bool FileTransaction::commit()
     }
 
     // Commit: the renames, all or none.
-    RenameFunction rename = m_rename ? m_rename : RenameFunction(::rename);
+    std::stable_partition(staged.begin(), staged.end(), [this](const Staged &s) { return s.path == m_first; });
+    RenameFunction rename = m_rename ? m_rename : g_processRename ? g_processRename : RenameFunction(::rename);
     std::set<std::string> folders;
     for (Staged &s : staged) {
         folders.insert(folderOf(s.target));

@@ -35,6 +35,13 @@ public:
     const std::vector<std::string> &skipped() const { return m_skipped; }
 
     void setRenameFunction(RenameFunction rename) { m_rename = std::move(rename); }
+    // The rename of every transaction of the process that sets none of its
+    // own: tests stop a whole flow between two renames with it.
+    static void setProcessRenameFunction(RenameFunction rename);
+    // The file of that path is renamed before the others: where files depend
+    // on each other, a kill between two renames then leaves a pair that
+    // still reads.
+    void renameFirst(const std::string &path) { m_first = path; }
 
 private:
     struct Item {
@@ -47,6 +54,7 @@ private:
     Failure m_failure;
     std::vector<std::string> m_skipped;
     RenameFunction m_rename;
+    std::string m_first;
 };
 
 // One file written through a transaction of its own.

@@ -53,6 +53,13 @@ IniDocument IniDocument::parse(const std::string &bytes)
     IniDocument doc;
     bool eolChosen = false;
     size_t pos = 0;
+    // Editors on other systems start UTF-8 files with a byte-order mark; it
+    // is no part of the first line, and it is written back.
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+        doc.m_byteOrderMark = true;
+        pos = kByteOrderMark.size();
+    }
     while (pos < bytes.size()) {
         size_t nl = bytes.find_first_of("\r\n", pos);
         std::string text;
@@ -80,10 +87,12 @@ IniDocument IniDocument::parse(const std::string &bytes)
 std::string IniDocument::serialize() const
 {
     std::string out;
-    size_t total = 0;
+    size_t total = 3;
     for (const Line &l : m_lines)
         total += l.text.size() + 2;
     out.reserve(total);
+    if (m_byteOrderMark)
+        out += "\xEF\xBB\xBF";
     for (const Line &l : m_lines) {
         out += l.text;
         out += eolText(l.eol);
@@ -168,9 +177,12 @@ const std::vector<IniDocument::Header> &IniDocument::headers() const
 {
     if (!m_headersValid) {
         m_headers.clear();
+        m_headersByName.clear();
         for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].kind() == Kind::Header)
+            if (m_lines[i].kind() == Kind::Header) {
                 m_headers.push_back({i, toLowerAscii(std::string(m_lines[i].name()))});
+                m_headersByName[m_headers.back().lowerName].push_back(m_headers.size() - 1);
+            }
         }
         m_headersValid = true;
     }
@@ -180,15 +192,17 @@ const std::vector<IniDocument::Header> &IniDocument::headers() const
 bool IniDocument::sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from) const
 {
     const std::vector<Header> &all = headers();
-    const std::string lower = toLowerAscii(section);
-    for (size_t h = 0; h < all.size(); ++h) {
-        if (all[h].line < from || all[h].lowerName != lower)
-            continue;
-        begin = all[h].line;
-        end = h + 1 < all.size() ? all[h + 1].line : m_lines.size();
-        return true;
-    }
-    return false;
+    auto named = m_headersByName.find(toLowerAscii(section));
+    if (named == m_headersByName.end())
+        return false;
+    const std::vector<size_t> &positions = named->second;
+    auto h = std::lower_bound(positions.begin(), positions.end(), from,
+                              [&all](size_t position, size_t line) { return all[position].line < line; });
+    if (h == positions.end())
+        return false;
+    begin = all[*h].line;
+    end = *h + 1 < all.size() ? all[*h + 1].line : m_lines.size();
+    return true;
 }
 
 void IniDocument::insertLine(size_t at, Line line)
@@ -303,6 +317,27 @@ std::optional<std::string> IniDocument::value(const std::string &section, const 
     if (!at)
         return std::nullopt;
     return std::string(m_lines[*at].value());
+}
+
+std::vector<std::pair<std::string, std::string>> IniDocument::entries(const std::string &section) const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    size_t b, e;
+    if (!sectionRange(section, b, e))
+        return out;
+    for (size_t i = b + 1; i < e; ++i) {
+        if (m_lines[i].kind() == Kind::Entry)
+            out.emplace_back(m_lines[i].name(), m_lines[i].value());
+    }
+    return out;
+}
+
+std::optional<std::string> IniDocument::entryName(const std::string &line)
+{
+    Parsed p = classify(line);
+    if (p.kind != Kind::Entry)
+        return std::nullopt;
+    return line.substr(p.nameAt, p.nameLength);
 }
 
 std::string IniDocument::entryLine(const std::string &key, const std::string &value)
@@ -435,6 +470,72 @@ void IniDocument::replaceSectionBody(const std::string &section, const std::vect
                    std::make_move_iterator(fresh.end()));
     m_headersValid = false;
     dropKeyIndex();
+}
+
+std::vector<std::string> IniDocument::bodyLines(const std::string &section, bool all) const
+{
+    std::vector<std::string> lines;
+    size_t b, e;
+    for (size_t from = 0; sectionRange(section, b, e, from); from = e) {
+        while (e > b + 1 && m_lines[e - 1].kind() == Kind::Blank)
+            --e;
+        for (size_t i = b + 1; i < e; ++i)
+            lines.push_back(m_lines[i].text);
+        if (!all)
+            break;
+    }
+    return lines;
+}
+
+void IniDocument::rewriteSectionEntries(const std::string &section, const std::vector<SectionLine> &entries,
+                                        const std::function<bool(const std::string &)> &isEntry, bool removeOthers)
+{
+    // Blank lines inside go: a reader that ends the section at the first one
+    // (as readers of [compose] do) would miss the entries after it.
+    std::vector<std::string> old = bodyLines(section, removeOthers);
+    old.erase(std::remove_if(old.begin(), old.end(), [](const std::string &line) { return classify(line).kind == Kind::Blank; }),
+              old.end());
+    // Each line that is no entry goes with the entry after it (its ordinal),
+    // or with the end (SIZE_MAX).
+    std::vector<size_t> entryAt; // ordinal -> body line
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (isEntry(old[i]))
+            entryAt.push_back(i);
+    }
+    std::vector<bool> stays(entryAt.size(), false);
+    for (const SectionLine &line : entries) {
+        if (line.replaces && *line.replaces < stays.size())
+            stays[*line.replaces] = true;
+    }
+    // An entry that goes hands its lines on to the next one that stays.
+    std::vector<size_t> heldBy(entryAt.size() + 1, SIZE_MAX);
+    for (size_t k = entryAt.size(); k-- > 0;)
+        heldBy[k] = stays[k] ? k : heldBy[k + 1];
+    std::vector<std::vector<size_t>> before(entryAt.size());
+    std::vector<size_t> atEnd;
+    size_t next = 0;
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (next < entryAt.size() && entryAt[next] == i) {
+            ++next;
+            continue;
+        }
+        size_t holder = heldBy[next];
+        (holder == SIZE_MAX ? atEnd : before[holder]).push_back(i);
+    }
+    std::vector<std::string> lines;
+    lines.reserve(old.size() + entries.size());
+    std::vector<bool> placed(entryAt.size(), false);
+    for (const SectionLine &line : entries) {
+        if (line.replaces && *line.replaces < placed.size() && !placed[*line.replaces]) {
+            placed[*line.replaces] = true;
+            for (size_t i : before[*line.replaces])
+                lines.push_back(old[i]);
+        }
+        lines.push_back(line.text);
+    }
+    for (size_t i : atEnd)
+        lines.push_back(old[i]);
+    replaceSectionBody(section, lines, removeOthers);
 }
 
 void IniDocument::appendRawLines(const std::vector<std::string> &lines)

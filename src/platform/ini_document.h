@@ -3,8 +3,10 @@
 // functions edit a file: sections and keys match without regard to case, a
 // write replaces a key in place or appends it to its section, and every line
 // this program does not touch (comments, unknown sections and keys, blank
-// lines, the line endings) is kept byte for byte.
+// lines, the line endings, a leading UTF-8 byte-order mark) is kept byte for
+// byte.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -27,6 +29,12 @@ public:
     // The value of the first entry of that name, with surrounding blanks and
     // one pair of matching quotes removed; nothing when there is no entry.
     std::optional<std::string> value(const std::string &section, const std::string &key) const;
+    // The entries of the first section of that name, names and values as
+    // value() gives them, in file order (a name that occurs twice, twice).
+    std::vector<std::pair<std::string, std::string>> entries(const std::string &section) const;
+    // The name of the entry a line holds; nothing for a comment, a header, a
+    // blank line or a line without "=".
+    static std::optional<std::string> entryName(const std::string &line);
 
     // Keys and values may hold anything but line breaks; a key must not hold
     // a double quote followed by "=".
@@ -45,6 +53,20 @@ public:
     // removeOthers, the later sections of that name go. Without such a
     // section, one is appended (none for no lines).
     void replaceSectionBody(const std::string &section, const std::vector<std::string> &lines, bool removeOthers);
+    // Rewrites the entries of a section and keeps every other line of it
+    // (comments, lines that are no entry; not blank lines) where it stands: such
+    // a line stays before the entry it preceded, or after the last one. The
+    // entries are the lines isEntry accepts, counted from 0 in file order
+    // over every section of that name when removeOthers is set, over the
+    // first one otherwise; each new line names the entry it takes the place
+    // of, or none. Entries no new line takes the place of go; lines before
+    // them move on to the next entry that stays.
+    struct SectionLine {
+        std::string text;
+        std::optional<size_t> replaces;
+    };
+    void rewriteSectionEntries(const std::string &section, const std::vector<SectionLine> &entries,
+                               const std::function<bool(const std::string &)> &isEntry, bool removeOthers);
     // An entry line as setValue writes it: quoted where reading would
     // otherwise change the key or the value.
     static std::string entryLine(const std::string &key, const std::string &value);
@@ -81,16 +103,22 @@ private:
     void insertLine(size_t at, Line line);
     void eraseLines(size_t begin, size_t end);
 
-    // Section headers in file order with their names in lower case, so that
-    // a lookup does not walk every line.
+    // Section headers in file order with their names in lower case, and the
+    // headers of each name, so that a lookup walks neither every line nor
+    // every header.
     struct Header {
         size_t line;
         std::string lowerName;
     };
     const std::vector<Header> &headers() const;
+    // The body lines of the first section of that name (every section with
+    // all), each section's closing blank lines left out.
+    std::vector<std::string> bodyLines(const std::string &section, bool all) const;
 
     std::vector<Line> m_lines;
     mutable std::vector<Header> m_headers;
+    // Lower-case name -> positions in m_headers, ascending.
+    mutable std::unordered_map<std::string, std::vector<size_t>> m_headersByName;
     mutable bool m_headersValid = false;
 
     // Entry lines of one large section by lower-case key, as offsets from
@@ -107,6 +135,7 @@ private:
     void noteInsertedLine(size_t at, const Line &line);
     mutable KeyIndex m_keyIndex;
     Eol m_eol = Eol::Lf;
+    bool m_byteOrderMark = false;
 };
 
 bool iequals(std::string_view a, std::string_view b);

@@ -120,6 +120,13 @@ std::vector<std::string> Profile::sectionNames(const std::string &path, size_t b
     return fitNameList(load(path).doc.sectionNames(), bufferSize);
 }
 
+std::vector<std::pair<std::string, std::string>> Profile::entries(const std::string &path, const std::string &section)
+{
+    if (inBatch())
+        return cached(path).doc.entries(section);
+    return load(path).doc.entries(section);
+}
+
 template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
 {
     if (inBatch()) {
@@ -162,6 +169,13 @@ bool Profile::replaceSectionBody(const std::string &path, const std::string &sec
                                  const std::vector<std::string> &lines, bool removeOthers)
 {
     return edit(path, [&](IniDocument &d) { d.replaceSectionBody(section, lines, removeOthers); });
+}
+
+bool Profile::rewriteSectionEntries(const std::string &path, const std::string &section,
+                                    const std::vector<IniDocument::SectionLine> &entries,
+                                    const std::function<bool(const std::string &)> &isEntry, bool removeOthers)
+{
+    return edit(path, [&](IniDocument &d) { d.rewriteSectionEntries(section, entries, isEntry, removeOthers); });
 }
 
 bool Profile::replaceDocument(const std::string &path, const IniDocument &doc)

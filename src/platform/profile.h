@@ -32,6 +32,8 @@ public:
     // come back cut short.
     std::vector<std::string> keyNames(const std::string &path, const std::string &section, size_t bufferSize);
     std::vector<std::string> sectionNames(const std::string &path, size_t bufferSize);
+    // Every entry of a section, names and whole values, in file order.
+    std::vector<std::pair<std::string, std::string>> entries(const std::string &path, const std::string &section);
 
     bool writeString(const std::string &path, const std::string &section, const std::string &key,
                      const std::string &value);
@@ -41,6 +43,10 @@ public:
     std::vector<std::string> sectionBodies(const std::string &path, const std::string &section);
     bool replaceSectionBody(const std::string &path, const std::string &section, const std::vector<std::string> &lines,
                             bool removeOthers);
+    // Rewrites a section's entries where they stand (see IniDocument).
+    bool rewriteSectionEntries(const std::string &path, const std::string &section,
+                               const std::vector<IniDocument::SectionLine> &entries,
+                               const std::function<bool(const std::string &)> &isEntry, bool removeOthers);
     // Raw access for the few callers that copy whole sections.
     IniDocument document(const std::string &path);
     bool replaceDocument(const std::string &path, const IniDocument &doc);

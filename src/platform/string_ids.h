@@ -161,6 +161,7 @@ enum : int {
     XSessionNoReturn = 61415,
     XSessionRestoreAtExit = 61416,
     XSessionKeysLeftOut = 61417, // %1 the keys
+    OutlineOutOfReach = 61500, // %1 layout, %2 outline number, %3 its caption, %4 its grid rectangle
 };
 
 } // namespace morva::sid

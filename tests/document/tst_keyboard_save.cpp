@@ -27,6 +27,9 @@ private slots:
     void aDeletedKeyboardFileAsksForAName();
     void saveAsCarriesStringsAndSpecialKeys();
     void saveAsToTheSameFileCopiesNothing();
+    void theSharedLayoutIsWrittenOnlyWhenItChanged_data();
+    void theSharedLayoutIsWrittenOnlyWhenItChanged();
+    void oneKeyEditedInTheBundledGermanKeyboardChangesOnlyItsLine();
 };
 
 void TestKeyboardSave::aSavedKeyboardReadsBackTheSame()
@@ -196,6 +199,7 @@ void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas()
     t.write("morva.ini", "[US]\nA=Alpha\n" + (fault == "fsize-ini" ? "[Notes]\nn=" + padding + "\n" : std::string()));
     QVERIFY(t.open("small.kbf"));
     t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Changed";
+    t.doc().outlineWithKeyIndex(1)->m_caption = "Changed"; // as design mode's caption field sets both
     t.doc().keyOfScanCode(0x1E)->m_binding = CXsym("S 62@b");
     t.doc().SetModifiedFlag();
     if (fault == "layout-directory") {
@@ -319,6 +323,85 @@ void TestKeyboardSave::saveAsToTheSameFileCopiesNothing()
     QCOMPARE(count("Pause=1"), size_t(1));
     QCOMPARE(count("[strings]"), size_t(1));
     QCOMPARE(count("@N1E.1=tail"), size_t(1));
+}
+
+void TestKeyboardSave::theSharedLayoutIsWrittenOnlyWhenItChanged_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("a binding") << "binding" << false;
+    QTest::newRow("the same binding again") << "same binding" << false;
+    QTest::newRow("a label, which is a caption") << "label" << true;
+    QTest::newRow("an outline moved") << "outline" << true;
+    QTest::newRow("the layout file gone") << "layout deleted" << true;
+}
+
+void TestKeyboardSave::theSharedLayoutIsWrittenOnlyWhenItChanged()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, rewritten);
+    test::TestApp t;
+    // Captions as another keyboard of the folder left them ("Escape" where
+    // this one shows the key name "Esc").
+    const std::string layout = test::layoutBytes(
+        {{0, 0, 4, 4, "Escape", 0}, {4, 4, 8, 8, "A", 1}, {8, 4, 14, 8, "Right Ctrl", 2}}, {{0, 0x1}, {1, 0x1E}, {2, 0x11D}});
+    t.write("small.kbt", layout);
+    t.write("small.kbf", test::smallKeyboard());
+    QVERIFY(t.open("small.kbf"));
+    CMorvaDoc &d = t.doc();
+    CKeyW &a = *d.keyOfScanCode(0x1E);
+    if (edit == "binding")
+        d.setKeyBinding(a, CXsym("S 62@b"));
+    if (edit == "same binding") {
+        d.setKeyBinding(a, CXsym(a.m_binding.bindingText()));
+        QVERIFY(!d.IsModified()); // OK without a change changes nothing
+    }
+    if (edit == "label") { // as design mode's caption field sets it
+        a.m_keyLabel = "Apple";
+        d.outlineWithKeyIndex(1)->m_caption = "Apple";
+    }
+    if (edit == "outline") {
+        d.moveOutline(*d.outlineWithKeyIndex(1), Rect{50, 40, 90, 80});
+        t.messages.answers[sid::LayoutChangedAskNewName] = MessageAnswer::No; // the same name
+    }
+    if (edit == "layout deleted")
+        QVERIFY(QFile::remove(QString::fromStdString(t.path("small.kbt"))));
+    d.SetModifiedFlag();
+    QVERIFY(d.OnFileSave());
+    QCOMPARE(t.read("small.kbt") != layout, rewritten);
+    if (rewritten) {
+        QVERIFY(t.open("small.kbf"));
+        QCOMPARE(t.doc().m_outlines.size(), size_t(3));
+    }
+}
+
+void TestKeyboardSave::oneKeyEditedInTheBundledGermanKeyboardChangesOnlyItsLine()
+{
+    test::TestApp t;
+    std::map<std::string, std::string> before;
+    for (const char *name : {"de.kbf", "pc105.kbt", "keysyms.ini"}) {
+        QFile f(QString(MORVA_DATA_DIR "/") + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        before[name] = f.readAll().toStdString();
+        t.write(name, before[name]);
+    }
+    QVERIFY(t.open("de.kbf"));
+    CKeyW &w = *t.doc().keyOfScanCode(0x11);
+    CXsym changed = w.m_binding;
+    changed.setModifier(ModRepeat, !changed.isSet(ModRepeat));
+    t.doc().setKeyBinding(w, changed);
+    QVERIFY(t.doc().OnFileSave());
+    QCOMPARE(t.read("pc105.kbt"), before["pc105.kbt"]);
+    const QStringList was = QString::fromStdString(before["de.kbf"]).split('\n');
+    const QStringList now = QString::fromStdString(t.read("de.kbf")).split('\n');
+    QCOMPARE(now.size(), was.size());
+    QStringList differing;
+    for (int i = 0; i < was.size(); ++i) {
+        if (was[i] != now[i])
+            differing << now[i];
+    }
+    QCOMPARE(differing, QStringList{QString::fromStdString("11=" + changed.bindingText())});
 }
 
 QTEST_GUILESS_MAIN(TestKeyboardSave)

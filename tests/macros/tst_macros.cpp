@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <set>
+
 using namespace morva;
 
 namespace {
@@ -29,6 +31,7 @@ private slots:
     void oldStringsAreConvertedIntoMacros();
     void conversion_data();
     void conversion();
+    void convertedNamesFitTheChooserAndDiffer();
     void reopeningLeavesNoBindingOfThePreviousKeyboard();
     void listKeepsKeysNamesAndRecordsTogether();
     void storedTextsKeepLineBreaksAndBackslashes_data();
@@ -158,6 +161,31 @@ void TestMacros::conversion()
         got << QString::fromStdString(k + "=" + p.getString(t.path("k.kbf"), kMacroBindings, k, "", 2048));
     QCOMPARE(got, bindings);
     QCOMPARE(t.read("k.kbf").find("[strings]") == std::string::npos, stringsDeleted);
+}
+
+void TestMacros::convertedNamesFitTheChooserAndDiffer()
+{
+    // A long keyboard name, and strings whose names would only differ past
+    // what the macro chooser carries back.
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    const std::string file = "programmers-keyboard-for-the-office.kbf";
+    t.write(file, test::smallKeyboard("[strings]\nS1E=Hello\nN1=Bye\nN0000000000000000001=One\nN0000000000000000002=Two\n"));
+    QVERIFY(t.open(file));
+    CMorvaDoc &d = t.doc();
+    QCOMPARE(d.m_macroBindings.size(), size_t(4));
+    MacroStore store(d.profile(), d.macroStorePath());
+    std::set<std::string> names;
+    const std::vector<std::string> texts{"Hello", "Bye", "One", "Two"};
+    for (size_t i = 0; i < d.m_macroBindings.size(); ++i) {
+        const std::string &name = d.m_macroBindings[i].macroName;
+        QVERIFY2(name.size() <= MacroChooserRecord::kMaxName, name.c_str());
+        QCOMPARE(MacroChooserRecord("", "", name).macroName(), name); // carried whole
+        QCOMPARE(store.text(name), texts[i]);
+        names.insert(name);
+    }
+    QCOMPARE(names.size(), size_t(4));
+    QCOMPARE(d.m_macroBindings[0].macroName, std::string("programmers-keyboard-for-the-o_S1E"));
 }
 
 void TestMacros::reopeningLeavesNoBindingOfThePreviousKeyboard()
