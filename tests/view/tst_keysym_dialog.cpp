@@ -254,7 +254,7 @@ void TestKeysymDialog::applyOkAndCancel_data()
     QTest::newRow("apply, then cancel keeps it") << QStringList{"edit", "apply", "cancel"} << "eacute" << true << false;
     QTest::newRow("cancel drops the edit") << QStringList{"edit", "cancel"} << "A" << false << false;
     QTest::newRow("ok applies") << QStringList{"edit", "ok"} << "eacute" << true << false;
-    QTest::newRow("ok unchanged still modifies") << QStringList{"ok"} << "A" << true << false;
+    QTest::newRow("ok unchanged modifies nothing") << QStringList{"ok"} << "A" << false << false;
 }
 
 void TestKeysymDialog::applyOkAndCancel()

@@ -67,7 +67,9 @@ private slots:
     void bindingTextsFromModifierAndKey_data();
     void bindingTextsFromModifierAndKey();
     void aRefusedOkThenAKeyWithoutScanCode();
-    void theFirstOfTwoSameNamedKeysIsBound();
+    void twoKeysOfOneNameAreToldApartByTheirScanCodes();
+    void twoLinesOfOneKeyAreTwoBindings();
+    void aMacroNameEndingInAStarIsRefused();
     void addingWaitsForAMacro();
     void modifyPresetsFromTheSummary_data();
     void modifyPresetsFromTheSummary();
@@ -146,16 +148,62 @@ void TestMacroDialog::aRefusedOkThenAKeyWithoutScanCode()
     QCOMPARE(d->m_presetText, std::string("Control [Esc]"));
 }
 
-void TestMacroDialog::theFirstOfTwoSameNamedKeysIsBound()
+void TestMacroDialog::twoKeysOfOneNameAreToldApartByTheirScanCodes()
 {
     MacroFixture f;
-    f.doc().m_keys[2]->m_keyName = "A"; // Right Ctrl named A as well
+    f.doc().m_keys[2]->m_keyName = "A"; // Right Ctrl named A as well, as 0x2B and 0x56 are both "\\"
     auto d = f.bindingDialog();
+    QCOMPARE(d->keyList()->item(1)->text(), QString("A (1E)"));
+    QCOMPARE(d->keyList()->item(2)->text(), QString("A (11D)"));
     d->chooseButton()->click();
     d->modifierRadio(3)->click();
     d->keyList()->setCurrentRow(2);
     d->accept();
-    QCOMPARE(d->m_bindingKeyText, std::string("11E"));
+    QCOMPARE(d->m_bindingKeyText, std::string("111D"));
+    QCOMPARE(d->m_presetText, std::string("Mod1 [A (11D)]"));
+    // Modifying that binding presets its own line, not the first of the name.
+    f.doc().appendMacroBinding(d->m_bindingKeyText, "Greeting", d->m_keyName);
+    auto m = f.bindingDialog("mod1 [a] = greeting", "Greeting", 2);
+    QCOMPARE(m->keyList()->currentRow(), 2);
+    m->accept();
+    QCOMPARE(m->m_bindingKeyText, std::string("111D"));
+}
+
+void TestMacroDialog::twoLinesOfOneKeyAreTwoBindings()
+{
+    // As a merge of two versions of the file leaves them.
+    MacroFixture f;
+    f.app.write("small.kbf", test::smallKeyboard("[Macro_Bindings]\nC1E=Greeting\nC1E=Address\n"));
+    QVERIFY(f.app.open("small.kbf"));
+    auto d = f.dialog();
+    QCOMPARE(MacroFixture::column(*d->list(), 0), (QStringList{"Greeting", "Address"}));
+    // Modify either, OK without a change: the binding dialog says the key is taken.
+    d->list()->setCurrentItem(d->list()->topLevelItem(1));
+    f.bindingScript = [](CRecordKey &b) {
+        b.accept();
+        return b.result();
+    };
+    d->modifyButton()->click();
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::KeyAlreadyHasMacro});
+    QCOMPARE(f.doc().m_macroBindings[1].macroName, std::string("Address"));
+}
+
+void TestMacroDialog::aMacroNameEndingInAStarIsRefused()
+{
+    // A "*" at the end of a name marks a continuation in the keyboard file.
+    MacroFixture f;
+    MacroStore store(f.doc().profile(), f.doc().macroStorePath());
+    MacroChooserRecord record("Macro Binding", f.doc().m_keyboardPath, "");
+    CMacroChooser chooser(f.app.app, store, record);
+    QVERIFY(!chooser.nameIsUsable("Star*", ""));
+    QVERIFY(chooser.nameIsUsable("St*ar", ""));
+    auto d = f.bindingDialog();
+    d->chooseButton()->click();
+    d->macroField()->setText("Typed*");
+    MacroFixture::selectKey(*d, "Esc");
+    d->accept();
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::BadMacroName});
 }
 
 void TestMacroDialog::addingWaitsForAMacro()

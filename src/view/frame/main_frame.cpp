@@ -359,10 +359,8 @@ void CMainFrame::openKeysymDialog()
         CKeysymDlg::Host host;
         host.storeIntoSelectedKey = [this](const CXsym &binding) { return m_view->storeBindingIntoSelectedKey(binding); };
         host.activateKeyboardView = [this] { m_view->setFocus(Qt::OtherFocusReason); };
-        host.markModified = [this] {
-            m_app.document()->SetModifiedFlag();
-            updateTitle();
-        };
+        // OK: the binding, stored when it changed, has marked the document.
+        host.markModified = [this] { updateTitle(); };
         m_keysymDialog = new CKeysymDlg(m_app, std::move(host), this);
         m_keysymDialog->show();
     }

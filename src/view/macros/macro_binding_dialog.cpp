@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace morva {
 
 namespace {
@@ -101,9 +103,14 @@ void CRecordKey::updateOk() { m_ok->setEnabled(!m_keys->selectedItems().isEmpty(
 
 void CRecordKey::initialize()
 {
+    // Each line knows its key's scan code: two keys may share a name, and
+    // then the line shows the scan code beside it.
     m_keys->clear();
-    for (const auto &key : m_doc.m_keys)
-        m_keys->addItem(local(key->m_keyName));
+    const std::vector<std::string> names = m_doc.macroKeyNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto *item = new QListWidgetItem(local(names[i]), m_keys);
+        item->setData(Qt::UserRole, m_doc.m_keys[i]->m_scanCode);
+    }
     if (!m_presetText.empty()) {
         m_macro->setText(local(m_macroName));
         if (!m_macro->text().isEmpty())
@@ -137,13 +144,23 @@ void CRecordKey::presetFromText()
     QString key = open == std::string::npos || close == std::string::npos || close < open
                       ? QString()
                       : local(m_presetText.substr(open + 1, close - open - 1));
-    int row = 0;
+    // The first line that begins with the key's name; of several, the one
+    // of the edited binding's own key (two keys may share a name).
+    const int ownScanCode = m_editIndex >= 0 && static_cast<size_t>(m_editIndex) < m_doc.m_macroBindings.size()
+                                ? macroBindingScanCode(m_doc.m_macroBindings[static_cast<size_t>(m_editIndex)].keyText)
+                                : -1;
+    int row = -1;
     for (int i = 0; i < m_keys->count(); ++i) {
-        if (m_keys->item(i)->text().startsWith(key, Qt::CaseInsensitive)) {
+        if (!m_keys->item(i)->text().startsWith(key, Qt::CaseInsensitive))
+            continue;
+        if (row < 0)
+            row = i;
+        if (m_keys->item(i)->data(Qt::UserRole).toInt() == ownScanCode) {
             row = i;
             break;
         }
     }
+    row = std::max(row, 0);
     if (m_keys->count() > 0)
         m_keys->setCurrentRow(row);
 }
@@ -174,19 +191,21 @@ void CRecordKey::accept()
     m_keyName = selected && selected->isSelected() ? selected->text().toLocal8Bit().toStdString() : std::string();
     m_scanCodeText.clear();
     if (!m_keyName.empty()) {
-        for (const auto &key : m_doc.m_keys) {
-            if (key->m_keyName == m_keyName) {
-                if (key->m_scanCode != 0)
-                    m_scanCodeText = scanCodeText(key->m_scanCode);
-                break;
-            }
-        }
+        // The line's own key, not the first key of that name.
+        const int scanCode = selected->data(Qt::UserRole).toInt();
+        if (scanCode != 0)
+            m_scanCodeText = scanCodeText(scanCode);
     }
     m_bindingKeyText = m_modifierLetter + m_scanCodeText;
     int modifier = m_modifierLetter.empty() ? -1 : sequenceModifierOfLetter(m_modifierLetter[0]);
     m_modifierName = modifier >= 0 ? kModifierNames[static_cast<size_t>(modifier)].name : "";
     m_presetText = m_modifierName + " [" + m_keyName + "]";
     m_macroName = m_macro->text().toLocal8Bit().toStdString();
+    // A typed name ending in "*" would read back without it.
+    if (!m_macroName.empty() && m_macroName.back() == '*') {
+        m_app.services().messages->show(messageById(sid::BadMacroName, MessageIcon::Error));
+        return;
+    }
     for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i) {
         if (static_cast<int>(i) != m_editIndex && m_doc.m_macroBindings[i].keyText == m_bindingKeyText) {
             m_app.services().messages->show(messageById(sid::KeyAlreadyHasMacro, MessageIcon::Error, {m_presetText}));

@@ -139,7 +139,10 @@ void CMacroChooser::selectionChanged()
 
 bool CMacroChooser::nameIsUsable(const std::string &name, const std::string &editing) const
 {
-    if (trimBlanks(name).empty() || name.size() > MacroChooserRecord::kMaxName || name.find_first_of("=[]\r\n") != std::string::npos)
+    // A name ending in "*" would read back without it: the "*" marks a
+    // continuation in the keyboard file.
+    if (trimBlanks(name).empty() || name.size() > MacroChooserRecord::kMaxName || name.find_first_of("=[]\r\n") != std::string::npos
+        || name.back() == '*')
         return false;
     return name == editing || !m_store.has(name);
 }
