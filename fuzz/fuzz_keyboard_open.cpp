@@ -12,7 +12,9 @@
 // tens of kilobytes. This thread's processor time, not the clock: waiting
 // for the disk to sync a save is not work. (Run it with -detect_leaks=0:
 // libFuzzer's leak hunt traces every allocation of some inputs.) That pass
-// checks time, confinement and failed opens, not the round trip.
+// checks the round trip as well: values of any length read back whole. A
+// save keeps every comment line of the file (in [keys], [Macro_Bindings],
+// [compose] and anywhere else).
 #include "fuzz_support.h"
 
 #include "platform/file_transaction.h"
@@ -86,9 +88,25 @@ int inputLimitMs()
     return limit ? std::atoi(limit) : 0;
 }
 
-// checkRoundTrip: the timed pass only looks for slow inputs; the round
-// trip of its large inputs is the first pass's to check.
-void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size, bool checkRoundTrip)
+// The comment lines of a keyboard file, sorted.
+std::vector<std::string> commentLines(const std::string &bytes)
+{
+    std::vector<std::string> comments;
+    size_t begin = 0;
+    while (begin < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", begin);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = trimBlanks(bytes.substr(begin, end - begin));
+        if (!line.empty() && line[0] == ';')
+            comments.push_back(line);
+        begin = end + 1;
+    }
+    std::sort(comments.begin(), comments.end());
+    return comments;
+}
+
+void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size)
 {
     removeAll(h->dir());
 
@@ -123,10 +141,7 @@ void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size, bool checkR
     readWholeFile(kbf, after);
     if (!opened && after != keyboard)
         std::abort();
-    if (opened && !checkRoundTrip) {
-        doc.SetModifiedFlag();
-        doc.DoSave(kbf);
-    } else if (opened) {
+    if (opened) {
         const auto read = contentOf(doc);
         // Old strings are converted only when a keyboard has no macro
         // bindings; a save drops bindings without a macro name, so the next
@@ -136,6 +151,8 @@ void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size, bool checkR
         if (doc.DoSave(kbf)) { // a refused save (too many entries, for one) says so and writes nothing
             std::string first, second;
             readWholeFile(kbf, first);
+            if (commentLines(first) != commentLines(after))
+                std::abort();
             if (!doc.OnOpenDocument(kbf))
                 std::abort();
             auto again = contentOf(doc);
@@ -165,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     double fastest = 0;
     for (int run = 0; run < (limitMs > 0 ? 3 : 1); ++run) {
         const double started = cpuMilliseconds();
-        openAndSave(h, data, size, limitMs == 0);
+        openAndSave(h, data, size);
         const double spent = cpuMilliseconds() - started;
         fastest = run == 0 ? spent : std::min(fastest, spent);
         if (fastest <= limitMs)

@@ -7,6 +7,7 @@
 #include "keymap/x_apply.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
+#include "platform/confined_file.h"
 #include "platform/file_transaction.h"
 #include "platform/key_names.h"
 #include "platform/product_directories.h"
@@ -175,7 +176,15 @@ int main(int argc, char **argv)
             std::cerr << "morva-kbf: " << path << " exists; import-x writes a new keyboard file only\n";
             return 1;
         }
-        const std::string &layout = options["--layout"];
+        // The layout is named relative to the keyboard directory; a path to
+        // a file inside it is taken as that name.
+        std::string layout = options["--layout"];
+        if (QFileInfo(QString::fromLocal8Bit(layout)).isAbsolute() && liesInside(app.m_keyboardDir, layout)) {
+            const QDir root(QFileInfo(QString::fromLocal8Bit(app.m_keyboardDir)).canonicalFilePath());
+            const QFileInfo file(QString::fromLocal8Bit(layout));
+            const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+            layout = root.relativeFilePath(folder + "/" + file.fileName()).toLocal8Bit().toStdString();
+        }
         const std::string name = options.count("--name")
                                      ? options["--name"]
                                      : QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();

@@ -76,6 +76,14 @@ def main():
                                 "--name", name, "--description", description], env=env, check=True)
                 if read(path) != read(os.path.join(data, layout + ".kbf")):
                     failures.append("data/%s.kbf is not what import-x makes of the layout %s" % (layout, layout))
+            # --layout as an absolute path to the layout inside the keyboard
+            # directory names that layout, as its relative name does.
+            absolute = os.path.join(made, "absolute.kbf")
+            subprocess.run([kbf, "--keyboard-dir", made, "import-x", absolute, "--layout",
+                            os.path.join(made, "pc105.kbt"), "--name", "French", "--description",
+                            "French keyboard (AZERTY), 105 keys"], env=env, check=True)
+            if read(absolute) != read(os.path.join(made, "fr.kbf")):
+                failures.append("import-x with an absolute --layout path gives another keyboard")
             # The rest starts from the layout the keyboard under test was made from.
             subprocess.run(["setxkbmap", "-model", "pc105", "-layout", "us"], env=env, check=True)
 
