@@ -161,6 +161,10 @@ enum : int {
     XSessionNoReturn = 61415,
     XSessionRestoreAtExit = 61416,
     XSessionKeysLeftOut = 61417, // %1 the keys
+
+    // Why morva.ini or macros.ini is not written: the reason of 61368, 61324.
+    SharedFileOutside = 61560,
+    SharedFileNotRegular = 61561,
 };
 
 } // namespace morva::sid
