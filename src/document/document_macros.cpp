@@ -154,7 +154,7 @@ bool CMorvaDoc::finishOldStringsConversion(FileTransaction &conversion, bool con
     if (!conversion.commit()) {
         const FileTransaction::Failure &f = conversion.failure();
         m_services.messages->show(
-            messageById(sid::OldStringsNotConverted, MessageIcon::Error, {m_keyboardPath, f.path, f.reason}));
+            messageById(sid::OldStringsNotConverted, MessageIcon::Error, {m_keyboardPath, f.path, failureReason(f)}));
         m_conversionFailed = true;
         // The bindings as the unchanged file has them.
         m_profile.beginBatch();

@@ -177,7 +177,10 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     // lock, so that editors of other keyboards lose nothing.
     std::optional<ExclusiveFileLock> iniLock;
     if (keyLabelsChanged(cleared)) {
-        iniLock.emplace(morvaIniPath());
+        // A morva.ini that is refused is not locked either: the commit below
+        // fails on it and says why.
+        if (sharedFileUse(m_env.keyboardDirectory(), morvaIniPath()) == SharedFileUse::Usable)
+            iniLock.emplace(morvaIniPath());
         m_profile.reload(morvaIniPath());
         writeKeyLabels(cleared);
     }
@@ -199,7 +202,7 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
         if (f.path == path)
             m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {f.path}));
         else if (f.path == morvaIniPath())
-            m_services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {f.path, f.reason}));
+            m_services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {f.path, failureReason(f)}));
         else
             reportFileFailure(f.stage == FileTransaction::Stage::Create ? sid::CannotCreate : sid::FailedToSave, f.path);
         return false;

@@ -22,6 +22,10 @@ bool samePath(const std::string &a, const std::string &b)
 }
 
 namespace {
+// Shared by every keyboard of the keyboard directory.
+constexpr const char *kLabelFile = "morva.ini";
+constexpr const char *kMacroStoreFile = "macros.ini";
+
 // Save writes to a file only when it can read and write it; otherwise it
 // asks for a name.
 bool readableAndWritable(const std::string &path)
@@ -31,7 +35,13 @@ bool readableAndWritable(const std::string &path)
 }
 } // namespace
 
-CMorvaDoc::CMorvaDoc(DocumentEnvironment &env, Services &services) : m_env(env), m_services(services) {}
+CMorvaDoc::CMorvaDoc(DocumentEnvironment &env, Services &services) : m_env(env), m_services(services)
+{
+    // A keyboard file may come from anywhere (a double click), and a shared
+    // folder may be written by others: these files are never read or
+    // written through a link that leads out of the keyboard directory.
+    m_profile.keepInsideTheirFolder({kLabelFile, kMacroStoreFile});
+}
 
 CMorvaDoc::~CMorvaDoc()
 {
@@ -324,8 +334,21 @@ void CMorvaDoc::refreshKeyNames()
         key->m_keyName = namer.nameOf(key->m_scanCode);
 }
 
-std::string CMorvaDoc::morvaIniPath() const { return joinPath(m_env.keyboardDirectory(), "morva.ini"); }
+std::string CMorvaDoc::morvaIniPath() const { return joinPath(m_env.keyboardDirectory(), kLabelFile); }
 
-std::string CMorvaDoc::macroStorePath() const { return joinPath(m_env.keyboardDirectory(), "macros.ini"); }
+std::string CMorvaDoc::macroStorePath() const { return joinPath(m_env.keyboardDirectory(), kMacroStoreFile); }
+
+std::string CMorvaDoc::failureReason(const FileTransaction::Failure &failure) const
+{
+    switch (failure.refusal) {
+    case SharedFileUse::Outside:
+        return m_env.text(sid::SharedFileOutside);
+    case SharedFileUse::NotRegular:
+        return m_env.text(sid::SharedFileNotRegular);
+    case SharedFileUse::Usable:
+        break;
+    }
+    return failure.reason;
+}
 
 } // namespace morva

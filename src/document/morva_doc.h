@@ -155,6 +155,9 @@ public:
     std::string macroStorePath() const;
 
     std::string morvaIniPath() const;
+    // Why a file could not be written, for a message: the system's reason,
+    // or ours where the file was refused for what it is.
+    std::string failureReason(const FileTransaction::Failure &failure) const;
     Profile &profile() { return m_profile; }
     void setViews(DocumentViews *views) { m_views = views; }
     DocumentViews *views() const { return m_views; }

@@ -68,4 +68,17 @@ ConfinedRead readConfinedFile(const std::string &dir, const std::string &name, s
                                                 : ConfinedRead::Unreadable;
 }
 
+SharedFileUse sharedFileUse(const std::string &dir, const std::string &path)
+{
+    struct stat link;
+    if (::lstat(path.c_str(), &link) != 0)
+        return errno == ENOENT ? SharedFileUse::Usable : SharedFileUse::NotRegular;
+    if (!liesInside(dir, path))
+        return SharedFileUse::Outside;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return SharedFileUse::NotRegular;
+    return SharedFileUse::Usable;
+}
+
 } // namespace morva

@@ -19,4 +19,11 @@ enum class ConfinedRead { Read, Missing, Outside, NotRegular, TooLarge, Unreadab
 // is a regular file and holds at most maxBytes.
 ConfinedRead readConfinedFile(const std::string &dir, const std::string &name, size_t maxBytes, std::string &bytes);
 
+// Whether a file the keyboards of a folder share (morva.ini, macros.ini) may
+// be read and written at path: it may not exist yet, or it is a regular
+// file (links followed) that lies inside dir. A dangling link counts as
+// outside: what it would create could lie anywhere.
+enum class SharedFileUse { Usable, Outside, NotRegular };
+SharedFileUse sharedFileUse(const std::string &dir, const std::string &path);
+
 } // namespace morva

@@ -13,7 +13,14 @@ ExclusiveFileLock::ExclusiveFileLock(const std::string &path, int waitMillisecon
 {
     const int pollMilliseconds = 20;
     for (int waited = 0; waited <= waitMilliseconds;) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+        int fd = ::open(path.c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            // Never through a link: one that dangles would create its target.
+            fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            if (fd < 0 && errno == EEXIST)
+                fd = ::open(path.c_str(), flags); // another writer made it first
+        }
         if (fd < 0)
             return;
         struct stat held, named;

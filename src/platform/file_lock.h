@@ -3,9 +3,11 @@
 // replace: taken, the file is read anew, changed and renamed into place,
 // then released. Replacing the file replaces the locked inode, so taking the
 // lock checks that the path still names the locked file and tries again if
-// not. Where the file does not exist yet (nothing to lose), cannot be opened
-// or another holder keeps it too long, the lock is not taken and the caller goes on
-// without it; its write then fails or wins as it would have.
+// not. A file that does not exist yet is created, empty, and locked like any
+// other: two first writers would otherwise both read nothing and the later
+// rename would drop what the earlier one wrote. Where the file cannot be
+// opened or another holder keeps it too long, the lock is not taken and the
+// caller goes on without it; its write then fails or wins as it would have.
 #include <string>
 
 namespace morva {

@@ -138,19 +138,28 @@ void FileTransaction::add(const std::string &path, std::string bytes, bool optio
             return;
         }
     }
-    m_items.push_back({path, std::move(bytes), optional, {}});
+    m_items.push_back({path, std::move(bytes), optional, {}, SharedFileUse::Usable, {}});
 }
 
-void FileTransaction::refuse(const std::string &path, const std::string &reason, bool optional)
+void FileTransaction::refuse(const std::string &path, const std::string &reason, bool optional, SharedFileUse refusal)
 {
     for (Item &item : m_items) {
         if (item.path == path) {
             item.refusal = reason;
+            item.refusalKind = refusal;
             item.optional = item.optional && optional;
             return;
         }
     }
-    m_items.push_back({path, {}, optional, reason});
+    m_items.push_back({path, {}, optional, reason, refusal, {}});
+}
+
+void FileTransaction::keepInside(const std::string &path, const std::string &folder)
+{
+    for (Item &item : m_items) {
+        if (item.path == path)
+            item.keptInside = folder;
+    }
 }
 
 bool FileTransaction::commit()
@@ -159,7 +168,7 @@ bool FileTransaction::commit()
     m_skipped.clear();
     for (const Item &item : m_items) {
         if (!item.refusal.empty() && !item.optional) {
-            m_failure = {item.path, Stage::Create, item.refusal};
+            m_failure = {item.path, Stage::Create, item.refusal, item.refusalKind};
             return false;
         }
     }
@@ -172,8 +181,9 @@ bool FileTransaction::commit()
                 ::unlink(s.backup.c_str());
         }
     };
-    auto fail = [&](const std::string &path, Stage stage, const std::string &reason) {
-        m_failure = {path, stage, reason};
+    auto fail = [&](const std::string &path, Stage stage, const std::string &reason,
+                    SharedFileUse refusal = SharedFileUse::Usable) {
+        m_failure = {path, stage, reason, refusal};
         discard();
         return false;
     };
@@ -181,12 +191,12 @@ bool FileTransaction::commit()
 
     // Stage: every temporary complete and on disk.
     for (const Item &item : m_items) {
-        auto skipOrFail = [&](Stage stage, const std::string &reason) {
+        auto skipOrFail = [&](Stage stage, const std::string &reason, SharedFileUse refusal = SharedFileUse::Usable) {
             if (item.optional) {
                 m_skipped.push_back(item.path);
                 return true;
             }
-            return fail(item.path, stage, reason);
+            return fail(item.path, stage, reason, refusal);
         };
         if (!item.refusal.empty()) {
             m_skipped.push_back(item.path);
@@ -196,6 +206,16 @@ bool FileTransaction::commit()
         s.path = item.path;
         s.target = resolvedTarget(item.path);
         s.optional = item.optional;
+        // Judged on the file the renames below replace: rename never follows
+        // a link, so what was judged here is what is written.
+        if (!item.keptInside.empty()) {
+            const SharedFileUse use = sharedFileUse(item.keptInside, s.target);
+            if (use != SharedFileUse::Usable) {
+                if (!skipOrFail(Stage::Create, errorText(use == SharedFileUse::Outside ? EXDEV : EINVAL), use))
+                    return false;
+                continue;
+            }
+        }
         removeStaleSaveFiles(s.target);
         struct stat old;
         const bool existed = ::stat(s.target.c_str(), &old) == 0;

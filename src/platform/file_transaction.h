@@ -5,6 +5,8 @@
 // files are kept (as hard links) until every rename succeeded, so a rename
 // that fails half-way puts back the files already replaced. A replaced file
 // keeps its mode, and its owner and group where the system allows it.
+#include "confined_file.h"
+
 #include <ctime>
 #include <functional>
 #include <string>
@@ -19,6 +21,9 @@ public:
         std::string path;
         Stage stage = Stage::None;
         std::string reason;
+        // Set when the file was refused because of what it is, not because
+        // the system failed: the caller says why in its own words.
+        SharedFileUse refusal = SharedFileUse::Usable;
     };
     // rename(2) by default; tests put a failing one in its place.
     using RenameFunction = std::function<int(const char *from, const char *to)>;
@@ -28,7 +33,12 @@ public:
     void add(const std::string &path, std::string bytes, bool optional = false);
     // A file that must not be written (it could not be read, say): the
     // commit fails on it, with the reason, before anything is written.
-    void refuse(const std::string &path, const std::string &reason, bool optional = false);
+    void refuse(const std::string &path, const std::string &reason, bool optional = false,
+                SharedFileUse refusal = SharedFileUse::Usable);
+    // The file at path must stay inside folder: where the file it names
+    // (links followed, judged as the commit writes it) lies outside, or is
+    // not a regular file, it is refused and nothing is written to it.
+    void keepInside(const std::string &path, const std::string &folder);
     bool commit();
     const Failure &failure() const { return m_failure; }
     // Paths of optional files that could not be written.
@@ -49,6 +59,8 @@ private:
         std::string bytes;
         bool optional;
         std::string refusal;
+        SharedFileUse refusalKind = SharedFileUse::Usable;
+        std::string keptInside; // the folder it must stay in, if any
     };
     std::vector<Item> m_items;
     Failure m_failure;

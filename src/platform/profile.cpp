@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "paths.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -32,10 +34,25 @@ std::vector<std::string> fitNameList(const std::vector<std::string> &names, size
     return out;
 }
 
+std::string Profile::sharedFolderOf(const std::string &path) const
+{
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return m_sharedNames.count(name) ? folderOf(path) : std::string();
+}
+
 Profile::Cached Profile::load(const std::string &path) const
 {
     std::string bytes;
     Cached c;
+    if (const std::string folder = sharedFolderOf(path); !folder.empty()) {
+        c.refusal = sharedFileUse(folder, path);
+        if (c.refusal != SharedFileUse::Usable) {
+            c.unreadable = c.refusal == SharedFileUse::Outside ? "a link that leads outside its folder"
+                                                               : "not a regular file";
+            return c;
+        }
+    }
     switch (readFile(path, bytes)) {
     case ReadResult::Read:
         c.doc = IniDocument::parse(bytes);
@@ -135,11 +152,21 @@ template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
         c.dirty = true;
         return true;
     }
+    m_lastFailure = {};
     Cached c = load(path);
-    if (!c.unreadable.empty())
+    if (!c.unreadable.empty()) {
+        m_lastFailure = {path, FileTransaction::Stage::Create, c.unreadable, c.refusal};
         return false;
+    }
     apply(c.doc);
-    return writeFileAtomically(path, c.doc.serialize());
+    FileTransaction write;
+    write.add(path, c.doc.serialize());
+    if (const std::string folder = sharedFolderOf(path); !folder.empty())
+        write.keepInside(path, folder);
+    if (write.commit())
+        return true;
+    m_lastFailure = write.failure();
+    return false;
 }
 
 bool Profile::writeString(const std::string &path, const std::string &section, const std::string &key,
@@ -199,10 +226,13 @@ void Profile::endBatch(FileTransaction &into, const std::set<std::string> &optio
     for (auto &[path, c] : m_cache) {
         if (!c.dirty)
             continue;
-        if (!c.unreadable.empty())
-            into.refuse(path, c.unreadable, optionalPaths.count(path) > 0);
-        else
-            into.add(path, c.doc.serialize(), optionalPaths.count(path) > 0);
+        if (!c.unreadable.empty()) {
+            into.refuse(path, c.unreadable, optionalPaths.count(path) > 0, c.refusal);
+            continue;
+        }
+        into.add(path, c.doc.serialize(), optionalPaths.count(path) > 0);
+        if (const std::string folder = sharedFolderOf(path); !folder.empty())
+            into.keepInside(path, folder);
     }
     m_cache.clear();
 }

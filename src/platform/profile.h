@@ -66,6 +66,15 @@ public:
     void reload(const std::string &path);
     bool inBatch() const { return m_inBatch; }
 
+    // Files of these names (morva.ini, macros.ini) are shared by every
+    // keyboard of their folder: one is read and written only while it does
+    // not exist yet or is a regular file inside that folder (see
+    // sharedFileUse). Otherwise it reads as empty and every write to it
+    // fails, before anything is written, with the refusal in the failure.
+    void keepInsideTheirFolder(std::set<std::string> fileNames) { m_sharedNames = std::move(fileNames); }
+    // Why the last write outside a batch failed.
+    const FileTransaction::Failure &lastFailure() const { return m_lastFailure; }
+
 private:
     struct Cached {
         IniDocument doc;
@@ -73,13 +82,18 @@ private:
         // Why the file could not be read; a file that exists but cannot be
         // read is never rewritten from the nothing that was read of it.
         std::string unreadable;
+        SharedFileUse refusal = SharedFileUse::Usable;
     };
+    // The folder a shared file must stay in; empty for other files.
+    std::string sharedFolderOf(const std::string &path) const;
     Cached load(const std::string &path) const;
     Cached &cached(const std::string &path);
     template <typename Edit> bool edit(const std::string &path, Edit edit);
 
     std::map<std::string, Cached> m_cache;
     bool m_inBatch = false;
+    std::set<std::string> m_sharedNames;
+    FileTransaction::Failure m_lastFailure;
 };
 
 // The NUL-separated list a buffer of that size would receive, split again.

@@ -162,6 +162,10 @@ enum : int {
     XSessionRestoreAtExit = 61416,
     XSessionKeysLeftOut = 61417, // %1 the keys
     OutlineOutOfReach = 61500, // %1 layout, %2 outline number, %3 its caption, %4 its grid rectangle
+
+    // Why morva.ini or macros.ini is not written: the reason of 61368, 61324.
+    SharedFileOutside = 61560,
+    SharedFileNotRegular = 61561,
 };
 
 } // namespace morva::sid

@@ -2,6 +2,7 @@
 // it names is read only from inside the keyboard directory, only when it is
 // a regular file of a layout's size, and a save writes nothing outside.
 #include "document/morva_doc.h"
+#include "platform/ini_document.h"
 #include "platform/string_ids.h"
 #include "support/test_services.h"
 
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace morva;
@@ -35,6 +39,9 @@ private slots:
     void aLayoutNameFromTheDialogCannotLeadOutside();
     void morvaIniIsRewrittenOnlyWhenALabelChanged();
     void labelsOthersChangedInMorvaIniAreKept();
+    void sharedFilesAreWrittenOnlyInsideTheFolder_data();
+    void sharedFilesAreWrittenOnlyInsideTheFolder();
+    void editorsCreatingMorvaIniTogetherKeepEveryLabel();
 };
 
 void TestHostileFolder::layoutsOutsideOrOfTheWrongKindAreRefused_data()
@@ -165,6 +172,159 @@ void TestHostileFolder::labelsOthersChangedInMorvaIniAreKept()
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     QCOMPARE(t.read("morva.ini"), std::string("[US]\nEsc=Esc key\nF1=Help again\n"));
+}
+
+void TestHostileFolder::sharedFilesAreWrittenOnlyInsideTheFolder_data()
+{
+    QTest::addColumn<QString>("file");   // morva.ini: a label saved; macros.ini: old strings converted on opening
+    QTest::addColumn<QString>("stands"); // what stands at its name
+    QTest::addColumn<int>("refusal");    // the reason given, 0: written
+    const QStringList files{"morva.ini", "macros.ini"};
+    for (const QString &file : files) {
+        const QByteArray f = file.toUtf8();
+        QTest::newRow(f + ": a link to a file outside") << file << "link outside" << int(sid::SharedFileOutside);
+        QTest::newRow(f + ": a link to nothing outside") << file << "dangling link" << int(sid::SharedFileOutside);
+        QTest::newRow(f + ": a FIFO") << file << "fifo" << int(sid::SharedFileNotRegular);
+        QTest::newRow(f + ": a link to a FIFO inside") << file << "link to fifo" << int(sid::SharedFileNotRegular);
+        QTest::newRow(f + ": a link to a file inside") << file << "link inside" << 0;
+        QTest::newRow(f + ": a plain file") << file << "file" << 0;
+    }
+}
+
+void TestHostileFolder::sharedFilesAreWrittenOnlyInsideTheFolder()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, stands);
+    QFETCH(int, refusal);
+    test::TestApp t;
+    t.strings.set(sid::SharedFileOutside, "leads outside");
+    t.strings.set(sid::SharedFileNotRegular, "not a regular file");
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.txt");
+    const std::string victimBytes = "[US]\nEsc=Mine\n[Macros]\nmine=text\n";
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(victimBytes.data(), static_cast<qint64>(victimBytes.size()));
+    }
+    const std::string name = file.toStdString();
+    const QString at = QString::fromStdString(t.path(name));
+    QVERIFY(QDir(QString::fromStdString(t.dir())).mkdir("sub"));
+    t.write("sub/real.ini", "");
+    if (stands == "link outside")
+        QVERIFY(QFile::link(victim, at));
+    if (stands == "dangling link")
+        QVERIFY(QFile::link(outside.filePath("new.ini"), at));
+    if (stands == "fifo")
+        QCOMPARE(::mkfifo(t.path(name).c_str(), 0600), 0);
+    if (stands == "link to fifo") {
+        QCOMPARE(::mkfifo(t.path("sub/fifo").c_str(), 0600), 0);
+        QVERIFY(QFile::link(QString::fromStdString(t.path("sub/fifo")), at));
+    }
+    if (stands == "link inside")
+        QCOMPARE(::symlink("sub/real.ini", t.path(name).c_str()), 0);
+    if (stands == "file")
+        t.write(name, "");
+    struct stat before;
+    QCOMPARE(::lstat(t.path(name).c_str(), &before), 0);
+
+    t.write("small.kbt", test::smallLayout());
+    const std::string keyboard = test::smallKeyboard(name == "macros.ini" ? "[strings]\nS1E=Hello\n" : "");
+    t.write("small.kbf", keyboard);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(t.open("small.kbf"));
+    bool written = true;
+    if (name == "morva.ini") {
+        t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Apple";
+        t.doc().SetModifiedFlag();
+        written = t.doc().OnFileSave();
+    } else {
+        written = !t.doc().conversionFailed();
+    }
+    QVERIFY2(timer.elapsed() < 10000, "nothing may wait on a FIFO");
+
+    // Whatever stood there still stands there; nothing outside changed.
+    struct stat after;
+    QCOMPARE(::lstat(t.path(name).c_str(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().toStdString(), victimBytes);
+    QVERIFY(!QFile::exists(outside.filePath("new.ini")));
+    if (refusal) {
+        QVERIFY(!written);
+        QCOMPARE(t.read("small.kbf"), keyboard); // the save, or the conversion, wrote nothing
+        QCOMPARE(t.messages.ids(),
+                 std::vector<int>{name == "morva.ini" ? int(sid::FileNotWritten) : int(sid::OldStringsNotConverted)});
+        const std::vector<std::string> &args = t.messages.shown[0].args;
+        QCOMPARE(args.at(name == "morva.ini" ? 0 : 1), t.path(name)); // names the file
+        QCOMPARE(args.at(name == "morva.ini" ? 1 : 2), t.strings.text(refusal));
+        QVERIFY(t.doc().IsModified() == (name == "morva.ini"));
+    } else {
+        QVERIFY(written);
+        QCOMPARE(t.messages.ids().size(), name == "morva.ini" ? size_t(0) : size_t(1)); // the conversion's question
+        const std::string target = t.read(stands == "link inside" ? "sub/real.ini" : name);
+        QVERIFY(target.find(name == "morva.ini" ? "A=Apple" : "=Hello") != std::string::npos);
+    }
+}
+
+void TestHostileFolder::editorsCreatingMorvaIniTogetherKeepEveryLabel()
+{
+    // Three editors, each of its own keyboard of one folder, save a label
+    // at the same moment into a folder that has no morva.ini yet.
+    QTemporaryDir shared;
+    const std::string dir = shared.path().toStdString();
+    const std::vector<std::pair<int, std::string>> labels = {{0x1, "Escape!"}, {0x1E, "Apple"}, {0x11D, "Control"}};
+    std::vector<std::unique_ptr<test::TestApp>> editors;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        editors.push_back(std::make_unique<test::TestApp>());
+        editors.back()->app.m_keyboardDir = dir;
+    }
+    QVERIFY(writeFileAtomically(dir + "/small.kbt", test::smallLayout()));
+    for (int round = 0; round < 20; ++round) {
+        ::unlink((dir + "/morva.ini").c_str());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const std::string kbf = dir + "/k" + std::to_string(i) + ".kbf";
+            QVERIFY(writeFileAtomically(kbf, test::smallKeyboard()));
+            CMorvaDoc &doc = editors[i]->doc();
+            doc.m_keyboardPath = kbf;
+            QVERIFY(doc.OnOpenDocument(kbf));
+            doc.SetPathName(kbf);
+            doc.keyOfScanCode(labels[i].first)->m_keyLabel = labels[i].second + std::to_string(round);
+            doc.SetModifiedFlag();
+        }
+        int start[2];
+        QCOMPARE(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            pid_t pid = ::fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                char c;
+                (void)!::read(start[0], &c, 1); // returns when the parent lets all go at once
+                ::_exit(editors[i]->doc().OnFileSave() ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(pid, &status, 0), pid);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        std::string bytes;
+        QVERIFY(readWholeFile(dir + "/morva.ini", bytes));
+        const IniDocument ini = IniDocument::parse(bytes);
+        const char *names[] = {"Esc", "A", "Right Ctrl"};
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const std::optional<std::string> label = ini.value("US", names[i]);
+            QVERIFY2(label && *label == labels[i].second + std::to_string(round),
+                     qPrintable(QString("round %1 lost %2:\n%3").arg(round).arg(names[i]).arg(QString::fromStdString(bytes))));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostileFolder)
