@@ -6,9 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The end-to-end tests need a virtual X server, a D-Bus session with an
 # accessibility bus, Debian's Python with pyatspi, and xdotool for key events;
-# the X export tests xmodmap and xkbcomp.
+# the X export tests xmodmap and xkbcomp; the package test CPack's helpers
+# (dpkg-shlibdeps, file), lintian, appstreamcli and desktop-file-validate.
 bash tools/install-deps.sh clang libclang-rt-14-dev xvfb xdotool dbus at-spi2-core python3-pyatspi \
-  x11-xserver-utils x11-xkb-utils
+  x11-xserver-utils x11-xkb-utils dpkg-dev file lintian appstream desktop-file-utils
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -35,16 +35,21 @@ using namespace morva;
 
 namespace {
 
+const char usageText[] =
+    "usage: morva-kbf [--keyboard-dir DIR] dump FILE.kbf\n"
+    "       morva-kbf [--keyboard-dir DIR] resave FILE.kbf [NEW.kbf]\n"
+    "       morva-kbf [--keyboard-dir DIR] export-xmodmap FILE.kbf\n"
+    "       morva-kbf [--keyboard-dir DIR] export-xkb FILE.kbf\n"
+    "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf\n"
+    "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt [--name NAME]\n"
+    "                 [--description TEXT]\n"
+    "       morva-kbf layout FILE.kbt\n"
+    "       morva-kbf --help | --version\n";
+
+// A command line the tool does not take: the usage on stderr, exit 2.
 int usage()
 {
-    std::cerr << "usage: morva-kbf [--keyboard-dir DIR] dump FILE.kbf\n"
-                 "       morva-kbf [--keyboard-dir DIR] resave FILE.kbf [NEW.kbf]\n"
-                 "       morva-kbf [--keyboard-dir DIR] export-xmodmap FILE.kbf\n"
-                 "       morva-kbf [--keyboard-dir DIR] export-xkb FILE.kbf\n"
-                 "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf\n"
-                 "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt [--name NAME]\n"
-                 "                 [--description TEXT]\n"
-                 "       morva-kbf layout FILE.kbt\n";
+    std::cerr << usageText;
     return 2;
 }
 
@@ -111,6 +116,14 @@ int main(int argc, char **argv)
     if (args.size() >= 2 && args[0] == "--keyboard-dir") {
         keyboardDir = QDir(QString::fromLocal8Bit(args[1])).absolutePath().toLocal8Bit().toStdString();
         args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << usageText;
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "morva-kbf " MORVA_VERSION "\n";
+        return 0;
     }
     if (args.size() < 2)
         return usage();

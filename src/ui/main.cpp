@@ -25,12 +25,19 @@
 #include <QIcon>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 using namespace morva;
 
 int main(int argc, char **argv)
 {
     std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a save fail, not the program
+    // Answered before Qt starts: it needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("morva " MORVA_VERSION);
+        return 0;
+    }
     FontConfigWarmup fontConfig;
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Morva");

@@ -17,6 +17,7 @@ private slots:
     void startUpLoadsTheKeysymTableAndHelpPath();
     void realBinaryEndsWithoutAWindow_data();
     void realBinaryEndsWithoutAWindow();
+    void versionNeedsNoDisplay();
 };
 
 void TestStartup::refusedAndAcceptedStarts_data()
@@ -152,6 +153,25 @@ void TestStartup::realBinaryEndsWithoutAWindow()
     QVERIFY(morva.waitForFinished(20000));
     QCOMPARE(morva.exitStatus(), QProcess::NormalExit);
     QCOMPARE(morva.exitCode(), exitCode);
+}
+
+// --version answers before Qt looks for a display; anything else is the
+// launcher's command line as before.
+void TestStartup::versionNeedsNoDisplay()
+{
+    if (!QFile::exists(MORVA_RUNTIME_DIR "/morva"))
+        QSKIP("the editor is not built here (core-only build)");
+    QProcess morva;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    morva.setProcessEnvironment(env);
+    morva.start(MORVA_RUNTIME_DIR "/morva", {"--version"});
+    QVERIFY(morva.waitForFinished(20000));
+    QCOMPARE(morva.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(morva.exitCode(), 0);
+    QCOMPARE(morva.readAllStandardOutput(), QByteArray("morva " MORVA_VERSION "\n"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -2,6 +2,8 @@
 #include "document/layout_file.h"
 #include "support/test_services.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace morva;
@@ -21,6 +23,7 @@ private slots:
     void screenWidthReplacesTheGridStep();
     void writingStoresTruncatedGridUnits();
     void keysAndOutlinesMatchByKeyIndex();
+    void bundledLayoutsHaveNoOverlappingOutlines();
 };
 
 static const QByteArray kExample = QByteArray::fromHex(
@@ -178,6 +181,32 @@ void TestLayoutFile::keysAndOutlinesMatchByKeyIndex()
     QCOMPARE(layout.keys[0]->m_scanCode, 0x30);
     QCOMPARE(layout.outlines[1]->m_keyIndex, 2);
     QCOMPARE(layout.outlines[1]->m_caption, std::string("B"));
+}
+
+// Outlines that overlap hide part of a cap and its legend; touching edges
+// are fine.
+void TestLayoutFile::bundledLayoutsHaveNoOverlappingOutlines()
+{
+    const QStringList names = QDir(MORVA_DATA_DIR).entryList({"*.kbt"}, QDir::Files);
+    QVERIFY(names.contains("pc105.kbt"));
+    for (const QString &name : names) {
+        QFile file(QString(MORVA_DATA_DIR "/") + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        LayoutContents layout;
+        readLayout(bytes.toStdString(), layout, 0);
+        QVERIFY(!layout.outlines.empty());
+        for (size_t i = 0; i < layout.outlines.size(); ++i) {
+            const Rect a = layout.outlines[i]->m_grid.normalized();
+            QVERIFY2(!a.isEmpty(), qPrintable(name + ": " + QString::fromStdString(layout.outlines[i]->m_caption)));
+            for (size_t j = i + 1; j < layout.outlines.size(); ++j) {
+                const Rect b = layout.outlines[j]->m_grid.normalized();
+                const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                QVERIFY2(!overlap, qPrintable(QString("%1: %2 overlaps %3").arg(name,
+                    QString::fromStdString(layout.outlines[i]->m_caption), QString::fromStdString(layout.outlines[j]->m_caption))));
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLayoutFile)

@@ -22,6 +22,8 @@ private slots:
     void aDumpWritesNothing();
     void resavingAReadOnlyFileSaysWhy();
     void usage();
+    void helpVersionAndUsageErrors_data();
+    void helpVersionAndUsageErrors();
 
 private:
     struct Run {
@@ -216,6 +218,46 @@ void TestMorvaKbf::usage()
         QVERIFY2(noX.err.contains("there is no X display"), noX.err.constData());
     }
     QVERIFY(!QFile::exists(file("new.kbf")));
+}
+
+void TestMorvaKbf::helpVersionAndUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray usage = "usage: morva-kbf [--keyboard-dir DIR] dump FILE.kbf\n";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("morva-kbf " MORVA_VERSION "\n") << QByteArray();
+    QTest::newRow("nothing") << QStringList{} << 2 << QByteArray() << usage;
+    QTest::newRow("--version with more") << QStringList{"--version", "x"} << 2 << QByteArray() << usage;
+    QTest::newRow("unknown command") << QStringList{"frobnicate", "x"} << 2 << QByteArray() << usage;
+    QTest::newRow("dump without file") << QStringList{"dump"} << 2 << QByteArray() << usage;
+    QTest::newRow("dump of two files") << QStringList{"dump", "us.kbf", "de.kbf"} << 2 << QByteArray() << usage;
+    QTest::newRow("layout of two files") << QStringList{"layout", "pc105.kbt", "x"} << 2 << QByteArray() << usage;
+    QTest::newRow("resave to two files") << QStringList{"resave", "us.kbf", "a.kbf", "b.kbf"} << 2 << QByteArray() << usage;
+}
+
+// Help and version go to stdout and succeed; a command line the tool does
+// not take prints the usage on stderr and exits 2, touching nothing.
+void TestMorvaKbf::helpVersionAndUsageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    Run r = run(arguments);
+    QCOMPARE(r.code, exitCode);
+    if (out.isEmpty())
+        QCOMPARE(r.out, QByteArray());
+    else
+        QVERIFY2(r.out.startsWith(out), r.out.constData());
+    if (err.isEmpty())
+        QCOMPARE(r.err, QByteArray());
+    else
+        QVERIFY2(r.err.startsWith(err), r.err.constData());
+    QVERIFY(!QFile::exists(file("a.kbf")));
 }
 
 QTEST_GUILESS_MAIN(TestMorvaKbf)

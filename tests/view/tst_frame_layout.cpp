@@ -1,4 +1,5 @@
 #include "view/frame/frame_layout.h"
+#include "view/frame/dialog_placement.h"
 #include "view/keyboard/key_message.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,10 @@ private slots:
     void fittingGrowsByTheSmallerMargin();
     void keyEventsBecomeScanCodes_data();
     void keyEventsBecomeScanCodes();
+    void theKeysymDialogOpensOffTheKeyCaps_data();
+    void theKeysymDialogOpensOffTheKeyCaps();
+    void aRememberedPlaceReadsBack_data();
+    void aRememberedPlaceReadsBack();
 };
 
 void TestFrameLayout::paneHeightsForADialogBaseUnit_data()
@@ -104,6 +109,64 @@ void TestFrameLayout::keyEventsBecomeScanCodes()
     QCOMPARE(m.scanCode, scanCode);
     QCOMPARE(m.system, system);
     QCOMPARE(m.virtualKey, virtualKey);
+}
+
+void TestFrameLayout::theKeysymDialogOpensOffTheKeyCaps_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("keyboard");
+    QTest::addColumn<QSize>("dialog");
+    QTest::addColumn<QPoint>("expected");
+    // On a 1920x1080 screen. The keyboard fills the window but for its menus and its lower pane.
+    QTest::newRow("room on the right") << QRect(100, 100, 900, 430) << QRect(105, 160, 890, 260) << QSize(600, 500)
+                                       << QPoint(1004, 100);
+    QTest::newRow("window on the right: on its left") << QRect(1000, 100, 900, 430) << QRect(1005, 160, 890, 260)
+                                                       << QSize(600, 500) << QPoint(396, 100);
+    QTest::newRow("wide window: below the keyboard") << QRect(0, 0, 1900, 430) << QRect(5, 60, 1890, 260)
+                                                     << QSize(600, 500) << QPoint(0, 324);
+    QTest::newRow("window at the bottom: above it") << QRect(0, 600, 1900, 430) << QRect(5, 660, 1890, 260)
+                                                    << QSize(600, 500) << QPoint(0, 96);
+    // No place is free of the keyboard: the one on the screen that covers least of it.
+    QTest::newRow("full-screen window: least covered") << QRect(0, 0, 1920, 1080) << QRect(0, 60, 1920, 700)
+                                                       << QSize(600, 500) << QPoint(0, 580);
+}
+
+void TestFrameLayout::theKeysymDialogOpensOffTheKeyCaps()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, keyboard);
+    QFETCH(QSize, dialog);
+    QFETCH(QPoint, expected);
+    const QRect screen(0, 0, 1920, 1080);
+    const QPoint placed = placeBesideKeyboard(window, keyboard, dialog, screen);
+    QCOMPARE(placed, expected);
+    QVERIFY(screen.contains(QRect(placed, dialog)));
+}
+
+void TestFrameLayout::aRememberedPlaceReadsBack_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("corner") << "123 45" << true << QPoint(123, 45);
+    QTest::newRow("left of a second screen") << "-1280 0" << true << QPoint(-1280, 0);
+    QTest::newRow("one number") << "123" << false << QPoint();
+    QTest::newRow("words") << "left top" << false << QPoint();
+    QTest::newRow("trailing text") << "1 2 3" << false << QPoint();
+    QTest::newRow("empty") << "" << false << QPoint();
+}
+
+void TestFrameLayout::aRememberedPlaceReadsBack()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, valid);
+    QFETCH(QPoint, position);
+    const auto read = positionFromSetting(value.toStdString());
+    QCOMPARE(read.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*read, position);
+        QCOMPARE(positionFromSetting(positionSetting(*read)), read);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFrameLayout)

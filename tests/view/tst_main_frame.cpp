@@ -4,6 +4,7 @@
 #include "view/frame/command_ids.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/frame/frame_layout.h"
+#include "view/editors/keysym_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -16,6 +17,10 @@
 #include <QStatusBar>
 
 using namespace morva;
+
+namespace {
+std::string positionText(const QPoint &p) { return std::to_string(p.x()) + ' ' + std::to_string(p.y()); }
+} // namespace
 
 class TestMainFrame : public QObject {
     Q_OBJECT
@@ -38,6 +43,8 @@ private slots:
     void sessionCommandsSayWhyTheyAreOff();
     void applyRestoreAndExitThroughTheCommands();
     void newFromTheSessionKeymap();
+    void toolbarIconsAreDrawnAtTwiceTheSize();
+    void theKeysymDialogOpensOffTheKeysAndWhereTheUserLeftIt();
 };
 
 // The layout templates dialog answered with its first template, "small".
@@ -181,6 +188,57 @@ void TestMainFrame::toolbarSeparatorsStandOnlyBetweenButtons()
         QVERIFY(!actions.last()->isSeparator());
         for (qsizetype i = 1; i < actions.size(); ++i)
             QVERIFY2(!(actions[i]->isSeparator() && actions[i - 1]->isSeparator()), qPrintable(QString::number(i)));
+    }
+}
+
+// At a scale factor of 1.5 or 2 the icons take the image drawn at twice the
+// size, not the small one blown up.
+void TestMainFrame::toolbarIconsAreDrawnAtTwiceTheSize()
+{
+    test::FrameFixture f;
+    for (bool design : {false, true}) {
+        f.frame->switchMode(design);
+        for (QAction *a : f.frame->findChild<QToolBar *>("toolbar")->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QList<QSize> sizes = a->icon().availableSizes();
+            QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)), qPrintable(a->text()));
+            const QImage big = a->icon().pixmap(QSize(16, 16), 2.0).toImage();
+            QCOMPARE(big.size(), QSize(32, 32));
+        }
+    }
+}
+
+void TestMainFrame::theKeysymDialogOpensOffTheKeysAndWhereTheUserLeftIt()
+{
+    const char *setting = CMainFrame::kKeysymDialogPositionSetting;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        test::FrameFixture f;
+        f.frame->setGeometry(QRect(screen.topLeft() + QPoint(10, 40), QSize(240, 200)));
+        f.frame->openKeysymDialog();
+        QWidget *dialog = f.frame->keysymDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QScrollArea *area = f.frame->findChild<QScrollArea *>("keyboardArea");
+        const QRect keys(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+        QVERIFY(!dialog->frameGeometry().intersects(keys));
+        QVERIFY(screen.contains(dialog->frameGeometry().topLeft()));
+        QVERIFY(!f.app.settings.own.count(setting)); // placed, not moved: nothing to remember
+        dialog->move(screen.topLeft() + QPoint(123, 45));
+        QCOMPARE(f.app.settings.own[setting], positionText(screen.topLeft() + QPoint(123, 45)));
+    }
+    {
+        test::FrameFixture f;
+        f.app.settings.own[setting] = positionText(screen.topLeft() + QPoint(123, 45));
+        f.frame->openKeysymDialog();
+        QCOMPARE(f.frame->keysymDialog()->pos(), screen.topLeft() + QPoint(123, 45));
+    }
+    {
+        // A place on no screen (a screen since unplugged) is forgotten.
+        test::FrameFixture f;
+        f.app.settings.own[setting] = "40000 40000";
+        f.frame->openKeysymDialog();
+        QVERIFY(screen.contains(f.frame->keysymDialog()->pos()));
     }
 }
 

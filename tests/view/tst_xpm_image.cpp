@@ -44,6 +44,7 @@ void TestXpmImage::readsTheBundleImages_data()
     QTest::addColumn<QSize>("size");
     QTest::newRow("icon") << "icon128.xpm" << QSize(32, 32);
     QTest::newRow("toolbar: thirteen 16-pixel buttons") << "toolbar128.xpm" << QSize(208, 16);
+    QTest::newRow("toolbar at twice the size") << "toolbar128x2.xpm" << QSize(416, 32);
     QTest::newRow("move cursor") << "cursor149.xpm" << QSize(32, 32);
     QTest::newRow("second cursor") << "cursor150.xpm" << QSize(32, 32);
 }

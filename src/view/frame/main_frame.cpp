@@ -6,6 +6,7 @@
 #include "view/keyboard/view_state.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_layout.h"
+#include "view/frame/dialog_placement.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/compose/compose_dialog.h"
 #include "view/macros/macro_binding_dialog.h"
@@ -94,6 +95,9 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setMovable(false);
     m_toolImages = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128.xpm")));
+    // Drawn at twice the size for scaled screens; the icon picks the image
+    // nearest the pixels it needs.
+    m_toolImages2x = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128x2.xpm")));
     statusBar();
     nameFrameParts();
 
@@ -289,8 +293,12 @@ void CMainFrame::setupToolBar(bool design)
         if (separatorWanted)
             m_toolBar->addSeparator();
         separatorWanted = false;
-        if (!m_toolImages.isNull())
-            a->setIcon(QIcon(m_toolImages.copy(b.image * 16, 0, 16, 16)));
+        if (!m_toolImages.isNull()) {
+            QIcon icon(m_toolImages.copy(b.image * 16, 0, 16, 16));
+            if (!m_toolImages2x.isNull())
+                icon.addPixmap(m_toolImages2x.copy(b.image * 32, 0, 32, 32));
+            a->setIcon(icon);
+        }
         m_toolBar->addAction(a);
     };
     if (design) {
@@ -362,12 +370,43 @@ void CMainFrame::openKeysymDialog()
         // OK: the binding, stored when it changed, has marked the document.
         host.markModified = [this] { updateTitle(); };
         m_keysymDialog = new CKeysymDlg(m_app, std::move(host), this);
+        placeKeysymDialog();
         m_keysymDialog->show();
     }
     m_keysymDialog->LoadKey(key);
     m_keysymDialog->raise();
     m_keysymDialog->activateWindow();
     m_commands.update();
+}
+
+// Where the user last moved the dialog, while that is on a screen; else
+// beside the window or below the keyboard, off the key caps.
+void CMainFrame::placeKeysymDialog()
+{
+    CKeysymDlg *dialog = m_keysymDialog.data();
+    SettingsStore *settings = m_app.services().settings;
+    dialog->adjustSize();
+    const QSize size = dialog->frameGeometry().size().expandedTo(dialog->size());
+    std::optional<QPoint> position;
+    if (settings) {
+        if (auto saved = settings->value(kKeysymDialogPositionSetting))
+            position = positionFromSetting(*saved);
+    }
+    if (position && !QGuiApplication::screenAt(*position + QPoint(size.width() / 2, 0)))
+        position.reset();
+    if (!position) {
+        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect viewport(m_viewArea->viewport()->mapToGlobal(QPoint()), m_viewArea->viewport()->size());
+        const QRect keyboard = QRect(m_view->mapToGlobal(QPoint()), m_view->size()).intersected(viewport);
+        position = placeBesideKeyboard(frameGeometry(), keyboard, size,
+                                       screen ? screen->availableGeometry() : QRect(QPoint(), size));
+    }
+    dialog->move(*position);
+    auto *recorder = new MoveRecorder(dialog, [settings](const QPoint &moved) {
+        if (settings)
+            settings->setValue(kKeysymDialogPositionSetting, positionSetting(moved));
+    });
+    recorder->placedAt(dialog->pos());
 }
 
 CKeysymDlg *CMainFrame::keysymDialog() const { return m_keysymDialog.data(); }

@@ -63,6 +63,8 @@ public:
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
     static constexpr const char *kLegendsSetting = "View/KeysymLegends";
+    // Where the user last moved the keysym dialog: "x y" on the screen.
+    static constexpr const char *kKeysymDialogPositionSetting = "KeysymDialog/Position";
     void runKeysymEditor();
     void keyboardSettings();
     void gridStep();
@@ -103,6 +105,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void placeKeysymDialog();
     void createCommands();
     void buildMenus();
     void nameFrameParts();
@@ -135,6 +138,7 @@ private:
     QScrollArea *m_viewArea = nullptr;
     static constexpr int kKeysymReloadDelayMs = 200;
     QPixmap m_toolImages;
+    QPixmap m_toolImages2x;
     QPointer<CKeysymDlg> m_keysymDialog;
 };
 
