@@ -7,27 +7,7 @@
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
-#include <QChar>
-
 namespace morva {
-
-namespace {
-constexpr uint32_t kReturn = 0xff0d;
-constexpr uint32_t kKeypadEnter = 0xff8d;
-} // namespace
-
-TypingKeys typingKeysOf(const XKeyboardState &state)
-{
-    TypingKeys keys;
-    for (uint32_t keycode = state.minKeycode; keycode <= state.maxKeycode; ++keycode) {
-        for (int column = 0; column < state.keysymsPerKeycode; ++column) {
-            const uint32_t keysym = state.keysym(keycode, column);
-            keys.enter = keys.enter || keysym == kReturn || keysym == kKeypadEnter;
-            keys.letter = keys.letter || QChar::isLetter(keysymCharacter(keysym));
-        }
-    }
-    return keys;
-}
 
 int SessionKeymap::unavailableId() const
 {

@@ -27,12 +27,21 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
         if (key.keycode < current.minKeycode || key.keycode > current.maxKeycode)
             continue;
         ours[key.keycode] = true;
+        next.autoRepeat[key.keycode] = key.repeat;
+        // A key whose four columns are what the server has keeps all it has:
+        // its columns past the fourth with the key type and actions that
+        // reach them (Ctrl+Alt+F1 to a text console, the keypad's
+        // XF86Ungrab). The server can make them anew from no core row.
+        bool same = true;
+        for (int c = 0; c < 4; ++c)
+            same = same && current.keysym(key.keycode, c) == key.columns[static_cast<size_t>(c)].value;
+        if (same)
+            continue;
         next.freshKeys[key.keycode] = true;
         const size_t row = key.keycode - current.minKeycode;
         for (int c = 0; c < next.keysymsPerKeycode; ++c)
             next.keysyms[row * next.keysymsPerKeycode + static_cast<size_t>(c)] =
                 c < 4 ? key.columns[static_cast<size_t>(c)].value : 0;
-        next.autoRepeat[key.keycode] = key.repeat;
     }
     for (size_t m = 0; m < next.modifiers.size(); ++m) {
         std::vector<uint8_t> codes;

@@ -14,7 +14,9 @@ class CMorvaDoc;
 
 // The state with the keyboard in it: each of its keys gets its four
 // columns, its modifiers and its repeat; keycodes the keyboard does not
-// have keep what they had.
+// have keep what they had. A key whose four columns the server has already
+// keeps everything it has (its columns past the fourth, such as
+// XF86Switch_VT_1 on F1); any other is made anew from its four columns.
 XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map);
 
 // Sets the binding of every key of the document that has an X keycode from

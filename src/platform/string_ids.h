@@ -161,6 +161,10 @@ enum : int {
     XSessionNoReturn = 61415,
     XSessionRestoreAtExit = 61416,
     XSessionKeysLeftOut = 61417, // %1 the keys
+    XApplyRefusedNoLetter = 61530, // %1 the keyboard file; morva-kbf apply-x without --force
+    XApplyRefusedNoReturn = 61531, // %1 the keyboard file; morva-kbf apply-x without --force
+    XSessionLevelsNotCarried = 61532, // %1 the keys and what of them is lost
+    DesignKeyWithoutScanCode = 61533, // %1 the key's name
 };
 
 } // namespace morva::sid
