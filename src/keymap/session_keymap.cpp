@@ -47,6 +47,13 @@ void SessionKeymap::reportLeftOut(const std::vector<std::string> &keys)
     m_services.messages->show(messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {list}));
 }
 
+void SessionKeymap::reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state)
+{
+    const std::string list = keysNotCarriedText(keysNotCarried(doc, state), xkbKeysymName);
+    if (!list.empty())
+        m_services.messages->show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {list}));
+}
+
 bool SessionKeymap::apply(const CMorvaDoc &doc)
 {
     XKeyboardState current;
@@ -110,8 +117,10 @@ bool SessionKeymap::newFromSession(CMorvaDoc &doc, const std::string &layoutName
     XKeyboardState state;
     if (!read(state, sid::XSessionReadFailed))
         return false;
-    if (doc.newFromLayoutTemplate(layoutName))
+    if (doc.newFromLayoutTemplate(layoutName)) {
         reportLeftOut(bindKeysFromState(doc, state, xkbKeysymName));
+        reportNotCarried(doc, state);
+    }
     return true;
 }
 

@@ -43,6 +43,7 @@ private:
     std::string unavailableText() const;
     bool read(XKeyboardState &state, int failureId);
     void reportLeftOut(const std::vector<std::string> &keys);
+    void reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state);
 
     const Services &m_services;
     std::optional<XKeyboardState> m_saved;

@@ -119,6 +119,60 @@ int modeSwitchModifier(const XKeyboardState &state)
 }
 } // namespace
 
+namespace {
+// XF86Switch_VT_1 to _12, XF86Ungrab, XF86ClearGrab, XF86Next_VMode and
+// XF86Prev_VMode: what a layout gives Ctrl+Alt levels for.
+bool sessionControl(uint32_t keysym)
+{
+    return (keysym >= 0x1008fe01 && keysym <= 0x1008fe0c) || (keysym >= 0x1008fe20 && keysym <= 0x1008fe23);
+}
+} // namespace
+
+std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardState &state)
+{
+    const bool foldLevels = hasLevelsToFold(state);
+    std::vector<KeyNotCarried> keys;
+    for (const auto &key : doc.m_keys) {
+        const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
+        if (keycode == 0 || keycode < state.minKeycode || keycode > state.maxKeycode)
+            continue;
+        const std::array<uint32_t, 4> carried = columnsOf(state, keycode, foldLevels);
+        KeyNotCarried lost{key->m_keyName.empty() ? scanCodeText(key->m_scanCode) : key->m_keyName, {}};
+        for (int c = 4; c < state.keysymsPerKeycode; ++c) {
+            uint32_t keysym = state.keysym(keycode, c);
+            if (foldLevels && keysym == kLevel3Shift)
+                keysym = kModeSwitch;
+            if (keysym == 0 || sessionControl(keysym)
+                || std::find(carried.begin(), carried.end(), keysym) != carried.end()
+                || std::find(lost.keysyms.begin(), lost.keysyms.end(), keysym) != lost.keysyms.end())
+                continue;
+            lost.keysyms.push_back(keysym);
+        }
+        if (!lost.keysyms.empty())
+            keys.push_back(std::move(lost));
+    }
+    return keys;
+}
+
+std::string keysNotCarriedText(const std::vector<KeyNotCarried> &keys,
+                               const std::function<std::string(uint32_t)> &keysymName)
+{
+    std::string text;
+    for (const KeyNotCarried &key : keys) {
+        text += (text.empty() ? "" : "; ") + key.keyName + ":";
+        for (size_t i = 0; i < key.keysyms.size(); ++i) {
+            std::string name = keysymName(key.keysyms[i]);
+            if (name.empty()) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "0x%x", key.keysyms[i]);
+                name = hex;
+            }
+            text += (i ? ", " : " ") + name;
+        }
+    }
+    return text;
+}
+
 std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
                                            const std::function<std::string(uint32_t)> &keysymName)
 {

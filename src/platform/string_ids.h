@@ -164,7 +164,7 @@ enum : int {
     XApplyRefusedNoLetter = 61530, // %1 the keyboard file; morva-kbf apply-x without --force
     XApplyRefusedNoReturn = 61531, // %1 the keyboard file; morva-kbf apply-x without --force
     XSessionLevelsNotCarried = 61532, // %1 the keys and what of them is lost
-    DesignKeyWithoutScanCode = 61533, // %1 the key's name
+    DesignKeyWithoutScanCode = 61533, // %1 the key's X keycode
 };
 
 } // namespace morva::sid

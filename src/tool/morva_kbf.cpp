@@ -223,6 +223,10 @@ int main(int argc, char **argv)
         }
         doc.SetPathName(path);
         reportUnmapped(bindKeysFromState(doc, sessionState, xkbKeysymName));
+        // A warning: the keyboard is made all the same.
+        const std::string notCarried = keysNotCarriedText(keysNotCarried(doc, sessionState), xkbKeysymName);
+        if (!notCarried.empty())
+            messages.show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {notCarried}));
         if (!doc.OnFileSave()) {
             QFile::remove(QString::fromLocal8Bit(path));
             return 1;

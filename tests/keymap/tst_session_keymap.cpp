@@ -64,6 +64,8 @@ private slots:
     void exitOffersToRestore();
     void newKeyboardFromTheSession();
     void newKeyboardWhenTheSessionCannotBeRead();
+    void levelsTheColumnsCannotCarryAreListed_data();
+    void levelsTheColumnsCannotCarryAreListed();
 };
 
 void TestSessionKeymap::typingKeys_data()
@@ -354,6 +356,47 @@ void TestSessionKeymap::newKeyboardWhenTheSessionCannotBeRead()
     QCOMPARE(s.app.doc().GetPathName(), path);
     QCOMPARE(s.app.doc().m_keys.size(), size_t(105));
     QVERIFY(!s.app.doc().IsModified());
+}
+
+using Row = QList<uint32_t>;
+
+void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed_data()
+{
+    // The rows of Q (keycode 24) and F1 (keycode 67), eight columns each:
+    // group 1 levels 1 and 2, group 2 levels 1 and 2, group 1 levels 3 to 6.
+    QTest::addColumn<Row>("q");
+    QTest::addColumn<Row>("f1");
+    QTest::addColumn<QString>("listed");
+    const Row f1 = {0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0x1008fe01, 0};
+    QTest::newRow("AltGr levels of one group: carried") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9} << f1 << "";
+    QTest::newRow("levels 5 and 6") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9, 0x20ac, 0xa2} << f1
+                                    << "Q: EuroSign, cent";
+    QTest::newRow("AltGr levels beside a second group")
+        << Row{0x71, 0x51, 0x6ca, 0x6ea, 0x40, 0x7d9} << f1 << "Q: at, Greek_OMEGA";
+    QTest::newRow("a level repeating a column: nothing lost") << Row{0x71, 0x51, 0x71, 0x51, 0x71, 0x51} << Row{}
+                                                              << "";
+}
+
+void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed()
+{
+    QFETCH(Row, q);
+    QFETCH(Row, f1);
+    QFETCH(QString, listed);
+    Session s;
+    XKeyboardState &state = s.app.xServer.state;
+    state.keysymsPerKeycode = 8;
+    state.keysyms.assign(248 * 8, 0);
+    for (const auto &[keycode, row] : {std::pair{24, q}, std::pair{67, f1}})
+        for (int c = 0; c < row.size(); ++c)
+            state.keysyms[size_t(keycode - 8) * 8 + size_t(c)] = row[c];
+    QVERIFY(s.session.newFromSession(s.app.doc(), "pc105"));
+    std::vector<std::string> args;
+    for (const auto &shown : s.app.messages.shown)
+        if (shown.stringId == sid::XSessionLevelsNotCarried)
+            args = shown.args;
+    // Listed as a warning, and the keyboard is made all the same.
+    QCOMPARE(args, listed.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{listed.toStdString()});
+    QCOMPARE(s.app.doc().keyOfScanCode(0x10)->m_binding.m_keysymName[0], std::string("q"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionKeymap)
