@@ -7,27 +7,7 @@
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
-#include <QChar>
-
 namespace morva {
-
-namespace {
-constexpr uint32_t kReturn = 0xff0d;
-constexpr uint32_t kKeypadEnter = 0xff8d;
-} // namespace
-
-TypingKeys typingKeysOf(const XKeyboardState &state)
-{
-    TypingKeys keys;
-    for (uint32_t keycode = state.minKeycode; keycode <= state.maxKeycode; ++keycode) {
-        for (int column = 0; column < state.keysymsPerKeycode; ++column) {
-            const uint32_t keysym = state.keysym(keycode, column);
-            keys.enter = keys.enter || keysym == kReturn || keysym == kKeypadEnter;
-            keys.letter = keys.letter || QChar::isLetter(keysymCharacter(keysym));
-        }
-    }
-    return keys;
-}
 
 int SessionKeymap::unavailableId() const
 {
@@ -65,6 +45,13 @@ void SessionKeymap::reportLeftOut(const std::vector<std::string> &keys)
     for (const std::string &key : keys)
         list += (list.empty() ? "" : ", ") + key;
     m_services.messages->show(messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {list}));
+}
+
+void SessionKeymap::reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state)
+{
+    const std::string list = keysNotCarriedText(keysNotCarried(doc, state), xkbKeysymName);
+    if (!list.empty())
+        m_services.messages->show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {list}));
 }
 
 bool SessionKeymap::apply(const CMorvaDoc &doc)
@@ -130,8 +117,10 @@ bool SessionKeymap::newFromSession(CMorvaDoc &doc, const std::string &layoutName
     XKeyboardState state;
     if (!read(state, sid::XSessionReadFailed))
         return false;
-    if (doc.newFromLayoutTemplate(layoutName))
+    if (doc.newFromLayoutTemplate(layoutName)) {
         reportLeftOut(bindKeysFromState(doc, state, xkbKeysymName));
+        reportNotCarried(doc, state);
+    }
     return true;
 }
 

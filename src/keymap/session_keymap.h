@@ -3,6 +3,7 @@
 // edited (the keymap it replaces is saved first, once), putting that keymap
 // back, and starting a new keyboard from the keymap in use. Questions and
 // failures go to the message service; the server is the one of Services.
+#include "keymap/typing_check.h"
 #include "platform/x_keyboard.h"
 
 #include <optional>
@@ -12,13 +13,6 @@ namespace morva {
 
 class CMorvaDoc;
 struct Services;
-
-// Whether any key of the state types a letter, and any gives Return.
-struct TypingKeys {
-    bool letter = false;
-    bool enter = false;
-};
-TypingKeys typingKeysOf(const XKeyboardState &state);
 
 class SessionKeymap {
 public:
@@ -49,6 +43,7 @@ private:
     std::string unavailableText() const;
     bool read(XKeyboardState &state, int failureId);
     void reportLeftOut(const std::vector<std::string> &keys);
+    void reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state);
 
     const Services &m_services;
     std::optional<XKeyboardState> m_saved;

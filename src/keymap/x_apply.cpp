@@ -27,12 +27,21 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
         if (key.keycode < current.minKeycode || key.keycode > current.maxKeycode)
             continue;
         ours[key.keycode] = true;
+        next.autoRepeat[key.keycode] = key.repeat;
+        // A key whose four columns are what the server has keeps all it has:
+        // its columns past the fourth with the key type and actions that
+        // reach them (Ctrl+Alt+F1 to a text console, the keypad's
+        // XF86Ungrab). The server can make them anew from no core row.
+        bool same = true;
+        for (int c = 0; c < 4; ++c)
+            same = same && current.keysym(key.keycode, c) == key.columns[static_cast<size_t>(c)].value;
+        if (same)
+            continue;
         next.freshKeys[key.keycode] = true;
         const size_t row = key.keycode - current.minKeycode;
         for (int c = 0; c < next.keysymsPerKeycode; ++c)
             next.keysyms[row * next.keysymsPerKeycode + static_cast<size_t>(c)] =
                 c < 4 ? key.columns[static_cast<size_t>(c)].value : 0;
-        next.autoRepeat[key.keycode] = key.repeat;
     }
     for (size_t m = 0; m < next.modifiers.size(); ++m) {
         std::vector<uint8_t> codes;
@@ -109,6 +118,60 @@ int modeSwitchModifier(const XKeyboardState &state)
     return -1;
 }
 } // namespace
+
+namespace {
+// XF86Switch_VT_1 to _12, XF86Ungrab, XF86ClearGrab, XF86Next_VMode and
+// XF86Prev_VMode: what a layout gives Ctrl+Alt levels for.
+bool sessionControl(uint32_t keysym)
+{
+    return (keysym >= 0x1008fe01 && keysym <= 0x1008fe0c) || (keysym >= 0x1008fe20 && keysym <= 0x1008fe23);
+}
+} // namespace
+
+std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardState &state)
+{
+    const bool foldLevels = hasLevelsToFold(state);
+    std::vector<KeyNotCarried> keys;
+    for (const auto &key : doc.m_keys) {
+        const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
+        if (keycode == 0 || keycode < state.minKeycode || keycode > state.maxKeycode)
+            continue;
+        const std::array<uint32_t, 4> carried = columnsOf(state, keycode, foldLevels);
+        KeyNotCarried lost{key->m_keyName.empty() ? scanCodeText(key->m_scanCode) : key->m_keyName, {}};
+        for (int c = 4; c < state.keysymsPerKeycode; ++c) {
+            uint32_t keysym = state.keysym(keycode, c);
+            if (foldLevels && keysym == kLevel3Shift)
+                keysym = kModeSwitch;
+            if (keysym == 0 || sessionControl(keysym)
+                || std::find(carried.begin(), carried.end(), keysym) != carried.end()
+                || std::find(lost.keysyms.begin(), lost.keysyms.end(), keysym) != lost.keysyms.end())
+                continue;
+            lost.keysyms.push_back(keysym);
+        }
+        if (!lost.keysyms.empty())
+            keys.push_back(std::move(lost));
+    }
+    return keys;
+}
+
+std::string keysNotCarriedText(const std::vector<KeyNotCarried> &keys,
+                               const std::function<std::string(uint32_t)> &keysymName)
+{
+    std::string text;
+    for (const KeyNotCarried &key : keys) {
+        text += (text.empty() ? "" : "; ") + key.keyName + ":";
+        for (size_t i = 0; i < key.keysyms.size(); ++i) {
+            std::string name = keysymName(key.keysyms[i]);
+            if (name.empty()) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "0x%x", key.keysyms[i]);
+                name = hex;
+            }
+            text += (i ? ", " : " ") + name;
+        }
+    }
+    return text;
+}
 
 std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
                                            const std::function<std::string(uint32_t)> &keysymName)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace morva {
 
@@ -14,7 +15,9 @@ class CMorvaDoc;
 
 // The state with the keyboard in it: each of its keys gets its four
 // columns, its modifiers and its repeat; keycodes the keyboard does not
-// have keep what they had.
+// have keep what they had. A key whose four columns the server has already
+// keeps everything it has (its columns past the fourth, such as
+// XF86Switch_VT_1 on F1); any other is made anew from its four columns.
 XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map);
 
 // Sets the binding of every key of the document that has an X keycode from
@@ -27,5 +30,20 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
 // without an X keycode.
 std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
                                            const std::function<std::string(uint32_t)> &keysymName);
+
+// A key of the document whose session keymap holds keysyms that its four
+// columns cannot carry: levels past those bindKeysFromState takes (AltGr
+// levels beside a second group, levels 5 to 8). The Ctrl+Alt levels of
+// console switching and grabs are not listed: apply-x leaves them to the
+// server.
+struct KeyNotCarried {
+    std::string keyName;
+    std::vector<uint32_t> keysyms; // as the session has them, each once
+};
+std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardState &state);
+// The list in a line: "Q: at, Greek_OMEGA; E: EuroSign", keysyms named by
+// keysymName (their value in hexadecimal where it gives none).
+std::string keysNotCarriedText(const std::vector<KeyNotCarried> &keys,
+                               const std::function<std::string(uint32_t)> &keysymName);
 
 } // namespace morva

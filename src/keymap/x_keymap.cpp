@@ -3,6 +3,7 @@
 #include "app/keysym_table.h"
 #include "binding/scan_code.h"
 #include "document/morva_doc.h"
+#include "platform/printable_text.h"
 #include "platform/x_scan_codes.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ std::string leftOutComments(const XKeymap &map, const std::string &commentMark)
 {
     std::string text;
     for (const std::string &key : map.unmapped)
-        text += commentMark + " The key " + key + " has no X keycode and is left out.\n";
+        text += commentMark + " The key " + printableText(key) + " has no X keycode and is left out.\n";
     return text;
 }
 

@@ -12,6 +12,18 @@ std::string lower(std::string s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+constexpr uint32_t kModeSwitch = 0xff7e;
+
+// A Mode_switch key with nothing on Shift gives Mode_switch there as well.
+// Loaded over an XKB layout, xmodmap keeps the key's old two-level type,
+// and with Shift held first its NoSymbol would switch nothing: Shift+AltGr
+// would not reach column 4.
+XKeysym shiftColumn(const XKey &key)
+{
+    if (key.columns[0].value == kModeSwitch && key.columns[1].value == 0)
+        return key.columns[0];
+    return key.columns[1];
+}
 } // namespace
 
 std::string xmodmapExpressions(const XKeymap &map, const std::string &source)
@@ -26,8 +38,8 @@ std::string xmodmapExpressions(const XKeymap &map, const std::string &source)
         out << "clear " << lower(modifier) << '\n';
     for (const XKey &key : map.keys) {
         out << "keycode " << key.keycode << " =";
-        for (const XKeysym &column : key.columns)
-            out << ' ' << keysymText(column);
+        for (size_t c = 0; c < key.columns.size(); ++c)
+            out << ' ' << keysymText(c == 1 ? shiftColumn(key) : key.columns[c]);
         out << '\n';
     }
     for (size_t m = 0; m < kXModifierNames.size(); ++m) {

@@ -166,6 +166,10 @@ enum : int {
     // Why morva.ini or macros.ini is not written: the reason of 61368, 61324.
     SharedFileOutside = 61560,
     SharedFileNotRegular = 61561,
+    XApplyRefusedNoLetter = 61530, // %1 the keyboard file; morva-kbf apply-x without --force
+    XApplyRefusedNoReturn = 61531, // %1 the keyboard file; morva-kbf apply-x without --force
+    XSessionLevelsNotCarried = 61532, // %1 the keys and what of them is lost
+    DesignKeyWithoutScanCode = 61533, // %1 the key's X keycode
 };
 
 } // namespace morva::sid

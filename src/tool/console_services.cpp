@@ -1,5 +1,7 @@
 #include "console_services.h"
 
+#include "platform/printable_text.h"
+
 #include <ostream>
 
 namespace morva {
@@ -7,7 +9,8 @@ namespace morva {
 MessageAnswer ConsoleMessages::show(const MessageRequest &request)
 {
     ++m_shown;
-    m_out << "morva-kbf: " << messageText(request, m_services.strings) << std::endl;
+    // Names and paths in a message come from files and arguments: printed as letters.
+    m_out << "morva-kbf: " << printableText(messageText(request, m_services.strings)) << std::endl;
     switch (request.buttons) {
     case MessageButtons::YesNo:
     case MessageButtons::YesNoCancel:

@@ -1,6 +1,7 @@
 #include "keyboard_dump.h"
 
 #include "document/morva_doc.h"
+#include "platform/printable_text.h"
 
 #include <ostream>
 
@@ -12,7 +13,7 @@ void dumpShape(int gx, int gy, const OutlineList &outlines, const KeyList &keys,
     out << "grid\t" << gx << '\t' << gy << '\n';
     for (const auto &o : outlines) {
         out << "outline\t" << o->m_grid.left << '\t' << o->m_grid.top << '\t' << o->m_grid.right << '\t'
-            << o->m_grid.bottom << '\t' << o->m_keyIndex << '\t' << o->m_caption << '\n';
+            << o->m_grid.bottom << '\t' << o->m_keyIndex << '\t' << printableText(o->m_caption) << '\n';
     }
     if (!withKeys)
         return;
@@ -23,23 +24,25 @@ void dumpShape(int gx, int gy, const OutlineList &outlines, const KeyList &keys,
 
 void dumpKeyboard(const CMorvaDoc &doc, std::ostream &out)
 {
-    out << "main\tname\t" << doc.m_name << '\n'
-        << "main\tdesc\t" << doc.m_description << '\n'
+    out << "main\tname\t" << printableText(doc.m_name) << '\n'
+        << "main\tdesc\t" << printableText(doc.m_description) << '\n'
         << "main\tlocalnumlock\t" << doc.m_localNumLock << '\n'
         << "main\tUnlatchedNumLock\t" << doc.m_unlatchedNumLock << '\n'
         << "main\tUnlatchedScrollLock\t" << doc.m_unlatchedScrollLock << '\n'
         << "main\tUnlatchedCapsLock\t" << doc.m_unlatchedCapsLock << '\n'
         << "main\tmaxcolumns\t" << doc.m_maxColumns << '\n'
-        << "layout\t" << doc.m_layoutName << '\n';
+        << "layout\t" << printableText(doc.m_layoutName) << '\n';
     dumpShape(doc.m_gx, doc.m_gy, doc.m_outlines, doc.m_keys, false, out);
     for (const auto &k : doc.m_keys) {
-        out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\t' << k->m_keyName << '\t'
-            << k->m_keyLabel << '\t' << k->m_binding.bindingText() << '\n';
+        out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\t' << printableText(k->m_keyName) << '\t'
+            << printableText(k->m_keyLabel) << '\t' << printableText(k->m_binding.bindingText()) << '\n';
     }
     for (const ComposeList::Entry &entry : doc.m_compose)
-        out << "compose\t" << entry.keyText << '\t' << entry.valueText << '\t' << entry.record.m_displayText << '\n';
+        out << "compose\t" << printableText(entry.keyText) << '\t' << printableText(entry.valueText) << '\t'
+            << printableText(entry.record.m_displayText) << '\n';
     for (const MacroBindingList::Entry &entry : doc.m_macroBindings)
-        out << "macro\t" << entry.keyText << '\t' << entry.macroName << '\t' << entry.record.m_displayText << '\n';
+        out << "macro\t" << printableText(entry.keyText) << '\t' << printableText(entry.macroName) << '\t'
+            << printableText(entry.record.m_displayText) << '\n';
 }
 
 void dumpLayout(const LayoutContents &layout, std::ostream &out)

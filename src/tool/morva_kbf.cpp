@@ -4,12 +4,14 @@
 #include "document/archive.h"
 #include "document/morva_doc.h"
 #include "keymap/keysym_names.h"
+#include "keymap/typing_check.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
 #include "platform/confined_file.h"
 #include "platform/file_transaction.h"
 #include "platform/key_names.h"
+#include "platform/printable_text.h"
 #include "platform/product_directories.h"
 #include "platform/settings_store.h"
 #include "platform/string_ids.h"
@@ -25,11 +27,13 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 using namespace morva;
 
@@ -40,7 +44,7 @@ const char usageText[] =
     "       morva-kbf [--keyboard-dir DIR] resave FILE.kbf [NEW.kbf]\n"
     "       morva-kbf [--keyboard-dir DIR] export-xmodmap FILE.kbf\n"
     "       morva-kbf [--keyboard-dir DIR] export-xkb FILE.kbf\n"
-    "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf\n"
+    "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf [--force]\n"
     "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt [--name NAME]\n"
     "                 [--description TEXT]\n"
     "       morva-kbf layout FILE.kbt\n"
@@ -67,22 +71,41 @@ private:
     std::string m_keyboardDir;
 };
 
+// Writes text to standard output: 0 once all of it is written, otherwise 1
+// with the reason, as a full disk or a file-size limit must not pass for a
+// complete export.
+int writeOutput(const std::string &text)
+{
+    errno = 0;
+    const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    int reason = errno;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (written == text.size() && flushed)
+        return 0;
+    if (!reason)
+        reason = errno;
+    std::cerr << "morva-kbf: the output could not be written"
+              << (reason ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+    return 1;
+}
+
 int printLayout(const std::string &path)
 {
     std::string bytes;
     if (!readWholeFile(path, bytes)) {
-        std::cerr << "morva-kbf: cannot read " << path << '\n';
+        std::cerr << "morva-kbf: cannot read " << printableText(path) << '\n';
         return 1;
     }
     LayoutContents layout;
     try {
         readLayout(bytes, layout, 0);
     } catch (const ArchiveError &) {
-        std::cerr << "morva-kbf: " << path << " ends before its layout is complete\n";
+        std::cerr << "morva-kbf: " << printableText(path) << " ends before its layout is complete\n";
         return 1;
     }
-    dumpLayout(layout, std::cout);
-    return 0;
+    std::ostringstream text;
+    dumpLayout(layout, text);
+    return writeOutput(text.str());
 }
 
 // The X server of the session, or why there is none to use.
@@ -92,7 +115,7 @@ std::unique_ptr<XKeyboardServer> sessionKeyboard()
     auto server = std::make_unique<XcbKeyboardServer>();
     if (server->unavailableReason().empty())
         return server;
-    std::cerr << "morva-kbf: " << server->unavailableReason() << '\n';
+    std::cerr << "morva-kbf: " << printableText(server->unavailableReason()) << '\n';
 #else
     std::cerr << "morva-kbf: built without xcb, so it cannot reach an X server\n";
 #endif
@@ -102,7 +125,7 @@ std::unique_ptr<XKeyboardServer> sessionKeyboard()
 void reportUnmapped(const std::vector<std::string> &keys)
 {
     for (const std::string &key : keys)
-        std::cerr << "morva-kbf: the key " << key << " has no X keycode and is left out\n";
+        std::cerr << "morva-kbf: the key " << printableText(key) << " has no X keycode and is left out\n";
 }
 
 } // namespace
@@ -144,6 +167,10 @@ int main(int argc, char **argv)
         if (!options.count("--layout"))
             return usage();
     }
+    // apply-x --force: a keyboard that would lock the user out is applied all the same.
+    const bool force = command == "apply-x" && args.size() == 3 && args[2] == "--force";
+    if (force)
+        args.pop_back();
     const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x";
     if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
@@ -186,7 +213,7 @@ int main(int argc, char **argv)
         // A new keyboard on the layout, written first with default bindings,
         // then opened, bound from the session and saved as the editor does.
         if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
-            std::cerr << "morva-kbf: " << path << " exists; import-x writes a new keyboard file only\n";
+            std::cerr << "morva-kbf: " << printableText(path) << " exists; import-x writes a new keyboard file only\n";
             return 1;
         }
         // The layout is named relative to the keyboard directory; a path to
@@ -218,6 +245,10 @@ int main(int argc, char **argv)
         }
         doc.SetPathName(path);
         reportUnmapped(bindKeysFromState(doc, sessionState, xkbKeysymName));
+        // A warning: the keyboard is made all the same.
+        const std::string notCarried = keysNotCarriedText(keysNotCarried(doc, sessionState), xkbKeysymName);
+        if (!notCarried.empty())
+            messages.show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {notCarried}));
         if (!doc.OnFileSave()) {
             QFile::remove(QString::fromLocal8Bit(path));
             return 1;
@@ -237,13 +268,23 @@ int main(int argc, char **argv)
         return 1;
     doc.SetPathName(path);
     if (command == "dump") {
-        dumpKeyboard(doc, std::cout);
-        return 0;
+        std::ostringstream text;
+        dumpKeyboard(doc, text);
+        return writeOutput(text.str());
     }
     if (command == "apply-x") {
         const XKeymap map = xKeymapOf(doc);
+        const XKeyboardState next = stateWithKeymap(sessionState, map);
+        const TypingKeys typing = typingKeysOf(next);
+        for (const auto &[missing, refusal] : {std::pair{!typing.letter, sid::XApplyRefusedNoLetter},
+                                               std::pair{!typing.enter, sid::XApplyRefusedNoReturn}}) {
+            if (missing && !force) {
+                messages.show(messageById(refusal, MessageIcon::Error, {path}));
+                return 1;
+            }
+        }
         std::string error;
-        if (!session->write(stateWithKeymap(sessionState, map), error)) {
+        if (!session->write(next, error)) {
             std::cerr << "morva-kbf: " << error << '\n';
             return 1;
         }
@@ -253,9 +294,9 @@ int main(int argc, char **argv)
     if (command == "export-xmodmap" || command == "export-xkb") {
         const XKeymap map = xKeymapOf(doc);
         const std::string name = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().toStdString();
-        std::cout << (command == "export-xkb" ? xkbKeymap(map, name) : xmodmapExpressions(map, name));
+        const int written = writeOutput(command == "export-xkb" ? xkbKeymap(map, name) : xmodmapExpressions(map, name));
         reportUnmapped(map.unmapped);
-        return 0;
+        return written;
     }
     const int messagesBefore = messages.shown();
     bool saved;

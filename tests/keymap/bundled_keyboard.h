@@ -1,5 +1,5 @@
 #pragma once
-// The bundled US keyboard and its layout, copied into a test application's
+// A bundled keyboard (US unless named) and its layout, copied into a test application's
 // keyboard directory and opened.
 #include "support/test_services.h"
 
@@ -8,14 +8,14 @@
 namespace morva::test {
 
 struct BundledKeyboard {
-    BundledKeyboard()
+    explicit BundledKeyboard(const char *keyboard = "us.kbf")
     {
-        for (const char *name : {"us.kbf", "pc105.kbt"}) {
+        for (const char *name : {keyboard, "pc105.kbt"}) {
             QFile f(QString(MORVA_DATA_DIR "/") + name);
             f.open(QIODevice::ReadOnly);
             app.write(name, f.readAll().toStdString());
         }
-        opened = app.open("us.kbf");
+        opened = app.open(keyboard);
     }
     TestApp app;
     bool opened = false;

@@ -19,7 +19,7 @@ namespace {
 // The bundled keyboard and layout in a test application whose X server is
 // a scripted one, holding a keymap unlike the keyboard's (Return only).
 struct Session : test::BundledKeyboard {
-    Session()
+    explicit Session(const char *keyboard = "us.kbf") : BundledKeyboard(keyboard)
     {
         app.services.xServer = &app.xServer;
         XKeyboardState &s = app.xServer.state;
@@ -38,6 +38,8 @@ XKeyboardState stateWith(std::vector<std::pair<uint32_t, uint32_t>> keycodeKeysy
     XKeyboardState s;
     s.keysymsPerKeycode = 2;
     s.keysyms.assign(248 * 2, 0);
+    s.keysyms[(50 - 8) * 2] = 0xffe1; // Shift_L, on Shift: the Shift column is reached
+    s.modifiers[0] = {50};
     for (auto [keycode, keysym] : keycodeKeysyms)
         s.keysyms[(keycode - 8) * 2 + 1] = keysym; // the Shift column counts too
     return s;
@@ -53,6 +55,8 @@ private slots:
     void unavailableSessionsSayWhy_data();
     void unavailableSessionsSayWhy();
     void applySavesTheKeymapOnceAndRestorePutsItBack();
+    void theLockOutCheckJudgesWhatCanBeTyped_data();
+    void theLockOutCheckJudgesWhatCanBeTyped();
     void aKeyboardWithoutLettersOrReturnAsksFirst_data();
     void aKeyboardWithoutLettersOrReturnAsksFirst();
     void failuresAreReportedAndLoseNothing();
@@ -60,6 +64,8 @@ private slots:
     void exitOffersToRestore();
     void newKeyboardFromTheSession();
     void newKeyboardWhenTheSessionCannotBeRead();
+    void levelsTheColumnsCannotCarryAreListed_data();
+    void levelsTheColumnsCannotCarryAreListed();
 };
 
 void TestSessionKeymap::typingKeys_data()
@@ -143,6 +149,90 @@ void TestSessionKeymap::applySavesTheKeymapOnceAndRestorePutsItBack()
     QVERIFY(!s.session.canRestore());
     QVERIFY(!s.session.restore()); // nothing left to restore
     QCOMPARE(s.app.xServer.written.size(), size_t(3));
+}
+
+// Keymaps made from a bundled keyboard, each judged by what a user could
+// still type with it once applied.
+enum class LockOut { Bundled, AllNoSymbol, LettersOnlyInColumn4, Column4WithModeSwitchKey, NoReturn, AllControl, AllLock };
+Q_DECLARE_METATYPE(LockOut)
+
+namespace {
+void reshape(CMorvaDoc &doc, LockOut shape)
+{
+    for (const auto &key : doc.m_keys) {
+        CXsym b = key->m_binding;
+        switch (shape) {
+        case LockOut::Bundled:
+            break;
+        case LockOut::AllNoSymbol:
+            b = CXsym();
+            break;
+        case LockOut::LettersOnlyInColumn4:
+        case LockOut::Column4WithModeSwitchKey:
+            if (key->m_scanCode == 0x1C) // Return stays
+                break;
+            if (shape == LockOut::Column4WithModeSwitchKey && key->m_scanCode == 0x138) {
+                b = CXsym("5 ff7e@Mode_switch 0@NoSymbol ff7e@Mode_switch 0@NoSymbol");
+                break;
+            }
+            b.m_valueText[3] = b.m_valueText[0];
+            b.m_keysymName[3] = b.m_keysymName[0];
+            for (size_t c = 0; c < 3; ++c) {
+                b.m_valueText[c] = "0";
+                b.m_keysymName[c] = "NoSymbol";
+            }
+            break;
+        case LockOut::NoReturn:
+            if (key->m_scanCode == 0x1C || key->m_scanCode == 0x11C)
+                b = CXsym();
+            break;
+        case LockOut::AllControl:
+            b.setModifier(ModControl, true);
+            break;
+        case LockOut::AllLock:
+            b.setModifier(ModLock, true);
+            break;
+        }
+        doc.setKeyBinding(*key, b);
+    }
+}
+} // namespace
+
+void TestSessionKeymap::theLockOutCheckJudgesWhatCanBeTyped_data()
+{
+    QTest::addColumn<QString>("keyboard");
+    QTest::addColumn<LockOut>("shape");
+    QTest::addColumn<QList<int>>("asked");
+    const int letter = sid::XSessionNoLetter, enter = sid::XSessionNoReturn;
+    QTest::newRow("us") << "us.kbf" << LockOut::Bundled << QList<int>{};
+    QTest::newRow("de") << "de.kbf" << LockOut::Bundled << QList<int>{};
+    QTest::newRow("fr") << "fr.kbf" << LockOut::Bundled << QList<int>{};
+    QTest::newRow("every key NoSymbol") << "us.kbf" << LockOut::AllNoSymbol << QList<int>{letter, enter};
+    QTest::newRow("letters only in column 4, no Mode_switch key")
+        << "us.kbf" << LockOut::LettersOnlyInColumn4 << QList<int>{letter};
+    QTest::newRow("letters only in column 4, with a Mode_switch key")
+        << "us.kbf" << LockOut::Column4WithModeSwitchKey << QList<int>{};
+    QTest::newRow("no Return") << "de.kbf" << LockOut::NoReturn << QList<int>{enter};
+    QTest::newRow("every key in Control") << "us.kbf" << LockOut::AllControl << QList<int>{letter, enter};
+    QTest::newRow("every key in Lock") << "fr.kbf" << LockOut::AllLock << QList<int>{letter, enter};
+}
+
+void TestSessionKeymap::theLockOutCheckJudgesWhatCanBeTyped()
+{
+    QFETCH(QString, keyboard);
+    QFETCH(LockOut, shape);
+    QFETCH(QList<int>, asked);
+    Session s(keyboard.toLatin1().constData());
+    QVERIFY(s.opened);
+    reshape(s.app.doc(), shape);
+    s.app.messages.shown.clear();
+    // Every question is confirmed, so that each one the keymap calls for is asked.
+    for (int id : {sid::XSessionNoLetter, sid::XSessionNoReturn})
+        s.app.messages.answers[id] = MessageAnswer::Yes;
+    QVERIFY(s.session.apply(s.app.doc()));
+    const std::vector<int> ids = s.app.messages.ids();
+    QCOMPARE(QList<int>(ids.begin(), ids.end()), asked);
+    QCOMPARE(s.app.xServer.written.size(), size_t(1));
 }
 
 void TestSessionKeymap::aKeyboardWithoutLettersOrReturnAsksFirst_data()
@@ -266,6 +356,47 @@ void TestSessionKeymap::newKeyboardWhenTheSessionCannotBeRead()
     QCOMPARE(s.app.doc().GetPathName(), path);
     QCOMPARE(s.app.doc().m_keys.size(), size_t(105));
     QVERIFY(!s.app.doc().IsModified());
+}
+
+using Row = QList<uint32_t>;
+
+void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed_data()
+{
+    // The rows of Q (keycode 24) and F1 (keycode 67), eight columns each:
+    // group 1 levels 1 and 2, group 2 levels 1 and 2, group 1 levels 3 to 6.
+    QTest::addColumn<Row>("q");
+    QTest::addColumn<Row>("f1");
+    QTest::addColumn<QString>("listed");
+    const Row f1 = {0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0x1008fe01, 0};
+    QTest::newRow("AltGr levels of one group: carried") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9} << f1 << "";
+    QTest::newRow("levels 5 and 6") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9, 0x20ac, 0xa2} << f1
+                                    << "Q: EuroSign, cent";
+    QTest::newRow("AltGr levels beside a second group")
+        << Row{0x71, 0x51, 0x6ca, 0x6ea, 0x40, 0x7d9} << f1 << "Q: at, Greek_OMEGA";
+    QTest::newRow("a level repeating a column: nothing lost") << Row{0x71, 0x51, 0x71, 0x51, 0x71, 0x51} << Row{}
+                                                              << "";
+}
+
+void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed()
+{
+    QFETCH(Row, q);
+    QFETCH(Row, f1);
+    QFETCH(QString, listed);
+    Session s;
+    XKeyboardState &state = s.app.xServer.state;
+    state.keysymsPerKeycode = 8;
+    state.keysyms.assign(248 * 8, 0);
+    for (const auto &[keycode, row] : {std::pair{24, q}, std::pair{67, f1}})
+        for (int c = 0; c < row.size(); ++c)
+            state.keysyms[size_t(keycode - 8) * 8 + size_t(c)] = row[c];
+    QVERIFY(s.session.newFromSession(s.app.doc(), "pc105"));
+    std::vector<std::string> args;
+    for (const auto &shown : s.app.messages.shown)
+        if (shown.stringId == sid::XSessionLevelsNotCarried)
+            args = shown.args;
+    // Listed as a warning, and the keyboard is made all the same.
+    QCOMPARE(args, listed.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{listed.toStdString()});
+    QCOMPARE(s.app.doc().keyOfScanCode(0x10)->m_binding.m_keysymName[0], std::string("q"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionKeymap)

@@ -34,6 +34,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void theStateTakesTheKeyboardAndKeepsTheRest();
+    void keysAsTheServerHasThemKeepTheirOtherLevels();
     void readingAKeymapIntoFourColumns_data();
     void readingAKeymapIntoFourColumns();
     void applyThenRestore();
@@ -132,6 +133,30 @@ void TestXSession::theStateTakesTheKeyboardAndKeepsTheRest()
     QVERIFY(!next.autoRepeat[50]); // Shift does not repeat
     QVERIFY(next.autoRepeat[38]);
     QVERIFY(next.autoRepeat[200]);
+}
+
+void TestXSession::keysAsTheServerHasThemKeepTheirOtherLevels()
+{
+    Bundled k;
+    QVERIFY(k.opened);
+    // A us session: F1 switches to the first console with Ctrl+Alt (its
+    // seventh column); the key at keycode 38 types q here, a in the keyboard.
+    XKeyboardState current;
+    current.keysymsPerKeycode = 7;
+    current.keysyms.assign(248 * 7, 0);
+    const uint32_t f1[7] = {0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0x1008fe01};
+    std::copy(f1, f1 + 7, current.keysyms.begin() + (67 - 8) * 7);
+    const uint32_t q[7] = {0x71, 0x51, 0x71, 0x51, 0x40, 0x3a9, 0};
+    std::copy(q, q + 7, current.keysyms.begin() + (38 - 8) * 7);
+    const XKeyboardState next = stateWithKeymap(current, xKeymapOf(k.app.doc()));
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(next.keysym(67, c), f1[c]);
+    QVERIFY(!next.freshKeys[67]); // its key type and actions stay
+    // A key the keyboard changes is made from its four columns alone.
+    const uint32_t a[7] = {0x61, 0x41, 0x61, 0x41, 0, 0, 0};
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(next.keysym(38, c), a[c]);
+    QVERIFY(next.freshKeys[38]);
 }
 
 using Rows = std::map<uint32_t, std::vector<uint32_t>>;

@@ -24,14 +24,19 @@ private slots:
     void usage();
     void helpVersionAndUsageErrors_data();
     void helpVersionAndUsageErrors();
+    void anOutputThatCannotBeWrittenFails_data();
+    void anOutputThatCannotBeWrittenFails();
+    void controlCharactersFromAFileArePrintedEscaped();
 
 private:
     struct Run {
         int code;
         QByteArray out, err;
     };
-    // asNobody: run without root's rights (through setpriv).
-    Run run(const QStringList &arguments, bool asNobody = false);
+    // asNobody: run without root's rights (through setpriv). output: a file
+    // for standard output instead of a pipe, under a file-size limit of
+    // limitBlocks (ulimit -f) where that is not 0.
+    Run run(const QStringList &arguments, bool asNobody = false, const QString &output = {}, int limitBlocks = 0);
     QString file(const QString &name) const { return m_dir->filePath(name); }
     QByteArray read(const QString &name) const
     {
@@ -49,7 +54,7 @@ void TestMorvaKbf::init()
         QVERIFY(QFile::copy(QString(MORVA_DATA_DIR "/") + name, file(name)));
 }
 
-TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments, bool asNobody)
+TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments, bool asNobody, const QString &output, int limitBlocks)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -58,7 +63,12 @@ TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments, bool asNobody)
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(m_dir->path());
     const QStringList all = QStringList{"--keyboard-dir", m_dir->path()} + arguments;
-    if (asNobody)
+    if (!output.isEmpty())
+        p.setStandardOutputFile(output);
+    if (limitBlocks)
+        p.start("sh", QStringList{"-c", QString("ulimit -f %1; exec \"$0\" \"$@\"").arg(limitBlocks),
+                                  MORVA_RUNTIME_DIR "/morva-kbf"} + all);
+    else if (asNobody)
         p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", MORVA_RUNTIME_DIR "/morva-kbf"} + all);
     else
         p.start(MORVA_RUNTIME_DIR "/morva-kbf", all);
@@ -261,4 +271,54 @@ void TestMorvaKbf::helpVersionAndUsageErrors()
 }
 
 QTEST_GUILESS_MAIN(TestMorvaKbf)
+void TestMorvaKbf::anOutputThatCannotBeWrittenFails_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<bool>("full"); // else: a file-size limit of 1 KB
+    const QList<QStringList> commands = {{"export-xkb", "us.kbf"}, {"export-xmodmap", "us.kbf"},
+                                         {"dump", "us-compose.kbf"}, {"layout", "pc105.kbt"}};
+    for (const QStringList &command : commands) {
+        QTest::addRow("%s to a full disk", qPrintable(command[0])) << command << true;
+        QTest::addRow("%s over a file-size limit", qPrintable(command[0])) << command << false;
+    }
+}
+
+void TestMorvaKbf::anOutputThatCannotBeWrittenFails()
+{
+    QFETCH(QStringList, command);
+    QFETCH(bool, full);
+    const Run whole = run(command);
+    QCOMPARE(whole.code, 0);
+    QVERIFY(whole.out.size() > 1024); // more than the limit lets through
+    const Run r = full ? run(command, false, "/dev/full") : run(command, false, file("out.txt"), 2); // sh counts 512-byte blocks
+    QCOMPARE(r.code, 1);
+    const QByteArray reason = full ? "No space left on device" : "File too large";
+    QVERIFY2(r.err.contains("the output could not be written: " + reason), r.err.constData());
+    if (!full)
+        QCOMPARE(read("out.txt"), whole.out.left(1024));
+}
+
+void TestMorvaKbf::controlCharactersFromAFileArePrintedEscaped()
+{
+    // Names that would clear the screen (ESC [2J, and its C1 form CSI 2J)
+    // and set the terminal's title (ESC ] 0;...BEL).
+    const QByteArray keyboard = "[main]\nKeyboardLayout=pc105.kbt\nname=A\x1b[2JB\ndesc=\x1b]0;owned\x07 and \xc2\x9b" "2J\n"
+                                "[keys]\n1E=R 61@a 41@A 61@a 41@A\n";
+    QVERIFY(morva::writeFileAtomically(file("hostile.kbf").toStdString(), keyboard.toStdString()));
+    Run dump = run({"dump", "hostile.kbf"});
+    QCOMPARE(dump.code, 0);
+    for (const char *raw : {"\x1b", "\x07", "\xc2\x9b"})
+        QVERIFY2(!dump.out.contains(raw), dump.out.constData());
+    QVERIFY2(dump.out.contains("main\tname\tA\\x1b[2JB\n"), dump.out.constData());
+    QVERIFY2(dump.out.contains("main\tdesc\t\\x1b]0;owned\\x07 and \\xc2\\x9b2J\n"), dump.out.constData());
+
+    // A message naming a layout from the file.
+    const QByteArray missing = "[main]\nKeyboardLayout=gone\x1b[2J.kbt\n[keys]\n";
+    QVERIFY(morva::writeFileAtomically(file("missing.kbf").toStdString(), missing.toStdString()));
+    Run r = run({"dump", "missing.kbf"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(!r.err.contains('\x1b'), r.err.constData());
+    QVERIFY2(r.err.contains("gone\\x1b[2J.kbt was not found."), r.err.constData());
+}
+
 #include "tst_morva_kbf.moc"

@@ -1,6 +1,7 @@
 #include "frame_fixture.h"
 
 #include "view/frame/command_ids.h"
+#include "platform/string_ids.h"
 #include "view/frame/modifier_views.h"
 
 #include <QLineEdit>
@@ -14,6 +15,8 @@ private slots:
     void captureBindsAKeyToTheFreeOutline();
     void capturingABoundKeyAgainSelectsItsOutline();
     void captureWithoutAFreeOutlineMakesOne();
+    void keysWithoutAScanCodeAreRefused_data();
+    void keysWithoutAScanCodeAreRefused();
     void deletingAsksFirst_data();
     void deletingAsksFirst();
     void deletingTheOnlyOutlineDisablesTheOutlineCommands();
@@ -74,6 +77,31 @@ void TestDesignMode::captureWithoutAFreeOutlineMakesOne()
     QCOMPARE(c->m_keyIndex, 5);
     QCOMPARE(outline->m_rect, (Rect{0, 0, 20, 20}));
     QCOMPARE(outline->m_caption, std::string("C"));
+}
+
+void TestDesignMode::keysWithoutAScanCodeAreRefused_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("keycode");
+    QTest::newRow("Mute") << int(Qt::Key_VolumeMute) << 121;
+    QTest::newRow("Calculator") << int(Qt::Key_Calculator) << 148;
+    QTest::newRow("no keycode at all") << int(Qt::Key_unknown) << 0;
+}
+
+void TestDesignMode::keysWithoutAScanCodeAreRefused()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, keycode);
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    const size_t keys = f.doc().m_keys.size();
+    f.key(QEvent::KeyPress, qtKey, keycode);
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DesignKeyWithoutScanCode});
+    QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{std::to_string(keycode)});
+    QCOMPARE(f.doc().m_keys.size(), keys);
+    QVERIFY(!f.doc().keyOfScanCode(0));
+    QVERIFY(!f.doc().IsModified());
+    QCOMPARE(f.doc().m_layoutModified, 0);
 }
 
 void TestDesignMode::deletingAsksFirst_data()

@@ -3,7 +3,11 @@
 bundled keyboards are what import-x makes of xkeyboard-config's layouts;
 export-xmodmap applied with xmodmap gives, for every key, the keysyms
 xmodmap -pke then shows; export-xkb loads with xkbcomp; apply-x then
-import-x gives back each bundled keyboard's [keys] section.
+import-x gives back each bundled keyboard's [keys] section; applied over
+us, the keyboards keep the layout's columns past the fourth (console
+switching); each export loaded on a fresh server types at every level
+what the original layout types; apply-x refuses keyboards that would lock
+the user out and leaves the keymap as it was.
 
   MORVA_KBF=build/bin/morva-kbf MORVA_DATA=data tests/x/test_exports.py
 """
@@ -15,6 +19,9 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import start_x  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from typed_levels import server_keymap, typed_levels  # noqa: E402
 
 
 def rows(text):
@@ -42,6 +49,143 @@ def keys_section(path):
             elif inside and line:
                 lines.add(line)
     return lines
+
+
+def four(syms):
+    """The first four columns of a row, NoSymbol where it is shorter."""
+    return (syms + ["NoSymbol"] * 4)[:4]
+
+
+def applied_row(syms):
+    """An export-xmodmap row as apply-x sets it: the export alone gives a
+    Mode_switch key Mode_switch on Shift too."""
+    if syms[:2] == ["Mode_switch", "Mode_switch"]:
+        return ["Mode_switch", "NoSymbol"] + syms[2:]
+    return syms
+
+
+def run(args, env, **kwargs):
+    return subprocess.run(args, env=env, capture_output=True, text=True, **kwargs)
+
+
+def pke(env):
+    return run(["xmodmap", "-pke"], env, check=True).stdout
+
+
+def on_fresh_server(load):
+    """The keymap of a fresh virtual X server (us) after load(env)."""
+    xvfb = start_x()
+    try:
+        env = dict(os.environ)
+        load(env)
+        return server_keymap(env)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+# The levels an export cannot give as the layout does, by keycode: the AltGr
+# key is Mode_switch in a keyboard file, not ISO_Level3_Shift; in XKB
+# layouts Print and Pause take their second level from Alt and Control,
+# which the four columns (and so the XKB export's two-level types) have not.
+EXPORT_EXCEPTIONS = {"xmodmap": {108}, "xkb": {107, 108, 127}}
+
+
+def exports_type_as_layouts(kbf, data, tmp, failures):
+    """Each export loaded on a fresh server types at every level what
+    setxkbmap of the layout it was made from types."""
+    for layout, _, _ in BUNDLED:
+        keyboard = os.path.join(data, layout + ".kbf")
+        wanted_keymap = on_fresh_server(lambda env: run(["setxkbmap", "-model", "pc105", "-layout", layout], env,
+                                                        check=True))
+        for kind in ("xmodmap", "xkb"):
+            path = os.path.join(tmp, "%s.%s" % (layout, kind))
+            with open(path, "w") as f:
+                f.write(run([kbf, "export-" + kind, keyboard], None, check=True).stdout)
+            load = ((lambda env: run(["xmodmap", path], env, check=True)) if kind == "xmodmap"
+                    else (lambda env: run(["xkbcomp", "-w", "0", path, env["DISPLAY"]], env, check=True)))
+            keycodes = sorted(set(rows(run([kbf, "export-xmodmap", keyboard], None, check=True).stdout))
+                              - EXPORT_EXCEPTIONS[kind])
+            wanted = typed_levels(wanted_keymap, keycodes)
+            got = typed_levels(on_fresh_server(load), keycodes)
+            wrong = ["keycode %d %s: %s, not %s" % (k, level, got[(k, level)], wanted[(k, level)])
+                     for (k, level) in sorted(wanted) if got[(k, level)] != wanted[(k, level)]]
+            if wrong:
+                failures.append("%s: the %s export types differently from setxkbmap %s: %s"
+                                % (layout, kind, layout, wrong[:8]))
+
+
+def keeps_console_switching(kbf, keyboards, env, failures):
+    """Applied over us, every bundled keyboard leaves Ctrl+Alt+F1 and the
+    keypad's grab and video-mode keys as the layout had them."""
+    kept = {67: "XF86Switch_VT_1", 63: "XF86ClearGrab", 82: "XF86Prev_VMode", 106: "XF86Ungrab"}
+    for layout, _, _ in BUNDLED:
+        run(["setxkbmap", "-model", "pc105", "-layout", "us"], env, check=True)
+        ran = run([kbf, "--keyboard-dir", keyboards, "apply-x", os.path.join(keyboards, layout + ".kbf")], env)
+        if ran.returncode != 0:
+            failures.append("morva-kbf apply-x %s over us failed: %s" % (layout, ran.stderr))
+            continue
+        shown = rows(pke(env))
+        for keycode, keysym in kept.items():
+            if keysym not in shown.get(keycode, []):
+                failures.append("%s applied over us: keycode %d is %s, without %s"
+                                % (layout, keycode, shown.get(keycode), keysym))
+
+
+def reshaped(path, shape):
+    """The keyboard file with its [keys] made into a keymap of the shape."""
+    out, inside = [], False
+    with open(path) as f:
+        for line in f.read().splitlines():
+            if line.startswith("["):
+                inside = line == "[keys]"
+            elif inside and "=" in line:
+                scan, _, binding = line.partition("=")
+                mods, *columns = binding.split()
+                if shape == "every key NoSymbol":
+                    columns = ["0@NoSymbol"] * 4
+                elif shape == "letters only in column 4" and scan != "1C":
+                    columns = ["0@NoSymbol"] * 3 + [columns[0]]
+                elif shape == "no Return" and scan in ("1C", "11C"):
+                    columns = ["0@NoSymbol"] * 4
+                elif shape in ("every key in Control", "every key in Lock"):
+                    letters = set(mods) - {"N"} | {"C" if shape == "every key in Control" else "L"}
+                    mods = "".join(m for m in "RSLC12345" if m in letters)
+                line = "%s=%s %s" % (scan, mods, " ".join(columns))
+            out.append(line)
+    return "\n".join(out) + "\n"
+
+
+# Keymaps and whether apply-x refuses them without --force.
+LOCK_OUT = [("us", "bundled", False), ("de", "bundled", False), ("fr", "bundled", False),
+            ("us", "every key NoSymbol", True), ("de", "letters only in column 4", True),
+            ("fr", "no Return", True), ("us", "every key in Control", True), ("de", "every key in Lock", True)]
+
+
+def refuses_lock_outs(kbf, keyboards, env, failures):
+    """apply-x judges what could be typed with the keymap: the refused ones
+    say why and leave the server's keymap as it was; --force applies them."""
+    for layout, shape, refused in LOCK_OUT:
+        run(["setxkbmap", "-model", "pc105", "-layout", "us"], env, check=True)
+        path = os.path.join(keyboards, "lockout.kbf")
+        with open(path, "w") as f:
+            f.write(reshaped(os.path.join(keyboards, layout + ".kbf"), shape))
+        before = pke(env)
+        ran = run([kbf, "--keyboard-dir", keyboards, "apply-x", path], env)
+        after = pke(env)
+        case = "%s, %s" % (layout, shape)
+        if refused:
+            if ran.returncode != 1 or "is not applied" not in ran.stderr or "--force" not in ran.stderr:
+                failures.append("apply-x did not refuse %s: exit %d, %s" % (case, ran.returncode, ran.stderr))
+            if after != before:
+                failures.append("apply-x refused %s but changed the keymap" % case)
+            # Forced, it is not refused (the server may still refuse a
+            # modifier map of every key).
+            forced = run([kbf, "--keyboard-dir", keyboards, "apply-x", path, "--force"], env)
+            if "is not applied" in forced.stderr or (forced.returncode == 0 and pke(env) == before):
+                failures.append("apply-x --force did not apply %s: %s" % (case, forced.stderr))
+        elif ran.returncode != 0 or after == before:
+            failures.append("apply-x refused or did not apply %s: %s" % (case, ran.stderr))
 
 
 # The bundled keyboards and how tools/make_bundled_keyboards.sh names them.
@@ -130,8 +274,9 @@ def main():
                                                     check=True).stdout)
                         wanted = rows(subprocess.run([kbf, "export-xmodmap", path], capture_output=True, text=True,
                                                      check=True).stdout)
+                        # The keyboard's four columns; the server keeps its own past them.
                         wrong = ["%d: %s, not %s" % (k, shown.get(k), v) for k, v in sorted(wanted.items())
-                                 if shown.get(k) != v]
+                                 if four(shown.get(k, [])) != four(applied_row(v))]
                         if wrong:
                             failures.append("%s applied: %s" % (layout, wrong[:5]))
                 if os.path.exists(session):
@@ -140,8 +285,14 @@ def main():
                     if applied != imported:
                         failures.append("%s: import-x after apply-x differs in [keys]: %s"
                                         % (layout, sorted(applied.symmetric_difference(imported))[:10]))
+            keeps_console_switching(kbf, keyboards, env, failures)
+            refuses_lock_outs(kbf, keyboards, env, failures)
     finally:
         xvfb.terminate()
+        xvfb.wait()
+    # Each on fresh servers of its own.
+    with tempfile.TemporaryDirectory() as tmp:
+        exports_type_as_layouts(kbf, data, tmp, failures)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else "%d failures" % len(failures))

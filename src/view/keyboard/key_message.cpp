@@ -21,6 +21,7 @@ KeyMessage keyMessageFromEvent(const QKeyEvent &event)
     if (!press)
         return m;
     m.scanCode = scanCodeFromXKeycode(event.nativeScanCode()) & 0x1FF;
+    m.xKeycode = static_cast<int>(event.nativeScanCode());
     switch (event.key()) {
     case Qt::Key_Left: m.virtualKey = VkLeft; break;
     case Qt::Key_Up: m.virtualKey = VkUp; break;

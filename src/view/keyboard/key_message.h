@@ -10,7 +10,8 @@ namespace morva {
 enum VirtualKey : int { VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40, VkSnapshot = 0x2C };
 
 struct KeyMessage {
-    int scanCode = 0;     // flags & 0x1FF
+    int scanCode = 0;     // flags & 0x1FF; 0 for a key the scan code table lacks
+    int xKeycode = 0;     // the X server's keycode, to name a key without a scan code
     int virtualKey = 0;   // one of VirtualKey, else 0
     bool system = false;  // with Alt held, or F10
     bool valid = false;

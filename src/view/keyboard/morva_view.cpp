@@ -187,6 +187,13 @@ void CMorvaView::handleKey(const KeyMessage &message)
             moveSelectedOutline(message.virtualKey);
         return;
     }
+    if (message.scanCode == 0) {
+        // Mute, Calculator and the like: a keyboard file has no scan code to
+        // hold them by, and a key bound as 0 would be every such key at once.
+        m_app.services().messages->show(
+            messageById(sid::DesignKeyWithoutScanCode, MessageIcon::Error, {std::to_string(message.xKeycode)}));
+        return;
+    }
     captureKey(message.scanCode);
 }
 
