@@ -63,7 +63,14 @@ public:
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
     static constexpr const char *kLegendsSetting = "View/KeysymLegends";
+    // Keyboard > Keysym Editor: our own editor of the keysym definition
+    // file; where a build has none (keysymEditor empty), the suite's
+    // editor library in the install directory, or a message naming it.
     void runKeysymEditor();
+    std::function<void()> keysymEditor;
+    // Where the keysym editor announces a saved file; the editors' own
+    // endpoint unless a test says otherwise.
+    std::string keysymNoticePath;
     void keyboardSettings();
     void gridStep();
     // Opens the keysym dialog on the selected key, or loads the key into the
@@ -114,6 +121,10 @@ private:
     std::string chooseLayoutTemplate();
     // The session commands say in their tool tips why they are off.
     void explainSessionCommands();
+    // The keysym editor of our own; after a save, every editor reloads the
+    // table once.
+    void editKeysymDefinitions();
+    void announceKeysymChange();
 
     CMorvaApp &m_app;
     CommandTable m_commands;
@@ -130,6 +141,7 @@ private:
     // assistive technology meets no empty entries.
     std::vector<std::pair<QMenu *, QAction *>> m_recentPlaces;
     std::unique_ptr<LocalEndpoint> m_endpoint;
+    std::string m_listeningPath;
     // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
     QTimer *m_keysymReload = nullptr;
     QScrollArea *m_viewArea = nullptr;
