@@ -15,4 +15,20 @@ char32_t keysymCharacter(uint32_t keysym)
     return xkb_keysym_to_utf32(keysym);
 }
 
+std::optional<uint32_t> xkbKeysymFromName(const std::string &name)
+{
+    // libxkbcommon also reads "0x..." as a value; that is no name.
+    if (name.size() > 1 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X'))
+        return std::nullopt;
+    const xkb_keysym_t keysym = xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS);
+    if (keysym == XKB_KEY_NoSymbol)
+        return std::nullopt;
+    return keysym;
+}
+
+uint32_t xkbKeysymOfCharacter(char32_t character)
+{
+    return xkb_utf32_to_keysym(character);
+}
+
 } // namespace morva

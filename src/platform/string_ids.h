@@ -170,6 +170,33 @@ enum : int {
     XApplyRefusedNoReturn = 61531, // %1 the keyboard file; morva-kbf apply-x without --force
     XSessionLevelsNotCarried = 61532, // %1 the keys and what of them is lost
     DesignKeyWithoutScanCode = 61533, // %1 the key's X keycode
+    // The keysym editor.
+    KeysymEditorTitle = 61640,
+    KeysymEditorSetsLabel = 61641,
+    KeysymEditorSetNameLabel = 61642,
+    KeysymEditorAddSet = 61643,
+    KeysymEditorRenameSet = 61644,
+    KeysymEditorRemoveSet = 61645,
+    KeysymEditorKeysymsLabel = 61646,
+    KeysymEditorNameColumn = 61647,
+    KeysymEditorValueColumn = 61648,
+    KeysymEditorCharacterColumn = 61649,
+    KeysymEditorNewKeysymLabel = 61650,
+    KeysymEditorAddKeysym = 61651,
+    KeysymEditorRemoveKeysym = 61652,
+    KeysymEditorMoveLabel = 61653,
+    KeysymEditorMoveKeysym = 61654,
+    KeysymEditorNotAKeysym = 61655,     // %1 what was typed
+    KeysymEditorNameBlank = 61656,
+    KeysymEditorNameTaken = 61657,      // %1 the keysym, %2 its set
+    KeysymEditorValueDisagrees = 61658, // %1 the keysym, %2 the value text, %3 its value
+    KeysymEditorSetNameInvalid = 61659,
+    KeysymEditorSetNameTaken = 61660,   // %1 the name
+    KeysymEditorNotSaved = 61661,       // %1 the file, %2 why
+    KeysymEditorNotRead = 61662,        // %1 the file, %2 why
+    KeysymEditorRemoveSetAsk = 61663,   // %1 the set, %2 how many keysyms
+    KeysymEditorDiscardAsk = 61664,
+    KeysymEditorSetNameReserved = 61665,
 };
 
 } // namespace morva::sid

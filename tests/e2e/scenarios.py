@@ -154,6 +154,56 @@ def session_keymap(editor):
     check(keymap() == before, "the keymap was not restored at exit")
 
 
+def named(editor, name, root=None, description=None):
+    """The first object of that name, whatever its role (the cells of lists
+    and trees have roles that differ between Qt versions)."""
+    def probe():
+        stack = [root or editor.app]
+        while stack:
+            acc = stack.pop(0)
+            if acc is None:
+                continue
+            if acc.name == name and (description is None or acc.description == description):
+                return acc
+            stack.extend(acc.getChildAtIndex(i) for i in range(acc.childCount))
+        return None
+    return editor.wait(probe, "an object named %r" % name + (" describing %r" % description if description else ""))
+
+
+def keysym_editor(editor):
+    """Keyboard > Keysym Editor: add U+017F to Latin-1 and save; the keysym dialog then lists U017F with its character."""
+    path = os.path.join(editor.keyboards, "keysyms.ini")
+    with open(path, "rb") as f:
+        before = f.read()
+    editor.menu("Keyboard", "Keysym Editor...", opens_modal=True)
+    dialog = editor.find("dialog", "Keysym Editor")
+    unnamed = [c for c in editor.children(dialog, "push button") if not c.name]
+    check(not unnamed, "buttons without a name in the keysym editor")
+    sets = named(editor, "Character sets", root=dialog)
+    latin1 = named(editor, "Latin-1", root=sets)
+    editor.act(latin1)
+    editor.wait(lambda: editor.is_selected(latin1), "Latin-1 to be selected")
+    table = named(editor, "Keysyms of the set")
+    named(editor, "ydiaeresis", root=table)
+    field = editor.find("text", "Keysym, character or U+code", root=dialog)
+    field.queryEditableText().setTextContents("U+017F")
+    editor.act(editor.find("push button", "Add", root=dialog))
+    named(editor, "U017F", root=table)
+    editor.act(editor.find("push button", "Save", root=dialog))
+    editor.wait(lambda: editor._search(editor.app, "dialog", "Keysym Editor", None) is None, "the keysym editor to close")
+    with open(path, "rb") as f:
+        after = f.read()
+    check(after == before.replace(b"ydiaeresis=ff\n", b"ydiaeresis=ff\nU017F=100017f\n", 1),
+          "keysyms.ini changed otherwise than by the one line")
+
+    # The same editor's keysym dialog lists it under Latin-1 with its character.
+    editor.keys("a")
+    editor.menu("Keyboard", "Keysyms of the Selected Key...")
+    # Key A's column 1 is a, so the dialog shows Latin-1.
+    named(editor, "U017F", description="\u017f")
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
-          "legends_and_about": legends_and_about, "session_keymap": session_keymap})
+          "legends_and_about": legends_and_about, "session_keymap": session_keymap,
+          "keysym_editor": keysym_editor})

@@ -19,6 +19,7 @@
 #include "view/dialogs/layout_name_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
+#include "view/editors/keysym_file_editor.h"
 #include "view/frame/command_ids.h"
 #include "view/frame_fixture.h"
 #include "view/macros/macro_binding_dialog.h"
@@ -56,7 +57,7 @@ const std::pair<const char *, const char *> kQtTexts[] = {
     {"QPlatformTheme", "Close"},    {"QWizard", "< &Back"},         {"QWizard", "&Next >"},
     {"QWizard", "&Finish"},         {"QWizard", "Cancel"},          {"QWizard", "&Help"},
     {"QWizard", "Go Back"},         {"QWizard", "Continue"},        {"QWizard", "Commit"},
-    {"QWizard", "Done"},
+    {"QWizard", "Done"},            {"QPlatformTheme", "Save"},
 };
 
 // Every text of the window and its children that a user reads.
@@ -291,6 +292,9 @@ void TestGermanInterface::everyDialog()
     expectGerman(chooser);
     CMacroEditDlg editor(app);
     expectGerman(editor);
+    CKeysymFileEditor keysymEditor(app, app.keysymFilePath());
+    QVERIFY(keysymEditor.load());
+    expectGerman(keysymEditor);
 
     // A refusal inside a dialog is a bundle text, not a literal.
     grid.findChildren<QLineEdit *>().first()->setText("3");

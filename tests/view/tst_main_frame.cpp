@@ -142,6 +142,8 @@ void TestMainFrame::openRemembersRecentFiles()
 void TestMainFrame::keysymEditorMissingIsReported()
 {
     test::FrameFixture f;
+    // A build without an editor of its own looks for the suite's library.
+    f.frame->keysymEditor = nullptr;
     QVERIFY(f.frame->commands().trigger(cmd::KeysymEditor));
     QCOMPARE(f.app.messages.ids(), std::vector<int>{61232});
     QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{f.app.dir() + "/Dovrel.so"});

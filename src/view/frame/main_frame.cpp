@@ -13,6 +13,8 @@
 #include "view/macros/macro_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
+#include "view/editors/keysym_file_editor.h"
+#include "platform/local_notice.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/morva_view.h"
 #include "view/widgets/local_text.h"
@@ -71,6 +73,7 @@ const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, 
 CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
 {
     execDialog = [](QDialog &d) { return d.exec(); };
+    keysymEditor = [this] { editKeysymDefinitions(); };
     setObjectName("Morva");
     m_view = new CMorvaView(app);
     m_outer = new QSplitter(Qt::Vertical, this);
@@ -625,6 +628,10 @@ void CMainFrame::about()
 
 void CMainFrame::runKeysymEditor()
 {
+    if (keysymEditor) {
+        keysymEditor();
+        return;
+    }
     const std::string path = joinPath(m_app.m_installDir, "Dovrel") + ".so";
     QLibrary library(text(path));
     if (!library.load()) {
@@ -636,6 +643,25 @@ void CMainFrame::runKeysymEditor()
     if (auto entry = reinterpret_cast<Entry>(library.resolve("DovrelRun")))
         entry();
     library.unload();
+}
+
+void CMainFrame::editKeysymDefinitions()
+{
+    CKeysymFileEditor editor(m_app, m_app.keysymFilePath(), this);
+    if (!editor.load())
+        return;
+    if (execDialog(editor) == QDialog::Accepted && editor.saved())
+        announceKeysymChange();
+}
+
+void CMainFrame::announceKeysymChange()
+{
+    const std::string target = keysymNoticePath.empty() ? LocalEndpoint::defaultPath("Morva") : keysymNoticePath;
+    // This editor takes the notice as if it had arrived; one that listens
+    // at the target would otherwise wait on itself for the answer.
+    registeredMessage("KEYSYMEDITOR");
+    if (target != m_listeningPath && !sendLocalLine(target, "KEYSYMEDITOR"))
+        qInfo("morva: no other editor answers at %s", target.c_str());
 }
 
 void CMainFrame::keyboardSettings()
@@ -746,8 +772,10 @@ bool CMainFrame::listen(const QString &name)
         });
     }
     const std::string path = LocalEndpoint::pathForName(name.toLocal8Bit().toStdString());
-    if (m_endpoint->listen(path))
+    if (m_endpoint->listen(path)) {
+        m_listeningPath = path;
         return true;
+    }
     // Not fatal: the editor works, only other programs cannot reach it.
     qWarning("morva: cannot listen at %s; the keysym editor cannot notify this editor", path.c_str());
     return false;

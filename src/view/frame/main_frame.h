@@ -65,7 +65,14 @@ public:
     static constexpr const char *kLegendsSetting = "View/KeysymLegends";
     // Where the user last moved the keysym dialog: "x y" on the screen.
     static constexpr const char *kKeysymDialogPositionSetting = "KeysymDialog/Position";
+    // Keyboard > Keysym Editor: our own editor of the keysym definition
+    // file; where a build has none (keysymEditor empty), the suite's
+    // editor library in the install directory, or a message naming it.
     void runKeysymEditor();
+    std::function<void()> keysymEditor;
+    // Where the keysym editor announces a saved file; the editors' own
+    // endpoint unless a test says otherwise.
+    std::string keysymNoticePath;
     void keyboardSettings();
     void gridStep();
     // Opens the keysym dialog on the selected key, or loads the key into the
@@ -117,6 +124,10 @@ private:
     std::string chooseLayoutTemplate();
     // The session commands say in their tool tips why they are off.
     void explainSessionCommands();
+    // The keysym editor of our own; after a save, every editor reloads the
+    // table once.
+    void editKeysymDefinitions();
+    void announceKeysymChange();
 
     CMorvaApp &m_app;
     CommandTable m_commands;
@@ -133,6 +144,7 @@ private:
     // assistive technology meets no empty entries.
     std::vector<std::pair<QMenu *, QAction *>> m_recentPlaces;
     std::unique_ptr<LocalEndpoint> m_endpoint;
+    std::string m_listeningPath;
     // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
     QTimer *m_keysymReload = nullptr;
     QScrollArea *m_viewArea = nullptr;

@@ -1,0 +1,90 @@
+#pragma once
+// The keysym definition file as the keysym editor edits it: its lines kept
+// byte for byte, read with the same rules the keysym table's reader uses,
+// and changed one line at a time, so that comments, unknown lines and the
+// form of every untouched line stay as they were.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morva {
+
+// Why an edit was refused; each would make the file read otherwise than the
+// editor showed it, or not at all.
+enum class KeysymEditRefusal {
+    None,
+    NameBlank,         // empty, or holding blanks or control characters
+    NameUnknown,       // no keysym of that name
+    ValueDisagrees,    // the value text is not the value of the name
+    NameTaken,         // the name is already in the table (in any set)
+    SetNameInvalid,    // empty, blanks at its ends, "=", "[", "]", too long
+    SetNameReserved,   // "main": the list of the character sets
+    SetNameTaken,      // another set has that name (in any letter case)
+    NoSuchSet,
+    NoSuchKeysym,
+};
+
+class KeysymFile {
+public:
+    // The value of a keysym name, or none for a name that is no keysym.
+    using NameLookup = std::function<std::optional<uint32_t>(const std::string &name)>;
+
+    struct Keysym {
+        std::string name;
+        std::string valueText;
+        uint32_t value = 0;
+        size_t line = 0;
+    };
+    struct Set {
+        std::string name;
+        size_t listLine = 0;             // its line in the list of sets
+        std::optional<size_t> header;    // its section's header line
+        std::vector<Keysym> keysyms;     // in the file's order
+    };
+
+    explicit KeysymFile(NameLookup lookup) : m_lookup(std::move(lookup)) {}
+
+    void setBytes(const std::string &bytes);
+    std::string bytes() const;
+
+    // The character sets in the order the table lists them.
+    const std::vector<Set> &sets() const { return m_sets; }
+    // The set that holds the keysym (by index into sets()), or none.
+    std::optional<size_t> setOf(const std::string &keysym) const;
+
+    KeysymEditRefusal addKeysym(size_t set, const std::string &name, const std::string &valueText);
+    KeysymEditRefusal removeKeysym(size_t set, const std::string &name);
+    KeysymEditRefusal moveKeysym(size_t from, const std::string &name, size_t to);
+    // The new set's index in sets() is returned through index.
+    KeysymEditRefusal addSet(const std::string &name, size_t *index = nullptr);
+    KeysymEditRefusal renameSet(size_t set, const std::string &name);
+    KeysymEditRefusal removeSet(size_t set);
+
+    // Longest set name taken, so that no line of the list comes near the
+    // reader's 254 characters a read.
+    static constexpr size_t kMaxSetName = 100;
+
+private:
+    void index();
+    KeysymEditRefusal checkSetName(const std::string &name, std::optional<size_t> except) const;
+    size_t insertionLine(const Set &set) const;
+    void insertLine(size_t at, std::string line);
+    size_t ensureSection(size_t set);
+
+    NameLookup m_lookup;
+    std::vector<std::string> m_lines; // each with its "\n", the last perhaps without
+    std::string m_newline = "\n";   // the file's own: "\r\n" where its first line has it
+    std::vector<Set> m_sets;
+    std::vector<std::pair<std::string, size_t>> m_headers; // every section header, by line
+};
+
+// Reads the file; a file that is missing gives an empty one. False, with
+// the reason, for a file that exists but cannot be read.
+bool loadKeysymFile(const std::string &path, KeysymFile &file, std::string &reason);
+// Writes the file through a file transaction: all or nothing, mode and
+// owner kept. False, with the reason, when nothing was written.
+bool saveKeysymFile(const std::string &path, const KeysymFile &file, std::string &reason);
+
+} // namespace morva
