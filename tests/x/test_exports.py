@@ -76,6 +76,13 @@ def main():
                                 "--name", name, "--description", description], env=env, check=True)
                 if read(path) != read(os.path.join(data, layout + ".kbf")):
                     failures.append("data/%s.kbf is not what import-x makes of the layout %s" % (layout, layout))
+                # The same layout compiled offline by libxkbcommon, no server asked.
+                offline = os.path.join(made, layout + "-xkb.kbf")
+                subprocess.run([kbf, "--keyboard-dir", made, "import-xkb", offline, "--layout", "pc105.kbt",
+                                "--xkb-layout", layout, "--name", name, "--description", description],
+                               env=dict(env, DISPLAY=""), check=True)
+                if read(offline) != read(path):
+                    failures.append("import-xkb and import-x differ on the layout %s" % layout)
             # The rest starts from the layout the keyboard under test was made from.
             subprocess.run(["setxkbmap", "-model", "pc105", "-layout", "us"], env=env, check=True)
 
