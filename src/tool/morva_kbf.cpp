@@ -6,6 +6,7 @@
 #include "keymap/keysym_names.h"
 #include "keymap/typing_check.h"
 #include "keymap/x_apply.h"
+#include "keymap/xkb_import.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
 #include "platform/confined_file.h"
@@ -47,6 +48,8 @@ const char usageText[] =
     "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf [--force]\n"
     "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt [--name NAME]\n"
     "                 [--description TEXT]\n"
+    "       morva-kbf [--keyboard-dir DIR] import-xkb NEW.kbf --layout LAYOUT.kbt --xkb-layout XKBLAYOUT\n"
+    "                 [--xkb-variant VARIANT] [--xkb-options OPTIONS] [--name NAME] [--description TEXT]\n"
     "       morva-kbf layout FILE.kbt\n"
     "       morva-kbf --help | --version\n";
 
@@ -153,18 +156,26 @@ int main(int argc, char **argv)
     const std::string command = args[0];
     if (command == "layout")
         return args.size() == 2 ? printLayout(args[1]) : usage();
-    const bool imports = command == "import-x";
-    // import-x's options, each with a value: --layout (needed), --name, --description.
+    // import-xkb reads a desktop layout through libxkbcommon where import-x
+    // reads the session's keymap; both make a new keyboard the same way.
+    const bool importsDesktopLayout = command == "import-xkb";
+    const bool imports = command == "import-x" || importsDesktopLayout;
+    // import-x's options, each with a value: --layout (needed), --name, --description;
+    // import-xkb's also --xkb-layout (needed), --xkb-variant, --xkb-options.
     std::map<std::string, std::string> options;
     if (imports) {
         for (size_t i = 2; i < args.size(); i += 2) {
             const std::string &option = args[i];
-            if (i + 1 == args.size() || (option != "--layout" && option != "--name" && option != "--description")
+            const bool desktopOption =
+                option == "--xkb-layout" || option == "--xkb-variant" || option == "--xkb-options";
+            if (i + 1 == args.size()
+                || (option != "--layout" && option != "--name" && option != "--description"
+                    && !(importsDesktopLayout && desktopOption))
                 || options.count(option))
                 return usage();
             options[option] = args[i + 1];
         }
-        if (!options.count("--layout"))
+        if (!options.count("--layout") || (importsDesktopLayout && options["--xkb-layout"].empty()))
             return usage();
     }
     // apply-x --force: a keyboard that would lock the user out is applied all the same.
@@ -199,7 +210,14 @@ int main(int argc, char **argv)
     const std::string &path = args[1];
     std::unique_ptr<XKeyboardServer> session;
     XKeyboardState sessionState;
-    if (imports || command == "apply-x") {
+    if (importsDesktopLayout) {
+        std::string error;
+        if (!compileDesktopLayout({options["--xkb-layout"], options["--xkb-variant"], options["--xkb-options"]},
+                                  sessionState, error)) {
+            std::cerr << "morva-kbf: " << error << '\n';
+            return 1;
+        }
+    } else if (imports || command == "apply-x") {
         session = sessionKeyboard();
         std::string error;
         if (!session)
@@ -213,7 +231,8 @@ int main(int argc, char **argv)
         // A new keyboard on the layout, written first with default bindings,
         // then opened, bound from the session and saved as the editor does.
         if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
-            std::cerr << "morva-kbf: " << printableText(path) << " exists; import-x writes a new keyboard file only\n";
+            std::cerr << "morva-kbf: " << printableText(path) << " exists; " << command << " writes a new keyboard file only
+";
             return 1;
         }
         // The layout is named relative to the keyboard directory; a path to
@@ -228,8 +247,11 @@ int main(int argc, char **argv)
         const std::string name = options.count("--name")
                                      ? options["--name"]
                                      : QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();
-        const std::string description =
-            options.count("--description") ? options["--description"] : std::string("The keymap of an X session");
+        const std::string description = options.count("--description") ? options["--description"]
+                                         : importsDesktopLayout
+                                             ? "The desktop layout " + options["--xkb-layout"]
+                                                   + (options["--xkb-variant"].empty() ? "" : "(" + options["--xkb-variant"] + ")")
+                                             : std::string("The keymap of an X session");
         // They go into the new file's [main] section as they are.
         if ((name + layout + description).find_first_of("\r\n") != std::string::npos) {
             std::cerr << "morva-kbf: a name, layout or description with a line break cannot go into a keyboard file\n";

@@ -220,6 +220,13 @@ def main():
                                 "--name", name, "--description", description], env=env, check=True)
                 if read(path) != read(os.path.join(data, layout + ".kbf")):
                     failures.append("data/%s.kbf is not what import-x makes of the layout %s" % (layout, layout))
+                # The same layout compiled offline by libxkbcommon, no server asked.
+                offline = os.path.join(made, layout + "-xkb.kbf")
+                subprocess.run([kbf, "--keyboard-dir", made, "import-xkb", offline, "--layout", "pc105.kbt",
+                                "--xkb-layout", layout, "--name", name, "--description", description],
+                               env=dict(env, DISPLAY=""), check=True)
+                if read(offline) != read(path):
+                    failures.append("import-xkb and import-x differ on the layout %s" % layout)
             # --layout as an absolute path to the layout inside the keyboard
             # directory names that layout, as its relative name does.
             absolute = os.path.join(made, "absolute.kbf")
