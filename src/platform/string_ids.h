@@ -161,6 +161,15 @@ enum : int {
     XSessionNoReturn = 61415,
     XSessionRestoreAtExit = 61416,
     XSessionKeysLeftOut = 61417, // %1 the keys
+    NotAKeysymEntry = 61450,     // %1 what was typed into a column field
+    ChordShift = 61451,          // to ChordShift + 2: Shift+, AltGr+, Shift+AltGr+ %1 the key
+    FindCharacterTitle = 61454,
+    FindCharacterLabel = 61455,
+    FindCharacterFound = 61456,
+    FindCharacterKey = 61457,     // %1 the chord ("AltGr+Q"), %2 the column
+    FindCharacterCompose = 61458, // %1 the sequence as the compose list shows it
+    FindCharacterNothing = 61459, // %1 the character
+    FindCharacterOneCharacter = 61460,
 };
 
 } // namespace morva::sid

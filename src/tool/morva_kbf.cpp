@@ -12,6 +12,7 @@
 #include "platform/product_directories.h"
 #include "platform/settings_store.h"
 #include "platform/string_ids.h"
+#include "tool/character_search.h"
 #include "tool/console_services.h"
 #include "tool/keyboard_dump.h"
 #ifdef MORVA_HAVE_XCB_KEYBOARD
@@ -43,7 +44,8 @@ int usage()
                  "       morva-kbf [--keyboard-dir DIR] apply-x FILE.kbf\n"
                  "       morva-kbf [--keyboard-dir DIR] import-x NEW.kbf --layout LAYOUT.kbt [--name NAME]\n"
                  "                 [--description TEXT]\n"
-                 "       morva-kbf layout FILE.kbt\n";
+                 "       morva-kbf layout FILE.kbt\n"
+                 "       morva-kbf [--keyboard-dir DIR] find FILE.kbf CHARACTER\n";
     return 2;
 }
 
@@ -130,8 +132,10 @@ int main(int argc, char **argv)
         if (!options.count("--layout"))
             return usage();
     }
-    const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x";
-    if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3) && !imports)
+    const bool finds = command == "find";
+    const bool readsOnly =
+        command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x" || finds;
+    if ((!readsOnly || args.size() != (finds ? 3 : 2)) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
 
     QtSettingsStore settings;
@@ -218,6 +222,8 @@ int main(int argc, char **argv)
         dumpKeyboard(doc, std::cout);
         return 0;
     }
+    if (finds)
+        return printCharacterPlaces(doc, app.m_keysyms, args[2], std::cout, std::cerr);
     if (command == "apply-x") {
         const XKeymap map = xKeymapOf(doc);
         std::string error;
