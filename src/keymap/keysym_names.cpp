@@ -4,6 +4,14 @@
 
 namespace morva {
 
+namespace {
+constexpr DeadKey kDeadKeys[] = {
+#include "dead_keys.inc"
+};
+
+bool printable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0); }
+} // namespace
+
 std::string xkbKeysymName(uint32_t keysym)
 {
     char name[64];
@@ -29,6 +37,18 @@ std::optional<uint32_t> xkbKeysymFromName(const std::string &name)
 uint32_t xkbKeysymOfCharacter(char32_t character)
 {
     return xkb_utf32_to_keysym(character);
+std::span<const DeadKey> deadKeys() { return kDeadKeys; }
+
+QString keysymGlyph(uint32_t keysym)
+{
+    const char32_t c = keysymCharacter(keysym);
+    if (c != 0)
+        return printable(c) ? QString::fromUcs4(&c, 1) : QString();
+    for (const DeadKey &dead : kDeadKeys) {
+        if (dead.keysym == keysym)
+            return QString::fromUcs4(dead.accent);
+    }
+    return QString();
 }
 
 } // namespace morva

@@ -197,6 +197,15 @@ enum : int {
     KeysymEditorRemoveSetAsk = 61663,   // %1 the set, %2 how many keysyms
     KeysymEditorDiscardAsk = 61664,
     KeysymEditorSetNameReserved = 61665,
+    NotAKeysymEntry = 61450,     // %1 what was typed into a column field
+    ChordShift = 61451,          // to ChordShift + 2: Shift+, AltGr+, Shift+AltGr+ %1 the key
+    FindCharacterTitle = 61454,
+    FindCharacterLabel = 61455,
+    FindCharacterFound = 61456,
+    FindCharacterKey = 61457,     // %1 the chord ("AltGr+Q"), %2 the column
+    FindCharacterCompose = 61458, // %1 the sequence as the compose list shows it
+    FindCharacterNothing = 61459, // %1 the character
+    FindCharacterOneCharacter = 61460,
 };
 
 } // namespace morva::sid

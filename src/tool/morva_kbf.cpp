@@ -16,6 +16,7 @@
 #include "platform/product_directories.h"
 #include "platform/settings_store.h"
 #include "platform/string_ids.h"
+#include "tool/character_search.h"
 #include "tool/console_services.h"
 #include "tool/keyboard_dump.h"
 #ifdef MORVA_HAVE_XCB_KEYBOARD
@@ -51,6 +52,7 @@ const char usageText[] =
     "       morva-kbf [--keyboard-dir DIR] import-xkb NEW.kbf --layout LAYOUT.kbt --xkb-layout XKBLAYOUT\n"
     "                 [--xkb-variant VARIANT] [--xkb-options OPTIONS] [--name NAME] [--description TEXT]\n"
     "       morva-kbf layout FILE.kbt\n"
+    "       morva-kbf [--keyboard-dir DIR] find FILE.kbf CHARACTER\n"
     "       morva-kbf --help | --version\n";
 
 // A command line the tool does not take: the usage on stderr, exit 2.
@@ -182,8 +184,10 @@ int main(int argc, char **argv)
     const bool force = command == "apply-x" && args.size() == 3 && args[2] == "--force";
     if (force)
         args.pop_back();
-    const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x";
-    if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3) && !imports)
+    const bool finds = command == "find";
+    const bool readsOnly =
+        command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x" || finds;
+    if ((!readsOnly || args.size() != (finds ? 3 : 2)) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
 
     QtSettingsStore settings;
@@ -294,6 +298,8 @@ int main(int argc, char **argv)
         dumpKeyboard(doc, text);
         return writeOutput(text.str());
     }
+    if (finds)
+        return printCharacterPlaces(doc, app.m_keysyms, args[2], std::cout, std::cerr);
     if (command == "apply-x") {
         const XKeymap map = xKeymapOf(doc);
         const XKeyboardState next = stateWithKeymap(sessionState, map);

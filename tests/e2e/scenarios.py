@@ -203,7 +203,29 @@ def keysym_editor(editor):
     named(editor, "U017F", description="\u017f")
 
 
+def type_character(editor):
+    """Select E, open the keysym dialog, type é into column 2, Apply, Save: the file holds e9@eacute there."""
+    cap = editor.find("push button", "E")
+    editor.keys("e")
+    editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
+    editor.menu("Keyboard", "Keysyms of the Selected Key...")
+    field = editor.find("text", "Column 2")
+    field.queryComponent().grabFocus()
+    editor.wait(lambda: field.getState().contains(editor.atspi.STATE_FOCUSED), "the column 2 field to have the focus")
+    # A real key that types the character: xdotool lends it a keycode.
+    subprocess.run(["xdotool", "key", "--delay", "50", "ctrl+a", "eacute", "Return"], check=True)
+    editor.wait(lambda: field.queryText().getText(0, -1) == "eacute", "column 2 to show eacute")
+    editor.act(editor.find("push button", "Apply"))
+    editor.menu("File", "Save")
+    path = os.path.join(editor.keyboards, "us.kbf")
+
+    def key_line():
+        with open(path) as f:
+            return next((line for line in f.read().splitlines() if line.startswith("12=")), "")
+    editor.wait(lambda: key_line() == "12=R 65@e e9@eacute 65@e 45@E", "us.kbf to hold e9@eacute in column 2 of E")
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
-          "keysym_editor": keysym_editor})
+          "keysym_editor": keysym_editor, "type_character": type_character})

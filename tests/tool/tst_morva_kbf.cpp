@@ -27,6 +27,8 @@ private slots:
     void anOutputThatCannotBeWrittenFails_data();
     void anOutputThatCannotBeWrittenFails();
     void controlCharactersFromAFileArePrintedEscaped();
+    void findListsWhatTypesACharacter_data();
+    void findListsWhatTypesACharacter();
 
 private:
     struct Run {
@@ -268,6 +270,30 @@ void TestMorvaKbf::helpVersionAndUsageErrors()
     else
         QVERIFY2(r.err.startsWith(err), r.err.constData());
     QVERIFY(!QFile::exists(file("a.kbf")));
+void TestMorvaKbf::findListsWhatTypesACharacter_data()
+{
+    QTest::addColumn<QString>("keyboard");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("@ on the German keyboard") << "de.kbf" << "@" << 0 << QByteArray("key\t10\tQ\t3\tAltGr+Q\n");
+    QTest::newRow("ß by its code") << "de.kbf" << "U+00DF" << 0 << QByteArray("key\tC\t-\t1\t-\n");
+    QTest::newRow("only a compose sequence makes it") << "us-compose.kbf" << QString::fromUtf8("é") << 0
+                                                       << QByteArray("compose\tN138.12\t1\tNone  [Right Alt] + [E] = None  ( eacute ,  Eacute ,  NoSymbol ,  NoSymbol )\n");
+    QTest::newRow("nothing types it") << "de.kbf" << QString::fromUtf8("☃") << 1 << QByteArray();
+    QTest::newRow("not one character") << "de.kbf" << "ab" << 2 << QByteArray();
+}
+
+void TestMorvaKbf::findListsWhatTypesACharacter()
+{
+    QFETCH(QString, keyboard);
+    QFETCH(QString, character);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    Run r = run({"find", keyboard, character});
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.err.isEmpty(), code == 0);
 }
 
 QTEST_GUILESS_MAIN(TestMorvaKbf)

@@ -5,6 +5,7 @@
 #include "platform/string_ids.h"
 #include "view/compose/compose_dialog.h"
 #include "view/editors/binding_editor.h"
+#include "view/editors/column_field.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_list.h"
 #include "view/editors/keysym_page.h"
@@ -76,6 +77,8 @@ private slots:
     void deleteRemovesTheSequence();
     void helpForTheDialogAndEachPage();
     void editedSequencesSaveAndReadBack();
+    void keysymsOutsideTheTableKeepTheirValues();
+    void enterInTheSearchFieldRunsFind();
 };
 
 void TestComposeDialog::captureTakesThePressedKey_data()
@@ -343,6 +346,48 @@ void TestComposeDialog::editedSequencesSaveAndReadBack()
     QVERIFY(f.doc().OnOpenDocument(f.app.path("small.kbf")));
     QCOMPARE(f.doc().m_compose.size(), size_t(2));
     QCOMPARE(f.doc().m_compose[1].keyText, std::string("N1E.1"));
+}
+
+void TestComposeDialog::keysymsOutsideTheTableKeepTheirValues()
+{
+    ComposeFixture f("N1E.12=R 100017f@U017F 1001e9e@U1E9E\n");
+    f.wizardScript = [](CPropSh &wizard) {
+        wizard.show();
+        wizard.next();
+        CBindingEditor &editor = *wizard.m_keysymPage->editor();
+        editor.modifierBox(ModShift)->click(); // the one change
+        return int(QDialog::Accepted);
+    };
+    auto d = f.dialog();
+    d->list()->setCurrentRow(0);
+    d->modifyButton()->click();
+    QCOMPARE(f.doc().m_compose[0].valueText, std::string("RS 100017f@U017F 1001e9e@U1E9E 0@NoSymbol 0@NoSymbol"));
+    QVERIFY(f.app.messages.shown.empty());
+}
+
+void TestComposeDialog::enterInTheSearchFieldRunsFind()
+{
+    ComposeFixture f;
+    CPropSh wizard(f.app.app, f.doc().m_compose, "Add");
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    enterTrigger(wizard, 0x1E, 2, 0x12);
+    wizard.next();
+    CBindingEditor &editor = *wizard.m_keysymPage->editor();
+    editor.searchField()->setFocus();
+    QTest::keyClicks(editor.searchField(), "eac");
+    QTest::keyClick(editor.searchField(), Qt::Key_Return);
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(wizard.result(), 0);
+    QCOMPARE(editor.keysymList()->currentItem()->text(), QString("Eacute")); // letter case ignored
+    // Enter in a column field takes what was typed there; the wizard stays too.
+    editor.columnField(1)->setFocus();
+    editor.columnField(1)->selectAll();
+    QTest::keyClicks(editor.columnField(1), "Eacute");
+    QTest::keyClick(editor.columnField(1), Qt::Key_Return);
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(wizard.result(), 0);
+    QCOMPARE(editor.binding().bindingText(), std::string("N c9@Eacute 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
 }
 
 QTEST_MAIN(TestComposeDialog)

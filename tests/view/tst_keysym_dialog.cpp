@@ -1,6 +1,7 @@
 // The keysym dialog and its binding editor on a small keysym table: loading
 // keys, locating names, Find, drag and drop, and what Apply, OK and Cancel
 // do to the key and the document.
+#include "bundled_frame.h"
 #include "frame_fixture.h"
 
 #include "platform/string_ids.h"
@@ -81,6 +82,10 @@ private slots:
     void fileCommandsWaitForTheDialog();
     void anEditedKeySavesAndReadsBack();
     void worksFromTheKeyboard();
+    void typedEntriesBecomeKeysyms_data();
+    void typedEntriesBecomeKeysyms();
+    void keysymsOutsideTheTableKeepTheirValues_data();
+    void keysymsOutsideTheTableKeepTheirValues();
 };
 
 void TestKeysymDialog::openingLoadsTheSelectedKey()
@@ -108,7 +113,9 @@ void TestKeysymDialog::loadingShowsTheFirstNamedColumn_data()
     QTest::newRow("name in column 1") << QStringList{"a", "A", "", ""} << 1 << kLatin1 << "a" << "";
     QTest::newRow("only column 4") << QStringList{"", "", "", "Shift_L"} << 4 << kMisc << "Shift_L" << "";
     QTest::newRow("no names: Latin-1, first name") << QStringList{"", "", "", ""} << 1 << kLatin1 << "A" << "";
-    QTest::newRow("a name not in the table") << QStringList{"", "Zcaron", "", ""} << 2 << 13 << "" << "Zcaron";
+    QTest::newRow("a name no one knows") << QStringList{"", "Zcaronx", "", ""} << 2 << 13 << "" << "Zcaronx";
+    // A keysym X knows that the table does not list is no error: the list stays.
+    QTest::newRow("a name only X knows") << QStringList{"", "Zcaron", "", ""} << 2 << kLatin1 << "" << "";
     // NoSymbol marks an empty column: no message, the default set is shown.
     QTest::newRow("a new key: NoSymbol everywhere")
         << QStringList{"NoSymbol", "NoSymbol", "NoSymbol", "NoSymbol"} << 1 << kLatin1 << "" << "";
@@ -389,6 +396,95 @@ void TestKeysymDialog::worksFromTheKeyboard()
     // Alt+2 makes column 2 current.
     QTest::keyClick(&f.dialog(), Qt::Key_2, Qt::AltModifier);
     QVERIFY(f.editor().columnRadio(2)->hasFocus() || f.editor().columnRadio(2)->isChecked());
+}
+
+void TestKeysymDialog::typedEntriesBecomeKeysyms_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");   // column 2 as the key stores it; empty: refused
+    QTest::addColumn<QString>("selected"); // where the list locates it
+    QTest::addColumn<int>("message");
+    QTest::newRow("a character in the table") << QString::fromUtf8("é") << "e9@eacute" << "eacute" << 0;
+    QTest::newRow("a character X names by code") << QString::fromUtf8("ſ") << "100017f@U017F" << "" << 0;
+    QTest::newRow("a character the table lacks") << QString::fromUtf8("€") << "20ac@EuroSign" << "" << 0;
+    QTest::newRow("a code") << "U+1E9E" << "1001e9e@U1E9E" << "" << 0;
+    QTest::newRow("a code in small letters") << "u+00c9" << "c9@Eacute" << "Eacute" << 0;
+    QTest::newRow("a name in the table") << "eacute" << "e9@eacute" << "eacute" << 0;
+    QTest::newRow("a name in another set") << "Greek_beta" << "7e2@Greek_beta" << "Greek_beta" << 0;
+    QTest::newRow("a name only X knows") << "dead_acute" << "fe51@dead_acute" << "" << 0;
+    QTest::newRow("an emoji") << QString::fromUtf8("😀") << "101f600@U0001F600" << "" << 0;
+    QTest::newRow("two letters") << "ab" << "" << "" << int(sid::KeysymNotInTable);
+    QTest::newRow("an unknown name") << "notakeysym" << "" << "" << int(sid::KeysymNotInTable);
+    QTest::newRow("an emoji of two characters") << QString::fromUtf8("👍🏽") << "" << "" << int(sid::NotAKeysymEntry);
+    QTest::newRow("two words") << "e acute" << "" << "" << int(sid::NotAKeysymEntry);
+}
+
+void TestKeysymDialog::typedEntriesBecomeKeysyms()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, selected);
+    QFETCH(int, message);
+    DialogFixture f; // A: column 2 holds "A"
+    CXEdit *field = f.editor().columnField(2);
+    field->setFocus();
+    field->selectAll();
+    field->insert(typed); // as a paste does
+    QVERIFY(f.dialog().applyButton()->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(f.dialog().m_open);
+    if (stored.isEmpty()) {
+        QCOMPARE(f.app.messages.ids(), std::vector<int>{message});
+        QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{typed.toStdString()});
+        QCOMPARE(f.editor().columnText(2), QString("A")); // the field keeps its keysym
+        QCOMPARE(f.editor().column(), 1);
+        f.dialog().applyButton()->click();
+        QCOMPARE(f.keyA().m_binding.bindingText(), std::string("R 61@a 41@A 0@NoSymbol 0@NoSymbol"));
+        return;
+    }
+    QVERIFY(f.app.messages.shown.empty());
+    QCOMPARE(f.editor().columnText(2), stored.section('@', 1));
+    QCOMPARE(f.editor().column(), 2);
+    QVERIFY(f.editor().columnRadio(2)->isChecked());
+    QCOMPARE(f.selectedName(), selected);
+    f.dialog().applyButton()->click();
+    QCOMPARE(QString::fromStdString(f.keyA().m_binding.bindingText()),
+             "R 61@a " + stored + " 0@NoSymbol 0@NoSymbol");
+    QVERIFY(f.app.messages.shown.empty());
+}
+
+void TestKeysymDialog::keysymsOutsideTheTableKeepTheirValues_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("xKeycode");
+    QTest::addColumn<QString>("line"); // the key's line in the bundled de.kbf
+    QTest::newRow("W: U017F in column 3") << int(Qt::Key_W) << 25 << "11=R 77@w 57@W 100017f@U017F a7@section";
+    QTest::newRow("S: U017F and U1E9E") << int(Qt::Key_S) << 39 << "1F=R 73@s 53@S 100017f@U017F 1001e9e@U1E9E";
+}
+
+void TestKeysymDialog::keysymsOutsideTheTableKeepTheirValues()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, xKeycode);
+    QFETCH(QString, line);
+    test::BundledFrame f;
+    QVERIFY(f.opened);
+    QVERIFY(f.original.find(line.toStdString() + "\n") != std::string::npos);
+    f.press(qtKey, quint32(xKeycode));
+    f.frame->openKeysymDialog();
+    f.app.messages.shown.clear();
+    CKeysymDlg &dialog = *f.frame->keysymDialog();
+    // Choosing the column of a keysym X knows but the table lacks is no error.
+    dialog.editor()->columnRadio(3)->click();
+    QCOMPARE(dialog.editor()->columnText(3), QString("U017F"));
+    QVERIFY(f.app.messages.shown.empty());
+    dialog.editor()->modifierBox(ModRepeat)->click(); // the one change
+    dialog.applyButton()->click();
+    QVERIFY(f.doc().OnFileSave());
+    QString changed = line;
+    changed.replace(line.indexOf('=') + 1, 1, "N");
+    QCOMPARE(f.changedLines(), QStringList{line + " => " + changed});
+    QVERIFY(f.app.messages.shown.empty());
 }
 
 QTEST_MAIN(TestKeysymDialog)

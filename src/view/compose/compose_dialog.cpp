@@ -93,11 +93,12 @@ std::string CCompDlg::sequenceCharacters(size_t index) const
     std::string out;
     try {
         CXsym binding(m_doc.m_compose[index].valueText);
-        for (const std::string &name : binding.m_keysymName) {
-            const CSymbDefinition *d = m_app.m_keysyms.find(name);
-            char32_t c = d ? keysymCharacter(d->m_value) : 0;
-            if (c >= 0x20 && c != 0x7F)
-                out += QString::fromUcs4(&c, 1).toLocal8Bit().toStdString() + " ";
+        for (size_t c = 0; c < binding.m_keysymName.size(); ++c) {
+            // The table's value for its names, else the value the file gives.
+            const CSymbDefinition *d = m_app.m_keysyms.find(binding.m_keysymName[c]);
+            const QString glyph = keysymGlyph(d ? d->m_value : keysymValue(binding.m_valueText[c]));
+            if (!glyph.isEmpty())
+                out += glyph.toLocal8Bit().toStdString() + " ";
         }
     } catch (const BindingTextError &) {
     }

@@ -6,6 +6,7 @@
 #include "view/editors/keysym_list.h"
 #include "keymap/keysym_names.h"
 #include "view/editors/keysym_search.h"
+#include "view/keyboard/key_legends.h"
 #include "view/widgets/xpm_image.h"
 #include "view/widgets/local_text.h"
 
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,8 +86,13 @@ void CBindingEditor::build()
         field->setPalette(palette);
         if (m_form.smallFontOnRadios)
             radio->setFont(small);
+        auto *character = new QLabel(columns);
+        character->setObjectName(QStringLiteral("column%1Character").arg(k));
+        character->setMinimumWidth(QFontMetrics(character->font()).horizontalAdvance(QStringLiteral("MMMM")));
         columnGrid->addWidget(radio, k - 1, 0);
         columnGrid->addWidget(field, k - 1, 1);
+        columnGrid->addWidget(character, k - 1, 2);
+        m_characters[static_cast<size_t>(k - 1)] = character;
         m_radios[static_cast<size_t>(k - 1)] = radio;
         m_fields[static_cast<size_t>(k - 1)] = field;
         connect(radio, &QRadioButton::clicked, this, [this, k] { chooseColumn(k); });
@@ -94,6 +101,8 @@ void CBindingEditor::build()
                 m_radios[static_cast<size_t>(k - 1)]->click();
         });
         connect(field, &QLineEdit::textEdited, this, &CBindingEditor::edited);
+        connect(field, &QLineEdit::editingFinished, this, [this, k] { acceptEntry(k); });
+        field->installEventFilter(this);
     }
 
     auto *modifiers = new QGroupBox(text(sid::ModifiersGroup), this);
@@ -124,8 +133,7 @@ void CBindingEditor::build()
     m_list->dropOnColumn = [this](int column, const QString &name, const QPoint &) { dropName(column, name); };
     m_list->characterOf = [this](const QString &name) {
         const CSymbDefinition *d = m_app.m_keysyms.find(name.toLocal8Bit().toStdString());
-        char32_t c = d ? keysymCharacter(d->m_value) : 0;
-        return c >= 0x20 && c != 0x7F ? QString::fromUcs4(&c, 1) : QString();
+        return d ? keysymGlyph(d->m_value) : QString();
     };
     m_search = new QLineEdit(this);
     m_search->setObjectName("searchField");
@@ -175,10 +183,7 @@ void CBindingEditor::build()
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { m_useSelected->setEnabled(true); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CBindingEditor::listDoubleClicked);
     connect(m_search, &QLineEdit::textChanged, this, &CBindingEditor::searchTextChanged);
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        if (m_find->isEnabled())
-            find();
-    });
+    m_search->installEventFilter(this);
     connect(m_find, &QPushButton::clicked, this, &CBindingEditor::find);
     connect(m_useSelected, &QPushButton::clicked, this, [this] {
         emit edited();
@@ -206,11 +211,95 @@ void CBindingEditor::build()
         chain(w);
 }
 
+bool CBindingEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the search field runs Find, and in a column field takes what
+    // was typed; neither reaches the window, where it would press OK or
+    // Finish.
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_search) {
+        if (m_find->isEnabled())
+            find();
+        return true;
+    }
+    for (int k = 1; k <= 4; ++k) {
+        if (watched == columnField(k)) {
+            acceptEntry(k);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QCheckBox *CBindingEditor::modifierBox(int modifier) const { return m_boxes[static_cast<size_t>(modifier)]; }
 
 QString CBindingEditor::columnText(int column) const { return columnField(column)->text(); }
 
 void CBindingEditor::setColumnText(int column, const QString &name) { columnField(column)->setText(name); }
+
+void CBindingEditor::setColumnKeysym(int column, const KeysymChoice &keysym)
+{
+    m_keysyms[static_cast<size_t>(column - 1)] = keysym;
+    setColumnText(column, local(keysym.name));
+    showColumnCharacter(column);
+}
+
+void CBindingEditor::showColumnCharacter(int column)
+{
+    const KeysymChoice &keysym = m_keysyms[static_cast<size_t>(column - 1)];
+    QLabel *label = columnCharacter(column);
+    label->setText(columnLegend(keysym.valueText, keysym.name));
+    // Assistive technology reads the field with what it types.
+    columnField(column)->setAccessibleDescription(label->text());
+}
+
+KeysymChoice CBindingEditor::loadedKeysym(const std::string &name, const std::string &valueText) const
+{
+    if (name.empty())
+        return {kNoSymbol, "0", 0};
+    if (const CSymbDefinition *d = m_app.m_keysyms.find(name))
+        return {name, d->m_valueText, d->m_value};
+    const uint32_t value = keysymValue(valueText);
+    // A value of 0 with a name X knows is what older versions of the editor
+    // stored for names outside the table; the name says what was meant.
+    if (value == 0 && name != kNoSymbol) {
+        if (auto known = keysymOfName(m_app.m_keysyms, name))
+            return *known;
+    }
+    return {name, valueText, value};
+}
+
+bool CBindingEditor::acceptEntry(int column)
+{
+    CXEdit *field = columnField(column);
+    const KeysymChoice &held = m_keysyms[static_cast<size_t>(column - 1)];
+    const QString typed = field->text();
+    if (typed == local(held.name))
+        return true;
+    const std::optional<KeysymChoice> keysym = keysymOfEntry(m_app.m_keysyms, typed);
+    if (!keysym) {
+        setColumnText(column, local(held.name));
+        showMessage(looksLikeKeysymName(typed) ? sid::KeysymNotInTable : sid::NotAKeysymEntry, MessageIcon::Error,
+                    typed.trimmed().toLocal8Bit().toStdString());
+        return false;
+    }
+    setColumnKeysym(column, *keysym);
+    emit edited();
+    m_radios[static_cast<size_t>(column - 1)]->click();
+    return true;
+}
+
+bool CBindingEditor::acceptEntries()
+{
+    bool accepted = true;
+    for (int k = 1; k <= 4; ++k)
+        accepted = acceptEntry(k) && accepted;
+    return accepted;
+}
 
 void CBindingEditor::showMessage(int id, MessageIcon icon, const std::string &insert)
 {
@@ -236,8 +325,14 @@ void CBindingEditor::loadBinding(const CXsym &binding)
 {
     m_search->clear();
     m_searchEdited = true;
-    for (int k = 1; k <= 4; ++k)
-        setColumnText(k, local(binding.m_keysymName[static_cast<size_t>(k - 1)]));
+    for (int k = 1; k <= 4; ++k) {
+        const auto i = static_cast<size_t>(k - 1);
+        // An empty name stays empty in the field, as it was read.
+        m_keysyms[i] = loadedKeysym(binding.m_keysymName[i], binding.m_valueText[i]);
+        m_keysyms[i].name = binding.m_keysymName[i];
+        setColumnText(k, local(binding.m_keysymName[i]));
+        showColumnCharacter(k);
+    }
     for (int modifier : kBoxOrder)
         m_boxes[static_cast<size_t>(modifier)]->setChecked(binding.isSet(modifier));
     for (int k = 1; k <= 4; ++k) {
@@ -273,9 +368,10 @@ void CBindingEditor::locate(const QString &name)
     // suite's own editors do.
     constexpr int kUnknownNameCharset = 13;
     const CSymbDefinition *definition = m_app.m_keysyms.find(name.toLocal8Bit().toStdString());
-    if (!definition && name == QLatin1String(kNoSymbol)) {
-        // The mark of an empty column is no error: the list stays as it is,
-        // or shows the default set when it shows none yet.
+    if (!definition && keysymOfName(m_app.m_keysyms, name.toLocal8Bit().toStdString())) {
+        // The mark of an empty column, or a keysym X knows that the table
+        // does not list (U017F): no error. The list stays as it is, or shows
+        // the default set when it shows none yet.
         if (m_charset < 0)
             selectDefaultCharset();
         m_list->setCurrentRow(-1);
@@ -315,18 +411,25 @@ void CBindingEditor::useSelected()
     QListWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected())
         return;
-    setColumnText(m_column, item->text());
+    setColumnKeysym(m_column, loadedKeysym(item->text().toLocal8Bit().toStdString(), std::string()));
     if (!m_search->text().isEmpty()) {
         m_search->clear();
         m_find->setEnabled(false);
     }
 }
 
-void CBindingEditor::putNoSymbol() { setColumnText(m_column, QLatin1String(kNoSymbol)); }
+void CBindingEditor::putNoSymbol() { setColumnKeysym(m_column, {kNoSymbol, "0", 0}); }
 
 void CBindingEditor::dropName(int column, const QString &name)
 {
-    setColumnText(column, name);
+    const std::string dropped = name.toLocal8Bit().toStdString();
+    // The list shows the table's names; a name from elsewhere must be one X knows.
+    const std::optional<KeysymChoice> keysym = keysymOfName(m_app.m_keysyms, dropped);
+    if (!keysym) {
+        showMessage(sid::KeysymNotInTable, MessageIcon::Error, dropped);
+        return;
+    }
+    setColumnKeysym(column, *keysym);
     emit edited();
     m_radios[static_cast<size_t>(column - 1)]->click();
 }
@@ -453,10 +556,11 @@ CXsym CBindingEditor::binding() const
         any = any || on;
     }
     b.setModifier(ModNone, !any);
-    for (int k = 1; k <= 4; ++k) {
-        std::string name = columnText(k).toLocal8Bit().toStdString();
-        b.m_keysymName[static_cast<size_t>(k - 1)] = name;
-        b.m_valueText[static_cast<size_t>(k - 1)] = name.empty() ? "0" : m_app.m_keysyms.valueText(name);
+    // Each column as it was loaded, picked or accepted: a keysym outside the
+    // table keeps its value.
+    for (size_t i = 0; i < m_keysyms.size(); ++i) {
+        b.m_keysymName[i] = m_keysyms[i].name;
+        b.m_valueText[i] = m_keysyms[i].name.empty() ? "0" : m_keysyms[i].valueText;
     }
     return b;
 }

@@ -6,6 +6,7 @@
 // sets for a name prefix. The keysym dialog and the compose wizard's keysym
 // page host it; their differences are the editor's Form.
 #include "binding/xsym.h"
+#include "keymap/keysym_entry.h"
 #include "platform/message_service.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -60,6 +62,14 @@ public:
     void find();
     // Puts a name into a column field and makes that column current (a drop).
     void dropName(int column, const QString &name);
+    // Takes what was typed or pasted into a column field: a character, a
+    // "U+XXXX" code or a keysym name becomes that column's keysym and the
+    // column becomes current; anything else is refused with a message and
+    // the field shows its keysym again. False when refused.
+    bool acceptEntry(int column);
+    // acceptEntry for every field whose text was edited; false when one was
+    // refused. Run before the binding is taken.
+    bool acceptEntries();
     // The column field (1 to 4) under a screen point, 0 for none.
     int columnFieldAt(const QPoint &globalPoint) const;
 
@@ -68,6 +78,8 @@ public:
     QString columnText(int column) const;
 
     CXEdit *columnField(int column) const { return m_fields[static_cast<size_t>(column - 1)]; }
+    // Beside each field: the character its column types, or its short name.
+    QLabel *columnCharacter(int column) const { return m_characters[static_cast<size_t>(column - 1)]; }
     QRadioButton *columnRadio(int column) const { return m_radios[static_cast<size_t>(column - 1)]; }
     QCheckBox *modifierBox(int modifier) const;
     QComboBox *charsetBox() const { return m_charsetBox; }
@@ -89,6 +101,13 @@ private:
     void searchTextChanged();
     bool findCharacter(char32_t character);
     void setColumnText(int column, const QString &name);
+    // The column's keysym: its name goes into the field.
+    void setColumnKeysym(int column, const KeysymChoice &keysym);
+    void showColumnCharacter(int column);
+    // The keysym a loaded column holds: the table's value for a name it
+    // has, else the value the binding was read with.
+    KeysymChoice loadedKeysym(const std::string &name, const std::string &valueText) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showMessage(int id, MessageIcon icon, const std::string &insert = {});
 
     CMorvaApp &m_app;
@@ -98,6 +117,10 @@ private:
     bool m_searchEdited = false;
     QStringList m_workList; // the names Find walks, in the list's order
     std::array<CXEdit *, 4> m_fields{};
+    // What each column holds; a field's text differs from its name only
+    // while the user is typing into it.
+    std::array<KeysymChoice, 4> m_keysyms{};
+    std::array<QLabel *, 4> m_characters{};
     std::array<QRadioButton *, 4> m_radios{};
     std::array<QCheckBox *, kModifierCount> m_boxes{}; // by modifier index; None has none
     QComboBox *m_charsetBox = nullptr;

@@ -62,18 +62,23 @@ void CKeysymDlg::LoadKey(const CKeyW *key)
     m_apply->setEnabled(false);
 }
 
-void CKeysymDlg::apply()
+bool CKeysymDlg::apply()
 {
+    // A column field the user typed into and left refused: nothing is stored.
+    if (!m_editor->acceptEntries())
+        return false;
     if (m_host.activateKeyboardView)
         m_host.activateKeyboardView();
     if (m_host.storeIntoSelectedKey)
         m_host.storeIntoSelectedKey(m_editor->binding());
     m_apply->setEnabled(false);
+    return true;
 }
 
 void CKeysymDlg::accept()
 {
-    apply();
+    if (!apply())
+        return;
     if (m_host.activateKeyboardView)
         m_host.activateKeyboardView();
     m_open = false;

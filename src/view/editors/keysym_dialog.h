@@ -39,7 +39,8 @@ public:
     // Loads a key; without one the dialog shows an empty binding and
     // changes no key.
     void LoadKey(const CKeyW *key);
-    void apply();
+    // False when a column field holds an entry that was refused.
+    bool apply();
 
     bool m_open = true;
     CBindingEditor *editor() const { return m_editor; }

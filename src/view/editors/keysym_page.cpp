@@ -29,10 +29,17 @@ void CXsymPp::initializePage()
     m_editor->loadBinding(m_binding);
 }
 
-void CXsymPp::cleanupPage() { m_binding = m_editor->binding(); }
+void CXsymPp::cleanupPage()
+{
+    m_editor->acceptEntries();
+    m_binding = m_editor->binding();
+}
+
+bool CXsymPp::validatePage() { return m_editor->acceptEntries(); }
 
 void CXsymPp::CommitBinding()
 {
+    m_editor->acceptEntries();
     m_binding = m_editor->binding();
     m_bindingText = m_binding.bindingText();
 }

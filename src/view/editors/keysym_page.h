@@ -26,6 +26,8 @@ public:
     // Back keeps what the user did: the fields go into m_binding, the
     // controls stay as they are.
     void cleanupPage() override;
+    // Finish waits for a column entry the user typed to be accepted.
+    bool validatePage() override;
 
 private:
     CBindingEditor *m_editor;

@@ -12,6 +12,7 @@
 #include "view/macros/macro_binding_dialog.h"
 #include "view/macros/macro_dialog.h"
 #include "view/editors/compose_wizard.h"
+#include "view/editors/find_character_dialog.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 #include "platform/local_notice.h"
@@ -166,6 +167,9 @@ void CMainFrame::createCommands()
                    [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; });
     m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { composeSequences(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+    m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { findCharacter(); },
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+        ->setShortcut(QKeySequence::Find);
     m_commands.add(cmd::Macros, "&Macros...", [this] { macroBindings(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
     m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
@@ -197,7 +201,8 @@ void CMainFrame::createCommands()
                 openKeyboard(files[static_cast<size_t>(i)]);
         }, fileCommands);
     }
-    for (QAction *a : {m_commands.action(cmd::FileNew), m_commands.action(cmd::FileOpen), m_commands.action(cmd::FileSave)})
+    for (QAction *a : {m_commands.action(cmd::FileNew), m_commands.action(cmd::FileOpen), m_commands.action(cmd::FileSave),
+                       m_commands.action(cmd::FindCharacter)})
         addAction(a);
 }
 
@@ -353,6 +358,12 @@ void CMainFrame::composeSequences()
     dialog.runWizard = [this](CPropSh &wizard) { return execDialog(wizard); };
     execDialog(dialog);
     updateTitle();
+}
+
+void CMainFrame::findCharacter()
+{
+    CFindCharDlg dialog(m_app, *m_app.document(), *m_view, this);
+    execDialog(dialog);
 }
 
 void CMainFrame::macroBindings()

@@ -82,6 +82,7 @@ public:
     void composeSequences();
     // The macro bindings of the keyboard, in their dialog.
     void macroBindings();
+    void findCharacter();
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
     std::vector<std::string> recentFiles() const;

@@ -4,12 +4,14 @@
 #include "platform/string_ids.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/morva_view.h"
+#include "view/keyboard/key_legends.h"
 
 #include "view/widgets/fonts.h"
 #include "view/widgets/local_text.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -70,7 +72,15 @@ CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent
     grid->addWidget(m_fields[6], 1, 0);
     for (int c = 1; c <= 4; ++c) {
         grid->addWidget(heading(sid::ReadoutColumn1 + c - 1), 0, c);
-        grid->addWidget(m_fields[static_cast<size_t>(c)], 1, c);
+        auto *cell = new QHBoxLayout;
+        auto *character = new QLabel(this);
+        character->setObjectName(QStringLiteral("column%1Character").arg(c));
+        character->setFont(pictureFont(14, QFont::Normal));
+        character->setMinimumWidth(QFontMetrics(character->font()).horizontalAdvance(QStringLiteral("MMM")));
+        m_characters[static_cast<size_t>(c - 1)] = character;
+        cell->addWidget(m_fields[static_cast<size_t>(c)], 1);
+        cell->addWidget(character);
+        grid->addLayout(cell, 1, c);
     }
     grid->addWidget(heading(sid::ReadoutModifiers), 0, 5);
     grid->addWidget(m_fields[5], 1, 5);
@@ -118,6 +128,8 @@ void CModx::onUpdate()
     if (!item) {
         for (QLabel *l : m_fields)
             showValue(l, QString());
+        for (QLabel *l : m_characters)
+            l->clear();
         return;
     }
     CKeyW *key = m_view.keyOfItem(item);
@@ -126,8 +138,11 @@ void CModx::onUpdate()
     fitFirstColumn();
     auto set = [this](int i, const std::string &s) { showValue(m_fields[static_cast<size_t>(i)], QString::fromLocal8Bit(s)); };
     set(0, key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 4; ++c) {
         set(1 + c, key->m_binding.m_keysymName[static_cast<size_t>(c)]);
+        m_characters[static_cast<size_t>(c)]->setText(
+            columnLegend(key->m_binding.m_valueText[static_cast<size_t>(c)], key->m_binding.m_keysymName[static_cast<size_t>(c)]));
+    }
     set(5, key->summarizeModifiersMarkingNone());
     set(6, m_app.services().strings ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, std::to_string(key->m_scanCode)})
                                     : key->m_keyName);

@@ -22,6 +22,8 @@ public:
     // 1007 label or name, 1019/1015/1016/1017 keysym names, 1009 modifiers, 1050 caption.
     QString field(int control) const;
     QLabel *fieldLabel(int control) const;
+    // Beside the keysym name of a column (1 to 4): the character it types.
+    QLabel *characterLabel(int column) const { return m_characters[static_cast<size_t>(column - 1)]; }
     // The width the first column keeps whichever key is shown.
     int firstColumnWidth() const;
 
@@ -32,6 +34,7 @@ private:
     CMorvaApp &m_app;
     CMorvaView &m_view;
     std::array<QLabel *, 7> m_fields{};
+    std::array<QLabel *, 4> m_characters{};
     QGridLayout *m_grid = nullptr;
 };
 

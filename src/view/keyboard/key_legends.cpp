@@ -39,27 +39,25 @@ QString shortName(QString name)
     return name.size() <= kShortNameLength + 1 ? name : name.left(kShortNameLength);
 }
 
-QString legendOf(const std::string &valueText, const std::string &name)
+} // namespace
+
+QString columnLegend(const std::string &valueText, const std::string &name)
 {
     const uint32_t keysym = keysymValue(valueText);
     if (keysym == 0 || name == "NoSymbol")
         return QString();
-    const char32_t character = keysymCharacter(keysym);
-    // Printable characters as they are; control characters and keysyms
-    // without a character (Escape, Shift_L) by a short name.
-    if (character >= 0x20 && character != 0x7F && !(character >= 0x80 && character < 0xA0)) {
-        const char32_t one[1] = {character};
-        return QString::fromUcs4(one, 1);
-    }
-    return shortName(QString::fromLocal8Bit(name));
+    // Printable characters as they are, dead keys as their accent; control
+    // characters and keysyms without a character (Escape, Shift_L) by a
+    // short name.
+    const QString glyph = keysymGlyph(keysym);
+    return glyph.isEmpty() ? shortName(QString::fromLocal8Bit(name)) : glyph;
 }
-} // namespace
 
 KeyLegends keyLegends(const CXsym &binding)
 {
     KeyLegends legends;
     for (size_t column = 0; column < legends.size(); ++column)
-        legends[column] = legendOf(binding.m_valueText[column], binding.m_keysymName[column]);
+        legends[column] = columnLegend(binding.m_valueText[column], binding.m_keysymName[column]);
     // A column that repeats another says nothing new: X servers copy
     // columns 1 and 2 into 3 and 4, and a key without a shifted keysym
     // repeats its first.

@@ -16,4 +16,8 @@ using KeyLegends = std::array<QString, 4>;
 
 KeyLegends keyLegends(const CXsym &binding);
 
+// The legend of one column: its character, a dead key's accent on a dotted
+// circle, or a short name; empty for an empty column.
+QString columnLegend(const std::string &valueText, const std::string &name);
+
 } // namespace morva

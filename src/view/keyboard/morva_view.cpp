@@ -379,7 +379,21 @@ void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
         const CKeyW *key = m_showsLegends ? keyOfItem(item.get()) : nullptr;
         const KeyLegends legends = key ? keyLegends(key->m_binding) : KeyLegends();
         item->drawInto(painter, colours, key ? &legends : nullptr);
+        if (m_markedKeys.count(item->m_scanCode)) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(item->m_rect).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+            painter.restore();
+        }
     }
+}
+
+void CMorvaView::setMarkedKeys(const std::set<int> &scanCodes)
+{
+    m_markedKeys = scanCodes;
+    update();
 }
 
 void CMorvaView::setShowsLegends(bool show)

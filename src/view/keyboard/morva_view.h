@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <set>
+
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,10 @@ public:
     // Keysym legends on the caps of mapping mode.
     void setShowsLegends(bool show);
     bool showsLegends() const { return m_showsLegends; }
+    // Keys drawn marked (by scan code), as Find Character shows its finds;
+    // an empty set marks none.
+    void setMarkedKeys(const std::set<int> &scanCodes);
+    const std::set<int> &markedKeys() const { return m_markedKeys; }
     bool outlineCommandsEnabled() const;
     void captureKey(int scanCode);
     void moveSelectedOutline(int virtualKey);
@@ -104,6 +110,7 @@ private:
     QPoint m_dragStart;
     Rect m_dragOrigin;
     bool m_showsLegends = true;
+    std::set<int> m_markedKeys;
 };
 
 // A rectangle of the model as Qt's.

@@ -1,0 +1,59 @@
+#include "character_places.h"
+
+#include "app/keysym_table.h"
+#include "binding/xsym.h"
+#include "document/morva_doc.h"
+#include "keymap/keysym_entry.h"
+#include "keymap/keysym_names.h"
+
+namespace morva {
+
+uint32_t columnKeysym(const KeysymTable &table, const CXsym &binding, int column)
+{
+    const auto c = static_cast<size_t>(column - 1);
+    const std::string &name = binding.m_keysymName[c];
+    if (const CSymbDefinition *d = table.find(name))
+        return d->m_value;
+    if (const uint32_t value = keysymValue(binding.m_valueText[c]))
+        return value;
+    const auto known = keysymOfName(table, name);
+    return known ? known->value : 0;
+}
+
+std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTable &table, char32_t character)
+{
+    std::vector<CharacterPlace> places;
+    if (character == 0)
+        return places;
+    auto types = [&](const CXsym &binding, int column) {
+        const uint32_t keysym = columnKeysym(table, binding, column);
+        return keysym != 0 && keysymCharacter(keysym) == character;
+    };
+    for (const auto &key : doc.m_keys) {
+        for (int column = 1; column <= kColumnCount; ++column) {
+            if (types(key->m_binding, column))
+                places.push_back({false, key->m_scanCode, 0, column});
+        }
+    }
+    for (size_t i = 0; i < doc.m_compose.size(); ++i) {
+        CXsym result;
+        try {
+            result = CXsym(doc.m_compose[i].valueText);
+        } catch (const BindingTextError &) {
+            continue;
+        }
+        for (int column = 1; column <= kColumnCount; ++column) {
+            if (types(result, column))
+                places.push_back({true, 0, i, column});
+        }
+    }
+    return places;
+}
+
+std::string columnChord(int column, const std::string &keyName)
+{
+    static const char *const kPrefixes[] = {"", "Shift+", "AltGr+", "Shift+AltGr+"};
+    return kPrefixes[(column - 1) & 3] + keyName;
+}
+
+} // namespace morva

@@ -1,0 +1,110 @@
+#include "find_character_dialog.h"
+
+#include "app/morva_app.h"
+#include "binding/scan_code.h"
+#include "document/morva_doc.h"
+#include "keymap/character_places.h"
+#include "keymap/keysym_entry.h"
+#include "platform/string_ids.h"
+#include "view/keyboard/morva_view.h"
+#include "view/widgets/local_text.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace morva {
+
+CFindCharDlg::CFindCharDlg(CMorvaApp &app, CMorvaDoc &doc, CMorvaView &view, QWidget *parent)
+    : QDialog(parent), m_app(app), m_doc(doc), m_view(view)
+{
+    setObjectName("findCharacterDialog");
+    setWindowTitle(text(sid::FindCharacterTitle));
+    m_character = new QLineEdit(this);
+    m_character->setObjectName("characterField");
+    m_find = new QPushButton(local(app.text(sid::FindButton)), this);
+    m_find->setObjectName("findButton");
+    m_find->setDefault(true);
+    m_results = new QListWidget(this);
+    m_results->setObjectName("foundList");
+    m_status = new QLabel(this);
+    m_status->setObjectName("findStatus");
+    m_status->setWordWrap(true);
+    auto *label = new QLabel(text(sid::FindCharacterLabel), this);
+    label->setBuddy(m_character);
+    m_character->setAccessibleName(label->text().remove('&').remove(':'));
+    auto *foundLabel = new QLabel(text(sid::FindCharacterFound), this);
+    foundLabel->setBuddy(m_results);
+    m_results->setAccessibleName(foundLabel->text().remove('&').remove(':'));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(m_character, 1);
+    row->addWidget(m_find);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(foundLabel);
+    layout->addWidget(m_results, 1);
+    layout->addWidget(m_status);
+    layout->addWidget(buttons);
+    resize(420, 300);
+
+    connect(m_find, &QPushButton::clicked, this, &CFindCharDlg::find);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+CFindCharDlg::~CFindCharDlg() { m_view.setMarkedKeys({}); }
+
+QString CFindCharDlg::text(int id, const QStringList &inserts) const
+{
+    const StringTable *strings = m_app.services().strings;
+    if (!strings)
+        return QString();
+    std::vector<std::string> args;
+    for (const QString &insert : inserts)
+        args.push_back(localBytes(insert));
+    return local(args.empty() ? strings->text(id) : strings->format(id, args));
+}
+
+void CFindCharDlg::find()
+{
+    m_results->clear();
+    m_status->clear();
+    const QString typed = m_character->text();
+    const auto character = characterOfText(typed);
+    if (!character) {
+        m_view.setMarkedKeys({});
+        m_status->setText(text(sid::FindCharacterOneCharacter));
+        return;
+    }
+    const char32_t one[1] = {*character};
+    const QString shown = QString::fromUcs4(one, 1);
+    std::set<int> marked;
+    for (const CharacterPlace &place : findCharacter(m_doc, m_app.m_keysyms, *character)) {
+        if (place.compose) {
+            const auto &entry = m_doc.m_compose[place.composeIndex];
+            m_results->addItem(text(sid::FindCharacterCompose, {local(entry.record.m_displayText).simplified()}));
+            continue;
+        }
+        const CKeyW *key = m_doc.keyOfScanCode(place.scanCode);
+        const QString name = key ? local(key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel)
+                                 : local(scanCodeText(place.scanCode));
+        const QString chord = place.column == 1 ? name : text(sid::ChordShift + place.column - 2, {name});
+        m_results->addItem(text(sid::FindCharacterKey, {chord, QString::number(place.column)}));
+        marked.insert(place.scanCode);
+    }
+    m_view.setMarkedKeys(marked);
+    if (m_results->count() == 0)
+        m_status->setText(text(sid::FindCharacterNothing, {shown}));
+    else
+        m_results->setCurrentRow(0);
+}
+
+} // namespace morva
