@@ -25,6 +25,7 @@ private slots:
     void arrowMovesStayAStepFromTheEdge();
     void draggingSnapsAndMarksTheLayout();
     void captionEditBecomesTheLabel();
+    void theCaptionFieldReadsLikeAnyField();
     void commandsFollowTheMode();
 };
 
@@ -236,6 +237,21 @@ void TestDesignMode::captionEditBecomesTheLabel()
     QTest::keyClicks(edit, "-");
     QCOMPARE(edit->text(), QString("Esc-ape"));
     QCOMPARE(edit->cursorPosition(), 4);
+}
+
+// The caption is typed into: drawn in the regular weight with the style's
+// field colours, not light grey on the grey of the pane.
+void TestDesignMode::theCaptionFieldReadsLikeAnyField()
+{
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    QLineEdit *edit = f.frame->modcap()->captionEdit();
+    QVERIFY(edit->font().weight() >= QFont::Normal);
+    const QPalette field = QApplication::palette(edit);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        QCOMPARE(edit->palette().color(QPalette::Active, role), field.color(QPalette::Active, role));
+    const QColor text = edit->palette().color(QPalette::Text), base = edit->palette().color(QPalette::Base);
+    QVERIFY2(qAbs(text.lightness() - base.lightness()) > 128, qPrintable(text.name() + " on " + base.name()));
 }
 
 void TestDesignMode::commandsFollowTheMode()

@@ -9,6 +9,7 @@
 #include "view/widgets/fonts.h"
 #include "view/widgets/local_text.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -155,7 +156,15 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
     m_scanCode = valueLabel(this, false);
     m_keyName = valueLabel(this, false);
     m_caption = new QLineEdit(this);
-    m_caption->setFont(pictureFont(11, QFont::ExtraLight));
+    // An input: the regular weight and the style's own field colours, which
+    // stand out from the grey of the pane around it.
+    m_caption->setFont(pictureFont(11, QFont::Normal));
+    const QPalette fieldColours = QApplication::palette(m_caption);
+    QPalette palette = m_caption->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, fieldColours.color(group, role));
+    m_caption->setPalette(palette);
     m_scanCode->setObjectName("1002");
     m_keyName->setObjectName("1008");
     m_caption->setObjectName("1004");
