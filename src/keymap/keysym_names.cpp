@@ -37,6 +37,8 @@ std::optional<uint32_t> xkbKeysymFromName(const std::string &name)
 uint32_t xkbKeysymOfCharacter(char32_t character)
 {
     return xkb_utf32_to_keysym(character);
+}
+
 std::span<const DeadKey> deadKeys() { return kDeadKeys; }
 
 QString keysymGlyph(uint32_t keysym)
