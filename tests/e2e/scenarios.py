@@ -135,12 +135,16 @@ def session_keymap(editor):
         item = editor.find("menu item", name, root=editor.find("menu item", "File"))
         return item.getState().contains(editor.atspi.STATE_ENABLED)
 
+    # The session's A types q: a key the keyboard changes.
+    subprocess.run(["xmodmap", "-e", "keycode 38 = q Q"], check=True)
     before = keymap()
     check("XF86Switch_VT_1" in before, "the server's keymap is not the us layout's:\n" + before)
     check(not enabled("Restore Session Keymap"), "Restore Session Keymap is on before anything was applied")
     editor.menu("File", "Apply to Session")
-    # The keyboard's four columns replace the layout's seven.
-    editor.wait(lambda: "keycode  67 = F1 F1 F1 F1\n" in keymap(), "F1 to show the keyboard's four columns")
+    # The keyboard's four columns replace the session's; F1, the same in
+    # both, keeps the layout's Ctrl+Alt level to the first console.
+    editor.wait(lambda: "keycode  38 = a A a A\n" in keymap(), "A to show the keyboard's four columns")
+    check("XF86Switch_VT_1" in keymap(), "Apply to Session took F1's console switching away")
     editor.wait(lambda: enabled("Restore Session Keymap"), "Restore Session Keymap to be on")
     editor.menu("File", "Restore Session Keymap")
     editor.wait(lambda: keymap() == before, "the keymap to be as it was")
