@@ -21,6 +21,8 @@ public:
     bool has(const std::string &name);
     bool define(const std::string &name, const std::string &text);
     bool remove(const std::string &name);
+    // Why the last define or remove failed.
+    const FileTransaction::Failure &lastFailure() const { return m_profile.lastFailure(); }
 
     // Converts the [strings] bindings of the keyboard file into macros and
     // writes their names, one per binding and in the same order, as the

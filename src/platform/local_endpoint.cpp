@@ -48,6 +48,20 @@ int newSocket()
 
 // True when a program accepts connections at the path (or would, when its
 // queue empties).
+// A folder in which no other user can put a socket of their own in place of
+// ours: made (0700) when missing.
+bool folderIsSafe(const std::string &folder)
+{
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0;
+}
+
 bool someoneAnswers(const sockaddr_un &address)
 {
     int fd = newSocket();
@@ -102,7 +116,7 @@ std::string LocalEndpoint::defaultPath(const std::string &name)
     if (!runtime.isEmpty() && runtime.startsWith('/') && ::lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode)
         && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0)
         return runtime.toStdString() + "/" + name;
-    return pathForName(name + "-" + std::to_string(::geteuid()));
+    return QDir::tempPath().toStdString() + "/morva-runtime-" + std::to_string(::geteuid()) + "/" + name;
 }
 
 bool LocalEndpoint::listen(const std::string &path)
@@ -111,11 +125,13 @@ bool LocalEndpoint::listen(const std::string &path)
     sockaddr_un address;
     if (!socketAddress(path, address))
         return false;
+    if (!folderIsSafe(folderOf(path)))
+        return false;
     struct stat existing;
     if (::lstat(path.c_str(), &existing) == 0) {
-        // Only a socket nobody answers on is ours to replace; any other file
-        // at the path is left alone.
-        if (!S_ISSOCK(existing.st_mode) || someoneAnswers(address))
+        // Only a socket of ours that nobody answers on is ours to replace;
+        // any other file at the path is left alone.
+        if (!S_ISSOCK(existing.st_mode) || existing.st_uid != ::geteuid() || someoneAnswers(address))
             return false;
     }
 
@@ -182,10 +198,8 @@ void LocalEndpoint::acceptPending()
                 pauseAccepting(); // the connection waits in the queue
             break;
         }
-        if (m_connections.size() >= kMaxConnections) {
-            ::close(fd); // the peer sees its connection closed
-            continue;
-        }
+        if (m_connections.size() >= kMaxConnections)
+            dropLongestSilent(); // its peer sees its connection closed
         auto connection = std::make_unique<Connection>();
         connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         connection->idle.start();
@@ -228,6 +242,17 @@ void LocalEndpoint::dropIdle()
         m_idleTimer->stop();
 }
 
+void LocalEndpoint::dropLongestSilent()
+{
+    auto longest = m_connections.end();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        if (longest == m_connections.end() || it->second->idle.elapsed() > longest->second->idle.elapsed())
+            longest = it;
+    }
+    if (longest != m_connections.end())
+        drop(longest->first);
+}
+
 void LocalEndpoint::readFrom(int fd)
 {
     m_retired.clear();
@@ -236,7 +261,9 @@ void LocalEndpoint::readFrom(int fd)
         return;
     Connection &c = *found->second;
     char chunk[1024];
-    for (;;) {
+    // What is left waits for the next turn: the notifier fires again while
+    // the socket holds bytes.
+    for (qsizetype taken = 0; taken < kMaxReadPerTurn;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
@@ -246,6 +273,7 @@ void LocalEndpoint::readFrom(int fd)
             drop(fd); // the peer closed, or the connection failed
             return;
         }
+        taken += n;
         c.idle.restart();
         c.lines.feed(chunk, n, [this, &c](const QByteArray &line) {
             QByteArray answer = m_handler(line);

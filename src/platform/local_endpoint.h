@@ -31,22 +31,33 @@ public:
     static std::string pathForName(const std::string &name);
     // The editor's own path: "<name>" in $XDG_RUNTIME_DIR when that is a
     // folder of this user's that only this user can enter, otherwise
-    // "<name>-<uid>" in the temporary directory (a name that no other user's
-    // file can hold by chance, unlike one made from $USER).
+    // "<name>" in the folder "morva-runtime-<uid>" of the temporary
+    // directory, which listen makes private to this user. A socket right in
+    // the temporary directory could be bound first by another user, and
+    // the suite's programs would talk to that one.
     static std::string defaultPath(const std::string &name);
 
     // Listens at the path, readable and writable by this user only. False
     // when another program answers there, or the path cannot be taken; a
     // socket nobody answers on (left by an editor that ended abnormally) is
-    // replaced.
+    // replaced. A missing folder is made, open to this user only. The
+    // folder must be a folder, not a link, owned by this user or the system
+    // and, where others may write in it, sticky (as the temporary directory
+    // is); a file at the path that another user owns is left alone. Either
+    // way another user could take the socket's place.
     bool listen(const std::string &path);
     void close();
 
     // A line longer than this is dropped unanswered.
     static constexpr int kMaxLine = 4096;
-    // More connections at once are closed as they come; a connection that
-    // sends nothing for the idle time is closed.
+    // With this many connections open a new one closes the one that has
+    // been silent longest, so one peer holding every connection cannot shut
+    // out the others; a connection that sends nothing for the idle time is
+    // closed.
     static constexpr size_t kMaxConnections = 32;
+    // Bytes read from one connection in one turn of the event loop: a peer
+    // that sends without pause does not hold up the editor or other peers.
+    static constexpr qsizetype kMaxReadPerTurn = 64 * 1024;
     // Answers a peer leaves unread beyond this close its connection.
     static constexpr qsizetype kMaxUnsentAnswers = 1024 * 1024;
     void setIdleTimeout(int milliseconds) { m_idleMilliseconds = milliseconds; }
@@ -61,6 +72,7 @@ private:
     void readFrom(int fd);
     void drop(int fd);
     void dropIdle();
+    void dropLongestSilent();
     bool sendAnswers(int fd);
     void pauseAccepting();
 

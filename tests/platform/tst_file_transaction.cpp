@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,7 +229,14 @@ void TestFileTransaction::theLockWaitsForItsHolderAndFollowsAReplacedFile()
 {
     QTemporaryDir dir;
     const std::string ini = dir.filePath("morva.ini").toStdString();
-    QVERIFY(!ExclusiveFileLock(ini, 0).locked()); // nothing to lock yet
+    {
+        // The first writer makes the file, empty, and holds it like any later one.
+        ExclusiveFileLock first(ini, 0);
+        QVERIFY(first.locked());
+        QVERIFY(QFileInfo(dir.filePath("morva.ini")).isFile());
+        QCOMPARE(QFileInfo(dir.filePath("morva.ini")).size(), qint64(0));
+        QVERIFY(!ExclusiveFileLock(ini, 0).locked());
+    }
     QVERIFY(writeFileAtomically(ini, "[US]\n"));
     {
         ExclusiveFileLock held(ini);

@@ -1,5 +1,6 @@
 #include "platform/local_endpoint.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -31,6 +33,7 @@ public:
     }
     ~Client() { ::close(m_fd); }
     bool connected() const { return m_connected; }
+    int fd() const { return m_fd; }
     // Whether the endpoint closed this connection (end of file on reading).
     bool closedByPeer()
     {
@@ -85,6 +88,9 @@ private slots:
     void theEditorsPathIsPrivateToItsUser();
     void connectionsAreCappedAndIdleOnesClosed();
     void withNoDescriptorLeftAcceptingPausesInsteadOfSpinning();
+    void aPeerSendingWithoutPauseIsReadInBoundedTurns();
+    void onlyAFolderNoOtherUserControlsIsListenedIn_data();
+    void onlyAFolderNoOtherUserControlsIsListenedIn();
 
 private:
     std::string path(const char *name) const { return m_dir.filePath(name).toStdString(); }
@@ -216,28 +222,33 @@ void TestLocalEndpoint::theEditorsPathIsPrivateToItsUser()
         qputenv("XDG_RUNTIME_DIR", saved);
     if (inRuntime)
         QCOMPARE(path, folder.path().toStdString() + "/Morva");
-    else // never the name another user's file could hold ($USER, or none)
-        QCOMPARE(path, QDir::tempPath().toStdString() + "/Morva-" + std::to_string(::geteuid()));
+    else // a folder of its own, never a name right in the shared temporary directory
+        QCOMPARE(path, QDir::tempPath().toStdString() + "/morva-runtime-" + std::to_string(::geteuid()) + "/Morva");
 }
 
 void TestLocalEndpoint::connectionsAreCappedAndIdleOnesClosed()
 {
     LocalEndpoint endpoint(echoHandler);
-    endpoint.setIdleTimeout(200);
+    endpoint.setIdleTimeout(400);
     QVERIFY(endpoint.listen(path("cap")));
-    std::vector<std::unique_ptr<Client>> clients;
-    for (size_t i = 0; i < LocalEndpoint::kMaxConnections + 5; ++i) {
-        clients.push_back(std::make_unique<Client>(path("cap")));
-        QVERIFY(clients.back()->connected());
+    // One peer holds every connection, each kept alive by a byte now and then.
+    std::vector<std::unique_ptr<Client>> hog;
+    for (size_t i = 0; i < LocalEndpoint::kMaxConnections; ++i) {
+        hog.push_back(std::make_unique<Client>(path("cap")));
+        QVERIFY(hog.back()->connected());
+        hog.back()->write("x");
         QTest::qWait(2); // lets the endpoint take it from the listen queue
     }
     QTRY_COMPARE(endpoint.connectionCount(), LocalEndpoint::kMaxConnections);
-    QVERIFY(clients.back()->closedByPeer());
-    // A talking connection is served; silent ones are closed after the idle
-    // time, which frees room for new ones.
-    clients[0]->write("hello\n");
-    QCOMPARE(clients[0]->answers(1), QByteArray("<hello>\n"));
-    QVERIFY(clients[1]->closedByPeer());
+    // Another program still gets through: the connection silent longest
+    // makes room for it.
+    Client newcomer(path("cap"));
+    newcomer.write("hello\n");
+    QCOMPARE(newcomer.answers(1), QByteArray("<hello>\n"));
+    QVERIFY(hog[0]->closedByPeer());
+    QCOMPARE(endpoint.connectionCount(), LocalEndpoint::kMaxConnections);
+    // Silent ones are closed after the idle time.
+    QVERIFY(hog[1]->closedByPeer());
     QTRY_COMPARE(endpoint.connectionCount(), size_t(0));
     Client late(path("cap"));
     late.write("late\n");
@@ -263,6 +274,115 @@ void TestLocalEndpoint::withNoDescriptorLeftAcceptingPausesInsteadOfSpinning()
     waiting.write("served\n");
     QTRY_VERIFY(!endpoint.acceptPaused());
     QCOMPARE(waiting.answers(1), QByteArray("<served>\n"));
+}
+
+void TestLocalEndpoint::aPeerSendingWithoutPauseIsReadInBoundedTurns()
+{
+    size_t handled = 0;
+    LocalEndpoint endpoint([&handled](const QByteArray &) {
+        ++handled;
+        return QByteArray();
+    });
+    QVERIFY(endpoint.listen(path("flood")));
+    Client flood(path("flood"));
+    QTRY_COMPARE(endpoint.connectionCount(), size_t(1));
+    // As much as the socket takes while the endpoint does not read.
+    const QByteArray line = "STRINGMODIF\n";
+    const QByteArray block = line.repeated(1000);
+    size_t lines = 0;
+    for (ssize_t n; (n = ::write(flood.fd(), block.constData(), static_cast<size_t>(block.size()))) > 0;)
+        lines += static_cast<size_t>(n) / static_cast<size_t>(line.size());
+    QVERIFY2(lines * static_cast<size_t>(line.size()) > 2 * static_cast<size_t>(LocalEndpoint::kMaxReadPerTurn),
+             "the socket took too little to show the bound");
+    // The first turn that reads takes no more than its share ...
+    for (int turn = 0; turn < 1000 && handled == 0; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(handled > 0);
+    QVERIFY2(handled <= static_cast<size_t>(LocalEndpoint::kMaxReadPerTurn / line.size()) + 1,
+             qPrintable(QString("%1 of %2 lines in one turn").arg(handled).arg(lines)));
+    // ... and the rest follows in later turns, nothing lost.
+    QTRY_COMPARE(handled, lines);
+}
+
+void TestLocalEndpoint::onlyAFolderNoOtherUserControlsIsListenedIn_data()
+{
+    QTest::addColumn<QString>("folder"); // what stands where the socket's folder should be
+    QTest::addColumn<bool>("listens");
+    QTest::newRow("missing: made for this user") << "missing" << true;
+    QTest::newRow("this user's, private") << "private" << true;
+    QTest::newRow("sticky and open to all, like the temporary directory") << "sticky" << true;
+    QTest::newRow("another user's, at the editor's own path") << "another user's" << false;
+    QTest::newRow("open to all, not sticky") << "open" << false;
+    QTest::newRow("a link to a folder") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("another user's socket at the path") << "foreign socket" << false;
+}
+
+void TestLocalEndpoint::onlyAFolderNoOtherUserControlsIsListenedIn()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, listens);
+    const uid_t other = 65534; // nobody
+    if ((folder == "another user's" || folder == "foreign socket") && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    // The temporary directory of this test; no runtime folder.
+    QTemporaryDir tmp;
+    const QByteArray savedTmp = qgetenv("TMPDIR"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    qunsetenv("XDG_RUNTIME_DIR");
+    const std::string path = LocalEndpoint::defaultPath("Morva");
+    for (auto [name, value] : {std::pair{"TMPDIR", savedTmp}, std::pair{"XDG_RUNTIME_DIR", savedRuntime}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    const std::string dir = path.substr(0, path.rfind('/'));
+    QCOMPARE(QString::fromStdString(dir).section('/', 0, -2), tmp.path());
+    QDir(tmp.path()).mkdir("elsewhere");
+    const std::string elsewhere = tmp.filePath("elsewhere").toStdString();
+    if (folder == "private" || folder == "another user's" || folder == "foreign socket")
+        QCOMPARE(::mkdir(dir.c_str(), 0700), 0);
+    if (folder == "sticky" || folder == "open") {
+        QCOMPARE(::mkdir(dir.c_str(), 0700), 0);
+        QCOMPARE(::chmod(dir.c_str(), folder == "sticky" ? 01777 : 0777), 0);
+    }
+    if (folder == "another user's")
+        QCOMPARE(::chown(dir.c_str(), other, other), 0);
+    if (folder == "link")
+        QCOMPARE(::symlink(elsewhere.c_str(), dir.c_str()), 0);
+    if (folder == "file")
+        QCOMPARE(::close(::open(dir.c_str(), O_CREAT | O_WRONLY, 0600)), 0);
+    if (folder == "foreign socket") {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+        ::close(fd); // nobody answers on it, but it is not ours to replace
+        QCOMPARE(::lchown(path.c_str(), other, other), 0);
+    }
+
+    LocalEndpoint endpoint(echoHandler);
+    QCOMPARE(endpoint.listen(path), listens);
+    struct stat st;
+    if (listens) {
+        QCOMPARE(::lstat(dir.c_str(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::geteuid());
+        if (folder == "missing")
+            QCOMPARE(st.st_mode & 07777, 0700u);
+        Client client(path);
+        client.write("mine\n");
+        QCOMPARE(client.answers(1), QByteArray("<mine>\n"));
+    } else {
+        // Nothing of ours was put there or beside what the link names.
+        const bool somethingAtPath = ::lstat(path.c_str(), &st) == 0;
+        QCOMPARE(somethingAtPath, folder == "foreign socket");
+        if (somethingAtPath)
+            QCOMPARE(st.st_uid, other);
+        QVERIFY(QDir(QString::fromStdString(elsewhere)).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLocalEndpoint)

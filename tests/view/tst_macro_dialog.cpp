@@ -11,11 +11,13 @@
 #include "view/macros/macro_dialog.h"
 #include "view/widgets/sortable_list.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace morva;
 
@@ -74,6 +76,7 @@ private slots:
     void modifyPresetsFromTheSummary_data();
     void modifyPresetsFromTheSummary();
     void theChooserMakesAndChoosesMacros();
+    void theChooserWritesNoMacroThroughALinkOutside();
     void addModifyDeleteOnASortedList();
     void helpForBothDialogs();
     void editedBindingsSaveAndReadBack();
@@ -292,6 +295,32 @@ void TestMacroDialog::theChooserMakesAndChoosesMacros()
     QVERIFY(!store.has("Greeting"));
     other.reject();
     QCOMPARE(cancelled.result(), uint32_t(0));
+}
+
+void TestMacroDialog::theChooserWritesNoMacroThroughALinkOutside()
+{
+    MacroFixture f;
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.ini");
+    QVERIFY(QFile::rename(QString::fromStdString(f.app.path("macros.ini")), victim));
+    QVERIFY(QFile::link(victim, QString::fromStdString(f.app.path("macros.ini"))));
+    MacroStore store(f.doc().profile(), f.doc().macroStorePath());
+    MacroChooserRecord record("Macro Binding", f.doc().m_keyboardPath, "");
+    CMacroChooser chooser(f.app.app, store, record);
+    QCOMPARE(chooser.macroList()->count(), 0); // not read either
+    chooser.runEditor = [](CMacroEditDlg &editor) {
+        editor.nameField()->setText("Sig");
+        editor.textField()->setPlainText("Best regards");
+        return int(QDialog::Accepted);
+    };
+    chooser.newButton()->click();
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::FileNotWritten});
+    const std::string reason = f.app.app.text(sid::SharedFileOutside);
+    QVERIFY(!reason.empty());
+    QCOMPARE(f.app.messages.shown[0].args, (std::vector<std::string>{f.app.path("macros.ini"), reason}));
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Macros]\nGreeting=Hello!\nAddress=1 Example Street\n"));
 }
 
 void TestMacroDialog::addModifyDeleteOnASortedList()

@@ -1,6 +1,7 @@
 #include "macro_chooser.h"
 
 #include "app/morva_app.h"
+#include "document/morva_doc.h"
 #include "macros/macro_chooser_record.h"
 #include "macros/macro_store.h"
 #include "platform/ini_document.h"
@@ -167,9 +168,19 @@ void CMacroChooser::newMacro()
     std::string name, text;
     if (!runEditFor(std::string(), name, text))
         return;
-    m_store.define(name, text);
+    if (!m_store.define(name, text)) {
+        reportStoreNotWritten();
+        return;
+    }
     m_filter->clear();
     refill(name);
+}
+
+void CMacroChooser::reportStoreNotWritten()
+{
+    const FileTransaction::Failure &failure = m_store.lastFailure();
+    m_app.services().messages->show(messageById(sid::FileNotWritten, MessageIcon::Error,
+                                                {failure.path, m_app.document()->failureReason(failure)}));
 }
 
 void CMacroChooser::editMacro()
@@ -181,8 +192,8 @@ void CMacroChooser::editMacro()
     if (!runEditFor(old, name, text))
         return;
     // A renamed macro is stored under its new name before the old one goes.
-    if (m_store.define(name, text) && name != old)
-        m_store.remove(old);
+    if (!m_store.define(name, text) || (name != old && !m_store.remove(old)))
+        reportStoreNotWritten();
     refill(name);
 }
 
@@ -194,7 +205,8 @@ void CMacroChooser::deleteMacro()
     MessageRequest ask = messageById(sid::DeleteMacro, MessageIcon::Question, {name}, MessageButtons::YesNo);
     if (m_app.services().messages->show(ask) != MessageAnswer::Yes)
         return;
-    m_store.remove(name);
+    if (!m_store.remove(name))
+        reportStoreNotWritten();
     refill(std::string());
 }
 

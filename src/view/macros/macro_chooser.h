@@ -57,6 +57,8 @@ public:
 
 private:
     void refill(const std::string &select);
+    // Says that the macro store could not be written, and why.
+    void reportStoreNotWritten();
     void selectionChanged();
     std::string selectedName() const;
     bool runEditFor(const std::string &oldName, std::string &name, std::string &text);
