@@ -26,6 +26,8 @@ private slots:
     void legendsAreTheCharactersOfTheColumns_data();
     void legendsAreTheCharactersOfTheColumns();
     void legendsFollowBindingsAndTheViewOption();
+    void aLabelThatRepeatsALegendIsLeftOut_data();
+    void aLabelThatRepeatsALegendIsLeftOut();
     void labelsShrinkThenWrapBeforeTheyAreCut_data();
     void labelsShrinkThenWrapBeforeTheyAreCut();
 };
@@ -175,6 +177,36 @@ void TestMappingMode::legendsAreTheCharactersOfTheColumns_data()
     QTest::newRow("nothing bound") << "N" << QStringList{"", "", "", ""};
     QTest::newRow("columns 3 and 4 copied from 1 and 2") << "R 31@1 21@exclam 31@1 21@exclam" << QStringList{"1", "!", "", ""};
     QTest::newRow("no shifted keysym") << "R ffbe@F1 ffbe@F1" << QStringList{"F1", "", "", ""};
+    // Dead keys: their accent on a dotted circle, apart from the plain accent.
+    const QString circle(QChar(0x25CC));
+    QTest::newRow("dead keys") << "R fe51@dead_acute fe50@dead_grave b4@acute fe5c@dead_ogonek"
+                               << QStringList{circle + QChar(0x301), circle + QChar(0x300), QString::fromUtf8("´"),
+                                              circle + QChar(0x328)};
+    // A keysym outside the table by the value the file gives.
+    QTest::newRow("a Unicode keysym") << "R 73@s 53@S 100017f@U017F 1001e9e@U1E9E"
+                                      << QStringList{"s", "S", QString::fromUtf8("ſ"), QString::fromUtf8("ẞ")};
+}
+
+void TestMappingMode::aLabelThatRepeatsALegendIsLeftOut_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("binding");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a letter") << "A" << "R 61@a 41@A" << "";
+    QTest::newRow("Esc") << "Esc" << "R ff1b@Escape" << "";
+    QTest::newRow("Tab") << "Tab" << "R ff09@Tab fe20@ISO_Left_Tab" << "";
+    QTest::newRow("a digit") << "1" << "R 31@1 21@exclam" << "";
+    QTest::newRow("Right Ctrl adds something") << "Right Ctrl" << "C ffe4@Control_R" << "Right Ctrl";
+    QTest::newRow("Caps Lock adds something") << "Caps Lock" << "L ffe5@Caps_Lock" << "Caps Lock";
+    QTest::newRow("no legend") << "Prnt Scrn" << "N" << "Prnt Scrn";
+}
+
+void TestMappingMode::aLabelThatRepeatsALegendIsLeftOut()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, binding);
+    QFETCH(QString, shown);
+    QCOMPARE(labelBesideLegends(label, keyLegends(CXsym(binding.toStdString()))), shown);
 }
 
 void TestMappingMode::legendsAreTheCharactersOfTheColumns()

@@ -94,8 +94,10 @@ void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const
     QImage &image = m_pressed ? m_pressedFace : m_normalFace;
     if (image.isNull() && m_rect.width() > 0 && m_rect.height() > 0) {
         const KeyLegends *shown = m_showsLegends ? &m_legends : nullptr;
-        image = m_pressed ? renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.pressed, Qt::black, shown, ratio)
-                          : renderKeyFace(m_rect.width(), m_rect.height(), text(), colours.face,
+        // Beside legends, a label that only repeats one of them is left out.
+        const QString label = shown ? labelBesideLegends(text(), m_legends) : text();
+        image = m_pressed ? renderKeyFace(m_rect.width(), m_rect.height(), label, colours.pressed, Qt::black, shown, ratio)
+                          : renderKeyFace(m_rect.width(), m_rect.height(), label, colours.face,
                                           colours.whiteText ? Qt::white : Qt::black, shown, ratio);
         ++m_facesBuilt;
     }

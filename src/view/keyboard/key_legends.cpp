@@ -53,6 +53,16 @@ QString columnLegend(const std::string &valueText, const std::string &name)
     return glyph.isEmpty() ? shortName(QString::fromLocal8Bit(name)) : glyph;
 }
 
+QString labelBesideLegends(const QString &label, const KeyLegends &legends)
+{
+    const QString plain = label.trimmed();
+    for (const QString &legend : legends) {
+        if (!legend.isEmpty() && plain.compare(legend, Qt::CaseInsensitive) == 0)
+            return QString();
+    }
+    return label;
+}
+
 KeyLegends keyLegends(const CXsym &binding)
 {
     KeyLegends legends;

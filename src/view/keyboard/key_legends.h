@@ -16,6 +16,11 @@ using KeyLegends = std::array<QString, 4>;
 
 KeyLegends keyLegends(const CXsym &binding);
 
+// The label a cap shows beside its legends: none when it only repeats one
+// of them (Esc, Tab, the letters, letter case aside); the label where it
+// adds something ("Right Ctrl" beside "Ctrl").
+QString labelBesideLegends(const QString &label, const KeyLegends &legends);
+
 // The legend of one column: its character, a dead key's accent on a dotted
 // circle, or a short name; empty for an empty column.
 QString columnLegend(const std::string &valueText, const std::string &name);
