@@ -6,6 +6,7 @@
 #include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
+#include "keymap/compose_export.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
 #include "platform/file_transaction.h"
@@ -46,6 +47,7 @@ int usage()
                  "                 [--description TEXT]\n"
                  "       morva-kbf [--keyboard-dir DIR] import-xkb NEW.kbf --layout LAYOUT.kbt --xkb-layout XKBLAYOUT\n"
                  "                 [--xkb-variant VARIANT] [--xkb-options OPTIONS] [--name NAME] [--description TEXT]\n"
+                 "       morva-kbf [--keyboard-dir DIR] export-compose FILE.kbf [--into COMPOSEFILE]\n"
                  "       morva-kbf layout FILE.kbt\n";
     return 2;
 }
@@ -141,7 +143,14 @@ int main(int argc, char **argv)
         if (!options.count("--layout") || (importsDesktopLayout && options["--xkb-layout"].empty()))
             return usage();
     }
-    const bool readsOnly = command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x";
+    // export-compose writes to standard output, or into a compose file of
+    // the user's between marked lines (--into), keeping the rest of it.
+    std::string composeInto;
+    if (command == "export-compose" && args.size() == 4 && args[2] == "--into" && !args[3].empty()) {
+        composeInto = args[3];
+        args.resize(2);
+    }
+    const bool readsOnly = command == "export-compose" || command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x";
     if ((!readsOnly || args.size() != 2) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
 
@@ -247,6 +256,28 @@ int main(int argc, char **argv)
             return 1;
         }
         reportUnmapped(map.unmapped);
+        return 0;
+    }
+    if (command == "export-compose") {
+        const ComposeExport sequences = xcomposeSequences(doc, composeLocale());
+        const std::string name = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().toStdString();
+        if (composeInto.empty()) {
+            std::cout << xcomposeFile(sequences, name);
+        } else {
+            std::string existing;
+            if (QFileInfo::exists(QString::fromLocal8Bit(composeInto)) && !readWholeFile(composeInto, existing)) {
+                std::cerr << "morva-kbf: cannot read " << composeInto << '\n';
+                return 1;
+            }
+            FileTransaction write;
+            write.add(composeInto, mergeIntoXcompose(existing, sequences, name));
+            if (!write.commit()) {
+                std::cerr << "morva-kbf: cannot write " << composeInto << '\n';
+                return 1;
+            }
+        }
+        for (const std::string &line : sequences.notExpressed)
+            std::cerr << "morva-kbf: not expressible in XCompose, left out: " << line << '\n';
         return 0;
     }
     if (command == "export-xmodmap" || command == "export-xkb") {
