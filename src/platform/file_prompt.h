@@ -18,6 +18,7 @@ struct FilePromptRequest {
     std::string initialDirectory;
     std::string filterDescription; // shown for the "*.KBF" type
     std::string defaultExtension = "KBF";
+    std::string namePattern = "*.kbf"; // the files listed
     unsigned flags = 0;
     bool open = true;
 };

@@ -206,6 +206,21 @@ enum : int {
     FindCharacterCompose = 61458, // %1 the sequence as the compose list shows it
     FindCharacterNothing = 61459, // %1 the character
     FindCharacterOneCharacter = 61460,
+    DesktopLayoutFailed = 61700, // %1 the layout, %2 why
+    DesktopLayoutTitle = 61701,
+    DesktopLayoutSearch = 61702,
+    DesktopLayoutList = 61703,
+    DesktopLayoutDescription = 61704,
+    DesktopLayoutName = 61705,
+    DesktopLayoutVariant = 61706,
+    DesktopLayoutLanguage = 61707,
+    DesktopLayoutNoneFound = 61708,
+    ComposeExportTitle = 61709,
+    ComposeExportFilter = 61710,
+    ComposeExportMerge = 61711, // %1 the file
+    ComposeExportLeftOut = 61712, // %1 the sequences
+    ComposeExportWritten = 61713, // %1 the file
+    ComposeExportNone = 61714,
 };
 
 } // namespace morva::sid

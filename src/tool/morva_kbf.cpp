@@ -7,6 +7,7 @@
 #include "keymap/typing_check.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
+#include "keymap/compose_export.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
 #include "platform/confined_file.h"
@@ -51,6 +52,7 @@ const char usageText[] =
     "                 [--description TEXT]\n"
     "       morva-kbf [--keyboard-dir DIR] import-xkb NEW.kbf --layout LAYOUT.kbt --xkb-layout XKBLAYOUT\n"
     "                 [--xkb-variant VARIANT] [--xkb-options OPTIONS] [--name NAME] [--description TEXT]\n"
+    "       morva-kbf [--keyboard-dir DIR] export-compose FILE.kbf [--into COMPOSEFILE]\n"
     "       morva-kbf layout FILE.kbt\n"
     "       morva-kbf [--keyboard-dir DIR] find FILE.kbf CHARACTER\n"
     "       morva-kbf --help | --version\n";
@@ -184,9 +186,16 @@ int main(int argc, char **argv)
     const bool force = command == "apply-x" && args.size() == 3 && args[2] == "--force";
     if (force)
         args.pop_back();
+    // export-compose writes to standard output, or into a compose file of
+    // the user's between marked lines (--into), keeping the rest of it.
+    std::string composeInto;
+    if (command == "export-compose" && args.size() == 4 && args[2] == "--into" && !args[3].empty()) {
+        composeInto = args[3];
+        args.resize(2);
+    }
     const bool finds = command == "find";
-    const bool readsOnly =
-        command == "dump" || command == "export-xmodmap" || command == "export-xkb" || command == "apply-x" || finds;
+    const bool readsOnly = command == "export-compose" || command == "dump" || command == "export-xmodmap"
+                           || command == "export-xkb" || command == "apply-x" || finds;
     if ((!readsOnly || args.size() != (finds ? 3 : 2)) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
 
@@ -317,6 +326,28 @@ int main(int argc, char **argv)
             return 1;
         }
         reportUnmapped(map.unmapped);
+        return 0;
+    }
+    if (command == "export-compose") {
+        const ComposeExport sequences = xcomposeSequences(doc, composeLocale());
+        const std::string name = QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().toStdString();
+        if (composeInto.empty()) {
+            std::cout << xcomposeFile(sequences, name);
+        } else {
+            std::string existing;
+            if (QFileInfo::exists(QString::fromLocal8Bit(composeInto)) && !readWholeFile(composeInto, existing)) {
+                std::cerr << "morva-kbf: cannot read " << composeInto << '\n';
+                return 1;
+            }
+            FileTransaction write;
+            write.add(composeInto, mergeIntoXcompose(existing, sequences, name));
+            if (!write.commit()) {
+                std::cerr << "morva-kbf: cannot write " << composeInto << '\n';
+                return 1;
+            }
+        }
+        for (const std::string &line : sequences.notExpressed)
+            std::cerr << "morva-kbf: not expressible in XCompose, left out: " << line << '\n';
         return 0;
     }
     if (command == "export-xmodmap" || command == "export-xkb") {

@@ -12,7 +12,8 @@ bool QtFilePrompt::prompt(const FilePromptRequest &request, std::string &chosen)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The dialog matches name filters without regard to case, so "*.kbf"
     // also finds "US.KBF".
-    dialog.setNameFilter(QString::fromLocal8Bit(request.filterDescription).section('(', 0, 0).trimmed() + " (*.kbf)");
+    dialog.setNameFilter(QString::fromLocal8Bit(request.filterDescription).section('(', 0, 0).trimmed() + " ("
+                         + QString::fromLocal8Bit(request.namePattern) + ")");
     dialog.setDefaultSuffix(QString::fromLocal8Bit(request.defaultExtension).toLower());
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && (request.flags & PromptFileMustExist) ? QFileDialog::ExistingFile

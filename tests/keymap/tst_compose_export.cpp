@@ -1,0 +1,186 @@
+// The keyboard's compose sequences for the desktop: the XCompose file read
+// by libxkbcommon's compose table, each sequence typed as key presses on
+// the keyboard's own XKB keymap, and a user's compose file kept around
+// Morva's part.
+#include "keymap/compose_export.h"
+#include "keymap/x_keymap.h"
+#include "keymap/xkb_export.h"
+#include "support/test_services.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace morva;
+
+namespace {
+
+// Right Alt (0x138) is the compose key, typing Multi_key; the apostrophe
+// key (0x28) types dead_acute, with Shift dead_diaeresis; A and E type
+// letters; left Shift (0x2A) is Shift.
+const char *kKeyboard = "[main]\nKeyboardLayout=c.kbt\nname=C\ndesc=\nmaxcolumns=4\nlocalnumlock=0\n"
+                        "UnlatchedNumLock=0\nUnlatchedScrollLock=0\nUnlatchedCapsLock=0\n"
+                        "[keys]\n"
+                        "138=R ff20@Multi_key 0@NoSymbol ff20@Multi_key 0@NoSymbol\n"
+                        "28=R fe51@dead_acute fe57@dead_diaeresis fe51@dead_acute fe57@dead_diaeresis\n"
+                        "1E=R 61@a 41@A 61@a 41@A\n"
+                        "12=R 65@e 45@E 0@NoSymbol 0@NoSymbol\n"
+                        "1F=R 6c1@Cyrillic_a 6e1@Cyrillic_A 0@NoSymbol 0@NoSymbol\n"
+                        "2A=S ffe1@Shift_L 0@NoSymbol ffe1@Shift_L 0@NoSymbol\n"
+                        "[compose]\n"
+                        "N138.1E=N e1@aacute c1@Aacute 0@NoSymbol 0@NoSymbol\n"
+                        "N28.12=N 1001e17@U1E17 1001e16@U1E16 0@NoSymbol 0@NoSymbol\n"
+                        "S28.1E=N e4@adiaeresis c4@Adiaeresis 0@NoSymbol 0@NoSymbol\n"
+                        "S138.12=N eb@ediaeresis 0@NoSymbol 0@NoSymbol 0@NoSymbol\n"
+                        "C1E.12=N e6@ae 0@NoSymbol 0@NoSymbol 0@NoSymbol\n"
+                        "N1E.12=N 0@NoSymbol 0@NoSymbol 20ac@EuroSign 0@NoSymbol\n"
+                        "N138.1F=N 6d1@Cyrillic_ya 6f1@Cyrillic_YA 0@NoSymbol 0@NoSymbol\n";
+
+struct XkbDeleter {
+    void operator()(xkb_context *c) const { xkb_context_unref(c); }
+    void operator()(xkb_keymap *k) const { xkb_keymap_unref(k); }
+    void operator()(xkb_state *s) const { xkb_state_unref(s); }
+    void operator()(xkb_compose_table *t) const { xkb_compose_table_unref(t); }
+    void operator()(xkb_compose_state *s) const { xkb_compose_state_unref(s); }
+};
+
+struct Keyboard {
+    Keyboard()
+    {
+        app.write("c.kbt", test::layoutBytes({{1, 1, 5, 5, "RAlt", 0}, {6, 1, 10, 5, "'", 1}, {11, 1, 15, 5, "A", 2},
+                                              {16, 1, 20, 5, "E", 3}, {21, 1, 25, 5, "Shift", 4},
+                                              {26, 1, 30, 5, "S", 5}},
+                                             {{0, 0x138}, {1, 0x28}, {2, 0x1E}, {3, 0x12}, {4, 0x2A}, {5, 0x1F}}));
+        app.write("c.kbf", kKeyboard);
+        opened = app.open("c.kbf");
+    }
+    test::TestApp app;
+    bool opened = false;
+};
+
+} // namespace
+
+class TestComposeExport : public QObject {
+    Q_OBJECT
+private slots:
+    void eachSequenceTypedAsKeyPressesGivesItsCharacter_data();
+    void eachSequenceTypedAsKeyPressesGivesItsCharacter();
+    void whatXComposeCannotSayIsListed();
+    void aUsersComposeFileKeepsItsOwnLines();
+};
+
+void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter_data()
+{
+    // Key presses: scan codes, Shift (0x2A) held around the next one when
+    // written as "+0x2A".
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<QString>("character");
+    QTest::newRow("compose key, Cyrillic a") << QList<int>{0x138, 0x1F} << "я";
+    QTest::newRow("compose key, Shift+Cyrillic A") << QList<int>{0x138, -0x1F} << "Я";
+    QTest::newRow("dead acute, e") << QList<int>{0x28, 0x12} << QString::fromUtf8("\u1e17");
+    QTest::newRow("dead acute, Shift+E") << QList<int>{0x28, -0x12} << QString::fromUtf8("\u1e16");
+    QTest::newRow("Shift+dead key, a") << QList<int>{-0x28, 0x1E} << "ä";
+    QTest::newRow("Shift+dead key, Shift+A") << QList<int>{-0x28, -0x1E} << "Ä";
+}
+
+void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter()
+{
+    QFETCH(QList<int>, presses);
+    QFETCH(QString, character);
+    Keyboard k;
+    QVERIFY(k.opened);
+    const std::string text = xcomposeFile(xcomposeSequences(k.app.doc(), "en_US.UTF-8"), "c.kbf");
+    QVERIFY(text.find("include \"%L\"\n") < text.find("<Multi_key>"));
+
+    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    const std::string keymapText = xkbKeymap(xKeymapOf(k.app.doc()), "c.kbf");
+    std::unique_ptr<xkb_keymap, XkbDeleter> keymap(xkb_keymap_new_from_string(
+        context.get(), keymapText.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    QVERIFY(keymap);
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("XCompose").toLocal8Bit();
+    FILE *file = std::fopen(path.constData(), "w+");
+    QVERIFY(file);
+    std::fputs(text.c_str(), file);
+    std::rewind(file);
+    std::unique_ptr<xkb_compose_table, XkbDeleter> table(xkb_compose_table_new_from_file(
+        context.get(), file, "en_US.UTF-8", XKB_COMPOSE_FORMAT_TEXT_V1, XKB_COMPOSE_COMPILE_NO_FLAGS));
+    std::fclose(file);
+    QVERIFY(table);
+    std::unique_ptr<xkb_state, XkbDeleter> state(xkb_state_new(keymap.get()));
+    std::unique_ptr<xkb_compose_state, XkbDeleter> compose(
+        xkb_compose_state_new(table.get(), XKB_COMPOSE_STATE_NO_FLAGS));
+
+    const xkb_keycode_t shift = 50; // the X keycode of scan code 0x2A
+    auto keycode = [](int scan) { return static_cast<xkb_keycode_t>(scan == 0x138 ? 108 : scan == 0x28 ? 48 : scan == 0x1E ? 38 : scan == 0x1F ? 39 : 26); };
+    for (int press : presses) {
+        const bool shifted = press < 0;
+        if (shifted)
+            xkb_state_update_key(state.get(), shift, XKB_KEY_DOWN);
+        const xkb_keycode_t code = keycode(std::abs(press));
+        xkb_compose_state_feed(compose.get(), xkb_state_key_get_one_sym(state.get(), code));
+        xkb_state_update_key(state.get(), code, XKB_KEY_DOWN);
+        xkb_state_update_key(state.get(), code, XKB_KEY_UP);
+        if (shifted)
+            xkb_state_update_key(state.get(), shift, XKB_KEY_UP);
+    }
+    QCOMPARE(xkb_compose_state_get_status(compose.get()), XKB_COMPOSE_COMPOSED);
+    char utf8[16];
+    xkb_compose_state_get_utf8(compose.get(), utf8, sizeof utf8);
+    QCOMPARE(QString::fromUtf8(utf8), character);
+}
+
+void TestComposeExport::whatXComposeCannotSayIsListed()
+{
+    Keyboard k;
+    QVERIFY(k.opened);
+    const ComposeExport out = xcomposeSequences(k.app.doc(), "en_US.UTF-8");
+    // The compose key and a, whose keys begin the locale's longer
+    // sequences (Multi_key a e is æ); the compose key held with Shift; a
+    // Control sequence; a column the second key has no keysym for: each
+    // named, none dropped silently.
+    const std::vector<std::string> starts{"N138.1E column 1: the locale's", "N138.1E column 2: the locale's",
+                                          "S138.12: ", "C1E.12: ", "N1E.12 column 3: "};
+    QCOMPARE(out.notExpressed.size(), starts.size());
+    for (size_t i = 0; i < starts.size(); ++i)
+        QVERIFY2(out.notExpressed[i].rfind(starts[i], 0) == 0, out.notExpressed[i].c_str());
+    // Without the locale's sequences to meet, the compose key and a are written.
+    QVERIFY(xcomposeSequences(k.app.doc()).lines.find("<Multi_key> <a> : \"á\" aacute") != std::string::npos);
+    const std::string text = xcomposeFile(out, "c.kbf");
+    for (const std::string &line : out.notExpressed)
+        QVERIFY(text.find("# Not expressible in XCompose, left out: " + line + "\n") != std::string::npos);
+}
+
+void TestComposeExport::aUsersComposeFileKeepsItsOwnLines()
+{
+    Keyboard k;
+    QVERIFY(k.opened);
+    const ComposeExport out = xcomposeSequences(k.app.doc());
+    const std::string mine = "include \"%L\"\n<Multi_key> <x> <x> : \"×\" multiply\n";
+    const std::string once = mergeIntoXcompose(mine, out, "c.kbf");
+    QVERIFY(once.rfind(mine, 0) == 0); // the user's lines first, unchanged
+    QVERIFY(once.find(kComposeBeginMark) != std::string::npos);
+    QCOMPARE(once.find("include \"%L\"", 1), std::string::npos); // their include, not a second one
+    // A later export replaces only the marked part; lines after it stay too.
+    const std::string withMore = once + "<Multi_key> <o> <o> : \"°\" degree\n";
+    ComposeExport changed = out;
+    changed.lines = "<Multi_key> <e> : \"é\" eacute\n";
+    const std::string twice = mergeIntoXcompose(withMore, changed, "c.kbf");
+    QVERIFY(twice.rfind(mine, 0) == 0);
+    QVERIFY(twice.find("<Multi_key> <e> : \"é\" eacute\n") != std::string::npos);
+    QCOMPARE(twice.find("<Multi_key> <a>"), std::string::npos); // the former part is gone
+    QCOMPARE(twice.find(kComposeBeginMark), twice.rfind(kComposeBeginMark)); // once
+    const std::string tail = "<Multi_key> <o> <o> : \"°\" degree\n";
+    QCOMPARE(twice.substr(twice.size() - tail.size()), tail);
+    // A lone begin mark is the user's line: nothing after it is lost.
+    const std::string stray = std::string(kComposeBeginMark) + "\n<Multi_key> <q> : \"Q\" Q\n";
+    QVERIFY(mergeIntoXcompose(stray, out, "c.kbf").rfind(stray, 0) == 0);
+}
+
+QTEST_GUILESS_MAIN(TestComposeExport)
+#include "tst_compose_export.moc"
