@@ -134,7 +134,8 @@ void TestCompose::savingRewritesTheSectionInListOrder()
     d.m_compose.add(first.keyText, first.valueText, t.keyNames);
     d.SetModifiedFlag();
     QVERIFY(d.OnFileSave());
-    QVERIFY(t.read("small.kbf").find("[compose]\nN1.1E=\nS1E.30=S 61@a\n") != std::string::npos);
+    // The line that is no sequence stays before the sequence it preceded.
+    QVERIFY(t.read("small.kbf").find("[compose]\nbad line\nN1.1E=\nS1E.30=S 61@a\n") != std::string::npos);
 }
 
 void TestCompose::listKeepsKeysValuesAndRecordsTogether()

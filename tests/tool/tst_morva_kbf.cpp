@@ -102,16 +102,15 @@ void TestMorvaKbf::dumpIsStableAndComplete()
 
 void TestMorvaKbf::resaveWritesTheSameBytes()
 {
-    QByteArray kbf = read("us-compose.kbf"), ini = read("morva.ini");
+    QByteArray kbf = read("us-compose.kbf"), ini = read("morva.ini"), kbt = read("pc105.kbt");
     Run r = run({"resave", "us-compose.kbf"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(read("us-compose.kbf"), kbf);
     QCOMPARE(read("morva.ini"), ini);
-    // The layout now carries the labels as captions and reads back the same.
-    Run layout = run({"layout", "pc105.kbt"});
-    QVERIFY(layout.out.contains("\tCaps\n"));
-    QByteArray kbt = read("pc105.kbt");
+    // The layout, which other keyboards share, did not change: it is not
+    // rewritten with this keyboard's captions.
+    QCOMPARE(read("pc105.kbt"), kbt);
     QCOMPARE(run({"resave", "us-compose.kbf"}).code, 0);
     QCOMPARE(read("pc105.kbt"), kbt);
 }
