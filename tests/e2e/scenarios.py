@@ -188,7 +188,7 @@ def keysym_editor(editor):
     editor.act(latin1)
     editor.wait(lambda: editor.is_selected(latin1), "Latin-1 to be selected")
     table = named(editor, "Keysyms of the set")
-    named(editor, "ydiaeresis", root=table)
+    named(editor, "space", root=table)
     field = editor.find("text", "Keysym, character or U+code", root=dialog)
     field.queryEditableText().setTextContents("U+017F")
     editor.act(editor.find("push button", "Add", root=dialog))
@@ -204,7 +204,8 @@ def keysym_editor(editor):
     editor.keys("a")
     editor.menu("Keyboard", "Keysyms of the Selected Key...")
     # Key A's column 1 is a, so the dialog shows Latin-1.
-    named(editor, "U017F", description="\u017f")
+    keysyms = editor.find("list", "Keysyms")
+    named(editor, "U017F", root=keysyms, description="\u017f")
 
 
 def type_character(editor):

@@ -13,6 +13,7 @@
 #include "view/frame/command_ids.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,6 +84,7 @@ private slots:
     void aFailedSaveLeavesTheFileAndTheTableAsTheyWere();
     void cancelAsksBeforeDroppingChanges();
     void aKeyboardKeepsAKeysymTheTableNoLongerHas();
+    void helpAndF1AskForTheEditorsTopic();
 };
 
 void TestKeysymEditor::savingAddsTheKeysymAndTheKeysymDialogListsIt()
@@ -341,6 +343,24 @@ void TestKeysymEditor::aKeyboardKeepsAKeysymTheTableNoLongerHas()
         if (key->m_scanCode == 0x1E)
             found = key->m_binding.bindingText().find("61@a 41@A") != std::string::npos;
     QVERIFY(found);
+}
+
+void TestKeysymEditor::helpAndF1AskForTheEditorsTopic()
+{
+    test::TestApp app;
+    CKeysymFileEditor e(app.app, app.path("keysyms.ini"));
+    QVERIFY(e.load());
+    e.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
+    QTest::keyClick(e.newKeysymField(), Qt::Key_F1);
+    QCOMPARE(app.help.requests.size(), size_t(2));
+    for (const auto &[path, context] : app.help.requests)
+        QCOMPARE(context, uint32_t(1131302));
+    // The topic is in both help files.
+    for (const char *file : {"/solden.hlp", "/solden.deu.hlp"}) {
+        std::string help;
+        QVERIFY(readWholeFile(MORVA_RUNTIME_DIR + std::string(file), help));
+        QVERIFY2(help.find("@topic 1131302 ") != std::string::npos, file);
+    }
 }
 
 QTEST_MAIN(TestKeysymEditor)
