@@ -244,8 +244,7 @@ int main(int argc, char **argv)
         // A new keyboard on the layout, written first with default bindings,
         // then opened, bound from the session and saved as the editor does.
         if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
-            std::cerr << "morva-kbf: " << printableText(path) << " exists; " << command << " writes a new keyboard file only
-";
+            std::cerr << "morva-kbf: " << printableText(path) << " exists; " << command << " writes a new keyboard file only\n";
             return 1;
         }
         // The layout is named relative to the keyboard directory; a path to
