@@ -19,6 +19,8 @@ enum : int {
     ApplyToSession = 32791,
     RestoreSessionKeymap = 32792,
     NewFromSessionKeymap = 32793,
+    NewFromDesktopLayout = 32820,
+    ExportComposeFile = 32821,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

@@ -16,6 +16,7 @@ enum : int {
     LayoutName = 149,
     MacroBindingDialog = 205,
     MacroDialog = 206,
+    DesktopLayouts = 2820,
 };
 
 } // namespace morva::did
