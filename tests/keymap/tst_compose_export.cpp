@@ -5,6 +5,7 @@
 #include "keymap/compose_export.h"
 #include "keymap/x_keymap.h"
 #include "keymap/xkb_export.h"
+#include "platform/string_ids.h"
 #include "support/test_services.h"
 
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ private slots:
     void eachSequenceTypedAsKeyPressesGivesItsCharacter();
     void whatXComposeCannotSayIsListed();
     void aUsersComposeFileKeepsItsOwnLines();
+    void theEditorNeverReplacesAnExistingFile();
 };
 
 void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter_data()
@@ -180,6 +182,34 @@ void TestComposeExport::aUsersComposeFileKeepsItsOwnLines()
     // A lone begin mark is the user's line: nothing after it is lost.
     const std::string stray = std::string(kComposeBeginMark) + "\n<Multi_key> <q> : \"Q\" Q\n";
     QVERIFY(mergeIntoXcompose(stray, out, "c.kbf").rfind(stray, 0) == 0);
+}
+
+void TestComposeExport::theEditorNeverReplacesAnExistingFile()
+{
+    Keyboard k;
+    QVERIFY(k.opened);
+    const std::string home = k.app.dir();
+    // A new file: written whole, the locale's sequences included first.
+    k.app.prompt.answer = k.app.path("new.XCompose");
+    QVERIFY(exportComposeFile(k.app.doc(), k.app.services, home));
+    QVERIFY(k.app.read("new.XCompose").find("include \"%L\"\n") != std::string::npos);
+    // The user's file: asked first; No leaves it as it was.
+    const std::string mine = "<Multi_key> <x> <x> : \"×\" multiply\n";
+    k.app.write(".XCompose", mine);
+    k.app.prompt.answer = k.app.path(".XCompose");
+    k.app.messages.answers[sid::ComposeExportMerge] = MessageAnswer::No;
+    QVERIFY(!exportComposeFile(k.app.doc(), k.app.services, home));
+    QCOMPARE(k.app.read(".XCompose"), mine);
+    // Yes adds the marked part after the user's lines.
+    k.app.messages.answers[sid::ComposeExportMerge] = MessageAnswer::Yes;
+    QVERIFY(exportComposeFile(k.app.doc(), k.app.services, home));
+    const std::string merged = k.app.read(".XCompose");
+    QVERIFY(merged.rfind(mine, 0) == 0);
+    QVERIFY(merged.find(kComposeBeginMark) != std::string::npos);
+    // What was left out is said, then where the sequences went.
+    const std::vector<int> ids = k.app.messages.ids();
+    QVERIFY(std::find(ids.begin(), ids.end(), int(sid::ComposeExportLeftOut)) != ids.end());
+    QCOMPARE(ids.back(), int(sid::ComposeExportWritten));
 }
 
 QTEST_GUILESS_MAIN(TestComposeExport)

@@ -17,6 +17,7 @@
 #include "view/compose/compose_dialog.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/dialogs/layout_name_dialog.h"
+#include "view/dialogs/desktop_layout_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
@@ -295,6 +296,8 @@ void TestGermanInterface::everyDialog()
     CKeysymFileEditor keysymEditor(app, app.keysymFilePath());
     QVERIFY(keysymEditor.load());
     expectGerman(keysymEditor);
+    CDesktopLayoutDialog desktopLayouts(app, {});
+    expectGerman(desktopLayouts);
 
     // A refusal inside a dialog is a bundle text, not a literal.
     grid.findChildren<QLineEdit *>().first()->setText("3");

@@ -133,7 +133,8 @@ void TestMainFrame::openRemembersRecentFiles()
     QStringList entries;
     for (QAction *a : file->actions())
         entries << (a->isSeparator() ? QString("-") : a->text());
-    QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "New from Session &Keymap...",
+    QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "New from &Desktop Layout...",
+                                   "Export &Compose File...", "New from Session &Keymap...",
                                    "A&pply to Session", "&Restore Session Keymap", "-", "&1 small.kbf", "&2 other.kbf",
                                    "-", "E&xit"}));
     QVERIFY(!file->actions().contains(f.frame->commands().action(cmd::FileMru1 + 2)));

@@ -20,6 +20,8 @@ enum : int {
     RestoreSessionKeymap = 32792,
     NewFromSessionKeymap = 32793,
     FindCharacter = 32810,
+    NewFromDesktopLayout = 32820,
+    ExportComposeFile = 32821,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

@@ -8,6 +8,9 @@
 #include "view/frame/frame_layout.h"
 #include "view/frame/dialog_placement.h"
 #include "view/dialogs/layout_dialogs.h"
+#include "view/dialogs/desktop_layout_dialog.h"
+#include "keymap/desktop_import.h"
+#include "keymap/compose_export.h"
 #include "view/compose/compose_dialog.h"
 #include "view/macros/macro_binding_dialog.h"
 #include "view/macros/macro_dialog.h"
@@ -26,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -162,6 +166,11 @@ void CMainFrame::createCommands()
                    [this, session] { return session() && m_session.canRestore(); });
     m_commands.add(cmd::NewFromSessionKeymap, "New from Session &Keymap...", [this] { newFromSessionKeymap(); },
                    [fileCommands, session] { return fileCommands() && session(); });
+    m_commands.add(cmd::NewFromDesktopLayout, "New from &Desktop Layout...", [this] { newFromDesktopLayout(); },
+                   fileCommands);
+    m_commands.add(cmd::ExportComposeFile, "Export &Compose File...",
+                   [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
+                   [mapping, &doc] { return mapping() && !doc.m_compose.empty(); });
     m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {});
     m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
                    [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; });
@@ -583,6 +592,19 @@ void CMainFrame::newFromSessionKeymap()
         return;
     const std::string chosen = chooseLayoutTemplate();
     if (!chosen.empty() && m_session.newFromSession(doc, chosen))
+        initialUpdate();
+}
+
+void CMainFrame::newFromDesktopLayout()
+{
+    CMorvaDoc &doc = *m_app.document();
+    if (!doc.SaveModified())
+        return;
+    CDesktopLayoutDialog layouts(m_app, listDesktopLayouts(), this);
+    if (execDialog(layouts) != QDialog::Accepted || layouts.m_chosen.layout.empty())
+        return;
+    const std::string chosen = chooseLayoutTemplate();
+    if (!chosen.empty() && morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen))
         initialUpdate();
 }
 

@@ -58,6 +58,9 @@ public:
     // A new keyboard on a chosen layout template, bound from the X
     // session's keymap.
     void newFromSessionKeymap();
+    // A new keyboard on a chosen layout template, bound from a desktop
+    // layout chosen from libxkbregistry's list and compiled by libxkbcommon.
+    void newFromDesktopLayout();
     SessionKeymap &sessionKeymap() { return m_session; }
     void about();
     // Keysym legends on the caps, on or off; remembered in the settings.

@@ -17,6 +17,7 @@ enum : int {
     MacroBindingDialog = 205,
     MacroDialog = 206,
     KeysymFileEditor = 230,
+    DesktopLayouts = 2820,
 };
 
 } // namespace morva::did

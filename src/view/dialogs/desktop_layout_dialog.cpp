@@ -1,0 +1,122 @@
+#include "desktop_layout_dialog.h"
+
+#include "app/morva_app.h"
+#include "platform/string_ids.h"
+#include "view/widgets/dialog_ids.h"
+#include "view/widgets/local_text.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace morva {
+
+namespace {
+enum Column { DescriptionColumn, LayoutColumn, VariantColumn, LanguageColumn };
+
+// "ger" as "German": the registry names languages by ISO 639 codes.
+QString languageNames(const std::vector<std::string> &codes)
+{
+    QStringList names;
+    for (const std::string &code : codes) {
+        const QString text = QString::fromStdString(code);
+        const QLocale::Language language = QLocale::codeToLanguage(text, QLocale::AnyLanguageCode);
+        names << (language == QLocale::AnyLanguage ? text : QLocale::languageToString(language));
+    }
+    names.removeDuplicates();
+    return names.join(", ");
+}
+} // namespace
+
+CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLayout> layouts, QWidget *parent)
+    : HelpedDialog(app, did::DesktopLayouts, parent), m_layouts(std::move(layouts))
+{
+    setWindowTitle(local(app.text(sid::DesktopLayoutTitle)));
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(local(app.text(sid::DesktopLayoutSearch)), this);
+    m_search = new QLineEdit(this);
+    m_search->setAccessibleName(label->text().remove('&').remove(':'));
+    m_search->setClearButtonEnabled(true);
+    label->setBuddy(m_search);
+    layout->addWidget(label);
+    layout->addWidget(m_search);
+
+    m_list = new QTreeWidget(this);
+    m_list->setAccessibleName(local(app.text(sid::DesktopLayoutList)));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true); // some thousand rows
+    m_list->setHeaderLabels({local(app.text(sid::DesktopLayoutDescription)), local(app.text(sid::DesktopLayoutName)),
+                             local(app.text(sid::DesktopLayoutVariant)), local(app.text(sid::DesktopLayoutLanguage))});
+    QList<QTreeWidgetItem *> rows;
+    for (size_t i = 0; i < m_layouts.size(); ++i) {
+        const DesktopLayout &l = m_layouts[i];
+        auto *row = new QTreeWidgetItem({QString::fromStdString(l.description), QString::fromStdString(l.layout),
+                                         QString::fromStdString(l.variant), languageNames(l.languages)});
+        row->setData(DescriptionColumn, Qt::UserRole, static_cast<qulonglong>(i));
+        rows << row;
+    }
+    m_list->addTopLevelItems(rows);
+    m_list->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    m_list->header()->setStretchLastSection(false);
+    for (int c : {LayoutColumn, VariantColumn, LanguageColumn})
+        m_list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    layout->addWidget(m_list, 1);
+    if (m_layouts.empty())
+        layout->addWidget(new QLabel(local(app.text(sid::DesktopLayoutNoneFound)), this));
+    layout->addWidget(m_buttons);
+    resize(720, 480);
+
+    okButton()->setEnabled(false);
+    connect(m_search, &QLineEdit::textChanged, this, &CDesktopLayoutDialog::filter);
+    connect(m_list, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { okButton()->setEnabled(current && !current->isHidden()); });
+    connect(m_list, &QTreeWidget::itemActivated, this, [this] { accept(); });
+    connect(this, &QDialog::accepted, this, [this] {
+        const QTreeWidgetItem *row = m_list->currentItem();
+        if (!row || row->isHidden())
+            return;
+        const DesktopLayout &l = m_layouts[row->data(DescriptionColumn, Qt::UserRole).toULongLong()];
+        m_chosen = {l.layout, l.variant, {}};
+    });
+    m_search->setFocus();
+}
+
+void CDesktopLayoutDialog::filter(const QString &text)
+{
+    const QStringList words = text.split(' ', Qt::SkipEmptyParts);
+    QTreeWidgetItem *firstShown = nullptr;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        QString all;
+        for (int c = 0; c < m_list->columnCount(); ++c)
+            all += row->text(c) + '\n';
+        const bool shown = std::all_of(words.begin(), words.end(),
+                                       [&all](const QString &w) { return all.contains(w, Qt::CaseInsensitive); });
+        row->setHidden(!shown);
+        if (shown && !firstShown)
+            firstShown = row;
+    }
+    QTreeWidgetItem *current = m_list->currentItem();
+    if (!current || current->isHidden())
+        m_list->setCurrentItem(firstShown);
+    okButton()->setEnabled(m_list->currentItem() && !m_list->currentItem()->isHidden());
+}
+
+bool CDesktopLayoutDialog::selectDescription(const QString &description)
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_list->topLevelItem(i);
+        if (!row->isHidden() && row->text(DescriptionColumn) == description) {
+            m_list->setCurrentItem(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace morva

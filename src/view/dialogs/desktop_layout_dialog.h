@@ -1,0 +1,36 @@
+#pragma once
+// "New from Desktop Layout": every layout and variant the desktop offers
+// (from libxkbregistry), with its description, names and languages, and a
+// search field that keeps the rows containing every word typed.
+#include "keymap/desktop_layouts.h"
+#include "keymap/xkb_import.h"
+#include "view/widgets/help_dialog.h"
+
+#include <vector>
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace morva {
+
+class CDesktopLayoutDialog : public HelpedDialog {
+    Q_OBJECT
+public:
+    CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLayout> layouts, QWidget *parent = nullptr);
+
+    QLineEdit *searchField() const { return m_search; }
+    QTreeWidget *layoutList() const { return m_list; }
+    // Selects the row whose description is exactly this; false when none is shown.
+    bool selectDescription(const QString &description);
+
+    XkbLayoutChoice m_chosen;
+
+private:
+    void filter(const QString &text);
+
+    std::vector<DesktopLayout> m_layouts;
+    QLineEdit *m_search;
+    QTreeWidget *m_list;
+};
+
+} // namespace morva

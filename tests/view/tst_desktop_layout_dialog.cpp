@@ -1,0 +1,144 @@
+// New from Desktop Layout: libxkbregistry's list, searched in the dialog,
+// and the chosen layout bound onto a layout template through the frame.
+#include "frame_fixture.h"
+
+#include "keymap/desktop_layouts.h"
+#include "platform/string_ids.h"
+#include "view/dialogs/desktop_layout_dialog.h"
+#include "view/dialogs/layout_dialogs.h"
+#include "view/frame/command_ids.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace morva;
+
+namespace {
+
+QStringList shownDescriptions(CDesktopLayoutDialog &d)
+{
+    QStringList shown;
+    for (int i = 0; i < d.layoutList()->topLevelItemCount(); ++i)
+        if (!d.layoutList()->topLevelItem(i)->isHidden())
+            shown << d.layoutList()->topLevelItem(i)->text(0);
+    return shown;
+}
+
+const DesktopLayout *find(const std::vector<DesktopLayout> &layouts, const std::string &layout, const std::string &variant)
+{
+    for (const DesktopLayout &l : layouts)
+        if (l.layout == layout && l.variant == variant)
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+class TestDesktopLayoutDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void theRegistryListsLayoutsAndVariants();
+    void searchKeepsTheRowsWithEveryWord();
+    void theChosenLayoutBecomesTheNewKeyboard();
+    void aLayoutThatDoesNotCompileChangesNothing();
+};
+
+void TestDesktopLayoutDialog::theRegistryListsLayoutsAndVariants()
+{
+    const std::vector<DesktopLayout> layouts = listDesktopLayouts();
+    const DesktopLayout *german = find(layouts, "de", "nodeadkeys");
+    QVERIFY(german);
+    QCOMPARE(german->description, std::string("German (no dead keys)"));
+    QVERIFY(std::find(german->languages.begin(), german->languages.end(), "deu") != german->languages.end());
+    for (auto [layout, variant] : {std::pair{"us", ""}, {"de", ""}, {"fr", ""}, {"us", "dvorak"}, {"de", "neo"}, {"ru", ""}})
+        QVERIFY2(find(layouts, layout, variant), layout);
+}
+
+void TestDesktopLayoutDialog::searchKeepsTheRowsWithEveryWord()
+{
+    test::FrameFixture f;
+    CDesktopLayoutDialog d(f.app.app, listDesktopLayouts());
+    QVERIFY(!d.okButton()->isEnabled());
+    d.searchField()->setText("German");
+    const QStringList german = shownDescriptions(d);
+    QVERIFY(german.contains("German (no dead keys)"));
+    QVERIFY(!german.contains("English (US)"));
+    // Rows match by any column: "Switzerland" is a German layout by its language.
+    for (int i = 0; i < d.layoutList()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = d.layoutList()->topLevelItem(i);
+        if (!row->isHidden())
+            QVERIFY2((row->text(0) + row->text(1) + row->text(2) + row->text(3)).contains("german", Qt::CaseInsensitive),
+                     qPrintable(row->text(0)));
+    }
+    QVERIFY(d.okButton()->isEnabled()); // the first row left is current
+    d.searchField()->setText("dead german no");
+    QVERIFY(shownDescriptions(d).contains("German (no dead keys)"));
+    d.searchField()->setText("no such layout at all");
+    QVERIFY(shownDescriptions(d).isEmpty());
+    QVERIFY(!d.okButton()->isEnabled());
+    d.searchField()->setText("German");
+    QVERIFY(d.selectDescription("German (no dead keys)"));
+    d.okButton()->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.m_chosen.layout, std::string("de"));
+    QCOMPARE(d.m_chosen.variant, std::string("nodeadkeys"));
+    QVERIFY(test::unnamedControls(d).isEmpty());
+}
+
+void TestDesktopLayoutDialog::theChosenLayoutBecomesTheNewKeyboard()
+{
+    test::FrameFixture f;
+    QStringList asked;
+    f.answerDialog = [&asked](QDialog &d) {
+        asked << d.metaObject()->className();
+        if (auto *layouts = qobject_cast<CDesktopLayoutDialog *>(&d)) {
+            layouts->searchField()->setText("German");
+            if (!layouts->selectDescription("German (no dead keys)"))
+                return int(QDialog::Rejected);
+        } else {
+            static_cast<CAvtempl &>(d).templateList()->setCurrentRow(0);
+        }
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    f.frame->onIdle();
+    QVERIFY(f.frame->commands().action(cmd::NewFromDesktopLayout)->isEnabled()); // no X server wired
+    QVERIFY(f.frame->commands().trigger(cmd::NewFromDesktopLayout));
+    QCOMPARE(asked, (QStringList{"morva::CDesktopLayoutDialog", "morva::CAvtempl"}));
+    QCOMPARE(f.doc().m_layoutName, std::string("small"));
+    QVERIFY(f.doc().GetPathName().empty());
+    QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("R 61@a 41@A e6@ae c6@AE"));
+    QCOMPARE(f.doc().keyOfScanCode(0x1)->m_binding.bindingText(),
+             std::string("R ff1b@Escape 0@NoSymbol ff1b@Escape 0@NoSymbol"));
+    QCOMPARE(f.view().items().size(), size_t(4));
+    QVERIFY(f.app.messages.shown.empty()); // every key of the template has an X keycode
+}
+
+void TestDesktopLayoutDialog::aLayoutThatDoesNotCompileChangesNothing()
+{
+    test::FrameFixture f;
+    const std::string before = f.doc().keyOfScanCode(0x1E)->m_binding.bindingText();
+    const std::string layoutBefore = f.doc().m_layoutName;
+    int templatesAsked = 0;
+    f.answerDialog = [&templatesAsked](QDialog &d) {
+        if (auto *layouts = qobject_cast<CDesktopLayoutDialog *>(&d)) {
+            layouts->m_chosen = {"no-such-layout", "", ""};
+            return int(QDialog::Accepted);
+        }
+        ++templatesAsked;
+        static_cast<CAvtempl &>(d).templateList()->setCurrentRow(0);
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::NewFromDesktopLayout));
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DesktopLayoutFailed});
+    QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), before);
+    QCOMPARE(f.doc().m_layoutName, layoutBefore);
+    QVERIFY(!f.doc().GetPathName().empty());
+    QVERIFY(templatesAsked <= 1);
+}
+
+QTEST_MAIN(TestDesktopLayoutDialog)
+#include "tst_desktop_layout_dialog.moc"
