@@ -25,3 +25,14 @@ int parseHex(const std::string &text)
 }
 
 } // namespace morva
+
+namespace morva {
+
+std::string scanCodeShown(int scanCode)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%#x", static_cast<unsigned>(scanCode));
+    return text;
+}
+
+} // namespace morva

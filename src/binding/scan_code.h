@@ -6,6 +6,8 @@
 namespace morva {
 
 std::string scanCodeText(int scanCode);
+// As the user sees it in titles, the read-out and design mode: "0x1e".
+std::string scanCodeShown(int scanCode);
 // Hexadecimal text in either case; reading stops at the first non-digit.
 int parseHex(const std::string &text);
 

@@ -244,6 +244,9 @@ void TestGermanInterface::mainWindowAndItsMenus()
     // The main window's own headings are there, in German.
     QVERIFY(shownTexts(frame).contains("Spalte 1"));
     QVERIFY(shownTexts(frame).contains("Modifikatoren"));
+    // The read-out names A's modifier by the bundle's word.
+    m_frame->press(Qt::Key_A, 38);
+    QVERIFY(shownTexts(frame).contains("Wiederholen"));
 }
 
 void TestGermanInterface::everyDialog()

@@ -163,8 +163,8 @@ void TestComposeDialog::theModifierPageOpensUpAsKeysAreKnown()
     page.secondKeyDialog()->capture(0x11D);
     QVERIFY(page.isComplete());
     QCOMPARE(page.keyText(), std::string("32A.11D"));
-    QCOMPARE(page.firstKeyField()->text(), QString("Shift (scan code 42)"));
-    QCOMPARE(page.secondKeyField()->text(), QString("Right Ctrl (scan code 285)"));
+    QCOMPARE(page.firstKeyField()->text(), QString("Shift (scan code 0x2a)"));
+    QCOMPARE(page.secondKeyField()->text(), QString("Right Ctrl (scan code 0x11d)"));
     // A capture message without an open capture window clears that key.
     emit page.secondKeyDialog()->captured();
     QCOMPARE(page.m_secondScanCode, 0);

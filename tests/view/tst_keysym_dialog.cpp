@@ -91,7 +91,7 @@ private slots:
 void TestKeysymDialog::openingLoadsTheSelectedKey()
 {
     DialogFixture f;
-    QCOMPARE(f.dialog().windowTitle(), QString("Key A (scan code 30)"));
+    QCOMPARE(f.dialog().windowTitle(), QString("Key A (scan code 0x1e)"));
     QCOMPARE(f.dialog().keyLabel()->text(), QString("Alpha"));
     QCOMPARE(f.editor().columnText(1), QString("a"));
     QCOMPARE(f.editor().columnText(2), QString("A"));
@@ -328,7 +328,7 @@ void TestKeysymDialog::anotherSelectedKeyIsLoaded()
     f.editor().useSelectedButton()->click(); // not applied
     f.press(Qt::Key_Escape, 9);
     QCOMPARE(f.editor().columnText(1), QString("Escape"));
-    QVERIFY(f.dialog().windowTitle().contains("(scan code 1)"));
+    QVERIFY(f.dialog().windowTitle().contains("(scan code 0x1)"));
     QVERIFY(!f.dialog().applyButton()->isEnabled());
     f.press(Qt::Key_A, 38);
     QCOMPARE(f.editor().columnText(2), QString("A")); // the edit was dropped

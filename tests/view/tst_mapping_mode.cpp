@@ -83,8 +83,8 @@ void TestMappingMode::aClickSelectsAndTheReadOutFollows()
     QCOMPARE(x.field(1019), QString("a"));
     QCOMPARE(x.field(1015), QString("A"));
     QCOMPARE(x.field(1016), QString("NoSymbol"));
-    QCOMPARE(x.field(1009), QString("Repeat  "));
-    QVERIFY(x.field(1050).startsWith("A (scan code 30)"));
+    QCOMPARE(x.field(1009), QString("Repeat")); // the bundle's word
+    QVERIFY(x.field(1050).startsWith("A (scan code 0x1e)"));
     // A click on the empty background selects nothing new.
     QTest::mouseClick(&f.view(), Qt::LeftButton, {}, QPoint(5, 200));
     QCOMPARE(viewState().selectedItem, a->m_id);

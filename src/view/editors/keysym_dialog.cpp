@@ -1,6 +1,7 @@
 #include "keysym_dialog.h"
 
 #include "app/morva_app.h"
+#include "binding/scan_code.h"
 #include "document/key.h"
 #include "platform/string_ids.h"
 #include "view/editors/binding_editor.h"
@@ -55,7 +56,7 @@ void CKeysymDlg::LoadKey(const CKeyW *key)
     const StringTable *strings = m_app.services().strings;
     std::string title = m_app.text(sid::KeyPrefix) + key->m_keyName;
     if (strings)
-        title = strings->format(sid::KeysymDialogTitle, {title, std::to_string(key->m_scanCode)});
+        title = strings->format(sid::KeysymDialogTitle, {title, scanCodeShown(key->m_scanCode)});
     setWindowTitle(QString::fromLocal8Bit(title));
     m_keyLabel->setText(QString::fromLocal8Bit(key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel));
     m_editor->loadBinding(key->m_binding);

@@ -78,8 +78,8 @@ CBuildPp::CBuildPp(CMorvaApp &app, QWidget *parent) : QWizardPage(parent), m_app
 std::string CBuildPp::capturedKeyText(const std::string &name, int scanCode) const
 {
     const StringTable *strings = m_app.services().strings;
-    return strings ? strings->format(sid::KeysymDialogTitle, {name, std::to_string(scanCode)})
-                   : name + " (" + std::to_string(scanCode) + ")";
+    return strings ? strings->format(sid::KeysymDialogTitle, {name, scanCodeShown(scanCode)})
+                   : name + " (" + scanCodeShown(scanCode) + ")";
 }
 
 void CBuildPp::enableTrigger(bool on)

@@ -1,12 +1,14 @@
 #include "modifier_views.h"
 
 #include "app/morva_app.h"
+#include "binding/scan_code.h"
 #include "platform/string_ids.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/key_legends.h"
 
 #include "view/widgets/fonts.h"
+#include "view/widgets/modifier_words.h"
 #include "view/widgets/local_text.h"
 
 #include <QApplication>
@@ -104,7 +106,7 @@ void CModx::fitFirstColumn()
     int widest = 0;
     for (const auto &key : m_view.document().m_keys) {
         const std::string caption = m_app.services().strings
-                                        ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, std::to_string(key->m_scanCode)})
+                                        ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, scanCodeShown(key->m_scanCode)})
                                         : key->m_keyName;
         for (const std::string &text : {key->m_keyName, key->m_keyLabel, caption})
             widest = std::max(widest, metrics.horizontalAdvance(QString::fromLocal8Bit(text)));
@@ -144,8 +146,9 @@ void CModx::onUpdate()
         m_characters[static_cast<size_t>(c)]->setText(
             columnLegend(key->m_binding.m_valueText[static_cast<size_t>(c)], key->m_binding.m_keysymName[static_cast<size_t>(c)]));
     }
-    set(5, key->summarizeModifiersMarkingNone());
-    set(6, m_app.services().strings ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, std::to_string(key->m_scanCode)})
+    key->summarizeModifiersMarkingNone();
+    showValue(m_fields[5], modifierWords(m_app, key->m_binding));
+    set(6, m_app.services().strings ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, scanCodeShown(key->m_scanCode)})
                                     : key->m_keyName);
 }
 
