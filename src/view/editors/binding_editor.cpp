@@ -4,6 +4,7 @@
 #include "platform/string_ids.h"
 #include "view/editors/column_field.h"
 #include "view/editors/keysym_list.h"
+#include "view/widgets/labelled_combo.h"
 #include "keymap/keysym_names.h"
 #include "view/editors/keysym_search.h"
 #include "view/widgets/xpm_image.h"
@@ -88,10 +89,15 @@ void CBindingEditor::build()
         columnGrid->addWidget(field, k - 1, 1);
         m_radios[static_cast<size_t>(k - 1)] = radio;
         m_fields[static_cast<size_t>(k - 1)] = field;
-        connect(radio, &QRadioButton::clicked, this, [this, k] { chooseColumn(k); });
+        // The checked state counts, however it was set: a click, an arrow
+        // key, the mnemonic or assistive technology's toggle action.
+        connect(radio, &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked && k != m_column)
+                chooseColumn(k);
+        });
         connect(field, &CXEdit::leftButtonReleased, this, [this](const QPoint &global) {
             if (int k = columnFieldAt(global))
-                m_radios[static_cast<size_t>(k - 1)]->click();
+                chooseColumn(k);
         });
         connect(field, &QLineEdit::textEdited, this, &CBindingEditor::edited);
     }
@@ -106,10 +112,13 @@ void CBindingEditor::build()
         modifierGrid->addWidget(box, place / 3, place % 3);
         ++place;
         m_boxes[static_cast<size_t>(modifier)] = box;
-        connect(box, &QCheckBox::clicked, this, &CBindingEditor::edited);
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (!m_loading)
+                emit edited();
+        });
     }
 
-    m_charsetBox = new QComboBox(this);
+    m_charsetBox = new CLabelledCombo(this);
     m_charsetBox->setObjectName("charsetBox");
     m_list = new CXlist(this);
     m_list->setObjectName("keysymList");
@@ -233,8 +242,10 @@ void CBindingEditor::loadBinding(const CXsym &binding)
     m_searchEdited = true;
     for (int k = 1; k <= 4; ++k)
         setColumnText(k, local(binding.m_keysymName[static_cast<size_t>(k - 1)]));
+    m_loading = true;
     for (int modifier : kBoxOrder)
         m_boxes[static_cast<size_t>(modifier)]->setChecked(binding.isSet(modifier));
+    m_loading = false;
     for (int k = 1; k <= 4; ++k) {
         if (columnText(k).isEmpty())
             continue;
@@ -298,9 +309,9 @@ void CBindingEditor::locate(const QString &name)
 
 void CBindingEditor::chooseColumn(int column)
 {
+    m_column = column;
     for (int k = 1; k <= 4; ++k)
         columnRadio(k)->setChecked(k == column);
-    m_column = column;
     if (!columnText(column).isEmpty())
         locate(columnText(column));
 }
@@ -323,7 +334,7 @@ void CBindingEditor::dropName(int column, const QString &name)
 {
     setColumnText(column, name);
     emit edited();
-    m_radios[static_cast<size_t>(column - 1)]->click();
+    chooseColumn(column);
 }
 
 int CBindingEditor::columnFieldAt(const QPoint &globalPoint) const

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace morva {
@@ -64,6 +65,10 @@ void CKeysymDlg::LoadKey(const CKeyW *key)
 
 void CKeysymDlg::apply()
 {
+    // Apply goes off once applied: the focus stays with the columns rather
+    // than move on to Help, where the next Enter would open the help.
+    if (focusWidget() == m_apply)
+        m_editor->columnRadio(m_editor->column())->setFocus(Qt::OtherFocusReason);
     if (m_host.activateKeyboardView)
         m_host.activateKeyboardView();
     if (m_host.storeIntoSelectedKey)

@@ -19,6 +19,7 @@ enum : int {
     ApplyToSession = 32791,
     RestoreSessionKeymap = 32792,
     NewFromSessionKeymap = 32793,
+    KeyboardView = 32800,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,
