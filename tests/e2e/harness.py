@@ -247,7 +247,8 @@ class Editor:
             w = self.app.getChildAtIndex(i)
             name = (w.name or "") if w is not None else ""
             if w is not None and (name == prefix if exact else name.startswith(prefix)) \
-                    and w.getRoleName() in ("dialog", "frame", "window"):
+                    and w.getRoleName() in ("dialog", "frame", "window") \
+                    and w.getState().contains(self.atspi.STATE_VISIBLE):
                 return w
         return None
 

@@ -204,6 +204,11 @@ def start_compose_wizard(editor):
     return editor.find("text", "First key")
 
 
+def capture_showing(editor):
+    label = editor._search(editor.app, "label", CAPTURE_WAY_OUT, None)
+    return label is not None and label.getState().contains(editor.atspi.STATE_SHOWING)
+
+
 def capture_key(editor, button_name, *keys):
     editor.act(editor.find("push button", button_name))
     editor.wait(lambda: (editor.focused() or editor.app).name not in ("", None)
@@ -244,14 +249,12 @@ def key_capture_escape(editor):
     editor.wait(lambda: first.queryText().getText(0, -1).startswith("Esc"), "the first key to read Escape")
     second = editor.find("text", "Second key")
     capture_key(editor, "Press the key... Second key", "ctrl+Escape")
-    editor.wait(lambda: editor._search(editor.app, "label", CAPTURE_WAY_OUT, None) is None,
-                "the capture window to close")
+    editor.wait(lambda: not capture_showing(editor), "the capture window to close")
     check(second.queryText().getText(0, -1) == "", "the second key reads %r" % second.queryText().getText(0, -1))
     # The Cancel button closes it too, through its action.
     editor.act(editor.find("push button", "Press the key... Second key"))
     editor.act(editor.find("push button", "Cancel", root=editor.find("label", CAPTURE_WAY_OUT).parent))
-    editor.wait(lambda: editor._search(editor.app, "label", CAPTURE_WAY_OUT, None) is None,
-                "the capture window to close by Cancel")
+    editor.wait(lambda: not capture_showing(editor), "the capture window to close by Cancel")
     check(second.queryText().getText(0, -1) == "", "the second key reads %r" % second.queryText().getText(0, -1))
 
 
