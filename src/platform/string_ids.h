@@ -221,6 +221,23 @@ enum : int {
     ComposeExportLeftOut = 61712, // %1 the sequences
     ComposeExportWritten = 61713, // %1 the file
     ComposeExportNone = 61714,
+    // The keyboard from the keyboard alone: why a command is off, what was done.
+    OffInDesignMode = 61580,
+    OffInMappingMode = 61581,
+    OffNothingToSave = 61582,
+    OffKeysymDialogOpen = 61583,
+    OffNoKeySelected = 61584,
+    OffNoKeys = 61585,
+    OffNoOutlineSelected = 61586,
+    OffWhileMaximized = 61587,
+    OffModeIsOn = 61588,
+    StatusSaved = 61589,            // %1 the file
+    StatusAppliedToSession = 61590, // %1 the keyboard file
+    StatusSessionRestored = 61591,
+    StatusKeyApplied = 61592,       // %1 the key's name
+    StatusNotApplied = 61593,
+    KeyboardViewDescription = 61594,
+    CaptureWayOut = 61595,
 };
 
 } // namespace morva::sid

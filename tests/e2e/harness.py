@@ -216,6 +216,45 @@ class Editor:
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         subprocess.run(["xdotool", "key", "--delay", "50"] + list(keys), check=True)
 
+    def keys_to_focus(self, *keys):
+        """Real key events to whichever window has the focus now (a dialog,
+        a capture window), as a user types on."""
+        subprocess.run(["xdotool", "key", "--delay", "50"] + list(keys), check=True)
+
+    def focused(self):
+        """The object that has the keyboard focus, or None."""
+        stack = [self.app]
+        while stack:
+            acc = stack.pop(0)
+            if acc is None:
+                continue
+            try:
+                if acc.getState().contains(self.atspi.STATE_FOCUSED):
+                    return acc
+                stack.extend(acc.getChildAtIndex(i) for i in range(acc.childCount))
+            except Exception:
+                continue
+        return None
+
+    def status(self):
+        """What the status bar says, as assistive technology reads it."""
+        return self.find("status bar", "Status bar").description or ""
+
+    def window_named(self, prefix, exact=False):
+        """A top-level window (dialog) whose name starts with prefix (or is
+        it, when exact), or None."""
+        for i in range(self.app.childCount):
+            w = self.app.getChildAtIndex(i)
+            name = (w.name or "") if w is not None else ""
+            if w is not None and (name == prefix if exact else name.startswith(prefix)) \
+                    and w.getRoleName() in ("dialog", "frame", "window") \
+                    and w.getState().contains(self.atspi.STATE_VISIBLE):
+                return w
+        return None
+
+    def dialog_gone(self, role, name):
+        return self._search(self.app, role, name, None) is None
+
     # Ending -------------------------------------------------------------
 
     def exited(self):

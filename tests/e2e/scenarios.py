@@ -230,7 +230,191 @@ def type_character(editor):
     editor.wait(lambda: key_line() == "12=R 65@e e9@eacute 65@e 45@E", "us.kbf to hold e9@eacute in column 2 of E")
 
 
+def key_line(editor, section, name):
+    """The value of a line of us.kbf's section, or None."""
+    current = None
+    with open(os.path.join(editor.keyboards, "us.kbf"), encoding="latin-1") as f:
+        for line in f.read().splitlines():
+            if line.startswith("["):
+                current = line.strip("[]").lower()
+            elif current == section and line.split("=", 1)[0] == name:
+                return line.split("=", 1)[1]
+    return None
+
+
+def pick_keysym(editor, name):
+    """Finds a keysym by its name in the open binding editor and puts it
+    into the current column, through the editor's own buttons."""
+    editor.find("text", "Search").queryEditableText().setTextContents(name)
+    editor.act(editor.find("push button", "Find"))
+    editor.act(editor.find("push button", "Use Selected"))
+
+
+def keysym_dialog(editor):
+    """E gets eacute in column 2: the Column 2 radio checked through its action, Apply, Ctrl+S."""
+    cap = editor.find("push button", "E")
+    editor.keys("e")
+    editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
+    editor.keys("ctrl+k")
+    dialog = editor.wait(lambda: editor.window_named("Key E"), "the keysym dialog on E")
+    radio = editor.find("radio button", "Column 2", root=dialog)
+    editor.act(radio)
+    editor.wait(lambda: radio.getState().contains(editor.atspi.STATE_CHECKED), "Column 2 to be checked")
+    pick_keysym(editor, "U+00E9")
+    column2 = editor.find("text", "Column 2", root=dialog)
+    editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute", "column 2 to read eacute")
+    column1 = editor.find("text", "Column 1", root=dialog)
+    check(column1.queryText().getText(0, -1) == "e", "column 1 reads %r" % column1.queryText().getText(0, -1))
+    editor.act(editor.find("push button", "Apply", root=dialog))
+    editor.wait(lambda: "key E" in editor.status(), "the status bar to say the keysyms of key E changed")
+    editor.keys("ctrl+s")
+    editor.wait(lambda: (key_line(editor, "keys", "12") or "").split(" ")[2:3] == ["e9@eacute"],
+                "us.kbf's key 12 to hold eacute in column 2 (it holds %r)" % key_line(editor, "keys", "12"))
+    editor.wait(lambda: "us.kbf" in editor.status(), "the status bar to say us.kbf was saved")
+
+
+def start_compose_wizard(editor):
+    editor.keys("ctrl+shift+c")
+    editor.find("dialog", "Compose Sequences")
+    editor.act(editor.find("push button", "Add..."), opens_modal=True)
+    return editor.find("text", "First key")
+
+
+def capture_showing(editor):
+    label = editor._search(editor.app, "label", CAPTURE_WAY_OUT, None)
+    return label is not None and label.getState().contains(editor.atspi.STATE_SHOWING)
+
+
+def capture_key(editor, button_name, *keys):
+    editor.act(editor.find("push button", button_name))
+    editor.wait(lambda: (editor.focused() or editor.app).name not in ("", None)
+                and editor._search(editor.app, "label", CAPTURE_WAY_OUT, None), "the capture window and its way out")
+    editor.keys_to_focus(*keys)
+
+
+CAPTURE_WAY_OUT = ("Every key, Escape included, is captured. To close without capturing, "
+                   "click Cancel or press Escape while holding Ctrl.")
+
+
+def compose(editor):
+    """Shift + A, E gives eacute: us.kbf holds S1E.12=... e9@eacute."""
+    first = start_compose_wizard(editor)
+    capture_key(editor, "Press the key... First key", "a")
+    editor.wait(lambda: first.queryText().getText(0, -1).startswith("A"), "the first key to read A")
+    shift = editor.find("radio button", "Shift")
+    editor.act(shift)
+    editor.wait(lambda: shift.getState().contains(editor.atspi.STATE_CHECKED), "Shift to be checked")
+    second = editor.find("text", "Second key")
+    capture_key(editor, "Press the key... Second key", "e")
+    editor.wait(lambda: second.queryText().getText(0, -1).startswith("E"), "the second key to read E")
+    editor.act(editor.find("push button", "Next >"))
+    pick_keysym(editor, "U+00E9")
+    editor.act(editor.find("push button", "Finish"))
+    editor.wait(lambda: editor.dialog_gone("dialog", "Compose Sequence"), "the wizard to close")
+    editor.act(editor.find("push button", "Close"))
+    editor.wait(lambda: editor.dialog_gone("dialog", "Compose Sequences"), "the compose dialog to close")
+    editor.keys("ctrl+s")
+    editor.wait(lambda: "e9@eacute" in (key_line(editor, "compose", "S1E.12") or ""),
+                "us.kbf to hold S1E.12 with eacute (it holds %r)" % key_line(editor, "compose", "S1E.12"))
+
+
+def key_capture_escape(editor):
+    """Escape is a key to capture; Ctrl+Escape closes the capture window without one."""
+    first = start_compose_wizard(editor)
+    capture_key(editor, "Press the key... First key", "Escape")
+    editor.wait(lambda: first.queryText().getText(0, -1).startswith("Esc"), "the first key to read Escape")
+    second = editor.find("text", "Second key")
+    capture_key(editor, "Press the key... Second key", "ctrl+Escape")
+    editor.wait(lambda: not capture_showing(editor), "the capture window to close")
+    check(second.queryText().getText(0, -1) == "", "the second key reads %r" % second.queryText().getText(0, -1))
+    # The Cancel button closes it too, through its action.
+    editor.act(editor.find("push button", "Press the key... Second key"))
+    editor.act(editor.find("push button", "Cancel", root=editor.find("label", CAPTURE_WAY_OUT).parent))
+    editor.wait(lambda: not capture_showing(editor), "the capture window to close by Cancel")
+    check(second.queryText().getText(0, -1) == "", "the second key reads %r" % second.queryText().getText(0, -1))
+
+
+def macro_binding(editor):
+    """A new macro made in the chooser, bound to Shift + B; us.kbf and macros.ini hold them."""
+    editor.keys("ctrl+m")
+    bindings = editor.wait(lambda: editor.window_named("Macro Bindings"), "the Macro Bindings dialog")
+    editor.act(editor.find("push button", "Add...", root=bindings), opens_modal=True)
+    binding = editor.wait(lambda: editor.window_named("Macro Binding", exact=True), "the Macro Binding dialog")
+    macro_field = editor.find("text", "Macro", root=binding)
+    editor.act(editor.find("push button", "Choose...", root=binding), opens_modal=True)
+    chooser = editor.wait(lambda: editor.window_named("Choose a Macro"), "the macro chooser")
+    editor.act(editor.find("push button", "New...", root=chooser), opens_modal=True)
+    made = editor.wait(lambda: editor.window_named("Macro", exact=True), "the macro editor")
+    editor.find("text", "Macro name", root=made).queryEditableText().setTextContents("Greeting")
+    editor.find("text", "Macro text", root=made).queryEditableText().setTextContents("Hello there")
+    editor.act(editor.find("push button", "OK", root=made))
+    editor.wait(lambda: editor.window_named("Macro", exact=True) is None, "the macro editor to close")
+    editor.act(editor.find("push button", "OK", root=chooser))
+    editor.wait(lambda: macro_field.queryText().getText(0, -1) == "Greeting", "the Macro field to read Greeting")
+    shift = editor.find("radio button", "Shift", root=binding)
+    editor.act(shift)
+    editor.wait(lambda: shift.getState().contains(editor.atspi.STATE_CHECKED), "Shift to be checked")
+    key = editor.find("list item", "B", root=binding)
+    editor.act(key)
+    editor.wait(lambda: editor.is_selected(key), "the key B to be selected")
+    editor.act(editor.find("push button", "OK", root=binding))
+    editor.wait(lambda: editor.window_named("Macro Binding", exact=True) is None, "the binding dialog to close")
+    editor.act(editor.find("push button", "Close", root=bindings))
+    editor.wait(lambda: editor.window_named("Macro Bindings") is None, "the Macro Bindings dialog to close")
+    editor.keys("ctrl+s")
+    editor.wait(lambda: "Greeting" in (key_line(editor, "macro_bindings", "S30") or ""),
+                "us.kbf to bind Greeting to S30 (it holds %r)" % key_line(editor, "macro_bindings", "S30"))
+    with open(os.path.join(editor.keyboards, "macros.ini"), encoding="latin-1") as f:
+        check("Hello there" in f.read(), "macros.ini does not hold the new macro's text")
+
+
+def keyboard_only(editor):
+    """F10 and Alt+letter open every menu; each dialog by its shortcut; Ctrl+S; out of the view and back."""
+    keyboard = editor.find("panel", "Keyboard")
+    cap = editor.find("push button", "A")
+
+    def menu_showing(name):
+        item = editor._search(editor.app, "menu", name, None)
+        return item is not None and item.getState().contains(editor.atspi.STATE_SHOWING)
+
+    editor.keys("F10")
+    editor.wait(lambda: menu_showing("File"), "F10 to open the File menu")
+    editor.keys_to_focus("Escape", "Escape")
+    editor.wait(lambda: not menu_showing("File"), "Escape to close the File menu")
+    for letter, name in (("f", "File"), ("k", "Keyboard"), ("v", "View"), ("h", "Help")):
+        editor.keys("alt+" + letter)
+        editor.wait(lambda: menu_showing(name), "Alt+%s to open the %s menu" % (letter.upper(), name))
+        editor.keys_to_focus("Escape", "Escape")
+        editor.wait(lambda: not menu_showing(name), "Escape to close the %s menu" % name)
+    # The keys still select their caps.
+    editor.keys("a")
+    editor.wait(lambda: editor.is_selected(cap), "the A cap to become selected")
+    # Each dialog by its shortcut; Escape closes it.
+    for keys, name in (("ctrl+k", "Key A"), ("ctrl+shift+c", "Compose Sequences"), ("ctrl+m", "Macro"),
+                       ("ctrl+shift+k", "Keyboard")):
+        editor.keys(keys)
+        editor.wait(lambda: editor.window_named(name), "%s to open the window %s..." % (keys, name))
+        editor.keys_to_focus("Escape")
+        editor.wait(lambda: editor.window_named(name) is None, "Escape to close the window %s..." % name)
+    # Nothing changed: Ctrl+S says why Save is off.
+    editor.keys("ctrl+s")
+    editor.wait(lambda: editor.status().startswith("Nothing to save"), "the status bar to say there is nothing to save")
+    # Leave the keyboard view and come back.
+    editor.keys("ctrl+Tab")
+    editor.wait(lambda: not keyboard.getState().contains(editor.atspi.STATE_FOCUSED), "Ctrl+Tab to leave the keyboard view")
+    editor.keys_to_focus("F6")
+    editor.wait(lambda: keyboard.getState().contains(editor.atspi.STATE_FOCUSED), "F6 to come back to the keyboard view")
+    # In design mode Save says to switch to mapping mode.
+    editor.keys("alt+v")
+    editor.wait(lambda: menu_showing("View"), "Alt+V to open the View menu")
+    editor.act(editor.find("menu item", "Design Mode"))
+    editor.keys("ctrl+s")
+    editor.wait(lambda: "mapping mode" in editor.status(), "the status bar to say Save is for mapping mode")
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
-          "keysym_editor": keysym_editor, "type_character": type_character})
+          "keysym_editor": keysym_editor, "type_character": type_character,
+          "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
+          "keyboard_only": keyboard_only})

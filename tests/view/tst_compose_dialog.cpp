@@ -89,8 +89,10 @@ void TestComposeDialog::captureTakesThePressedKey_data()
     QTest::addColumn<int>("scanCode");
     QTest::addColumn<QString>("name");
     QTest::newRow("a letter") << int(Qt::Key_A) << 38 << false << 0x1E << "A";
-    QTest::newRow("Alt itself") << int(Qt::Key_Alt) << 64 << false << 0x38 << "Alt";
-    QTest::newRow("Right Control, extended") << int(Qt::Key_Control) << 105 << false << 0x11D << "Right Ctrl";
+    // A modifier alone is captured on its release: held, it may be the
+    // start of Ctrl+Escape or hold the key that follows.
+    QTest::newRow("Alt itself") << int(Qt::Key_Alt) << 64 << true << 0x38 << "Alt";
+    QTest::newRow("Right Control, extended") << int(Qt::Key_Control) << 105 << true << 0x11D << "Right Ctrl";
     QTest::newRow("Print Screen on its release") << int(Qt::Key_Print) << 107 << true << 0x137 << "Prnt Scrn";
 }
 

@@ -50,7 +50,10 @@ void TestMappingMode::aPhysicalKeySelectsItsItem()
     CItemW *a = f.itemWithScanCode(0x1E);
     QCOMPARE(viewState().selectedItem, a->m_id);
     QCOMPARE(a->m_pressed, 1);
+    // A modifier alone selects on its release (held, it may be for a shortcut).
     f.key(QEvent::KeyPress, Qt::Key_Control, 105); // right Ctrl, extended
+    QCOMPARE(viewState().selectedItem, a->m_id);
+    f.key(QEvent::KeyRelease, Qt::Key_Control, 105);
     CItemW *ctrl = f.itemWithScanCode(0x11D);
     QCOMPARE(viewState().selectedItem, ctrl->m_id);
     QCOMPARE(ctrl->m_pressed, 1);

@@ -4,6 +4,7 @@
 #include "platform/string_ids.h"
 #include "view/editors/column_field.h"
 #include "view/editors/keysym_list.h"
+#include "view/widgets/labelled_combo.h"
 #include "keymap/keysym_names.h"
 #include "view/editors/keysym_search.h"
 #include "view/keyboard/key_legends.h"
@@ -95,10 +96,15 @@ void CBindingEditor::build()
         m_characters[static_cast<size_t>(k - 1)] = character;
         m_radios[static_cast<size_t>(k - 1)] = radio;
         m_fields[static_cast<size_t>(k - 1)] = field;
-        connect(radio, &QRadioButton::clicked, this, [this, k] { chooseColumn(k); });
+        // The checked state counts, however it was set: a click, an arrow
+        // key, the mnemonic or assistive technology's toggle action.
+        connect(radio, &QRadioButton::toggled, this, [this, k](bool checked) {
+            if (checked && k != m_column)
+                chooseColumn(k);
+        });
         connect(field, &CXEdit::leftButtonReleased, this, [this](const QPoint &global) {
             if (int k = columnFieldAt(global))
-                m_radios[static_cast<size_t>(k - 1)]->click();
+                chooseColumn(k);
         });
         connect(field, &QLineEdit::textEdited, this, &CBindingEditor::edited);
         connect(field, &QLineEdit::editingFinished, this, [this, k] { acceptEntry(k); });
@@ -115,10 +121,13 @@ void CBindingEditor::build()
         modifierGrid->addWidget(box, place / 3, place % 3);
         ++place;
         m_boxes[static_cast<size_t>(modifier)] = box;
-        connect(box, &QCheckBox::clicked, this, &CBindingEditor::edited);
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (!m_loading)
+                emit edited();
+        });
     }
 
-    m_charsetBox = new QComboBox(this);
+    m_charsetBox = new CLabelledCombo(this);
     m_charsetBox->setObjectName("charsetBox");
     m_list = new CXlist(this);
     m_list->setObjectName("keysymList");
@@ -333,8 +342,10 @@ void CBindingEditor::loadBinding(const CXsym &binding)
         setColumnText(k, local(binding.m_keysymName[i]));
         showColumnCharacter(k);
     }
+    m_loading = true;
     for (int modifier : kBoxOrder)
         m_boxes[static_cast<size_t>(modifier)]->setChecked(binding.isSet(modifier));
+    m_loading = false;
     for (int k = 1; k <= 4; ++k) {
         if (columnText(k).isEmpty())
             continue;
@@ -399,9 +410,9 @@ void CBindingEditor::locate(const QString &name)
 
 void CBindingEditor::chooseColumn(int column)
 {
+    m_column = column;
     for (int k = 1; k <= 4; ++k)
         columnRadio(k)->setChecked(k == column);
-    m_column = column;
     if (!columnText(column).isEmpty())
         locate(columnText(column));
 }
@@ -431,7 +442,7 @@ void CBindingEditor::dropName(int column, const QString &name)
     }
     setColumnKeysym(column, *keysym);
     emit edited();
-    m_radios[static_cast<size_t>(column - 1)]->click();
+    chooseColumn(column);
 }
 
 int CBindingEditor::columnFieldAt(const QPoint &globalPoint) const

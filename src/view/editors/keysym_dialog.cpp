@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace morva {
@@ -68,6 +69,10 @@ bool CKeysymDlg::apply()
     // A column field the user typed into and left refused: nothing is stored.
     if (!m_editor->acceptEntries())
         return false;
+    // Apply goes off once applied: the focus stays with the columns rather
+    // than move on to Help, where the next Enter would open the help.
+    if (focusWidget() == m_apply)
+        m_editor->columnRadio(m_editor->column())->setFocus(Qt::OtherFocusReason);
     if (m_host.activateKeyboardView)
         m_host.activateKeyboardView();
     if (m_host.storeIntoSelectedKey)

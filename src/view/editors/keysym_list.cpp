@@ -36,6 +36,16 @@ CXlist::CXlist(QWidget *parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new CharacterDelegate(this));
     setUniformItemSizes(true);
+    // Assistive technology reads the character a name produces as the
+    // item's description, as the list shows it beside the name.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (!characterOf)
+            return;
+        for (int row = first; row <= last; ++row) {
+            if (QListWidgetItem *it = item(row))
+                it->setData(Qt::AccessibleDescriptionRole, characterOf(it->text()));
+        }
+    });
 }
 
 void CXlist::mousePressEvent(QMouseEvent *event)

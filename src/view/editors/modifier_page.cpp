@@ -41,7 +41,12 @@ CBuildPp::CBuildPp(CMorvaApp &app, QWidget *parent) : QWizardPage(parent), m_app
         radio->setObjectName(QString::fromLatin1(kModifierRadioNames[static_cast<size_t>(i)]).trimmed() + "Radio");
         grid->addWidget(radio, i / 4, i % 4);
         m_radios[static_cast<size_t>(i)] = radio;
-        connect(radio, &QRadioButton::clicked, this, [this, i] { chooseModifier(i); });
+        // However the radio was checked: mouse, arrow key, mnemonic or the
+        // toggle action of assistive technology.
+        connect(radio, &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                chooseModifier(i);
+        });
     }
 
     auto keyRow = [this, &app](int labelId, QLineEdit *&field, QPushButton *&button, const char *name) {
@@ -52,6 +57,8 @@ CBuildPp::CBuildPp(CMorvaApp &app, QWidget *parent) : QWizardPage(parent), m_app
         palette.setColor(QPalette::Base, kKeyFieldColour);
         field->setPalette(palette);
         button = new QPushButton(local(app.text(sid::CaptureButton)), this);
+        // Enter on the page goes to Next, not to the capture again.
+        button->setAutoDefault(false);
         button->setObjectName(QString(name) + "Button");
         auto *label = new QLabel(local(app.text(labelId)), this);
         label->setBuddy(button);

@@ -22,6 +22,7 @@ enum : int {
     FindCharacter = 32810,
     NewFromDesktopLayout = 32820,
     ExportComposeFile = 32821,
+    KeyboardView = 32800,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

@@ -21,12 +21,55 @@ QAction *CommandTable::action(int id) const
     return it == m_commands.end() ? nullptr : it->second.action;
 }
 
+void CommandTable::setTip(int id, const QString &tip)
+{
+    auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return;
+    it->second.tip = tip;
+    it->second.action->setToolTip(it->second.shownReason.isEmpty() ? tip : it->second.shownReason);
+}
+
+void CommandTable::explain(int id, std::function<QString()> whyOff)
+{
+    auto it = m_commands.find(id);
+    if (it != m_commands.end())
+        it->second.whyOff = std::move(whyOff);
+}
+
+QString CommandTable::whyOff(int id) const
+{
+    auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return {};
+    const Command &c = it->second;
+    if (!c.enabled || c.enabled() || !c.whyOff)
+        return {};
+    return c.whyOff();
+}
+
+int CommandTable::commandOfShortcut(const QKeySequence &sequence) const
+{
+    for (const auto &[id, c] : m_commands) {
+        if (c.action->shortcuts().contains(sequence))
+            return id;
+    }
+    return 0;
+}
+
 void CommandTable::update()
 {
     for (auto &[id, c] : m_commands) {
-        c.action->setEnabled(!c.enabled || c.enabled());
+        const bool on = !c.enabled || c.enabled();
+        c.action->setEnabled(on);
         if (c.marked)
             c.action->setChecked(c.marked());
+        const QString reason = on || !c.whyOff ? QString() : c.whyOff();
+        if (reason != c.shownReason) {
+            c.shownReason = reason;
+            c.action->setToolTip(reason.isEmpty() ? c.tip : reason);
+            c.action->setStatusTip(reason);
+        }
     }
 }
 

@@ -19,6 +19,9 @@ public:
         std::function<void()> run;
         std::function<bool()> enabled;
         std::function<bool()> marked;
+        std::function<QString()> whyOff; // why the command is off, shown while it is
+        QString tip;                     // the tool tip while it is on
+        QString shownReason;
     };
 
     explicit CommandTable(QObject *parent = nullptr) : QObject(parent) {}
@@ -26,6 +29,14 @@ public:
                  Mark mark = Mark::None, std::function<bool()> marked = {});
     bool has(int id) const { return m_commands.count(id) > 0; }
     QAction *action(int id) const;
+    // The tool tip of a command while it is on.
+    void setTip(int id, const QString &tip);
+    // While the command is off its tool tip and status tip say why.
+    void explain(int id, std::function<QString()> whyOff);
+    // Why the command is off; empty while it is on or no reason is known.
+    QString whyOff(int id) const;
+    // The command whose shortcut is this key sequence, 0 for none.
+    int commandOfShortcut(const QKeySequence &sequence) const;
     void update();
     // Runs the handler only while the command is enabled.
     bool trigger(int id);

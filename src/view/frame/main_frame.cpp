@@ -126,6 +126,13 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
     app.document()->setViews(this);
 
     connect(m_view, &CMorvaView::documentUpdated, this, &CMainFrame::updateAllViews);
+    connect(m_view, &CMorvaView::menuKeyPressed, this, &CMainFrame::openMenus);
+    connect(m_view, &CMorvaView::statusText, this, qOverload<const QString &>(&CMainFrame::say));
+    m_view->offShortcut = [this](const QKeyEvent &event) { return explainOffShortcut(event); };
+    // Assistive technology reads the status bar's message as its description.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+        statusBar()->setAccessibleDescription(message);
+    });
     connect(m_view, &CMorvaView::keyDoubleClicked, this, &CMainFrame::openKeysymDialog);
     connect(m_view, &CMorvaView::keySelected, this, [this] {
         // Another key is selected: it is loaded; what was not applied is dropped.
@@ -155,14 +162,20 @@ void CMainFrame::createCommands()
     using M = CommandTable::Mark;
     m_commands.add(cmd::FileNew, "&New...", [this] { fileNew(); }, fileCommands)->setShortcut(QKeySequence::New);
     m_commands.add(cmd::FileOpen, "&Open...", [this] { fileOpen(); }, fileCommands)->setShortcut(QKeySequence::Open);
-    m_commands.add(cmd::FileSave, "&Save", [this, &doc] { if (doc.OnFileSave()) addRecentFile(doc.GetPathName()); updateTitle(); },
+    m_commands.add(cmd::FileSave, "&Save", [this, &doc] { if (doc.OnFileSave()) saved(); updateTitle(); },
                    [mapping, &doc] { return mapping() && doc.IsModified(); })->setShortcut(QKeySequence::Save);
-    m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) addRecentFile(doc.GetPathName()); updateTitle(); },
-                   mapping);
+    m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) saved(); updateTitle(); },
+                   mapping)->setShortcut(QKeySequence::SaveAs);
     auto session = [this] { return m_session.unavailableId() == 0; };
-    m_commands.add(cmd::ApplyToSession, "A&pply to Session", [this, &doc] { m_session.apply(doc); },
+    m_commands.add(cmd::ApplyToSession, "A&pply to Session", [this, &doc] {
+        if (m_session.apply(doc))
+            say(sid::StatusAppliedToSession, {doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName()});
+    },
                    [mapping, session, &doc] { return mapping() && session() && !doc.m_keys.empty(); });
-    m_commands.add(cmd::RestoreSessionKeymap, "&Restore Session Keymap", [this] { m_session.restore(); },
+    m_commands.add(cmd::RestoreSessionKeymap, "&Restore Session Keymap", [this] {
+        if (m_session.restore())
+            say(sid::StatusSessionRestored);
+    },
                    [this, session] { return session() && m_session.canRestore(); });
     m_commands.add(cmd::NewFromSessionKeymap, "New from Session &Keymap...", [this] { newFromSessionKeymap(); },
                    [fileCommands, session] { return fileCommands() && session(); });
@@ -171,19 +184,24 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::ExportComposeFile, "Export &Compose File...",
                    [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
                    [mapping, &doc] { return mapping() && !doc.m_compose.empty(); });
-    m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {});
+    m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {})->setShortcut(QKeySequence::Quit);
     m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
-                   [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; });
+                   [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; })
+        ->setShortcut(Qt::CTRL | Qt::Key_K);
     m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { composeSequences(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { findCharacter(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
         ->setShortcut(QKeySequence::Find);
     m_commands.add(cmd::Macros, "&Macros...", [this] { macroBindings(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+        ->setShortcut(Qt::CTRL | Qt::Key_M);
     m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
-    m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); });
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
+    m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); })
+        ->setShortcut(Qt::CTRL | Qt::Key_G);
     m_commands.add(cmd::KeysymEditor, "Keysym &Editor...", [this] { runKeysymEditor(); }, [this] { return !hasKeysymDialog(); });
     m_commands.add(cmd::MappingMode, "&Mapping Mode", [this] { switchMode(false); }, design, M::Radio, mapping);
     m_commands.add(cmd::KeysymLegends, "Keysym &Legends", [this] { showLegends(!m_view->showsLegends()); }, mapping,
@@ -203,6 +221,17 @@ void CMainFrame::createCommands()
     connect(contextHelp, &QAction::triggered, this, [this] { m_app.WinHelp(kDialogHelpBase + kMainFrameResource); });
     addAction(contextHelp);
     m_commands.add(cmd::AppAbout, "&About Morva...", [this] { about(); }, {});
+    // Back into the keyboard view from any control of the window; in the
+    // view itself F6 is a key of the keyboard (Ctrl+Tab leaves it).
+    m_commands.add(cmd::KeyboardView, "&Keyboard View", [this] { m_view->setFocus(Qt::ShortcutFocusReason); }, {})
+        ->setShortcut(Qt::Key_F6);
+    // F10 opens the menus, in the keyboard view after selecting its cap.
+    auto *menuKey = new QAction(this);
+    menuKey->setShortcut(Qt::Key_F10);
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, &CMainFrame::openMenus);
+    addAction(menuKey);
+    explainCommands();
     for (int i = 0; i < kRecentFiles; ++i) {
         m_commands.add(cmd::FileMru1 + i, QString(), [this, i] {
             auto files = recentFiles();
@@ -210,9 +239,97 @@ void CMainFrame::createCommands()
                 openKeyboard(files[static_cast<size_t>(i)]);
         }, fileCommands);
     }
-    for (QAction *a : {m_commands.action(cmd::FileNew), m_commands.action(cmd::FileOpen), m_commands.action(cmd::FileSave),
-                       m_commands.action(cmd::FindCharacter)})
-        addAction(a);
+    // The shortcuts work wherever the focus is in the window, in either
+    // mode's menu or none.
+    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
+                   cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter})
+        addAction(m_commands.action(id));
+}
+
+void CMainFrame::explainCommands()
+{
+    CMorvaDoc &doc = *m_app.document();
+    auto why = [this](int id) { return local(m_app.text(id)); };
+    auto design = [] { return viewState().designMode; };
+    // The first rule a command fails is the reason given.
+    auto fileReason = [this, why, design] {
+        return design() ? why(sid::OffInDesignMode) : hasKeysymDialog() ? why(sid::OffKeysymDialogOpen) : QString();
+    };
+    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::NewFromSessionKeymap, cmd::NewFromDesktopLayout})
+        m_commands.explain(id, fileReason);
+    for (int i = 0; i < kRecentFiles; ++i)
+        m_commands.explain(cmd::FileMru1 + i, fileReason);
+    m_commands.explain(cmd::FileSave, [why, design] {
+        return design() ? why(sid::OffInDesignMode) : why(sid::OffNothingToSave);
+    });
+    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends})
+        m_commands.explain(id, [why] { return why(sid::OffInDesignMode); });
+    m_commands.explain(cmd::KeysymDialog, [why, design] {
+        return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
+    });
+    for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter}) {
+        m_commands.explain(id, [why, design, &doc] {
+            return design() ? why(sid::OffInDesignMode) : doc.m_keys.empty() ? why(sid::OffNoKeys) : QString();
+        });
+    }
+    m_commands.explain(cmd::GridStep, [why, design] {
+        return design() ? why(sid::OffWhileMaximized) : why(sid::OffInMappingMode);
+    });
+    for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove}) {
+        m_commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
+    }
+    m_commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
+    for (int id : {cmd::MappingMode, cmd::DesignMode})
+        m_commands.explain(id, [why] { return why(sid::OffModeIsOn); });
+}
+
+void CMainFrame::say(const QString &what)
+{
+    statusBar()->showMessage(what, kFeedbackMs);
+}
+
+void CMainFrame::say(int id, const std::vector<std::string> &inserts)
+{
+    const StringTable *strings = m_app.services().strings;
+    say(strings ? text(strings->format(id, inserts)) : QString());
+}
+
+void CMainFrame::saved()
+{
+    CMorvaDoc &doc = *m_app.document();
+    addRecentFile(doc.GetPathName());
+    say(sid::StatusSaved, {doc.GetPathName()});
+}
+
+void CMainFrame::openMenus()
+{
+    const QList<QAction *> menus = menuBar()->actions();
+    if (!menus.isEmpty())
+        menuBar()->setActiveAction(menus.first());
+}
+
+bool CMainFrame::explainOffShortcut(const QKeyEvent &event)
+{
+    const int id = m_commands.commandOfShortcut(QKeySequence(event.keyCombination()));
+    if (id == 0)
+        return false;
+    m_commands.update();
+    const QString reason = m_commands.whyOff(id);
+    if (reason.isEmpty())
+        return false;
+    say(reason);
+    return true;
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent *event)
+{
+    // A shortcut of a command that is off, pressed in any control that
+    // does not take it: the status bar says why.
+    if (explainOffShortcut(*event)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void CMainFrame::buildMenus()
@@ -248,7 +365,7 @@ void CMainFrame::buildMenus()
     }
     for (auto it = tips.begin(); it != tips.end(); ++it) {
         if (QAction *a = m_commands.action(it.key().toInt()))
-            a->setToolTip(it.value().toString().remove('&'));
+            m_commands.setTip(it.key().toInt(), it.value().toString().remove('&'));
     }
     for (QMenu *menu : m_mappingMenus)
         menu->setToolTipsVisible(true);
@@ -263,9 +380,8 @@ void CMainFrame::explainSessionCommands()
         return;
     const QString reason = local(m_app.text(why));
     for (int id : {cmd::ApplyToSession, cmd::RestoreSessionKeymap, cmd::NewFromSessionKeymap}) {
-        QAction *a = m_commands.action(id);
-        a->setToolTip(reason);
-        a->setStatusTip(reason);
+        m_commands.setTip(id, reason);
+        m_commands.explain(id, [reason] { return reason; });
     }
 }
 
@@ -317,6 +433,9 @@ void CMainFrame::setupToolBar(bool design)
             a->setIcon(icon);
         }
         m_toolBar->addAction(a);
+        // Reachable with Tab, from the keyboard view with Ctrl+Tab.
+        if (QWidget *button = m_toolBar->widgetForAction(a))
+            button->setFocusPolicy(Qt::TabFocus);
     };
     if (design) {
         for (const ToolButton &b : kDesignTools)
@@ -333,7 +452,7 @@ void CMainFrame::onIdle()
     m_commands.update();
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
-    if (strings)
+    if (strings && statusBar()->currentMessage().isEmpty())
         statusBar()->showMessage(text(strings->format(sid::VersionLine, {kPlatformName, version})));
 }
 
@@ -388,7 +507,15 @@ void CMainFrame::openKeysymDialog()
     CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
     if (!m_keysymDialog || !m_keysymDialog->m_open) {
         CKeysymDlg::Host host;
-        host.storeIntoSelectedKey = [this](const CXsym &binding) { return m_view->storeBindingIntoSelectedKey(binding); };
+        host.storeIntoSelectedKey = [this](const CXsym &binding) {
+            const bool stored = m_view->storeBindingIntoSelectedKey(binding);
+            const CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
+            if (stored && key)
+                say(sid::StatusKeyApplied, {key->m_keyName});
+            else
+                say(sid::StatusNotApplied);
+            return stored;
+        };
         host.activateKeyboardView = [this] { m_view->setFocus(Qt::OtherFocusReason); };
         // OK: the binding, stored when it changed, has marked the document.
         host.markModified = [this] { updateTitle(); };

@@ -93,6 +93,16 @@ public:
     // The answer of the registered messages from other programs.
     int registeredMessage(const QByteArray &name);
     QString localServerName() const;
+    // Says in the status bar what was done, or why a command is off; the
+    // text stays a while, then the version line comes back.
+    void say(const QString &what);
+    void say(int id, const std::vector<std::string> &inserts = {});
+    // F10: the first menu opens, its entries reachable with the arrow keys.
+    void openMenus();
+    // The key combination is the shortcut of a command that is off: the
+    // status bar says why. False for any other key.
+    bool explainOffShortcut(const QKeyEvent &event);
+    static constexpr int kFeedbackMs = 15000;
     // Listens for the registered messages under that name; false when
     // another editor already does.
     bool listen(const QString &name);
@@ -114,6 +124,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void placeKeysymDialog();
@@ -132,6 +143,10 @@ private:
     // table once.
     void editKeysymDefinitions();
     void announceKeysymChange();
+    // Every command that can be off says why in its tool tip.
+    void explainCommands();
+    // After a save: the recent files and the status bar.
+    void saved();
 
     CMorvaApp &m_app;
     CommandTable m_commands;

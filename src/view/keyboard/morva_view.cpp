@@ -4,6 +4,7 @@
 #include "platform/string_ids.h"
 #include "view/keyboard/keyboard_accessible.h"
 #include "view/keyboard/view_state.h"
+#include "view/keyboard/view_keys.h"
 #include "view/keyboard/outline_painter.h"
 #include "view/widgets/xpm_image.h"
 
@@ -162,7 +163,7 @@ void CMorvaView::releasePreviousItem()
     }
 }
 
-void CMorvaView::handleKey(const KeyMessage &message)
+void CMorvaView::handleKey(const KeyMessage &message, bool quiet)
 {
     if (!message.valid)
         return;
@@ -190,11 +191,12 @@ void CMorvaView::handleKey(const KeyMessage &message)
     if (message.scanCode == 0) {
         // Mute, Calculator and the like: a keyboard file has no scan code to
         // hold them by, and a key bound as 0 would be every such key at once.
-        m_app.services().messages->show(
-            messageById(sid::DesignKeyWithoutScanCode, MessageIcon::Error, {std::to_string(message.xKeycode)}));
+        if (!quiet)
+            m_app.services().messages->show(
+                messageById(sid::DesignKeyWithoutScanCode, MessageIcon::Error, {std::to_string(message.xKeycode)}));
         return;
     }
-    captureKey(message.scanCode);
+    captureKey(message.scanCode, quiet);
 }
 
 void CMorvaView::selectItemAt(const QPoint &point)
@@ -266,7 +268,7 @@ CRectTr *CMorvaView::hitOutline(const QPoint &point) const
     return nullptr;
 }
 
-void CMorvaView::captureKey(int scanCode)
+void CMorvaView::captureKey(int scanCode, bool quiet)
 {
     CMorvaDoc &doc = document();
     std::string name = m_app.services().keyNames->keyName(scanCode);
@@ -275,7 +277,13 @@ void CMorvaView::captureKey(int scanCode)
         m_app.services().messages->show(messageById(sid::OutlineKeyWithoutName, MessageIcon::None));
     }
     if (CKeyW *existing = doc.keyOfScanCode(scanCode)) {
-        m_app.services().messages->show(messageById(sid::KeyAlreadyHasOutline, MessageIcon::Error, {name}));
+        if (quiet) {
+            const StringTable *strings = m_app.services().strings;
+            if (strings)
+                emit statusText(QString::fromLocal8Bit(strings->format(sid::KeyAlreadyHasOutline, {name})));
+        } else {
+            m_app.services().messages->show(messageById(sid::KeyAlreadyHasOutline, MessageIcon::Error, {name}));
+        }
         if (CRectTr *outline = doc.outlineWithKeyIndex(existing->m_keyIndex))
             selectOutline(outline);
         emit documentUpdated();
@@ -510,12 +518,55 @@ void CMorvaView::updateCursor(const QPoint &at)
 
 void CMorvaView::keyPressEvent(QKeyEvent *event)
 {
-    handleKey(keyMessageFromEvent(*event));
+    const FrameKey role = frameKeyOf(*event);
+    KeyMessage message = keyMessageFromEvent(*event);
+    if (!viewState().designMode && isModifierKey(event->key())) {
+        // Alone a modifier selects its cap when it is released; held for a
+        // shortcut (Ctrl+K) it leaves the selection to the shortcut.
+        if (message.valid)
+            m_pendingModifier = m_pendingModifier == -1 ? message.scanCode : -2;
+        event->accept();
+        return;
+    }
+    m_pendingModifier = -1;
+    // In design mode a combination with Ctrl or Alt (and F1) is the
+    // window's, not a key to bind.
+    const bool windowsOnly = role == FrameKey::Shortcut && viewState().designMode;
+    if (!windowsOnly)
+        handleKey(message, role != FrameKey::None || isModifierKey(event->key()));
+    switch (role) {
+    case FrameKey::LeaveForward:
+    case FrameKey::LeaveBackward:
+        focusNextPrevChild(role == FrameKey::LeaveForward);
+        break;
+    case FrameKey::Menu:
+        emit menuKeyPressed();
+        break;
+    case FrameKey::Shortcut:
+        // No shortcut took it: a command that is off says why.
+        if (offShortcut)
+            offShortcut(*event);
+        break;
+    case FrameKey::None:
+        break;
+    }
     event->accept();
 }
 
 void CMorvaView::keyReleaseEvent(QKeyEvent *event)
 {
+    if (isModifierKey(event->key()) && !event->isAutoRepeat()) {
+        const int pending = m_pendingModifier;
+        m_pendingModifier = -1;
+        if (pending >= 0 && !viewState().designMode) {
+            KeyMessage alone;
+            alone.scanCode = pending;
+            alone.valid = true;
+            handleKey(alone);
+        }
+        event->accept();
+        return;
+    }
     KeyMessage m = keyMessageFromEvent(*event);
     if (m.valid)
         handleKey(m);
@@ -524,13 +575,20 @@ void CMorvaView::keyReleaseEvent(QKeyEvent *event)
 
 bool CMorvaView::event(QEvent *event)
 {
-    // Tab, Alt and F10 are keys of the keyboard here, not focus or menu keys.
+    // Every key is a key of the keyboard here: Tab, Alt and F10 included.
+    // Only the combinations of frameKeyOf() go on to the window's shortcuts
+    // and menus, after their press has selected its cap.
     if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_F1 && !(key->modifiers() & Qt::ControlModifier)) {
+        if (frameKeyOf(*static_cast<QKeyEvent *>(event)) != FrameKey::Shortcut) {
             event->accept();
             return true;
         }
+        m_pendingModifier = -1; // the modifier is held for a combination
+        // The window's shortcut or menu takes the key; the cap of its
+        // key stays as it is (Ctrl+K opens the keysym dialog on the key
+        // selected before).
+        event->ignore();
+        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

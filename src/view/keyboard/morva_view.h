@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <set>
-
 #include <memory>
 #include <vector>
 
@@ -41,7 +41,9 @@ public:
     CItemW *itemOfId(int id) const;
     CItemW *selectedItem() const;
     CKeyW *keyOfItem(const CItemW *item) const;
-    void handleKey(const KeyMessage &message);
+    // quiet: a key already bound in design mode is said in the status bar,
+    // not in a message box (a key that also serves the window).
+    void handleKey(const KeyMessage &message, bool quiet = false);
     // The keysym dialog's Apply: the binding goes into the selected key.
     // False when no key is selected.
     bool storeBindingIntoSelectedKey(const CXsym &binding);
@@ -64,7 +66,7 @@ public:
     void setMarkedKeys(const std::set<int> &scanCodes);
     const std::set<int> &markedKeys() const { return m_markedKeys; }
     bool outlineCommandsEnabled() const;
-    void captureKey(int scanCode);
+    void captureKey(int scanCode, bool quiet = false);
     void moveSelectedOutline(int virtualKey);
     CRectTr *newOutlineAt(const QPoint &point);
     CRectTr *hitOutline(const QPoint &point) const;
@@ -83,6 +85,15 @@ signals:
     void keySelected();
     // Mapping mode: a key cap was double-clicked.
     void keyDoubleClicked();
+    // F10 was pressed in the view: after selecting its cap, the menus open.
+    void menuKeyPressed();
+    // A text for the status bar.
+    void statusText(const QString &text);
+
+public:
+    // Asked for a Ctrl or Alt combination no shortcut took: true when it
+    // belongs to a command that is off (the frame says why).
+    std::function<bool(const QKeyEvent &)> offShortcut;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -111,6 +122,9 @@ private:
     Rect m_dragOrigin;
     bool m_showsLegends = true;
     std::set<int> m_markedKeys;
+    // Mapping mode: the scan code of a modifier pressed alone, selected
+    // on its release; -2 once another key came with it; -1 none.
+    int m_pendingModifier = -1;
 };
 
 // A rectangle of the model as Qt's.

@@ -46,6 +46,8 @@ CRecordKey::CRecordKey(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialo
     setWindowTitle(local(app.text(sid::MacroBindingCaption)));
     m_macro = new QLineEdit(this);
     m_macro->setObjectName("macroField");
+    // The macro comes from the chooser (Choose...); typing here chose nothing.
+    m_macro->setReadOnly(true);
     m_choose = new QPushButton(local(app.text(sid::ChooseMacroButton)), this);
     m_choose->setObjectName("chooseButton");
     auto *macroLabel = new QLabel(local(app.text(sid::MacroLabel)), this);
@@ -59,7 +61,7 @@ CRecordKey::CRecordKey(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialo
         radio->setObjectName(QStringLiteral("modifier%1Radio").arg(kModifierLetters[i]));
         grid->addWidget(radio, i / 4, i % 4);
         m_radios[static_cast<size_t>(i)] = radio;
-        connect(radio, &QRadioButton::clicked, this, &CRecordKey::updateOk);
+        connect(radio, &QRadioButton::toggled, this, &CRecordKey::updateOk);
     }
     m_keys = new QListWidget(this);
     m_keys->setObjectName("keyList");

@@ -2,7 +2,11 @@
 // CKeyCaptureDlg: a small modeless window that captures the next physical
 // key pressed in it (Alt, Tab and Escape included), names it through the
 // key-name service, reports it and closes. CFirstKey and CSecKey capture the
-// first and second key of a compose sequence.
+// first and second key of a compose sequence. A modifier (Shift, Ctrl, Alt,
+// ...) is captured when it is released alone; held with another key, that
+// key is captured. Escape with Ctrl held, which is no key of the keyboard,
+// and the Cancel button (for the mouse; it never takes the focus, so no key
+// presses it) close the window without a capture.
 #include <QDialog>
 
 #include <string>
@@ -38,6 +42,7 @@ protected:
 
 private:
     CMorvaApp &m_app;
+    int m_pendingModifier = -1; // scan code of a modifier pressed alone, -1 none
 };
 
 class CFirstKey : public CKeyCaptureDlg {

@@ -1,0 +1,213 @@
+// Alt and a letter reach one control: in every window, under both bundles,
+// no two controls shown together share a mnemonic. A shared one only moves
+// the focus between them and chooses nothing.
+#include "app/qt_translations.h"
+#include "compose/compose_list.h"
+#include "macros/macro_chooser_record.h"
+#include "macros/macro_store.h"
+#include "platform/string_ids.h"
+#include "view/compose/compose_dialog.h"
+#include "view/dialogs/layout_dialogs.h"
+#include "view/dialogs/layout_name_dialog.h"
+#include "view/editors/compose_wizard.h"
+#include "view/editors/keysym_dialog.h"
+#include "view/editors/keysym_page.h"
+#include "view/editors/modifier_page.h"
+#include "view/frame/command_ids.h"
+#include "view/frame_fixture.h"
+#include "view/macros/macro_binding_dialog.h"
+#include "view/macros/macro_chooser.h"
+#include "view/macros/macro_dialog.h"
+#include "view/widgets/key_capture_dialog.h"
+#include "view/widgets/local_text.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QMenu>
+#include <QWizard>
+
+using namespace morva;
+using namespace morva::test;
+
+namespace {
+
+QChar mnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return {};
+}
+
+// Mnemonics shared by controls the window shows at the same time, as
+// "letter: text, text".
+QStringList collisions(QWidget &window)
+{
+    QMap<QChar, QStringList> seen;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        QString text;
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+            text = label->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            text = group->title();
+        if (QChar m = mnemonicOf(text); !m.isNull())
+            seen[m] << text;
+    }
+    QStringList shared;
+    for (auto it = seen.begin(); it != seen.end(); ++it)
+        if (it.value().size() > 1)
+            shared << QString(it.key()) + ": " + it.value().join(", ");
+    return shared;
+}
+
+QStringList menuCollisions(const QList<QAction *> &actions)
+{
+    QMap<QChar, QStringList> seen;
+    for (QAction *a : actions)
+        if (QChar m = mnemonicOf(a->text()); !m.isNull() && a->isVisible() && !a->isSeparator())
+            seen[m] << a->text();
+    QStringList shared;
+    for (auto it = seen.begin(); it != seen.end(); ++it)
+        if (it.value().size() > 1)
+            shared << QString(it.key()) + ": " + it.value().join(", ");
+    return shared;
+}
+
+const char *const kKeysyms = "[main]\nLatin-1=x\n[Latin-1]\nA=41\na=61\n";
+
+} // namespace
+
+class TestMnemonics : public QObject {
+    Q_OBJECT
+private slots:
+    void noWindowSharesAMnemonic_data();
+    void noWindowSharesAMnemonic();
+    void noMenuSharesAMnemonic_data();
+    void noMenuSharesAMnemonic();
+};
+
+void TestMnemonics::noWindowSharesAMnemonic_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<QString>("window");
+    const QStringList windows{"keysym dialog", "compose sequences", "compose trigger page", "compose keysym page",
+                              "first key capture", "second key capture", "macro bindings", "macro binding",
+                              "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
+                              "layout name"};
+    for (const char *bundle : {"MORVA.NLS", "morva.deu.nls"})
+        for (const QString &w : windows)
+            QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
+}
+
+void TestMnemonics::noWindowSharesAMnemonic()
+{
+    QFETCH(QString, bundle);
+    QFETCH(QString, window);
+    FrameFixture f(qPrintable(bundle));
+    CMorvaApp &app = f.app.app;
+    app.m_keysyms.loadBytes(kKeysyms);
+    auto translations = installQtTranslations(app.text(sid::BundleLocale));
+    CMorvaDoc &doc = f.doc();
+    auto expectNone = [](QWidget &w) {
+        w.show();
+        const QStringList shared = collisions(w);
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
+    };
+    ComposeList none;
+    if (window == "keysym dialog") {
+        f.press(Qt::Key_A, 38);
+        f.frame->commands().trigger(cmd::KeysymDialog);
+        QVERIFY(f.frame->keysymDialog());
+        expectNone(*f.frame->keysymDialog());
+    } else if (window == "compose sequences") {
+        CCompDlg d(app, doc);
+        expectNone(d);
+    } else if (window.startsWith("compose ")) {
+        CPropSh wizard(app, none, "Compose");
+        wizard.show();
+        if (window == "compose keysym page") {
+            CBuildPp &page = *wizard.m_modifierPage;
+            page.firstKeyButton()->click();
+            page.firstKeyDialog()->capture(0x1E);
+            page.secondKeyButton()->click();
+            page.secondKeyDialog()->capture(0x12);
+            wizard.next();
+            QCOMPARE(wizard.currentPage(), static_cast<QWizardPage *>(wizard.m_keysymPage));
+        }
+        expectNone(wizard);
+    } else if (window == "first key capture") {
+        CFirstKey d(app, f.frame.get());
+        expectNone(d);
+    } else if (window == "second key capture") {
+        CSecKey d(app, f.frame.get());
+        expectNone(d);
+    } else if (window == "macro bindings") {
+        CMacroDialog d(app, doc);
+        expectNone(d);
+    } else if (window == "macro binding") {
+        CRecordKey d(app, doc);
+        d.initialize();
+        expectNone(d);
+    } else if (window == "macro chooser") {
+        MacroStore store(doc.profile(), doc.macroStorePath());
+        MacroChooserRecord record(app.text(sid::MacroBindingCaption), doc.m_keyboardPath, "");
+        CMacroChooser d(app, store, record);
+        expectNone(d);
+    } else if (window == "macro editor") {
+        CMacroEditDlg d(app);
+        expectNone(d);
+    } else if (window == "layout templates") {
+        CAvtempl d(app);
+        expectNone(d);
+    } else if (window == "grid") {
+        CGridSet d(app, 10, 10);
+        expectNone(d);
+    } else if (window == "keyboard settings") {
+        CSetting d(app);
+        expectNone(d);
+    } else if (window == "layout name") {
+        CLdirDlg d(app);
+        expectNone(d);
+    } else {
+        QFAIL(qPrintable("no such window: " + window));
+    }
+}
+
+void TestMnemonics::noMenuSharesAMnemonic_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<bool>("design");
+    for (const char *bundle : {"MORVA.NLS", "morva.deu.nls"}) {
+        QTest::addRow("%s, mapping mode", bundle) << QString(bundle) << false;
+        QTest::addRow("%s, design mode", bundle) << QString(bundle) << true;
+    }
+}
+
+void TestMnemonics::noMenuSharesAMnemonic()
+{
+    QFETCH(QString, bundle);
+    QFETCH(bool, design);
+    FrameFixture f(qPrintable(bundle));
+    if (design)
+        f.frame->commands().trigger(cmd::DesignMode);
+    const QList<QAction *> menus = f.frame->menuBar()->actions();
+    QVERIFY(!menus.isEmpty());
+    QStringList shared = menuCollisions(menus);
+    for (QAction *m : menus)
+        shared << menuCollisions(m->menu()->actions());
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
+}
+
+QTEST_MAIN(TestMnemonics)
+#include "tst_mnemonics.moc"

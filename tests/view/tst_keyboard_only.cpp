@@ -1,0 +1,506 @@
+// The editor from the keyboard alone and through assistive technology: the
+// keys the keyboard view shares with the window, the shortcuts and why a
+// command is off, the status bar, and the controls of the dialogs whichever
+// way they are set.
+#include "frame_fixture.h"
+
+#include "platform/string_ids.h"
+#include "view/compose/compose_dialog.h"
+#include "view/editors/binding_editor.h"
+#include "view/editors/compose_wizard.h"
+#include "view/editors/keysym_dialog.h"
+#include "view/editors/keysym_list.h"
+#include "view/editors/keysym_page.h"
+#include "view/editors/modifier_page.h"
+#include "view/frame/command_ids.h"
+#include "macros/macro_chooser_record.h"
+#include "view/macros/macro_binding_dialog.h"
+#include "view/widgets/key_capture_dialog.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QWizard>
+
+using namespace morva;
+
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
+
+namespace {
+
+const char *const kKeysyms = "[main]\nLatin-1=x\nMisc=x\n"
+                             "[Latin-1]\nA=41\nEacute=c9\na=61\neacute=e9\n"
+                             "[Misc]\nEscape=ff1b\n";
+
+// A key pressed as the window gets it: the shortcuts first, then the
+// focused control.
+void type(int qtKey, quint32 xKeycode, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    if (qt_sendShortcutOverrideEvent(focus, 0, qtKey, mods, QString(), false, 1))
+        return; // a shortcut took it
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, xKeycode, 0, 0);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, xKeycode, 0, 0);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : focus, &release);
+}
+
+struct KeyboardFixture : test::FrameFixture {
+    KeyboardFixture()
+    {
+        app.app.m_keysyms.loadBytes(kKeysyms);
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        view().setFocus();
+        answerDialog = [this](QDialog &d) {
+            opened << d.objectName() + d.metaObject()->className();
+            return int(QDialog::Rejected);
+        };
+    }
+    ~KeyboardFixture()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    QString text(int id) { return QString::fromLocal8Bit(app.app.text(id)); }
+    QString status() { return frame->statusBar()->currentMessage(); }
+    QStringList opened;
+};
+
+// The checkable control's toggle action, as a screen reader runs it.
+void toggleThroughAccessibility(QWidget *control)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(iface && iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+} // namespace
+
+class TestKeyboardOnly : public QObject {
+    Q_OBJECT
+private slots:
+    void keysInTheViewFollowTheRule_data();
+    void keysInTheViewFollowTheRule();
+    void shortcutsWorkOrSayWhyTheyAreOff_data();
+    void shortcutsWorkOrSayWhyTheyAreOff();
+    void aCommandThatIsOffSaysWhyInItsToolTip();
+    void designModeBindsNoKeyOfAShortcut();
+    void theStatusBarReadsOutWhatWasDone();
+    void everyRadioTakesEffectHoweverItIsChecked_data();
+    void everyRadioTakesEffectHoweverItIsChecked();
+    void modifierBoxesEnableApplyThroughAccessibility();
+    void theCaptureWindowHasAWayOutThatIsNoKey();
+    void aModifierIsCapturedAloneNotWithAnotherKey();
+    void enterOnTheTriggerPageGoesToNext();
+    void applyLeavesTheFocusWithTheColumns();
+    void theMacroFieldTakesNoTyping();
+    void theCharacterSetBoxIsNamedByItsLabel();
+    void keysymItemsDescribeTheirCharacter();
+};
+
+void TestKeyboardOnly::keysInTheViewFollowTheRule_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("xKeycode");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("selectedScan"); // the cap selected after, 0 none
+    QTest::addColumn<bool>("keepsFocus");
+    QTest::addColumn<QString>("menu"); // the menu that opened, empty none
+    const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    QTest::newRow("a letter selects its cap") << int(Qt::Key_A) << 38 << none << 0x1E << true << "";
+    QTest::newRow("Tab is a key of the keyboard") << int(Qt::Key_Tab) << 23 << none << 0 << true << "";
+    QTest::newRow("Escape is a key of the keyboard") << int(Qt::Key_Escape) << 9 << none << 0x01 << true << "";
+    QTest::newRow("F6 is a key of the keyboard") << int(Qt::Key_F6) << 72 << none << 0 << true << "";
+    QTest::newRow("Ctrl+Tab leaves the view") << int(Qt::Key_Tab) << 23 << ctrl << 0 << false << "";
+    QTest::newRow("Ctrl+Shift+Tab leaves backwards") << int(Qt::Key_Backtab) << 23 << (ctrl | int(Qt::ShiftModifier)) << 0
+                                                     << false << "";
+    QTest::newRow("F10 opens the first menu") << int(Qt::Key_F10) << 76 << none << 0 << true << "&File";
+    QTest::newRow("Alt+K opens the Keyboard menu") << int(Qt::Key_K) << 45 << alt << 0 << true << "&Keyboard";
+    QTest::newRow("Alt+A is no mnemonic: A is selected") << int(Qt::Key_A) << 38 << alt << 0x1E << true << "";
+    QTest::newRow("Ctrl+A is no shortcut: A is selected") << int(Qt::Key_A) << 38 << ctrl << 0x1E << true << "";
+}
+
+void TestKeyboardOnly::keysInTheViewFollowTheRule()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, xKeycode);
+    QFETCH(int, mods);
+    QFETCH(int, selectedScan);
+    QFETCH(bool, keepsFocus);
+    QFETCH(QString, menu);
+    KeyboardFixture f;
+    type(qtKey, quint32(xKeycode), Qt::KeyboardModifiers(mods));
+    CItemW *selected = f.view().selectedItem();
+    QCOMPARE(selected ? selected->m_scanCode : 0, selectedScan);
+    QCOMPARE(f.view().hasFocus() || QApplication::activePopupWidget(), keepsFocus);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(popup ? popup->title() : QString(), menu);
+    if (!keepsFocus) {
+        // F6 comes back from wherever the focus went.
+        QVERIFY(QApplication::focusWidget());
+        type(Qt::Key_F6, 72);
+        QVERIFY(f.view().hasFocus());
+    }
+}
+
+void TestKeyboardOnly::shortcutsWorkOrSayWhyTheyAreOff_data()
+{
+    QTest::addColumn<bool>("design");
+    QTest::addColumn<bool>("selectA");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("opened"); // the dialog that opened, empty none
+    QTest::addColumn<int>("whyOff");     // the reason the status bar gives, 0 none
+    const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+K: keysym dialog") << false << true << int(Qt::Key_K) << ctrl << "keysymDialog" << 0;
+    QTest::newRow("Ctrl+K without a key") << false << false << int(Qt::Key_K) << ctrl << "" << int(sid::OffNoKeySelected);
+    QTest::newRow("Ctrl+K in design mode") << true << false << int(Qt::Key_K) << ctrl << "" << int(sid::OffInDesignMode);
+    QTest::newRow("Ctrl+Shift+C: compose sequences") << false << false << int(Qt::Key_C) << ctrlShift << "composeDialog" << 0;
+    QTest::newRow("Ctrl+M: macro bindings") << false << false << int(Qt::Key_M) << ctrl << "macroDialog" << 0;
+    QTest::newRow("Ctrl+M in design mode") << true << false << int(Qt::Key_M) << ctrl << "" << int(sid::OffInDesignMode);
+    QTest::newRow("Ctrl+S in design mode") << true << false << int(Qt::Key_S) << ctrl << "" << int(sid::OffInDesignMode);
+    QTest::newRow("Ctrl+S with nothing to save") << false << false << int(Qt::Key_S) << ctrl << "" << int(sid::OffNothingToSave);
+    QTest::newRow("Ctrl+O in design mode") << true << false << int(Qt::Key_O) << ctrl << "" << int(sid::OffInDesignMode);
+    QTest::newRow("Ctrl+G in mapping mode") << false << false << int(Qt::Key_G) << ctrl << "" << int(sid::OffInMappingMode);
+}
+
+void TestKeyboardOnly::shortcutsWorkOrSayWhyTheyAreOff()
+{
+    QFETCH(bool, design);
+    QFETCH(bool, selectA);
+    QFETCH(int, qtKey);
+    QFETCH(int, mods);
+    QFETCH(QString, opened);
+    QFETCH(int, whyOff);
+    KeyboardFixture f;
+    if (selectA)
+        type(Qt::Key_A, 38);
+    if (design)
+        f.frame->commands().trigger(cmd::DesignMode);
+    f.view().setFocus();
+    f.frame->onIdle();
+    f.frame->statusBar()->clearMessage();
+    type(qtKey, 0, Qt::KeyboardModifiers(mods));
+    QString seen = f.opened.join(",");
+    if (f.frame->keysymDialog())
+        seen = f.frame->keysymDialog()->objectName();
+    QVERIFY2(opened.isEmpty() ? seen.isEmpty() : seen.startsWith(opened), qPrintable(seen));
+    QCOMPARE(f.status(), whyOff ? f.text(whyOff) : QString());
+    // A key of a shortcut is no key to bind, nor a reason for a message box.
+    QVERIFY(f.app.messages.shown.empty());
+}
+
+void TestKeyboardOnly::aCommandThatIsOffSaysWhyInItsToolTip()
+{
+    KeyboardFixture f;
+    QAction *save = f.frame->commands().action(cmd::FileSave);
+    f.doc().SetModifiedFlag();
+    f.frame->onIdle();
+    QVERIFY(save->isEnabled());
+    const QString onTip = save->toolTip();
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.frame->onIdle();
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(save->toolTip(), f.text(sid::OffInDesignMode));
+    QCOMPARE(save->statusTip(), f.text(sid::OffInDesignMode));
+    f.frame->commands().trigger(cmd::MappingMode);
+    f.frame->onIdle();
+    QCOMPARE(save->toolTip(), onTip);
+    QVERIFY(save->statusTip().isEmpty());
+}
+
+void TestKeyboardOnly::designModeBindsNoKeyOfAShortcut()
+{
+    KeyboardFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.view().setFocus();
+    const size_t keys = f.doc().m_keys.size();
+    // Right Ctrl is bound already: held for a shortcut it shows no box,
+    // the status bar says it; the letter binds nothing.
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 105, 0, 0);
+    QApplication::sendEvent(&f.view(), &ctrl);
+    type(Qt::Key_B, 56, Qt::ControlModifier);
+    QCOMPARE(f.doc().m_keys.size(), keys);
+    QVERIFY(f.app.messages.shown.empty());
+    // F10 binds its key and opens the menus.
+    type(Qt::Key_F10, 76);
+    QCOMPARE(f.doc().m_keys.size(), keys + 1);
+    QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+}
+
+void TestKeyboardOnly::theStatusBarReadsOutWhatWasDone()
+{
+    KeyboardFixture f;
+    f.doc().SetModifiedFlag();
+    f.frame->onIdle();
+    type(Qt::Key_S, 39, Qt::ControlModifier);
+    QVERIFY(!f.doc().IsModified());
+    QVERIFY2(f.status().contains("small.kbf"), qPrintable(f.status()));
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.frame->statusBar());
+    QVERIFY(bar);
+    QCOMPARE(bar->text(QAccessible::Description), f.status());
+    // The keysym dialog's Apply says which key it changed.
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    CKeysymDlg &dialog = *f.frame->keysymDialog();
+    dialog.editor()->dropName(2, "eacute");
+    dialog.apply();
+    QCOMPARE(f.status(), QString::fromLocal8Bit(f.app.services.strings->format(sid::StatusKeyApplied, {"A"})));
+    QCOMPARE(bar->text(QAccessible::Description), f.status());
+}
+
+namespace {
+enum class Host { KeysymDialog, KeysymPage, ModifierPage, MacroBinding };
+}
+
+void TestKeyboardOnly::everyRadioTakesEffectHoweverItIsChecked_data()
+{
+    QTest::addColumn<int>("host");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("how");
+    const QStringList ways{"toggle action", "setChecked", "mnemonic"};
+    for (const QString &how : ways) {
+        for (int k = 2; k <= 4; ++k) {
+            if (how != "mnemonic")
+                QTest::addRow("keysym dialog, column %d, %s", k, qPrintable(how)) << int(Host::KeysymDialog) << k << how;
+            QTest::addRow("keysym page, column %d, %s", k, qPrintable(how)) << int(Host::KeysymPage) << k << how;
+        }
+        for (int i = 1; i < 8; ++i) {
+            QTest::addRow("modifier page, radio %d, %s", i, qPrintable(how)) << int(Host::ModifierPage) << i << how;
+            QTest::addRow("macro binding, radio %d, %s", i, qPrintable(how)) << int(Host::MacroBinding) << i << how;
+        }
+    }
+}
+
+void TestKeyboardOnly::everyRadioTakesEffectHoweverItIsChecked()
+{
+    QFETCH(int, host);
+    QFETCH(int, index);
+    QFETCH(QString, how);
+    KeyboardFixture f;
+    auto check = [&how](QRadioButton *radio, QWidget *window) {
+        window->show();
+        QVERIFY(radio->isEnabled());
+        if (how == "toggle action") {
+            toggleThroughAccessibility(radio);
+        } else if (how == "setChecked") {
+            radio->setChecked(true);
+        } else {
+            // Its mnemonic: the shortcut the label names, in the window it is in.
+            const QString label = radio->text();
+            const int amp = label.indexOf('&');
+            QVERIFY2(amp >= 0, qPrintable(label));
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            QTest::keyClick(focus, label.at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+        }
+        // A mnemonic clicks the way the mouse does, a moment later.
+        QTRY_VERIFY2(radio->isChecked(), qPrintable(radio->text() + " focus: " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()) + " active: " + (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString()) + " modal: " + (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : QString())));
+    };
+    switch (Host(host)) {
+    case Host::KeysymDialog:
+    case Host::KeysymPage: {
+        std::unique_ptr<QWidget> owner;
+        CBindingEditor *editor = nullptr;
+        if (Host(host) == Host::KeysymDialog) {
+            type(Qt::Key_A, 38);
+            f.frame->openKeysymDialog();
+            editor = f.frame->keysymDialog()->editor();
+            check(editor->columnRadio(index), f.frame->keysymDialog());
+        } else {
+            auto *page = new CXsymPp(f.app.app);
+            owner.reset(page);
+            page->initializePage();
+            editor = page->editor();
+            check(editor->columnRadio(index), page);
+        }
+        QCOMPARE(editor->column(), index);
+        // The next name goes into that column, not into column 1.
+        const QString before = editor->columnText(1);
+        editor->keysymList()->setCurrentRow(0);
+        editor->useSelected();
+        QCOMPARE(editor->columnText(index), editor->keysymList()->item(0)->text());
+        QCOMPARE(editor->columnText(1), before);
+        break;
+    }
+    case Host::ModifierPage: {
+        ComposeList none;
+        CPropSh wizard(f.app.app, none, "Compose");
+        CBuildPp &page = *wizard.m_modifierPage;
+        wizard.show();
+        page.firstKeyButton()->click();
+        page.firstKeyDialog()->capture(0x1E);
+        check(page.modifierRadio(index), &wizard);
+        QCOMPARE(page.m_modifierIndex, index);
+        QCOMPARE(page.m_modifierName, std::string(CBuildPp::kModifierRadioNames[static_cast<size_t>(index)]));
+        break;
+    }
+    case Host::MacroBinding: {
+        CRecordKey dialog(f.app.app, f.doc());
+        dialog.initialize();
+        dialog.chooseMacro = [](MacroChooserRecord &record) { record.setChosen("Greeting"); };
+        dialog.choose();
+        dialog.keyList()->setCurrentRow(1);
+        check(dialog.modifierRadio(index), &dialog);
+        QVERIFY(dialog.okButton()->isEnabled());
+        dialog.accept();
+        QCOMPARE(dialog.m_modifierLetter, std::string(1, "NSC12345"[index]));
+        break;
+    }
+    }
+}
+
+void TestKeyboardOnly::modifierBoxesEnableApplyThroughAccessibility()
+{
+    KeyboardFixture f;
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    CKeysymDlg &dialog = *f.frame->keysymDialog();
+    QVERIFY(!dialog.applyButton()->isEnabled());
+    toggleThroughAccessibility(dialog.editor()->modifierBox(ModShift));
+    QVERIFY(dialog.applyButton()->isEnabled());
+    dialog.apply();
+    QVERIFY(f.doc().keyOfScanCode(0x1E)->m_binding.isSet(ModShift));
+    // Loading a key is no edit.
+    dialog.LoadKey(f.doc().keyOfScanCode(0x1));
+    QVERIFY(!dialog.applyButton()->isEnabled());
+}
+
+void TestKeyboardOnly::theCaptureWindowHasAWayOutThatIsNoKey()
+{
+    KeyboardFixture f;
+    CFirstKey capture(f.app.app, f.frame.get());
+    int reports = 0;
+    connect(&capture, &CKeyCaptureDlg::captured, [&] { ++reports; });
+    // The window says how to leave it.
+    QLabel *wayOut = capture.findChild<QLabel *>("captureWayOut");
+    QVERIFY(wayOut);
+    QCOMPARE(wayOut->text(), f.text(sid::CaptureWayOut));
+    // Ctrl held with Escape cancels.
+    capture.openCapture();
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 37, 0, 0);
+    QApplication::sendEvent(&capture, &ctrl);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::ControlModifier, 9, 0, 0);
+    QApplication::sendEvent(&capture, &escape);
+    QCOMPARE(reports, 0);
+    QVERIFY(!capture.m_open);
+    QVERIFY(!capture.isVisible());
+    // Escape alone is a key.
+    capture.openCapture();
+    QKeyEvent plainEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 9, 0, 0);
+    QApplication::sendEvent(&capture, &plainEscape);
+    QCOMPARE(reports, 1);
+    // The Cancel button, for the mouse and assistive technology, never
+    // takes the focus: no key of the keyboard presses it.
+    capture.openCapture();
+    auto *cancel = capture.findChild<QPushButton *>("captureCancel");
+    QVERIFY(cancel);
+    QCOMPARE(cancel->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(cancel);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!capture.m_open);
+    QCOMPARE(reports, 1);
+}
+
+void TestKeyboardOnly::aModifierIsCapturedAloneNotWithAnotherKey()
+{
+    KeyboardFixture f;
+    CFirstKey capture(f.app.app, f.frame.get());
+    int seen = -1;
+    connect(&capture, &CKeyCaptureDlg::captured, [&] { seen = capture.m_scanCode; });
+    // Shift held with A: A is the key.
+    capture.openCapture();
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50, 0, 0);
+    QApplication::sendEvent(&capture, &shift);
+    QCOMPARE(seen, -1);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, 38, 0, 0);
+    QApplication::sendEvent(&capture, &a);
+    QCOMPARE(seen, 0x1E);
+}
+
+void TestKeyboardOnly::enterOnTheTriggerPageGoesToNext()
+{
+    KeyboardFixture f;
+    ComposeList none;
+    CPropSh wizard(f.app.app, none, "Compose");
+    wizard.show();
+    CBuildPp &page = *wizard.m_modifierPage;
+    page.firstKeyButton()->click();
+    page.firstKeyDialog()->capture(0x1E);
+    page.secondKeyButton()->click();
+    page.secondKeyDialog()->capture(0x12);
+    wizard.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    page.secondKeyButton()->setFocus();
+    QTest::keyClick(page.secondKeyButton(), Qt::Key_Return);
+    QVERIFY(!page.secondKeyDialog()->m_open);
+    QCOMPARE(wizard.currentPage(), static_cast<QWizardPage *>(wizard.m_keysymPage));
+}
+
+void TestKeyboardOnly::applyLeavesTheFocusWithTheColumns()
+{
+    KeyboardFixture f;
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    CKeysymDlg &dialog = *f.frame->keysymDialog();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    toggleThroughAccessibility(dialog.editor()->columnRadio(2));
+    dialog.editor()->dropName(2, "eacute");
+    dialog.applyButton()->setFocus();
+    QTest::keyClick(dialog.applyButton(), Qt::Key_Space);
+    QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.m_keysymName[1], std::string("eacute"));
+    QWidget *focus = dialog.focusWidget();
+    QVERIFY(focus);
+    QVERIFY2(focus != dialog.helpButton(), "the focus went on to Help");
+    QCOMPARE(focus, static_cast<QWidget *>(dialog.editor()->columnRadio(2)));
+}
+
+void TestKeyboardOnly::theMacroFieldTakesNoTyping()
+{
+    KeyboardFixture f;
+    CRecordKey dialog(f.app.app, f.doc());
+    dialog.initialize();
+    QVERIFY(dialog.macroField()->isReadOnly());
+    QTest::keyClicks(dialog.macroField(), "Greeting");
+    QVERIFY(dialog.macroField()->text().isEmpty());
+}
+
+void TestKeyboardOnly::theCharacterSetBoxIsNamedByItsLabel()
+{
+    KeyboardFixture f;
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    QComboBox *box = f.frame->keysymDialog()->editor()->charsetBox();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), f.text(sid::CharacterSetLabel).remove('&').remove(':'));
+    QCOMPARE(iface->text(QAccessible::Value), QString("Latin-1"));
+}
+
+void TestKeyboardOnly::keysymItemsDescribeTheirCharacter()
+{
+    KeyboardFixture f;
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    CXlist *list = f.frame->keysymDialog()->editor()->keysymList();
+    auto found = list->findItems("eacute", Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QCOMPARE(found.first()->data(Qt::AccessibleDescriptionRole).toString(), QString::fromUtf8("é"));
+}
+
+QTEST_MAIN(TestKeyboardOnly)
+#include "tst_keyboard_only.moc"
