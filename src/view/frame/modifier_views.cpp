@@ -80,6 +80,7 @@ CModx::CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent
         character->setObjectName(QStringLiteral("column%1Character").arg(c));
         character->setFont(pictureFont(14, QFont::Normal));
         character->setMinimumWidth(QFontMetrics(character->font()).horizontalAdvance(QStringLiteral("MMM")));
+        character->setAccessibleName(local(app.text(sid::ReadoutColumn1 + c - 1)));
         m_characters[static_cast<size_t>(c - 1)] = character;
         cell->addWidget(m_fields[static_cast<size_t>(c)], 1);
         cell->addWidget(character);
