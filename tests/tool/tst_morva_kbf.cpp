@@ -269,6 +269,8 @@ void TestMorvaKbf::helpVersionAndUsageErrors()
     else
         QVERIFY2(r.err.startsWith(err), r.err.constData());
     QVERIFY(!QFile::exists(file("a.kbf")));
+}
+
 void TestMorvaKbf::findListsWhatTypesACharacter_data()
 {
     QTest::addColumn<QString>("keyboard");
