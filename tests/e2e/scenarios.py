@@ -221,13 +221,14 @@ def type_character(editor):
     subprocess.run(["xdotool", "key", "--delay", "50", "ctrl+a", "eacute", "Return"], check=True)
     editor.wait(lambda: field.queryText().getText(0, -1) == "eacute", "column 2 to show eacute")
     editor.act(editor.find("push button", "Apply"))
+    editor.wait(lambda: "key E" in editor.status(), "the status bar to say the keysyms of key E changed")
     editor.menu("File", "Save")
     path = os.path.join(editor.keyboards, "us.kbf")
 
     def key_line():
         with open(path) as f:
             return next((line for line in f.read().splitlines() if line.startswith("12=")), "")
-    editor.wait(lambda: key_line() == "12=R 65@e e9@eacute 65@e 45@E", "us.kbf to hold e9@eacute in column 2 of E")
+    editor.wait(lambda: key_line() == "12=R 65@e e9@eacute 65@e 45@E", "us.kbf to hold e9@eacute in column 2 of E (it holds %r)" % key_line())
 
 
 def key_line(editor, section, name):
