@@ -23,6 +23,7 @@ std::optional<uint32_t> xkbKeysymFromName(const std::string &name);
 // The keysym that types the character (a Unicode keysym where X has no
 // older one); 0 for none.
 uint32_t xkbKeysymOfCharacter(char32_t character);
+
 struct DeadKey {
     const char *name;     // "dead_acute"
     uint32_t keysym;      // 0xfe51
