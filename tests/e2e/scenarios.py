@@ -192,7 +192,16 @@ def keysym_editor(editor):
     field = editor.find("text", "Keysym, character or U+code", root=dialog)
     field.queryEditableText().setTextContents("U+017F")
     editor.act(editor.find("push button", "Add", root=dialog))
-    named(editor, "U017F", root=table)
+
+    def added_row():
+        # The new keysym is the set's last row: look there, not through
+        # every cell of the table, which takes AT-SPI minutes.
+        for i in range(table.childCount - 1, max(-1, table.childCount - 60), -1):
+            cell = table.getChildAtIndex(i)
+            if cell is not None and cell.name == "U017F":
+                return cell
+        return None
+    editor.wait(added_row, "U017F to be listed in Latin-1")
     editor.act(editor.find("push button", "Save", root=dialog))
     editor.wait(lambda: editor._search(editor.app, "dialog", "Keysym Editor", None) is None, "the keysym editor to close")
     with open(path, "rb") as f:
