@@ -10,7 +10,10 @@
 #include "view/dialogs/layout_dialogs.h"
 #include "view/dialogs/layout_name_dialog.h"
 #include "view/editors/compose_wizard.h"
+#include "view/dialogs/desktop_layout_dialog.h"
+#include "view/editors/find_character_dialog.h"
 #include "view/editors/keysym_dialog.h"
+#include "view/editors/keysym_file_editor.h"
 #include "view/editors/keysym_page.h"
 #include "view/editors/modifier_page.h"
 #include "view/frame/command_ids.h"
@@ -104,7 +107,7 @@ void TestMnemonics::noWindowSharesAMnemonic_data()
     const QStringList windows{"keysym dialog", "compose sequences", "compose trigger page", "compose keysym page",
                               "first key capture", "second key capture", "macro bindings", "macro binding",
                               "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
-                              "layout name"};
+                              "layout name", "keysym editor", "desktop layouts", "find character"};
     for (const char *bundle : {"MORVA.NLS", "morva.deu.nls"})
         for (const QString &w : windows)
             QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
@@ -178,6 +181,16 @@ void TestMnemonics::noWindowSharesAMnemonic()
         expectNone(d);
     } else if (window == "layout name") {
         CLdirDlg d(app);
+        expectNone(d);
+    } else if (window == "keysym editor") {
+        CKeysymFileEditor d(app, app.keysymFilePath());
+        QVERIFY(d.load());
+        expectNone(d);
+    } else if (window == "desktop layouts") {
+        CDesktopLayoutDialog d(app, {});
+        expectNone(d);
+    } else if (window == "find character") {
+        CFindCharDlg d(app, doc, f.view());
         expectNone(d);
     } else {
         QFAIL(qPrintable("no such window: " + window));
