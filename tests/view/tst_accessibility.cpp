@@ -2,6 +2,9 @@
 // and per outline, with a press action that selects like a click; named
 // read-out fields; no control without a name; selection announced.
 #include "frame_fixture.h"
+#include "view/dialogs/desktop_layout_dialog.h"
+#include "view/editors/find_character_dialog.h"
+#include "view/editors/keysym_file_editor.h"
 
 #include "view/frame/command_ids.h"
 #include "view/frame/modifier_views.h"
@@ -64,6 +67,8 @@ private slots:
     void designModeListsAnObjectPerOutline();
     void selectionIsAnnounced();
     void noVisibleControlIsUnnamed();
+    void noControlOfADialogIsUnnamed_data();
+    void noControlOfADialogIsUnnamed();
 };
 
 void TestAccessibility::mappingModeListsANamedButtonPerKey()
@@ -163,6 +168,50 @@ void TestAccessibility::noVisibleControlIsUnnamed()
         QCOMPARE(QSet<QString>(toolButtons.begin(), toolButtons.end()).size(), toolButtons.size());
         QVERIFY(!toolButtons.isEmpty());
     }
+}
+
+void TestAccessibility::noControlOfADialogIsUnnamed_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *w : {"keysym editor", "desktop layouts", "find character"})
+        QTest::newRow(w) << QString(w);
+}
+
+// The dialogs a screen reader reaches from the menus: every control that
+// can take a value or an action has a name.
+void TestAccessibility::noControlOfADialogIsUnnamed()
+{
+    QFETCH(QString, window);
+    test::FrameFixture f;
+    CMorvaApp &app = f.app.app;
+    std::unique_ptr<QDialog> dialog;
+    if (window == "keysym editor") {
+        auto *editor = new CKeysymFileEditor(app, app.keysymFilePath());
+        QVERIFY(editor->load());
+        dialog.reset(editor);
+    } else if (window == "desktop layouts") {
+        dialog = std::make_unique<CDesktopLayoutDialog>(app, std::vector<DesktopLayout>{});
+    } else {
+        dialog = std::make_unique<CFindCharDlg>(app, f.doc(), f.view());
+    }
+    dialog->show();
+    QCoreApplication::processEvents();
+    QList<QPair<QString, QAccessibleInterface *>> all;
+    collect(QAccessible::queryAccessibleInterface(dialog.get()), "", all);
+    QStringList unnamed;
+    int controls = 0;
+    for (const auto &[path, iface] : all) {
+        const QAccessible::Role role = iface->role();
+        const bool control = role == QAccessible::PushButton || role == QAccessible::EditableText
+                             || role == QAccessible::ComboBox || role == QAccessible::List
+                             || role == QAccessible::Table || role == QAccessible::Tree
+                             || role == QAccessible::RadioButton || role == QAccessible::CheckBox;
+        controls += control;
+        if (control && iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << path;
+    }
+    QVERIFY(controls >= 3); // the dialog's field, list and buttons were reached
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
 }
 
 QTEST_MAIN(TestAccessibility)
