@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tool/kbf_run.h"
+
 class TestImportXkb : public QObject {
     Q_OBJECT
 private slots:
@@ -18,11 +20,8 @@ private slots:
     void anExistingFileIsNeverReplaced();
 
 private:
-    struct Run {
-        int code;
-        QByteArray out, err;
-    };
-    Run run(const QStringList &arguments);
+    using Run = test::KbfRun;
+    Run run(const QStringList &arguments) { return test::runMorvaKbf(m_dir->path(), arguments); }
     QString file(const QString &name) const { return m_dir->filePath(name); }
     QByteArray read(const QString &name) const
     {
@@ -37,21 +36,6 @@ void TestImportXkb::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QFile::copy(MORVA_DATA_DIR "/pc105.kbt", file("pc105.kbt")));
-}
-
-TestImportXkb::Run TestImportXkb::run(const QStringList &arguments)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", m_dir->filePath("config")); // no user settings, no user XKB layouts
-    env.remove("DISPLAY"); // nothing comes from an X server
-    env.remove("XKB_DEFAULT_OPTIONS");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_dir->path());
-    p.start(MORVA_RUNTIME_DIR "/morva-kbf", QStringList{"--keyboard-dir", m_dir->path()} + arguments);
-    if (!p.waitForFinished(30000))
-        return {-1, {}, {}};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
 void TestImportXkb::theBundledKeyboardsAreTheirDesktopLayouts_data()

@@ -1,3 +1,4 @@
+#include "tool/kbf_run.h"
 #include "platform/file_transaction.h"
 
 #include <QDir>
@@ -31,14 +32,11 @@ private slots:
     void findListsWhatTypesACharacter();
 
 private:
-    struct Run {
-        int code;
-        QByteArray out, err;
-    };
-    // asNobody: run without root's rights (through setpriv). output: a file
-    // for standard output instead of a pipe, under a file-size limit of
-    // limitBlocks (ulimit -f) where that is not 0.
-    Run run(const QStringList &arguments, bool asNobody = false, const QString &output = {}, int limitBlocks = 0);
+    using Run = test::KbfRun;
+    Run run(const QStringList &arguments, bool asNobody = false, const QString &output = {}, int limitBlocks = 0)
+    {
+        return test::runMorvaKbf(m_dir->path(), arguments, {asNobody, output, limitBlocks});
+    }
     QString file(const QString &name) const { return m_dir->filePath(name); }
     QByteArray read(const QString &name) const
     {
@@ -54,29 +52,6 @@ void TestMorvaKbf::init()
     m_dir = std::make_unique<QTemporaryDir>();
     for (const QString &name : QDir(MORVA_DATA_DIR).entryList(QDir::Files))
         QVERIFY(QFile::copy(QString(MORVA_DATA_DIR "/") + name, file(name)));
-}
-
-TestMorvaKbf::Run TestMorvaKbf::run(const QStringList &arguments, bool asNobody, const QString &output, int limitBlocks)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", m_dir->filePath("config")); // no user settings
-    env.remove("DISPLAY");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_dir->path());
-    const QStringList all = QStringList{"--keyboard-dir", m_dir->path()} + arguments;
-    if (!output.isEmpty())
-        p.setStandardOutputFile(output);
-    if (limitBlocks)
-        p.start("sh", QStringList{"-c", QString("ulimit -f %1; exec \"$0\" \"$@\"").arg(limitBlocks),
-                                  MORVA_RUNTIME_DIR "/morva-kbf"} + all);
-    else if (asNobody)
-        p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", MORVA_RUNTIME_DIR "/morva-kbf"} + all);
-    else
-        p.start(MORVA_RUNTIME_DIR "/morva-kbf", all);
-    if (!p.waitForFinished(30000))
-        return {-1, {}, {}};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
 void TestMorvaKbf::dumpIsStableAndComplete()
