@@ -306,8 +306,13 @@ int main(int argc, char **argv)
         dumpKeyboard(doc, text);
         return writeOutput(text.str());
     }
-    if (finds)
-        return printCharacterPlaces(doc, app.m_keysyms, args[2], std::cout, std::cerr);
+    if (finds) {
+        // Its list goes out through the same checked write as dump's.
+        std::ostringstream text;
+        const int found = printCharacterPlaces(doc, app.m_keysyms, args[2], text, std::cerr);
+        const int written = writeOutput(text.str());
+        return written ? written : found;
+    }
     if (command == "apply-x") {
         const XKeymap map = xKeymapOf(doc);
         const XKeyboardState next = stateWithKeymap(sessionState, map);

@@ -279,6 +279,8 @@ void TestMorvaKbf::anOutputThatCannotBeWrittenFails_data()
     QTest::addColumn<bool>("full"); // else: a file-size limit of 1 KB
     const QList<QStringList> commands = {{"export-xkb", "us.kbf"}, {"export-xmodmap", "us.kbf"},
                                          {"dump", "us-compose.kbf"}, {"layout", "pc105.kbt"}};
+    // find's list is short: it is checked on a full disk only.
+    QTest::addRow("find to a full disk") << QStringList{"find", "de.kbf", "e"} << true;
     for (const QStringList &command : commands) {
         QTest::addRow("%s to a full disk", qPrintable(command[0])) << command << true;
         QTest::addRow("%s over a file-size limit", qPrintable(command[0])) << command << false;
@@ -291,7 +293,10 @@ void TestMorvaKbf::anOutputThatCannotBeWrittenFails()
     QFETCH(bool, full);
     const Run whole = run(command);
     QCOMPARE(whole.code, 0);
-    QVERIFY(whole.out.size() > 1024); // more than the limit lets through
+    if (command[0] == "find")
+        QVERIFY(!whole.out.isEmpty());
+    else
+        QVERIFY(whole.out.size() > 1024); // more than the limit lets through
     const Run r = full ? run(command, false, "/dev/full") : run(command, false, file("out.txt"), 2); // sh counts 512-byte blocks
     QCOMPARE(r.code, 1);
     const QByteArray reason = full ? "No space left on device" : "File too large";
