@@ -4,7 +4,7 @@ namespace morva {
 
 uint32_t helpContextFor(uint32_t data, unsigned command)
 {
-    if (data == 0 && command == 3)
+    if (data == 0 && command == kHelpIndexCommand)
         return kHelpIndexContext;
     return data + 1000000u;
 }

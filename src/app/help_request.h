@@ -15,6 +15,11 @@ std::string translatedHelpPath(const std::string &helpPath, const std::string &l
 
 // Dialogs ask for help with this base plus their template number.
 inline constexpr uint32_t kDialogHelpBase = 0x20000;
+// A command's topic: this base plus the command's id.
+inline constexpr uint32_t kCommandHelpBase = 0x10000;
 inline constexpr uint32_t kHelpIndexContext = 1123202;
+// How a help request asks: for a topic by its context, or for the index.
+inline constexpr unsigned kHelpContextCommand = 1;
+inline constexpr unsigned kHelpIndexCommand = 3;
 
 } // namespace morva

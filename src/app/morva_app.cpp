@@ -129,7 +129,7 @@ bool CMorvaApp::DoPromptFileName(std::string &fileName, int titleId, unsigned fl
         return false;
     FilePromptRequest request;
     request.title = text(titleId);
-    request.initialName = fileName.size() > 259 ? fileName.substr(0, 259) : fileName;
+    request.initialName = fileName.size() > kSuitePathLength ? fileName.substr(0, kSuitePathLength) : fileName;
     request.initialDirectory = m_keyboardDir;
     request.filterDescription = text(sid::KeyboardFileFilter);
     request.flags = (PromptHideReadOnly | PromptOverwrite | flags) & ~static_cast<unsigned>(PromptShowHelp);

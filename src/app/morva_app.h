@@ -2,6 +2,7 @@
 // CMorvaApp, the application object: owns the product directories, the
 // keysym definition table, the resource bundle and the document; runs
 // start-up and shut-down.
+#include "app/help_request.h"
 #include "app/keysym_table.h"
 #include "app/resource_library.h"
 #include "document/document_environment.h"
@@ -56,8 +57,8 @@ public:
     // Whether start-up left a document for the main window to show.
     bool hasMainWindow() const { return m_mainWindowWanted; }
 
-    static constexpr unsigned kHelpContext = 1;
-    static constexpr unsigned kHelpIndex = 3;
+    static constexpr unsigned kHelpContext = kHelpContextCommand;
+    static constexpr unsigned kHelpIndex = kHelpIndexCommand;
 
     std::string m_installDir;
     std::string m_keyboardDir;

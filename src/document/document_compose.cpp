@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/ini_document.h"
 #include "platform/services.h"
+#include "platform/string_ids.h"
 
 namespace morva {
 
@@ -19,20 +20,23 @@ void CMorvaDoc::readComposeSection()
 
 void CMorvaDoc::addComposeSequence(const std::string &keyText, const std::string &valueText)
 {
+    beginEdit(sid::StepAddCompose);
     m_compose.add(keyText, valueText, *m_services.keyNames);
-    SetModifiedFlag();
+    endEdit(ChangedCompose);
 }
 
 void CMorvaDoc::replaceComposeSequence(size_t index, const std::string &keyText, const std::string &valueText)
 {
+    beginEdit(sid::StepModifyCompose);
     m_compose.replace(index, keyText, valueText, *m_services.keyNames);
-    SetModifiedFlag();
+    endEdit(ChangedCompose);
 }
 
 void CMorvaDoc::deleteComposeSequence(size_t index)
 {
+    beginEdit(sid::StepDeleteCompose);
     m_compose.erase(index);
-    SetModifiedFlag();
+    endEdit(ChangedCompose);
 }
 
 bool CMorvaDoc::writeComposeSection(const std::string &path)

@@ -82,21 +82,24 @@ std::unordered_map<int, std::string> CMorvaDoc::macroKeyNamesByScanCode() const
 
 void CMorvaDoc::appendMacroBinding(const std::string &keyText, const std::string &macroName, const std::string &keyName)
 {
+    beginEdit(sid::StepAddMacroBinding);
     m_macroBindings.add(keyText, macroName, keyName);
-    SetModifiedFlag();
+    endEdit(ChangedMacros);
 }
 
 void CMorvaDoc::replaceMacroBinding(size_t index, const std::string &keyText, const std::string &macroName,
                                    const std::string &keyName)
 {
+    beginEdit(sid::StepModifyMacroBinding);
     m_macroBindings.replace(index, keyText, macroName, keyName);
-    SetModifiedFlag();
+    endEdit(ChangedMacros);
 }
 
 void CMorvaDoc::deleteMacroBinding(size_t index)
 {
+    beginEdit(sid::StepDeleteMacroBinding);
     m_macroBindings.erase(index);
-    SetModifiedFlag();
+    endEdit(ChangedMacros);
 }
 
 void CMorvaDoc::lowerCaseMacroSummaries() { m_macroBindings.lowerCaseSummaries(); }

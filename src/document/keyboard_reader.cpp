@@ -98,6 +98,7 @@ void CMorvaDoc::newEmptyKeyboard()
     m_layoutName.clear();
     m_description.clear();
     m_layoutBaseline = {};
+    m_layoutAsRead = {};
 }
 
 bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
@@ -244,7 +245,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     refreshKeyNames();
     readKeyLabels();
     applyKeyLabels();
-    noteLayoutBaseline();
+    noteLayoutBaseline(layoutBytes);
 
     // Every binding is read before anything can be written back to the file
     // (the macro conversion below does), so a damaged entry refuses the
@@ -304,7 +305,7 @@ bool CMorvaDoc::loadLayoutTemplate(const std::string &fileName)
     refreshKeyNames();
     readKeyLabels();
     applyKeyLabels();
-    noteLayoutBaseline();
+    noteLayoutBaseline(bytes);
     m_profile.discardBatch();
     return true;
 }
@@ -340,7 +341,7 @@ void CMorvaDoc::readKeyLabels()
         if (!label.empty())
             m_labels[key->m_keyName] = label;
     }
-    m_labelsAsRead = m_labels;
+    m_labelsAsRead = m_labelsAsOpened = m_labels;
 }
 
 void CMorvaDoc::applyKeyLabels()

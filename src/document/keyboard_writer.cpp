@@ -94,9 +94,19 @@ void CMorvaDoc::mergeKeyLabels(std::set<std::string> &cleared)
             labelled.insert(key->m_keyName);
         }
     }
+    std::set<std::string> names;
     for (const auto &key : m_keys) {
+        names.insert(key->m_keyName);
         if (key->m_keyLabel.empty() && !labelled.count(key->m_keyName) && m_labels.erase(key->m_keyName))
             cleared.insert(key->m_keyName);
+    }
+    for (auto it = m_labels.begin(); it != m_labels.end();) {
+        if (!names.count(it->first) && !m_labelsAsOpened.count(it->first)) {
+            cleared.insert(it->first);
+            it = m_labels.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -170,6 +180,11 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     }
     WaitCursorScope wait(m_services.waitCursor);
     std::string layout = writeLayout(m_gx, m_gy, m_outlines, m_keys);
+    // Every change of the layout undone: the file as it was read (a file
+    // gone since is written as this keyboard has it).
+    const bool layoutExists = QFileInfo::exists(QString::fromLocal8Bit(m_layoutPath));
+    if (layoutExists && m_layoutPath == m_layoutAsRead.path && layout == m_layoutAsRead.serialized)
+        layout = m_layoutAsRead.fileBytes;
     std::set<std::string> cleared;
     mergeKeyLabels(cleared);
     // morva.ini is shared by every keyboard of the directory: it is
@@ -190,7 +205,7 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
 
     FileTransaction save;
     const bool layoutChanged = layout != m_layoutBaseline.bytes || m_layoutPath != m_layoutBaseline.path
-                               || !QFileInfo::exists(QString::fromLocal8Bit(m_layoutPath));
+                               || !layoutExists;
     if (layoutChanged)
         save.add(m_layoutPath, layout);
     // morva.ini is part of the save: a label edit that cannot be written

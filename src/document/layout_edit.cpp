@@ -4,14 +4,13 @@
 #include "document/morva_doc.h"
 
 #include "document/rect_tr.h"
+#include "platform/string_ids.h"
+
+#include <algorithm>
 
 namespace morva {
 
-void CMorvaDoc::markLayoutChanged()
-{
-    SetModifiedFlag();
-    m_layoutModified = 1;
-}
+void CMorvaDoc::markLayoutChanged() { m_layoutModified = 1; }
 
 void CMorvaDoc::claimOutlineKeyIndices()
 {
@@ -39,22 +38,26 @@ int CMorvaDoc::takeFreeKeyIndex()
 
 CRectTr *CMorvaDoc::newOutlineAt(int x, int y)
 {
+    beginEdit(sid::StepNewOutline);
     CRectTr *outline = addOutline({x, y, x + 2 * m_gx, y + 2 * m_gy});
     outline->m_keyIndex = takeFreeKeyIndex();
     outline->m_caption.clear();
     outline->m_rect = snapToGrid(outline->m_rect, m_gx, m_gy);
     outline->m_assigned = 0;
     markLayoutChanged();
+    endEdit(ChangedOutlines);
     return outline;
 }
 
 CRectTr *CMorvaDoc::newDefaultOutline()
 {
+    beginEdit(sid::StepNewOutline);
     markLayoutChanged();
     CRectTr *outline = addDefaultOutline();
     outline->m_keyIndex = takeFreeKeyIndex();
     outline->m_caption.clear();
     outline->m_assigned = 0;
+    endEdit(ChangedOutlines);
     return outline;
 }
 
@@ -67,40 +70,51 @@ CRectTr *CMorvaDoc::firstUnboundOutline() const
     return nullptr;
 }
 
-void CMorvaDoc::bindKeyToOutline(CRectTr &outline, int scanCode, const std::string &keyName)
+void CMorvaDoc::bindKeyToOutline(int keyIndex, int scanCode, const std::string &keyName)
 {
-    addKey(outline.m_keyIndex, scanCode, keyName);
-    outline.m_assigned = 1;
-    outline.m_caption = keyName;
+    CRectTr *outline = outlineWithKeyIndex(keyIndex);
+    if (!outline)
+        return;
+    beginEdit(sid::StepBindKey);
+    addKey(keyIndex, scanCode, keyName);
+    outline->m_assigned = 1;
+    outline->m_caption = keyName;
     // A key bound to an outline changes what Save writes, layout included.
     markLayoutChanged();
+    endEdit(ChangedOutlines | ChangedKeys);
 }
 
-void CMorvaDoc::moveOutline(CRectTr &outline, const Rect &pixels)
+void CMorvaDoc::moveOutline(int keyIndex, const Rect &pixels, bool arrowStep)
 {
-    outline.m_rect = snapToGrid(pixels, m_gx, m_gy);
+    CRectTr *outline = outlineWithKeyIndex(keyIndex);
+    if (!outline)
+        return;
+    const Rect snapped = snapToGrid(pixels, m_gx, m_gy);
+    if (snapped == outline->m_rect)
+        return;
+    beginEdit(sid::StepMoveOutline, arrowStep ? "arrow " + std::to_string(keyIndex) : std::string());
+    outline->m_rect = snapped;
     markLayoutChanged();
+    endEdit(ChangedOutlines);
 }
 
-void CMorvaDoc::deleteOutline(const CRectTr *outline)
+void CMorvaDoc::deleteOutline(int keyIndex)
 {
-    if (outline->m_assigned) {
-        for (auto it = m_keys.begin(); it != m_keys.end(); ++it) {
-            if ((*it)->m_keyIndex == outline->m_keyIndex) {
-                m_keys.erase(it);
-                break;
-            }
-        }
+    auto found = std::find_if(m_outlines.begin(), m_outlines.end(),
+                              [keyIndex](const auto &outline) { return outline->m_keyIndex == keyIndex; });
+    if (found == m_outlines.end())
+        return;
+    beginEdit(sid::StepDeleteOutline);
+    if ((*found)->m_assigned) {
+        auto key = std::find_if(m_keys.begin(), m_keys.end(), [keyIndex](const auto &k) { return k->m_keyIndex == keyIndex; });
+        if (key != m_keys.end())
+            m_keys.erase(key);
     }
-    if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < m_indexInUse.size())
-        m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 0;
-    for (auto it = m_outlines.begin(); it != m_outlines.end(); ++it) {
-        if (it->get() == outline) {
-            m_outlines.erase(it);
-            break;
-        }
-    }
+    if (keyIndex >= 0 && static_cast<size_t>(keyIndex) < m_indexInUse.size())
+        m_indexInUse[static_cast<size_t>(keyIndex)] = 0;
+    m_outlines.erase(found);
     markLayoutChanged();
+    endEdit(ChangedOutlines | ChangedKeys);
 }
 
 void CMorvaDoc::includeInBounds(const Rect &pixels) { m_bounds = m_bounds.united(pixels); }

@@ -96,11 +96,14 @@ void CMorvaDoc::DeleteContents()
     m_keys.clear();
     m_labels.clear();
     m_labelsAsRead.clear();
+    m_labelsAsOpened.clear();
     if (m_views)
         m_views->destroyKeysymDialog();
     m_compose.clear();
     m_entryNames.clear();
     m_macroBindings.clear();
+    // Another keyboard, or none: a history of its own.
+    m_history.clear();
 }
 
 bool CMorvaDoc::SaveModified()
@@ -222,24 +225,30 @@ bool CMorvaDoc::applySettings(const std::string &name, const std::string &descri
     bool changed = name != m_name || description != m_description || int(localNumLock) != m_localNumLock
                    || int(unlatchedNumLock) != m_unlatchedNumLock || int(unlatchedScrollLock) != m_unlatchedScrollLock
                    || int(unlatchedCapsLock) != m_unlatchedCapsLock;
+    if (!changed)
+        return false;
+    beginEdit(sid::StepSettings);
     m_name = name;
     m_description = description;
     m_localNumLock = localNumLock;
     m_unlatchedNumLock = unlatchedNumLock;
     m_unlatchedScrollLock = unlatchedScrollLock;
     m_unlatchedCapsLock = unlatchedCapsLock;
-    if (changed)
-        SetModifiedFlag();
-    return changed;
+    endEdit(ChangedSettings);
+    return true;
 }
 
 void CMorvaDoc::applyGridStep(int gx, int gy)
 {
     if (gx == m_gx && gy == m_gy)
         return;
+    beginEdit(sid::StepGridStep);
+    // Outlines keep their grid units, so the layout file changes.
+    storeAllOutlinesInGrid();
     m_gx = gx;
     m_gy = gy;
     placeAllOutlines();
+    endEdit(ChangedOutlines);
 }
 
 CRectTr *CMorvaDoc::addOutline(const Rect &pixels)
@@ -273,16 +282,6 @@ CKeyW *CMorvaDoc::addKey(int keyIndex, int scanCode, const std::string &keyName)
 {
     m_keys.push_back(std::make_unique<CKeyW>(keyIndex, scanCode, keyName));
     return m_keys.back().get();
-}
-
-void CMorvaDoc::setKeyBinding(CKeyW &key, const CXsym &binding)
-{
-    // OK without a change changes nothing: what the file would hold is the
-    // binding text.
-    if (key.m_binding.bindingText() == binding.bindingText())
-        return;
-    key.m_binding = binding;
-    SetModifiedFlag();
 }
 
 CKeyW *CMorvaDoc::keyOfScanCode(int scanCode) const

@@ -3,6 +3,7 @@
 // bindings, whether they changed, and the open and save flows.
 #include "compose/compose_list.h"
 #include "document/document_environment.h"
+#include "document/edit_history.h"
 #include "document/layout_file.h"
 #include "macros/macro_binding_list.h"
 #include "platform/profile.h"
@@ -20,11 +21,24 @@ class FileTransaction;
 class WaitCursorScope;
 struct Services;
 
+// What an edit changed, for the views to show it anew.
+enum DocumentChange : unsigned {
+    ChangedKeys = 1,
+    ChangedOutlines = 2,
+    ChangedCompose = 4,
+    ChangedMacros = 8,
+    ChangedSettings = 16,
+    // Undo and Redo: the keys and outlines are new objects.
+    ChangedEverything = 31,
+};
+
 // What the document asks of the windows that show it.
 class DocumentViews {
 public:
     virtual ~DocumentViews() = default;
     virtual void updateAllViews() {}
+    // Every change of the keyboard ends here, whoever asked for it.
+    virtual void documentChanged(unsigned /*what*/) {}
     virtual void destroyKeyItems() {}
     virtual bool hasKeyItems() const { return false; }
     virtual void destroyKeysymDialog() {}
@@ -49,8 +63,19 @@ public:
     bool OnSaveDocument(const std::string &path);
     void DeleteContents();
     bool SaveModified();
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
-    bool IsModified() const { return m_modified; }
+    // Marks a change made outside the edit history (a new keyboard from a
+    // template); false marks the document saved.
+    void SetModifiedFlag(bool modified = true);
+    bool IsModified() const { return m_modified || !m_history.isClean(); }
+
+    // The edit history: every named edit below is one step.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    // The string id of the step's name, 0 for none.
+    int undoNameId() const { return m_history.undoNameId(); }
+    int redoNameId() const { return m_history.redoNameId(); }
+    bool undo();
+    bool redo();
     void SetTitle(const std::string &title) { m_title = title; }
     const std::string &GetTitle() const { return m_title; }
     void SetPathName(const std::string &path);
@@ -77,9 +102,13 @@ public:
     void placeAllOutlines();
     void storeAllOutlinesInGrid();
     CKeyW *addKey(int keyIndex, int scanCode, const std::string &keyName);
-    // A key's new binding (the keysym dialog's Apply); marks the document
-    // modified when it differs from the key's binding.
-    void setKeyBinding(CKeyW &key, const CXsym &binding);
+    // A key's new binding (the keysym dialog's Apply), a step when it
+    // differs from the key's binding. False when no key has the scan code.
+    bool setKeyBinding(int scanCode, const CXsym &binding);
+    void setKeyBinding(const CKeyW &key, const CXsym &binding) { setKeyBinding(key.m_scanCode, binding); }
+    // The caption of the outline with the key index and the label of its
+    // key (read-out of design mode); typing on in one field is one step.
+    void setOutlineCaption(int keyIndex, const std::string &caption);
     std::string keyNameOfScanCode(int scanCode) const;
     CKeyW *keyOfScanCode(int scanCode) const;
     CKeyW *keyWithKeyIndex(int keyIndex) const;
@@ -101,10 +130,18 @@ public:
     CRectTr *firstUnboundOutline() const;
     // Binds a physical key to an outline: a new key with that outline's key
     // index, and the outline captioned with the key's name.
-    void bindKeyToOutline(CRectTr &outline, int scanCode, const std::string &keyName);
-    void moveOutline(CRectTr &outline, const Rect &pixels);
+    void bindKeyToOutline(int keyIndex, int scanCode, const std::string &keyName);
+    void bindKeyToOutline(const CRectTr &outline, int scanCode, const std::string &keyName)
+    {
+        bindKeyToOutline(outline.m_keyIndex, scanCode, keyName);
+    }
+    // Moves the outline with the key index; moves by the arrow keys, one
+    // after the other, are one step.
+    void moveOutline(int keyIndex, const Rect &pixels, bool arrowStep = false);
+    void moveOutline(const CRectTr &outline, const Rect &pixels) { moveOutline(outline.m_keyIndex, pixels); }
     // Deletes an outline and the key bound to it.
-    void deleteOutline(const CRectTr *outline);
+    void deleteOutline(int keyIndex);
+    void deleteOutline(const CRectTr *outline) { deleteOutline(outline->m_keyIndex); }
 
     // New without a template (also what a failed open leaves): an untitled,
     // empty keyboard.
@@ -180,6 +217,9 @@ public:
     // The labels as morva.ini held them when they were read or last saved:
     // a save writes only what differs, into morva.ini as it is then.
     std::map<std::string, std::string> m_labelsAsRead;
+    // The labels as the keyboard was opened with: a label of a key that is
+    // gone again (an undone binding) leaves morva.ini unless it was there.
+    std::map<std::string, std::string> m_labelsAsOpened;
     ComposeList m_compose;
     MacroBindingList m_macroBindings;
     std::vector<std::string> m_entryNames;
@@ -222,7 +262,15 @@ private:
     Services &m_services;
     Profile m_profile;
     DocumentViews *m_views = nullptr;
+    // Changed outside the history; the history knows the rest.
     bool m_modified = false;
+    EditHistory m_history;
+    DocumentState captureState() const;
+    void restoreState(const DocumentState &state);
+    // Every edit: the step is recorded before the change, the views are
+    // told after it.
+    void beginEdit(int nameId, const std::string &mergeKey = std::string());
+    void endEdit(unsigned what);
     bool m_conversionFailed = false;
     bool m_readOnlyOpen = false;
     // The layout file as this document last read or wrote it, in the bytes
@@ -231,7 +279,17 @@ private:
     struct LayoutBaseline {
         std::string path, bytes;
     } m_layoutBaseline;
-    void noteLayoutBaseline() { m_layoutBaseline = {m_layoutPath, writeLayout(m_gx, m_gy, m_outlines, m_keys)}; }
+    // The layout as read, in the bytes of its file and in those a save
+    // would write for it: with every edit undone, a save writes the file
+    // back as it was.
+    struct LayoutAsRead {
+        std::string path, serialized, fileBytes;
+    } m_layoutAsRead;
+    void noteLayoutBaseline(const std::string &fileBytes)
+    {
+        m_layoutAsRead = {m_layoutPath, writeLayout(m_gx, m_gy, m_outlines, m_keys), fileBytes};
+        m_layoutBaseline = {m_layoutPath, fileBytes};
+    }
     std::string m_title;
     std::string m_pathName;
 };

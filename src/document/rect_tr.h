@@ -29,7 +29,6 @@ public:
     int m_keyIndex = 0;
     std::string m_caption;
     int m_assigned = 0;
-    int m_selected = 0;
     Rect m_grid;
 };
 

@@ -1,7 +1,14 @@
 #pragma once
 // Building paths: the file system is case-sensitive and uses "/", so paths
 // are joined as they are, never re-cased.
+#include <cstddef>
 #include <string>
+
+namespace morva {
+// The suite hands paths over in 260-byte buffers: at most this many bytes
+// and the terminating zero.
+inline constexpr size_t kSuitePathLength = 259;
+} // namespace morva
 
 namespace morva {
 

@@ -1,5 +1,7 @@
 #include "product_directories.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,8 +15,8 @@ std::string SettingsDirectories::directory(int index) const
     else if (auto it = m_defaults.find(index); it != m_defaults.end())
         path = it->second;
     // The suite hands directories over in a 260-byte buffer.
-    if (path.size() > 259)
-        path.resize(259);
+    if (path.size() > kSuitePathLength)
+        path.resize(kSuitePathLength);
     return path;
 }
 

@@ -238,6 +238,27 @@ enum : int {
     StatusNotApplied = 61593,
     KeyboardViewDescription = 61594,
     CaptureWayOut = 61595,
+    // The edit history: the menu items and the names of the steps.
+    UndoStep = 61760,
+    RedoStep = 61761,
+    UndoNothing = 61762,
+    RedoNothing = 61763,
+    StepKeysyms = 61764,
+    StepAddCompose = 61765,
+    StepModifyCompose = 61766,
+    StepDeleteCompose = 61767,
+    StepAddMacroBinding = 61768,
+    StepModifyMacroBinding = 61769,
+    StepDeleteMacroBinding = 61770,
+    StepNewOutline = 61771,
+    StepMoveOutline = 61772,
+    StepDeleteOutline = 61773,
+    StepBindKey = 61774,
+    StepCaption = 61775,
+    StepSettings = 61776,
+    StepGridStep = 61777,
+    MacrosNotUndoable = 61778,
+    OffNothingToUndo = 61779,
 };
 
 } // namespace morva::sid

@@ -422,9 +422,60 @@ def keyboard_only(editor):
     editor.wait(lambda: "mapping mode" in editor.status(), "the status bar to say Save is for mapping mode")
 
 
+def undo_keysyms(editor):
+    """Apply eacute to E, save; Edit > Undo brings the old binding back to the cap and, saved, to us.kbf."""
+    cap = editor.find("push button", "E")
+    editor.keys("e")
+    editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
+    before = cap.description
+    editor.keys("ctrl+k")
+    dialog = editor.wait(lambda: editor.window_named("Key E"), "the keysym dialog on E")
+    radio = editor.find("radio button", "Column 2", root=dialog)
+    editor.act(radio)
+    editor.wait(lambda: radio.getState().contains(editor.atspi.STATE_CHECKED), "Column 2 to be checked")
+    pick_keysym(editor, "U+00E9")
+    editor.act(editor.find("push button", "Apply", root=dialog))
+    editor.wait(lambda: cap.description != before, "the E cap to describe its new binding")
+    editor.keys("ctrl+s")
+    editor.wait(lambda: (key_line(editor, "keys", "12") or "").split(" ")[2:3] == ["e9@eacute"],
+                "us.kbf's key 12 to hold eacute in column 2")
+    editor.menu("Edit", "Undo Keysyms")
+    editor.wait(lambda: cap.description == before, "the E cap to describe its old binding (%r)" % cap.description)
+    # Undone past the save: the keyboard is modified again.
+    editor.keys("ctrl+s")
+    editor.wait(lambda: (key_line(editor, "keys", "12") or "").split(" ")[2:3] == ["45@E"],
+                "us.kbf's key 12 to hold E in column 2 again (it holds %r)" % key_line(editor, "keys", "12"))
+
+
+def undo_delete_outline(editor):
+    """Design mode: delete the 5 key's outline; Edit > Undo brings it back with its caption and binding."""
+    cap = editor.find("push button", "5")
+    binding = cap.description
+    editor.menu("View", "Design Mode")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: any("grid" in o.description for o in editor.children(keyboard, "push button")),
+                "the outlines of design mode")
+    count = len(editor.children(keyboard, "push button"))
+    outline = editor.find("push button", "5")
+    place = outline.description
+    editor.act(outline)
+    editor.wait(lambda: editor.is_selected(outline), "the 5 outline to become selected")
+    editor.menu("Layout", "Delete Outline", opens_modal=True)
+    editor.act(editor.find("push button", "Yes"))
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == count - 1, "the 5 outline to be deleted")
+    check(not any(o.name == "5" for o in editor.children(keyboard, "push button")), "an outline is still named 5")
+    editor.menu("Edit", "Undo Delete Outline")
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == count, "the outline to come back")
+    back = editor.find("push button", "5", root=keyboard)
+    check(back.description == place, "the outline came back as %r, was %r" % (back.description, place))
+    editor.menu("View", "Mapping Mode")
+    editor.wait(lambda: any(c.name == "5" and c.description == binding for c in editor.children(keyboard, "push button")),
+                "the 5 cap to come back with its binding %r" % binding)
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
           "keysym_editor": keysym_editor, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
-          "keyboard_only": keyboard_only})
+          "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline})

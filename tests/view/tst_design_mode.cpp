@@ -43,7 +43,6 @@ void TestDesignMode::captureBindsAKeyToTheFreeOutline()
     QCOMPARE(outline->m_assigned, 1);
     QCOMPARE(outline->m_caption, std::string("B"));
     QCOMPARE(f.view().selectedOutline(), outline);
-    QCOMPARE(outline->m_selected, 1);
     // Binding changes what Save writes: both flags are set.
     QVERIFY(f.doc().IsModified());
     QCOMPARE(f.doc().m_layoutModified, 1);
@@ -164,7 +163,7 @@ void TestDesignMode::newOutlinesReuseTheLowestFreeIndex()
     f.app.messages.answers[61204] = MessageAnswer::Yes;
     QVERIFY(f.view().deleteOutline(f.doc().outlineWithKeyIndex(1)));
     QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
-    CRectTr *created = f.view().selectedOutline();
+    const CRectTr *created = f.view().selectedOutline();
     QCOMPARE(created->m_keyIndex, 1);
     QCOMPARE(created->m_rect, (Rect{0, 0, 20, 20}));
     QCOMPARE(created->m_assigned, 0);

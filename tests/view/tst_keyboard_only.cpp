@@ -95,6 +95,8 @@ private slots:
     void shortcutsWorkOrSayWhyTheyAreOff_data();
     void shortcutsWorkOrSayWhyTheyAreOff();
     void aCommandThatIsOffSaysWhyInItsToolTip();
+    void undoAndRedoKeysWorkInTheView_data();
+    void undoAndRedoKeysWorkInTheView();
     void designModeBindsNoKeyOfAShortcut();
     void theStatusBarReadsOutWhatWasDone();
     void everyRadioTakesEffectHoweverItIsChecked_data();
@@ -218,6 +220,67 @@ void TestKeyboardOnly::aCommandThatIsOffSaysWhyInItsToolTip()
     f.frame->onIdle();
     QCOMPARE(save->toolTip(), onTip);
     QVERIFY(save->statusTip().isEmpty());
+}
+
+void TestKeyboardOnly::undoAndRedoKeysWorkInTheView_data()
+{
+    QTest::addColumn<bool>("design");
+    QTest::addColumn<bool>("undoFirst");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("xKeycode");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("edited");
+    const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    for (bool design : {false, true}) {
+        const char *mode = design ? " in design mode" : " in mapping mode";
+        QTest::addRow("Ctrl+Z undoes%s", mode) << design << false << int(Qt::Key_Z) << 52 << ctrl << false;
+        QTest::addRow("Ctrl+Shift+Z redoes%s", mode) << design << true << int(Qt::Key_Z) << 52 << ctrlShift << true;
+        QTest::addRow("Ctrl+Y redoes%s", mode) << design << true << int(Qt::Key_Y) << 29 << ctrl << true;
+    }
+}
+
+void TestKeyboardOnly::undoAndRedoKeysWorkInTheView()
+{
+    QFETCH(bool, design);
+    QFETCH(bool, undoFirst);
+    QFETCH(int, qtKey);
+    QFETCH(int, xKeycode);
+    QFETCH(int, mods);
+    QFETCH(bool, edited);
+    KeyboardFixture f;
+    auto binding = [&f] { return f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(); };
+    const std::string before = binding();
+    QVERIFY(f.doc().setKeyBinding(0x1E, CXsym("S 62@b 42@B")));
+    const std::string after = binding();
+    QVERIFY(after != before);
+    if (design)
+        f.frame->commands().trigger(cmd::DesignMode);
+    if (undoFirst)
+        QVERIFY(f.frame->commands().trigger(cmd::EditUndo));
+    f.view().setFocus();
+    f.frame->onIdle();
+    const size_t keys = f.doc().m_keys.size();
+    type(qtKey, static_cast<quint32>(xKeycode), Qt::KeyboardModifiers(mods));
+    QCOMPARE(binding(), edited ? after : before);
+    // The letter of the shortcut binds no key in design mode.
+    QCOMPARE(f.doc().m_keys.size(), keys);
+    QVERIFY(f.app.messages.shown.empty());
+    // The menu names the step that Undo or Redo would take.
+    f.frame->onIdle();
+    QAction *undo = f.frame->commands().action(cmd::EditUndo);
+    QAction *redo = f.frame->commands().action(cmd::EditRedo);
+    QCOMPARE(undo->isEnabled(), edited);
+    QCOMPARE(redo->isEnabled(), !edited);
+    QCOMPARE(undo->text(), edited ? f.text(sid::UndoStep).replace("%1", f.text(sid::StepKeysyms)) : f.text(sid::UndoNothing));
+    QCOMPARE(redo->text(), edited ? f.text(sid::RedoNothing) : f.text(sid::RedoStep).replace("%1", f.text(sid::StepKeysyms)));
+    // Nothing left to take: the key says why it does nothing.
+    f.frame->statusBar()->clearMessage();
+    if (edited)
+        type(Qt::Key_Y, 29, Qt::ControlModifier);
+    else
+        type(Qt::Key_Z, 52, Qt::ControlModifier);
+    QCOMPARE(binding(), edited ? after : before);
+    QCOMPARE(f.status(), f.text(sid::OffNothingToUndo));
 }
 
 void TestKeyboardOnly::designModeBindsNoKeyOfAShortcut()

@@ -170,7 +170,6 @@ void CCompDlg::remove()
         m_doc.deleteComposeSequence(static_cast<size_t>(s));
         delete m_list->takeItem(s);
     }
-    m_doc.SetModifiedFlag();
     m_list->clearSelection();
     m_modify->setEnabled(false);
     m_delete->setEnabled(false);

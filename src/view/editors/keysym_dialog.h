@@ -4,6 +4,7 @@
 // dialog's binding into the selected key through the host, which updates
 // the views and marks the document modified; Cancel drops what was not
 // applied. It deletes itself when it closes.
+#include "app/help_request.h"
 #include "binding/xsym.h"
 
 #include <QDialog>
@@ -32,7 +33,9 @@ public:
         std::function<void()> activateKeyboardView;
         std::function<void()> markModified;
     };
-    static constexpr uint32_t kHelpContext = 0x1800A;
+    // The topic of the command that opens the dialog (Keysyms of the
+    // Selected Key, command 0x800A).
+    static constexpr uint32_t kHelpContext = kCommandHelpBase + 0x800A;
 
     CKeysymDlg(CMorvaApp &app, Host host, QWidget *parent = nullptr);
 

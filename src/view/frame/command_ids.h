@@ -22,6 +22,8 @@ enum : int {
     FindCharacter = 32810,
     NewFromDesktopLayout = 32820,
     ExportComposeFile = 32821,
+    EditUndo = 32830,
+    EditRedo = 32831,
     KeyboardView = 32800,
     FileNew = 57600,
     FileOpen = 57601,

@@ -67,10 +67,14 @@ struct ToolButton {
 };
 // The platform the version line names, as the suite's other programs do.
 constexpr const char *kPlatformName = "x64";
+// The toolbar's pictures of Undo and Redo are the style's arrows.
+constexpr int kUndoImage = -1, kRedoImage = -2;
 const ToolButton kMappingTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::FileOpen, 3},
-                                    {cmd::FileNew, 2},     {cmd::FileSave, 4},   {0, 0}, {cmd::Macros, 5},
+                                    {cmd::FileNew, 2},     {cmd::FileSave, 4},   {0, 0}, {cmd::EditUndo, kUndoImage},
+                                    {cmd::EditRedo, kRedoImage}, {0, 0}, {cmd::Macros, 5},
                                     {cmd::ComposeSequences, 6}, {cmd::KeysymDialog, 12}, {0, 0}, {cmd::HelpIndex, 7}};
-const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::NewOutline, 8},
+const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::EditUndo, kUndoImage},
+                                   {cmd::EditRedo, kRedoImage}, {0, 0}, {cmd::NewOutline, 8},
                                    {cmd::DeleteOutline, 9}, {cmd::ArrowMove, 10}, {0, 0}, {cmd::GridStep, 11},
                                    {0, 0}, {cmd::HelpIndex, 7}};
 } // namespace
@@ -185,6 +189,11 @@ void CMainFrame::createCommands()
                    [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
                    [mapping, &doc] { return mapping() && !doc.m_compose.empty(); });
     m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {})->setShortcut(QKeySequence::Quit);
+    // Undo and Redo in both modes; the keysym dialog shows the key anew.
+    m_commands.add(cmd::EditUndo, "&Undo", [&doc] { doc.undo(); }, [&doc] { return doc.canUndo(); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_commands.add(cmd::EditRedo, "&Redo", [&doc] { doc.redo(); }, [&doc] { return doc.canRedo(); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
                    [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; })
         ->setShortcut(Qt::CTRL | Qt::Key_K);
@@ -242,7 +251,8 @@ void CMainFrame::createCommands()
     // The shortcuts work wherever the focus is in the window, in either
     // mode's menu or none.
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
-                   cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter})
+                   cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
+                   cmd::EditUndo, cmd::EditRedo})
         addAction(m_commands.action(id));
 }
 
@@ -279,6 +289,8 @@ void CMainFrame::explainCommands()
         m_commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
     }
     m_commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
+    for (int id : {cmd::EditUndo, cmd::EditRedo})
+        m_commands.explain(id, [why] { return why(sid::OffNothingToUndo); });
     for (int id : {cmd::MappingMode, cmd::DesignMode})
         m_commands.explain(id, [why] { return why(sid::OffModeIsOn); });
 }
@@ -426,7 +438,9 @@ void CMainFrame::setupToolBar(bool design)
         if (separatorWanted)
             m_toolBar->addSeparator();
         separatorWanted = false;
-        if (!m_toolImages.isNull()) {
+        if (b.image < 0) {
+            a->setIcon(style()->standardIcon(b.image == kUndoImage ? QStyle::SP_ArrowBack : QStyle::SP_ArrowForward));
+        } else if (!m_toolImages.isNull()) {
             QIcon icon(m_toolImages.copy(b.image * 16, 0, 16, 16));
             if (!m_toolImages2x.isNull())
                 icon.addPixmap(m_toolImages2x.copy(b.image * 32, 0, 32, 32));
@@ -450,6 +464,7 @@ void CMainFrame::setupToolBar(bool design)
 void CMainFrame::onIdle()
 {
     m_commands.update();
+    nameUndoSteps();
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
     if (strings && statusBar()->currentMessage().isEmpty())
@@ -463,6 +478,35 @@ void CMainFrame::updateAllViews()
     m_modx->onUpdate();
     if (m_modcap)
         m_modcap->onUpdate();
+}
+
+void CMainFrame::documentChanged(unsigned what)
+{
+    m_view->documentChanged(what);
+    // The keysym dialog shows the selected key as it is now (an Undo may
+    // have changed it); what was not applied is dropped, as for another key.
+    if (what == ChangedEverything && m_keysymDialog && m_keysymDialog->m_open)
+        m_keysymDialog->LoadKey(m_view->keyOfItem(m_view->selectedItem()));
+    updateAllViews();
+    updateTitle();
+    nameUndoSteps();
+}
+
+void CMainFrame::nameUndoSteps()
+{
+    // "Undo Move Outline": the menu item names the step it takes back.
+    const CMorvaDoc *doc = m_app.document();
+    const StringTable *strings = m_app.services().strings;
+    if (!doc || !strings)
+        return;
+    auto name = [&](int commandId, int stepId, int withStep, int withoutStep) {
+        QAction *a = m_commands.action(commandId);
+        const QString shown = text(stepId ? strings->format(withStep, {strings->text(stepId)}) : strings->text(withoutStep));
+        if (a && a->text() != shown)
+            a->setText(shown);
+    };
+    name(cmd::EditUndo, doc->undoNameId(), sid::UndoStep, sid::UndoNothing);
+    name(cmd::EditRedo, doc->redoNameId(), sid::RedoStep, sid::RedoNothing);
 }
 
 CModcap *CMainFrame::modcap()
@@ -504,7 +548,7 @@ void CMainFrame::macroBindings()
 
 void CMainFrame::openKeysymDialog()
 {
-    CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
+    const CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
     if (!m_keysymDialog || !m_keysymDialog->m_open) {
         CKeysymDlg::Host host;
         host.storeIntoSelectedKey = [this](const CXsym &binding) {
@@ -840,13 +884,10 @@ void CMainFrame::keyboardSettings()
 void CMainFrame::gridStep()
 {
     CMorvaDoc &doc = *m_app.document();
-    doc.storeAllOutlinesInGrid();
     if (viewState().designMode) {
         CGridSet dialog(m_app, doc.m_gx, doc.m_gy, this);
         if (execDialog(dialog) == QDialog::Accepted && (dialog.m_xStep != doc.m_gx || dialog.m_yStep != doc.m_gy)) {
             doc.applyGridStep(dialog.m_xStep, dialog.m_yStep);
-            // Outlines keep their grid units, so the layout file changes.
-            doc.SetModifiedFlag();
             fitFrameToKeyboard();
         }
     }

@@ -112,6 +112,9 @@ public:
 
     // DocumentViews.
     void updateAllViews() override;
+    void documentChanged(unsigned what) override;
+    // The Undo and Redo items name the step they take.
+    void nameUndoSteps();
     void destroyKeyItems() override;
     bool hasKeyItems() const override;
     void destroyKeysymDialog() override;

@@ -24,7 +24,9 @@
 namespace morva {
 
 namespace {
-const int kControls[7] = {1007, 1019, 1015, 1016, 1017, 1009, 1050};
+// Mapping mode's fields in their order on the row.
+const ReadoutField kControls[7] = {FieldLabel,   FieldColumn1,   FieldColumn2, FieldColumn3,
+                                   FieldColumn4, FieldModifiers, FieldKeyTitle};
 
 QLabel *valueLabel(QWidget *parent, bool boxed)
 {
@@ -136,7 +138,7 @@ void CModx::onUpdate()
             l->clear();
         return;
     }
-    CKeyW *key = m_view.keyOfItem(item);
+    const CKeyW *key = m_view.keyOfItem(item);
     if (!key)
         return;
     fitFirstColumn();
@@ -147,7 +149,6 @@ void CModx::onUpdate()
         m_characters[static_cast<size_t>(c)]->setText(
             columnLegend(key->m_binding.m_valueText[static_cast<size_t>(c)], key->m_binding.m_keysymName[static_cast<size_t>(c)]));
     }
-    key->summarizeModifiersMarkingNone();
     showValue(m_fields[5], modifierWords(m_app, key->m_binding));
     set(6, m_app.services().strings ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, scanCodeShown(key->m_scanCode)})
                                     : key->m_keyName);
@@ -169,9 +170,9 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             palette.setColor(group, role, fieldColours.color(group, role));
     m_caption->setPalette(palette);
-    m_scanCode->setObjectName("1002");
-    m_keyName->setObjectName("1008");
-    m_caption->setObjectName("1004");
+    m_scanCode->setObjectName(QString::number(FieldScanCode));
+    m_keyName->setObjectName(QString::number(FieldKeyName));
+    m_caption->setObjectName(QString::number(FieldCaption));
     form->addRow(local(app.text(sid::ReadoutScanCode)), m_scanCode);
     form->addRow(local(app.text(sid::ReadoutKey)), m_keyName);
     m_scanCode->setAccessibleName(local(app.text(sid::ReadoutScanCode)));
@@ -198,8 +199,8 @@ void CModcap::onUpdate()
     if (!viewState().designMode)
         return;
     m_refreshing = true;
-    CRectTr *outline = m_view.selectedOutline();
-    CKeyW *key = nullptr;
+    const CRectTr *outline = m_view.selectedOutline();
+    const CKeyW *key = nullptr;
     QString caption;
     if (outline && CRectTr::liveCount() != 0) {
         caption = QString::fromLocal8Bit(outline->m_caption);
@@ -225,18 +226,13 @@ void CModcap::captionEdited(const QString &text)
 {
     if (m_refreshing || !viewState().designMode)
         return;
-    CRectTr *outline = m_view.selectedOutline();
+    const CRectTr *outline = m_view.selectedOutline();
     std::string caption = text.toLocal8Bit().toStdString();
     if (!outline || outline->m_caption == caption)
         return;
-    outline->m_caption = caption;
-    m_view.update(trueRect(*outline));
-    if (CKeyW *key = m_view.document().keyWithKeyIndex(outline->m_keyIndex)) {
-        key->m_keyLabel = caption;
-        // The label is written to morva.ini by Save.
-        m_view.document().SetModifiedFlag();
-        emit captionChanged();
-    }
+    // Typing on in this field is one step of the history.
+    m_view.document().setOutlineCaption(outline->m_keyIndex, caption);
+    emit captionChanged();
 }
 
 } // namespace morva

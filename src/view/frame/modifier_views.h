@@ -14,12 +14,29 @@ namespace morva {
 class CMorvaApp;
 class CMorvaView;
 
+// The read-out's fields by their control ids (their object names, which
+// the help topics and tests use).
+enum ReadoutField : int {
+    // Mapping mode.
+    FieldLabel = 1007,
+    FieldColumn1 = 1019,
+    FieldColumn2 = 1015,
+    FieldColumn3 = 1016,
+    FieldColumn4 = 1017,
+    FieldModifiers = 1009,
+    FieldKeyTitle = 1050,
+    // Design mode.
+    FieldScanCode = 1002,
+    FieldKeyName = 1008,
+    FieldCaption = 1004,
+};
+
 class CModx : public QWidget {
     Q_OBJECT
 public:
     CModx(CMorvaApp &app, CMorvaView &view, QWidget *parent = nullptr);
     void onUpdate();
-    // 1007 label or name, 1019/1015/1016/1017 keysym names, 1009 modifiers, 1050 caption.
+    // A field's text by its ReadoutField id.
     QString field(int control) const;
     QLabel *fieldLabel(int control) const;
     // Beside the keysym name of a column (1 to 4): the character it types.

@@ -79,6 +79,14 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
     return face;
 }
 
+void CItemW::setLabel(const std::string &label)
+{
+    if (label == m_keyLabel)
+        return;
+    m_keyLabel = label;
+    m_normalFace = m_pressedFace = QImage();
+}
+
 void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends)
 {
     // A binding changed, legends were switched on or off, or the window

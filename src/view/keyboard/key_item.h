@@ -33,6 +33,8 @@ public:
     // (nothing: none shown) differ from those it shows.
     void drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends = nullptr);
     const QImage &face(bool pressed) const { return pressed ? m_pressedFace : m_normalFace; }
+    // A new label: the faces are rendered anew when next shown.
+    void setLabel(const std::string &label);
 
     int m_id;
     int m_keyIndex;

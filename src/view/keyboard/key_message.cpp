@@ -14,7 +14,7 @@ KeyMessage keyMessageFromEvent(const QKeyEvent &event)
         if (press)
             return m;
         m.scanCode = 0x137;
-        m.virtualKey = 0x2C;
+        m.virtualKey = VkSnapshot;
         m.valid = true;
         return m;
     }

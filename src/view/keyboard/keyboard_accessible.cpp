@@ -113,7 +113,7 @@ public:
 
 private:
     CItemW *item() const { return m_view->items()[static_cast<size_t>(m_index)].get(); }
-    CRectTr *outline() const { return m_view->document().m_outlines[static_cast<size_t>(m_index)].get(); }
+    const CRectTr *outline() const { return m_view->document().m_outlines[static_cast<size_t>(m_index)].get(); }
     CMorvaApp &app() const { return m_view->app(); }
 
     QString bindingReadOut() const

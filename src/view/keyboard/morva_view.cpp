@@ -55,7 +55,9 @@ void CMorvaView::onInitialUpdate()
 {
     if (viewState().designMode) {
         CMorvaDoc &doc = document();
-        m_selectedOutline = doc.m_outlines.empty() ? nullptr : doc.m_outlines.front().get();
+        m_selectedOutline.reset();
+        if (!doc.m_outlines.empty())
+            m_selectedOutline = doc.m_outlines.front()->m_keyIndex;
         onUpdate();
         return;
     }
@@ -64,8 +66,8 @@ void CMorvaView::onInitialUpdate()
 
 void CMorvaView::onUpdate(const QRect *area)
 {
-    if (viewState().designMode && m_selectedOutline && !area)
-        update(trueRect(*m_selectedOutline));
+    if (const CRectTr *selected = selectedOutline(); selected && !area)
+        update(trueRect(*selected));
     else if (area)
         update(*area);
     else
@@ -79,7 +81,7 @@ void CMorvaView::toMappingMode()
     update();
     viewState().designMode = false;
     viewState().arrowMove = false;
-    m_selectedOutline = nullptr;
+    m_dragging = false;
     buildKeyItems();
     viewState().selectedItem = -1;
     viewState().previousItem = -1;
@@ -95,11 +97,9 @@ void CMorvaView::toDesignMode()
     destroyKeyItems();
     CMorvaDoc &doc = document();
     doc.claimOutlineKeyIndices();
-    m_selectedOutline = nullptr;
-    for (const auto &outline : doc.m_outlines) {
-        if (!m_selectedOutline && outline->m_selected)
-            m_selectedOutline = outline.get();
-    }
+    // The outline selected when design mode was left is selected again.
+    if (m_selectedOutline && !doc.outlineWithKeyIndex(*m_selectedOutline))
+        m_selectedOutline.reset();
     announcePartsChanged(this);
     emit documentUpdated();
 }
@@ -119,11 +119,51 @@ void CMorvaView::buildKeyItems()
         auto found = outlines.find(key->m_keyIndex);
         if (found == outlines.end())
             continue;
-        CRectTr *outline = found->second;
+        const CRectTr *outline = found->second;
         QRect rect = toQRect(outline->m_rect.normalized());
         m_items.push_back(std::make_unique<CItemW>(id++, key->m_keyIndex, key->m_scanCode, key->m_keyName,
                                                    key->m_keyLabel, rect));
         doc.includeInBounds(outline->m_rect.normalized());
+    }
+}
+
+void CMorvaView::documentChanged(unsigned what)
+{
+    if (!(what & (ChangedKeys | ChangedOutlines)))
+        return;
+    if (viewState().designMode) {
+        if (m_selectedOutline && !document().outlineWithKeyIndex(*m_selectedOutline))
+            m_selectedOutline.reset();
+        if (what == ChangedEverything)
+            announcePartsChanged(this);
+        update();
+        return;
+    }
+    if (what & ChangedOutlines || m_items.empty()) {
+        // The caps are made anew; the selected one stays selected by its key.
+        const CItemW *selected = selectedItem();
+        const int keyIndex = selected ? selected->m_keyIndex : -1;
+        buildKeyItems();
+        viewState().selectedItem = viewState().previousItem = -1;
+        for (const auto &item : m_items) {
+            if (item->m_keyIndex == keyIndex) {
+                viewState().selectedItem = viewState().previousItem = item->m_id;
+                item->m_pressed = 1;
+            }
+        }
+        announcePartsChanged(this);
+        update();
+        return;
+    }
+    // Labels and bindings: the caps whose key changed are drawn anew.
+    for (const auto &item : m_items) {
+        const CKeyW *key = document().keyWithKeyIndex(item->m_keyIndex);
+        if (!key)
+            continue;
+        if (key->m_keyLabel != item->m_keyLabel) {
+            item->setLabel(key->m_keyLabel);
+            update(item->m_rect);
+        }
     }
 }
 
@@ -146,7 +186,7 @@ CItemW *CMorvaView::selectedItem() const
     return viewState().designMode ? nullptr : itemOfId(viewState().selectedItem);
 }
 
-CKeyW *CMorvaView::keyOfItem(const CItemW *item) const
+const CKeyW *CMorvaView::keyOfItem(const CItemW *item) const
 {
     return item ? document().keyWithKeyIndex(item->m_keyIndex) : nullptr;
 }
@@ -217,23 +257,31 @@ void CMorvaView::selectItemAt(const QPoint &point)
 
 // Design mode -------------------------------------------------------------
 
-void CMorvaView::highlight(bool on)
+const CRectTr *CMorvaView::selectedOutline() const
 {
-    if (CRectTr::liveCount() == 0 || !m_selectedOutline)
-        return;
-    m_selectedOutline->m_selected = on ? 1 : 0;
-    update(trueRect(*m_selectedOutline));
+    if (!viewState().designMode || !m_selectedOutline)
+        return nullptr;
+    return document().outlineWithKeyIndex(*m_selectedOutline);
 }
 
-void CMorvaView::selectOutline(CRectTr *outline)
+void CMorvaView::highlight(bool)
+{
+    if (const CRectTr *selected = selectedOutline())
+        update(trueRect(*selected));
+}
+
+void CMorvaView::selectOutline(const CRectTr *outline)
 {
     highlight(false);
-    m_selectedOutline = outline;
+    if (outline)
+        m_selectedOutline = outline->m_keyIndex;
+    else
+        m_selectedOutline.reset();
     highlight(true);
     announceSelectedPart(this);
 }
 
-void CMorvaView::pressOutline(CRectTr *outline)
+void CMorvaView::pressOutline(const CRectTr *outline)
 {
     if (!viewState().designMode || !outline)
         return;
@@ -241,12 +289,13 @@ void CMorvaView::pressOutline(CRectTr *outline)
     emit documentUpdated();
 }
 
-CRectTr *CMorvaView::newOutlineAt(const QPoint &point)
+const CRectTr *CMorvaView::newOutlineAt(const QPoint &point)
 {
     highlight(false);
-    m_selectedOutline = document().newOutlineAt(point.x(), point.y());
+    const CRectTr *created = document().newOutlineAt(point.x(), point.y());
+    m_selectedOutline = created->m_keyIndex;
     highlight(true);
-    return m_selectedOutline;
+    return created;
 }
 
 void CMorvaView::newOutlineCommand()
@@ -254,12 +303,12 @@ void CMorvaView::newOutlineCommand()
     if (!viewState().designMode)
         return;
     highlight(false);
-    m_selectedOutline = document().newDefaultOutline();
+    m_selectedOutline = document().newDefaultOutline()->m_keyIndex;
     highlight(true);
     emit documentUpdated();
 }
 
-CRectTr *CMorvaView::hitOutline(const QPoint &point) const
+const CRectTr *CMorvaView::hitOutline(const QPoint &point) const
 {
     for (const auto &outline : document().m_outlines) {
         if (trueRect(*outline).contains(point))
@@ -276,7 +325,7 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
         name = " ";
         m_app.services().messages->show(messageById(sid::OutlineKeyWithoutName, MessageIcon::None));
     }
-    if (CKeyW *existing = doc.keyOfScanCode(scanCode)) {
+    if (const CKeyW *existing = doc.keyOfScanCode(scanCode)) {
         if (quiet) {
             const StringTable *strings = m_app.services().strings;
             if (strings)
@@ -284,12 +333,13 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
         } else {
             m_app.services().messages->show(messageById(sid::KeyAlreadyHasOutline, MessageIcon::Error, {name}));
         }
-        if (CRectTr *outline = doc.outlineWithKeyIndex(existing->m_keyIndex))
+        if (const CRectTr *outline = doc.outlineWithKeyIndex(existing->m_keyIndex))
             selectOutline(outline);
         emit documentUpdated();
         return;
     }
-    CRectTr *target = m_selectedOutline && !m_selectedOutline->m_assigned ? m_selectedOutline : nullptr;
+    const CRectTr *selected = selectedOutline();
+    const CRectTr *target = selected && !selected->m_assigned ? selected : nullptr;
     if (!target)
         target = doc.firstUnboundOutline();
     if (target) {
@@ -298,18 +348,19 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
         QPoint at = mapFromGlobal(QCursor::pos());
         target = newOutlineAt(rect().contains(at) ? at : QPoint(0, 0));
     }
-    doc.bindKeyToOutline(*target, scanCode, name);
+    doc.bindKeyToOutline(target->m_keyIndex, scanCode, name);
     highlight(true);
     emit documentUpdated();
 }
 
 void CMorvaView::moveSelectedOutline(int virtualKey)
 {
-    if (!m_selectedOutline)
+    const CRectTr *selected = selectedOutline();
+    if (!selected)
         return;
     CMorvaDoc &doc = document();
     const QRect c = rect();
-    Rect r = m_selectedOutline->m_rect;
+    Rect r = selected->m_rect;
     switch (virtualKey) {
     case VkLeft: if (c.left() < r.left - doc.m_gx) { r.left -= doc.m_gx; r.right -= doc.m_gx; } break;
     case VkUp: if (c.top() < r.top - doc.m_gy) { r.top -= doc.m_gy; r.bottom -= doc.m_gy; } break;
@@ -317,29 +368,30 @@ void CMorvaView::moveSelectedOutline(int virtualKey)
     case VkDown: if (r.bottom + doc.m_gy < c.top() + c.height()) { r.top += doc.m_gy; r.bottom += doc.m_gy; } break;
     default: return;
     }
-    if (r == m_selectedOutline->m_rect)
+    if (r == selected->m_rect)
         return;
-    highlight(false);
-    // A moved outline is a changed layout, as a drag is.
-    doc.moveOutline(*m_selectedOutline, r);
+    update(trueRect(*selected));
+    // A moved outline is a changed layout, as a drag is; moves one after
+    // the other are one step to undo.
+    doc.moveOutline(selected->m_keyIndex, r, true);
     highlight(true);
     emit documentUpdated();
 }
 
-bool CMorvaView::deleteOutline(CRectTr *outline)
+bool CMorvaView::deleteOutline(const CRectTr *outline)
 {
     CMorvaDoc &doc = document();
-    CKeyW *bound = doc.keyWithKeyIndex(outline->m_keyIndex);
+    const CKeyW *bound = doc.keyWithKeyIndex(outline->m_keyIndex);
     MessageRequest ask = bound ? messageById(sid::DeleteOutlineOfKey, MessageIcon::Question, {bound->m_keyName}, MessageButtons::YesNo)
                                : messageById(sid::DeleteEmptyOutline, MessageIcon::Question, {}, MessageButtons::YesNo);
     if (m_app.services().messages->show(ask) == MessageAnswer::No || CRectTr::liveCount() == 0)
         return false;
     update(trueRect(*outline));
     highlight(false);
-    doc.deleteOutline(outline);
-    m_selectedOutline = nullptr;
+    doc.deleteOutline(outline->m_keyIndex);
+    m_selectedOutline.reset();
     if (!doc.m_outlines.empty()) {
-        m_selectedOutline = doc.m_outlines.back().get();
+        m_selectedOutline = doc.m_outlines.back()->m_keyIndex;
         highlight(true);
     }
     emit documentUpdated();
@@ -349,7 +401,7 @@ bool CMorvaView::deleteOutline(CRectTr *outline)
 void CMorvaView::deleteSelectedOutlineCommand()
 {
     if (outlineCommandsEnabled())
-        deleteOutline(m_selectedOutline);
+        deleteOutline(selectedOutline());
 }
 
 void CMorvaView::toggleArrowMove()
@@ -360,7 +412,7 @@ void CMorvaView::toggleArrowMove()
 
 bool CMorvaView::outlineCommandsEnabled() const
 {
-    return viewState().designMode && CRectTr::liveCount() != 0 && m_selectedOutline;
+    return viewState().designMode && CRectTr::liveCount() != 0 && selectedOutline();
 }
 
 // Events ------------------------------------------------------------------
@@ -415,18 +467,23 @@ void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
     painter.fillRect(area, palette().color(QPalette::Base));
     drawGrid(painter, width(), height(), document().m_gx, document().m_gy);
     for (const auto &outline : document().m_outlines) {
-        if (trueRect(*outline).intersects(area))
-            drawOutline(painter, *outline);
+        const bool selected = m_selectedOutline && outline->m_keyIndex == *m_selectedOutline;
+        if (selected && m_dragging) {
+            // Drawn where the drag has it; the drop moves it in the document.
+            CRectTr dragged(m_dragRect, outline->m_nStyle);
+            dragged.m_caption = outline->m_caption;
+            drawOutline(painter, dragged, true);
+        } else if (trueRect(*outline).intersects(area)) {
+            drawOutline(painter, *outline, selected);
+        }
     }
 }
 
 bool CMorvaView::storeBindingIntoSelectedKey(const CXsym &binding)
 {
     CItemW *item = selectedItem();
-    CKeyW *key = keyOfItem(item);
-    if (!key)
+    if (!item || !document().setKeyBinding(item->m_scanCode, binding))
         return false;
-    document().setKeyBinding(*key, binding);
     update(item->m_rect);
     emit documentUpdated();
     return true;
@@ -458,7 +515,7 @@ void CMorvaView::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    CRectTr *hit = hitOutline(at);
+    const CRectTr *hit = hitOutline(at);
     if (event->button() == Qt::RightButton) {
         if (!hit)
             newOutlineAt(at);
@@ -473,18 +530,19 @@ void CMorvaView::mousePressEvent(QMouseEvent *event)
     m_dragging = true;
     m_dragStart = at;
     m_dragOrigin = hit->m_rect;
+    m_dragRect = hit->m_rect;
     emit documentUpdated();
 }
 
 void CMorvaView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    if (m_dragging && m_selectedOutline) {
-        QRect before = trueRect(*m_selectedOutline);
+    if (m_dragging && selectedOutline()) {
+        const QRect before = toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1);
         const QPoint delta = at - m_dragStart;
         Rect r = m_dragOrigin;
-        m_selectedOutline->m_rect = {r.left + delta.x(), r.top + delta.y(), r.right + delta.x(), r.bottom + delta.y()};
-        update(before.united(trueRect(*m_selectedOutline)));
+        m_dragRect = {r.left + delta.x(), r.top + delta.y(), r.right + delta.x(), r.bottom + delta.y()};
+        update(before.united(toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1)));
     }
     updateCursor(at);
 }
@@ -494,18 +552,22 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
     if (!m_dragging || event->button() != Qt::LeftButton)
         return;
     m_dragging = false;
-    if (!m_selectedOutline || m_selectedOutline->m_rect == m_dragOrigin)
+    const CRectTr *selected = selectedOutline();
+    const QRect dragged = toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1);
+    if (!selected || m_dragRect == m_dragOrigin) {
+        update(dragged);
         return;
-    CMorvaDoc &doc = document();
-    QRect before = trueRect(*m_selectedOutline);
-    doc.moveOutline(*m_selectedOutline, m_selectedOutline->m_rect);
-    update(before.united(trueRect(*m_selectedOutline)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
+    }
+    document().moveOutline(selected->m_keyIndex, m_dragRect);
+    if (const CRectTr *moved = selectedOutline())
+        update(dragged.united(trueRect(*moved)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
     emit documentUpdated();
 }
 
 void CMorvaView::updateCursor(const QPoint &at)
 {
-    if (viewState().designMode && CRectTr::liveCount() && m_selectedOutline && trueRect(*m_selectedOutline).contains(at)) {
+    const CRectTr *selected = selectedOutline();
+    if (CRectTr::liveCount() && selected && trueRect(*selected).contains(at)) {
         QImage move = xpmImage(m_app.m_resources.resource("cursor149.xpm"));
         if (!move.isNull())
             setCursor(QCursor(QPixmap::fromImage(move), 15, 15));

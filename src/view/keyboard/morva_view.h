@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace morva {
@@ -40,7 +41,7 @@ public:
     const std::vector<std::unique_ptr<CItemW>> &items() const { return m_items; }
     CItemW *itemOfId(int id) const;
     CItemW *selectedItem() const;
-    CKeyW *keyOfItem(const CItemW *item) const;
+    const CKeyW *keyOfItem(const CItemW *item) const;
     // quiet: a key already bound in design mode is said in the status bar,
     // not in a message box (a key that also serves the window).
     void handleKey(const KeyMessage &message, bool quiet = false);
@@ -50,10 +51,12 @@ public:
     void selectItemAt(const QPoint &point);
 
     // Design mode.
-    CRectTr *selectedOutline() const { return m_selectedOutline; }
-    void selectOutline(CRectTr *outline);
+    // The selected outline, looked up anew: the view keeps its key index,
+    // never a pointer into the document across an edit.
+    const CRectTr *selectedOutline() const;
+    void selectOutline(const CRectTr *outline);
     // What a click on the outline does: select it and tell the other views.
-    void pressOutline(CRectTr *outline);
+    void pressOutline(const CRectTr *outline);
     void highlight(bool on);
     void newOutlineCommand();
     void deleteSelectedOutlineCommand();
@@ -68,9 +71,11 @@ public:
     bool outlineCommandsEnabled() const;
     void captureKey(int scanCode, bool quiet = false);
     void moveSelectedOutline(int virtualKey);
-    CRectTr *newOutlineAt(const QPoint &point);
-    CRectTr *hitOutline(const QPoint &point) const;
-    bool deleteOutline(CRectTr *outline);
+    const CRectTr *newOutlineAt(const QPoint &point);
+    const CRectTr *hitOutline(const QPoint &point) const;
+    bool deleteOutline(const CRectTr *outline);
+    // The document changed: key items and the selection follow it.
+    void documentChanged(unsigned what);
 
     // The system colours changed: take the new ones for what is drawn next.
     void readColours();
@@ -115,9 +120,11 @@ private:
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
     QColor m_background, m_face, m_pressedFace;
-    CRectTr *m_selectedOutline = nullptr;
-    // Dragging an outline.
+    // The key index of the selected outline (design mode).
+    std::optional<int> m_selectedOutline;
+    // Dragging an outline: where it is drawn until the drop moves it.
     bool m_dragging = false;
+    Rect m_dragRect;
     QPoint m_dragStart;
     Rect m_dragOrigin;
     bool m_showsLegends = true;

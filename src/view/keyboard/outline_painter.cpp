@@ -24,12 +24,12 @@ void drawGrid(QPainter &painter, int width, int height, int gx, int gy)
     painter.restore();
 }
 
-void drawOutline(QPainter &painter, const CRectTr &outline)
+void drawOutline(QPainter &painter, const CRectTr &outline, bool selected)
 {
     painter.save();
     const Rect n = outline.m_rect.normalized();
     const QRect box(n.left, n.top, n.width(), n.height());
-    QColor fill = outline.m_selected ? QColor(255, 0, 255)
+    QColor fill = selected ? QColor(255, 0, 255)
                   : !outline.m_caption.empty() ? QColor(0, 255, 255)
                                                : QColor(192, 192, 192);
     painter.fillRect(box, fill);

@@ -8,6 +8,6 @@ class QRect;
 namespace morva {
 
 void drawGrid(QPainter &painter, int width, int height, int gx, int gy);
-void drawOutline(QPainter &painter, const CRectTr &outline);
+void drawOutline(QPainter &painter, const CRectTr &outline, bool selected);
 
 } // namespace morva

@@ -92,6 +92,12 @@ CMacroChooser::CMacroChooser(CMorvaApp &app, MacroStore &store, MacroChooserReco
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filterRow);
     layout->addLayout(row, 1);
+    // The suite's other programs read macros.ini: changes land there at
+    // once, outside the keyboard's edit history.
+    auto *outsideHistory = new QLabel(local(app.text(sid::MacrosNotUndoable)), this);
+    outsideHistory->setWordWrap(true);
+    outsideHistory->setObjectName("outsideHistory");
+    layout->addWidget(outsideHistory);
     layout->addWidget(buttons);
     resize(480, 420);
 
