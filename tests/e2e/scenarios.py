@@ -434,7 +434,10 @@ def undo_keysyms(editor):
     editor.act(radio)
     editor.wait(lambda: radio.getState().contains(editor.atspi.STATE_CHECKED), "Column 2 to be checked")
     pick_keysym(editor, "U+00E9")
+    column2 = editor.find("text", "Column 2", root=dialog)
+    editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute", "column 2 to read eacute")
     editor.act(editor.find("push button", "Apply", root=dialog))
+    editor.wait(lambda: "key E" in editor.status(), "the status bar to say the keysyms of key E changed")
     editor.wait(lambda: cap.description != before, "the E cap to describe its new binding")
     editor.keys("ctrl+s")
     editor.wait(lambda: (key_line(editor, "keys", "12") or "").split(" ")[2:3] == ["e9@eacute"],
