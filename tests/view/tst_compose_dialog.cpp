@@ -74,6 +74,7 @@ private slots:
     void addAppendsAndSelects();
     void modifyKeepsThePlaceAndPresetsTheWizard();
     void cancelAndNoChangeNothing();
+    void deleteWithNothingSelectedChangesNothing();
     void deleteRemovesTheSequence();
     void helpForTheDialogAndEachPage();
     void editedSequencesSaveAndReadBack();
@@ -285,6 +286,18 @@ void TestComposeDialog::cancelAndNoChangeNothing()
     QCOMPARE(f.doc().m_compose.size(), size_t(2));
     QVERIFY(!f.doc().IsModified());
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DeleteComposeSequence});
+}
+
+void TestComposeDialog::deleteWithNothingSelectedChangesNothing()
+{
+    ComposeFixture f;
+    f.app.messages.answers[sid::DeleteComposeSequence] = MessageAnswer::Yes;
+    auto d = f.dialog();
+    d->list()->clearSelection();
+    d->remove(); // as the Delete command runs, whatever enabled it
+    QCOMPARE(f.doc().m_compose.size(), size_t(2));
+    QVERIFY(!f.doc().IsModified());
+    QVERIFY(!f.doc().canUndo());
 }
 
 void TestComposeDialog::deleteRemovesTheSequence()
