@@ -40,6 +40,8 @@ public:
     virtual ~CXsym() = default;
     CXsym(const CXsym &) = default;
     CXsym &operator=(const CXsym &) = default;
+    CXsym(CXsym &&) noexcept = default;
+    CXsym &operator=(CXsym &&) noexcept = default;
 
     std::string bindingText() const;
     bool isSet(int modifier) const { return !m_modifiers[static_cast<size_t>(modifier)].empty(); }

@@ -248,8 +248,8 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
 
     // Every binding is read before anything can be written back to the file
     // (the macro conversion below does), so a damaged entry refuses the
-    // whole open and leaves the file untouched.
-    std::vector<std::pair<CKeyW *, CXsym>> bindings;
+    // whole open and leaves the file untouched. The keys take their bindings
+    // as they are read: a refused open empties the document anyway.
     for (const auto &key : m_keys) {
         std::string entry = scanCodeText(key->m_scanCode);
         // Whole: a value cut here would be saved as something else.
@@ -257,7 +257,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         if (text.empty())
             continue;
         try {
-            bindings.emplace_back(key.get(), CXsym(text));
+            key->m_binding = CXsym(text);
         } catch (const BindingTextError &) {
             wait.release();
             m_services.messages->show(messageById(sid::TooManyBindingItems, MessageIcon::Warning, {path, entry}));
@@ -283,8 +283,6 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         finishOldStringsConversion(conversion, converted, oldStrings);
     }
 
-    for (auto &[key, binding] : bindings)
-        key->m_binding = binding;
     wait.release();
     SetModifiedFlag(false);
     return true;

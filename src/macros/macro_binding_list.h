@@ -33,6 +33,7 @@ public:
     void replace(size_t i, const std::string &keyText, const std::string &macroName, const std::string &keyName);
     void erase(size_t i);
     void clear() { m_entries.clear(); }
+    void reserve(size_t n) { m_entries.reserve(n); }
     // Index of the first entry with exactly this key text; -1 for none.
     int find(const std::string &keyText) const;
     // The summaries (not the display texts) in lower case, as the macro
