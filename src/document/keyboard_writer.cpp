@@ -138,7 +138,9 @@ void CMorvaDoc::writeKeyBindings(const std::string &path)
     for (const auto &key : m_keys)
         m_entryNames.push_back(scanCodeText(key->m_scanCode));
     std::stable_sort(m_entryNames.begin(), m_entryNames.end(),
-                     [](const std::string &a, const std::string &b) { return parseHex(a) < parseHex(b); });
+                     [](const std::string &a, const std::string &b) {
+                         return static_cast<int>(parseHex(a)) < static_cast<int>(parseHex(b));
+                     });
     std::map<std::string, const CKeyW *> firstKeyOf;
     for (const auto &key : m_keys)
         firstKeyOf.emplace(scanCodeText(key->m_scanCode), key.get());

@@ -16,7 +16,7 @@ std::string macroBindingDisplayText(const std::string &keyText, const std::strin
 
 int macroBindingScanCode(const std::string &keyText)
 {
-    return keyText.empty() ? 0 : parseHex(keyText.substr(1));
+    return keyText.empty() ? 0 : static_cast<int>(parseHex(std::string_view(keyText).substr(1)));
 }
 
 MacroBindingList::Entry MacroBindingList::makeEntry(const std::string &keyText, const std::string &macroName,
