@@ -5,7 +5,7 @@
 #include "compose/compose_records.h"
 #include "platform/string_ids.h"
 #include "view/editors/compose_wizard.h"
-#include "view/widgets/key_capture_dialog.h"
+#include "view/editors/key_capture_dialog.h"
 #include "view/widgets/local_text.h"
 
 #include <QGridLayout>
