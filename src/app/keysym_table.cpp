@@ -1,6 +1,7 @@
 #include "keysym_table.h"
 
 #include "platform/file_transaction.h"
+#include "platform/hex_text.h"
 #include "platform/ini_document.h"
 #include "platform/line_pieces.h"
 
@@ -25,14 +26,7 @@ uint32_t keysymValue(const std::string &valueText)
     if (i + 1 < valueText.size() && valueText[i] == '0' && (valueText[i + 1] == 'x' || valueText[i + 1] == 'X')
         && i + 2 < valueText.size() && std::isxdigit(static_cast<unsigned char>(valueText[i + 2])))
         i += 2;
-    uint64_t value = 0;
-    for (; i < valueText.size() && std::isxdigit(static_cast<unsigned char>(valueText[i])); ++i) {
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(valueText[i])));
-        value = value * 16 + static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-        if (value > 0xFFFFFFFFu)
-            value = 0xFFFFFFFFu; // saturates like the C library's conversion
-    }
-    return static_cast<uint32_t>(value);
+    return parseHex(std::string_view(valueText).substr(i));
 }
 
 void KeysymTable::clear()

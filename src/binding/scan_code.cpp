@@ -1,6 +1,5 @@
 #include "scan_code.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace morva {
@@ -12,17 +11,6 @@ std::string scanCodeText(int scanCode)
     return buffer;
 }
 
-int parseHex(const std::string &text)
-{
-    unsigned value = 0;
-    for (char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            break;
-        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-        value = value * 16 + static_cast<unsigned>(d);
-    }
-    return static_cast<int>(value);
-}
 
 } // namespace morva
 

@@ -4,19 +4,6 @@
 
 namespace morva {
 
-const std::array<ModifierName, kModifierCount> kModifierNames = {{
-    {"None", 'N', "None "},
-    {"Repeat", 'R', "Repeat "},
-    {"Shift", 'S', "Shift "},
-    {"Lock", 'L', "Lock "},
-    {"Control", 'C', "Control "},
-    {"Mod1", '1', "Mod1 "},
-    {"Mod2", '2', "Mod2 "},
-    {"Mod3", '3', "Mod3 "},
-    {"Mod4", '4', "Mod4 "},
-    {"Mod5", '5', "Mod5 "},
-}};
-
 bool isSequenceModifier(int modifier)
 {
     return modifier >= ModNone && modifier <= ModMod5 && modifier != ModRepeat && modifier != ModLock;

@@ -19,7 +19,18 @@ struct ModifierName {
     const char *member; // "Shift "
 };
 // In the order used wherever a modifier set is listed.
-extern const std::array<ModifierName, kModifierCount> kModifierNames;
+inline constexpr std::array<ModifierName, kModifierCount> kModifierNames = {{
+    {"None", 'N', "None "},
+    {"Repeat", 'R', "Repeat "},
+    {"Shift", 'S', "Shift "},
+    {"Lock", 'L', "Lock "},
+    {"Control", 'C', "Control "},
+    {"Mod1", '1', "Mod1 "},
+    {"Mod2", '2', "Mod2 "},
+    {"Mod3", '3', "Mod3 "},
+    {"Mod4", '4', "Mod4 "},
+    {"Mod5", '5', "Mod5 "},
+}};
 
 // Compose sequences and macro bindings name the modifier held with their
 // first key from eight of these: None, Shift, Control, Mod1 to Mod5.
@@ -40,6 +51,8 @@ public:
     virtual ~CXsym() = default;
     CXsym(const CXsym &) = default;
     CXsym &operator=(const CXsym &) = default;
+    CXsym(CXsym &&) noexcept = default;
+    CXsym &operator=(CXsym &&) noexcept = default;
 
     std::string bindingText() const;
     bool isSet(int modifier) const { return !m_modifiers[static_cast<size_t>(modifier)].empty(); }

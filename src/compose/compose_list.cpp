@@ -16,31 +16,15 @@ ComposeList::Entry ComposeList::makeEntry(const std::string &keyText, const std:
 
 void ComposeList::add(const std::string &keyText, const std::string &valueText, const KeyNameService &names, int origin)
 {
-    m_entries.push_back(makeEntry(keyText, valueText, names));
-    m_entries.back().origin = origin;
+    m_entries.add(makeEntry(keyText, valueText, names), origin);
 }
 
 void ComposeList::replace(size_t i, const std::string &keyText, const std::string &valueText,
                           const KeyNameService &names)
 {
-    const int origin = m_entries.at(i).origin;
-    m_entries[i] = makeEntry(keyText, valueText, names);
-    m_entries[i].origin = origin;
+    m_entries.replace(i, makeEntry(keyText, valueText, names));
 }
 
-void ComposeList::erase(size_t i)
-{
-    if (i < m_entries.size())
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
-int ComposeList::find(const std::string &keyText) const
-{
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].keyText == keyText)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
+void ComposeList::erase(size_t i) { m_entries.erase(i); }
 
 } // namespace morva

@@ -3,6 +3,7 @@
 // keeps its key text and value text exactly as read or entered, and the
 // record (CWcomp) that shows it; the three stay together by construction.
 #include "compose/compose_records.h"
+#include "platform/file_entry_list.h"
 
 #include <string>
 #include <vector>
@@ -32,16 +33,17 @@ public:
     // The record is built from the value text; a value that is not binding
     // text is shown with the default binding and kept as it is.
     void add(const std::string &keyText, const std::string &valueText, const KeyNameService &names, int origin = -1);
-    // The entry keeps its place in the file.
+    // The entry keeps its place in the file. An index past the end changes
+    // nothing, here and in erase.
     void replace(size_t i, const std::string &keyText, const std::string &valueText, const KeyNameService &names);
     void erase(size_t i);
     void clear() { m_entries.clear(); }
     // Index of the first entry with exactly this key text; -1 for none.
-    int find(const std::string &keyText) const;
+    int find(const std::string &keyText) const { return m_entries.find(keyText); }
 
 private:
     static Entry makeEntry(const std::string &keyText, const std::string &valueText, const KeyNameService &names);
-    std::vector<Entry> m_entries;
+    FileEntryList<Entry> m_entries;
 };
 
 } // namespace morva

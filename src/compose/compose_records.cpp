@@ -32,8 +32,8 @@ CWcomp::CWcomp(const std::string &keyText, const CXsym &binding, const KeyNameSe
         m_modifierName = kModifierNames[static_cast<size_t>(modifier)].member;
     size_t dot = keyText.size() > 1 ? keyText.rfind('.') : std::string::npos;
     if (dot != std::string::npos && dot >= 1) {
-        m_firstScanCode = parseHex(keyText.substr(1, dot - 1));
-        m_secondScanCode = parseHex(keyText.substr(dot + 1));
+        m_firstScanCode = static_cast<int>(parseHex(std::string_view(keyText).substr(1, dot - 1)));
+        m_secondScanCode = static_cast<int>(parseHex(std::string_view(keyText).substr(dot + 1)));
     }
     m_firstKeyName = platformKeyName(names, m_firstScanCode);
     m_secondKeyName = platformKeyName(names, m_secondScanCode);

@@ -19,6 +19,12 @@ class CWcomp {
 public:
     CWcomp(const std::string &keyText, const CXsym &binding, const KeyNameService &names);
     virtual ~CWcomp() = default;
+    // Declared because the virtual destructor would otherwise leave only
+    // copies; the compose list grows by moving its records.
+    CWcomp(const CWcomp &) = default;
+    CWcomp &operator=(const CWcomp &) = default;
+    CWcomp(CWcomp &&) noexcept = default;
+    CWcomp &operator=(CWcomp &&) noexcept = default;
 
     std::string m_modifierName;
     int m_firstScanCode = 0;

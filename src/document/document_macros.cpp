@@ -11,7 +11,7 @@
 #include "platform/string_ids.h"
 
 #include <algorithm>
-#include <set>
+#include <string_view>
 #include <unordered_set>
 
 namespace morva {
@@ -37,16 +37,20 @@ bool CMorvaDoc::loadMacroBindings(bool convert, std::vector<std::string> *oldStr
     // first line of that key; a later line of the same key is read as it
     // stands (the "*"s at its end dropped, as for a missing continuation),
     // which also keeps a file of many such lines from joining one chain
-    // many times.
+    // many times. Only a value ending in "*" reads otherwise on a later
+    // line; without one, the keys seen need not be kept.
+    const bool anyContinued = std::any_of(entries.begin(), entries.end(),
+                                          [](const auto &e) { return !e.second.empty() && e.second.back() == '*'; });
     std::unordered_set<std::string> continued;
+    m_macroBindings.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto &[keyText, value] = entries[i];
         if (!isBinding(keyText))
             continue;
         std::string macroName = value;
-        if (continued.insert(toLowerAscii(keyText)).second)
+        if (anyContinued && continued.insert(toLowerAscii(keyText)).second)
             macroName = io.joinContinuations(file, kMacroBindings, keyText, value, "");
-        else
+        else if (anyContinued)
             macroName.erase(macroName.find_last_not_of('*') + 1);
         auto name = keyNames.find(macroBindingScanCode(keyText));
         m_macroBindings.add(keyText, macroName, name == keyNames.end() ? std::string() : name->second, static_cast<int>(i));
@@ -58,14 +62,22 @@ std::vector<std::string> CMorvaDoc::macroKeyNames() const
 {
     // A name that two keys share (0x2B and 0x56 are both named "\" on many
     // keyboards) is told apart by the scan code beside it.
-    std::unordered_map<std::string, std::set<int>> scanCodesOfName;
-    for (const auto &key : m_keys)
-        scanCodesOfName[key->m_keyName].insert(key->m_scanCode);
+    struct ScanCodesOfName {
+        int first;
+        bool several;
+    };
+    std::unordered_map<std::string_view, ScanCodesOfName> scanCodesOfName;
+    scanCodesOfName.reserve(m_keys.size());
+    for (const auto &key : m_keys) {
+        auto [named, fresh] = scanCodesOfName.try_emplace(key->m_keyName, ScanCodesOfName{key->m_scanCode, false});
+        if (!fresh && named->second.first != key->m_scanCode)
+            named->second.several = true;
+    }
     std::vector<std::string> names;
     names.reserve(m_keys.size());
     for (const auto &key : m_keys) {
         names.push_back(key->m_keyName);
-        if (scanCodesOfName[key->m_keyName].size() > 1)
+        if (scanCodesOfName.at(key->m_keyName).several)
             names.back() += " (" + scanCodeText(key->m_scanCode) + ")";
     }
     return names;

@@ -3,6 +3,7 @@
 // key bindings.
 #include "document/morva_doc.h"
 
+#include "document/main_section.h"
 #include "platform/paths.h"
 #include "document/archive.h"
 #include "platform/confined_file.h"
@@ -60,17 +61,17 @@ std::string extensionOf(const std::string &path)
 
 bool CMorvaDoc::readMainSection(const std::string &path)
 {
-    if (m_profile.keyNames(path, "main", kBuffer).empty())
+    if (m_profile.keyNames(path, main_section::kSection, kBuffer).empty())
         return false;
     // Whole: a name or description cut here would be saved cut.
-    m_name = m_profile.getString(path, "main", "name", " ", SIZE_MAX);
-    m_description = m_profile.getString(path, "main", "desc", " ", SIZE_MAX);
-    m_localNumLock = m_profile.getInt(path, "main", "localnumlock", 0);
-    m_unlatchedNumLock = m_profile.getInt(path, "main", "UnlatchedNumLock", 0);
-    m_unlatchedScrollLock = m_profile.getInt(path, "main", "UnlatchedScrollLock", 0);
-    m_unlatchedCapsLock = m_profile.getInt(path, "main", "UnlatchedCapsLock", 0);
-    m_maxColumns = m_profile.getInt(path, "main", "maxcolumns", 0);
-    std::string layout = m_profile.getString(path, "main", "KeyboardLayout", "", kBuffer);
+    m_name = m_profile.getString(path, main_section::kSection, main_section::kName, " ", SIZE_MAX);
+    m_description = m_profile.getString(path, main_section::kSection, main_section::kDescription, " ", SIZE_MAX);
+    m_localNumLock = m_profile.getInt(path, main_section::kSection, main_section::kLocalNumLock, 0);
+    m_unlatchedNumLock = m_profile.getInt(path, main_section::kSection, main_section::kUnlatchedNumLock, 0);
+    m_unlatchedScrollLock = m_profile.getInt(path, main_section::kSection, main_section::kUnlatchedScrollLock, 0);
+    m_unlatchedCapsLock = m_profile.getInt(path, main_section::kSection, main_section::kUnlatchedCapsLock, 0);
+    m_maxColumns = m_profile.getInt(path, main_section::kSection, main_section::kMaxColumns, 0);
+    std::string layout = m_profile.getString(path, main_section::kSection, main_section::kKeyboardLayout, "", kBuffer);
     if (layout.empty())
         return false;
     m_layoutName = layout;
@@ -249,8 +250,8 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
 
     // Every binding is read before anything can be written back to the file
     // (the macro conversion below does), so a damaged entry refuses the
-    // whole open and leaves the file untouched.
-    std::vector<std::pair<CKeyW *, CXsym>> bindings;
+    // whole open and leaves the file untouched. The keys take their bindings
+    // as they are read: a refused open empties the document anyway.
     for (const auto &key : m_keys) {
         std::string entry = scanCodeText(key->m_scanCode);
         // Whole: a value cut here would be saved as something else.
@@ -258,7 +259,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         if (text.empty())
             continue;
         try {
-            bindings.emplace_back(key.get(), CXsym(text));
+            key->m_binding = CXsym(text);
         } catch (const BindingTextError &) {
             wait.release();
             m_services.messages->show(messageById(sid::TooManyBindingItems, MessageIcon::Warning, {path, entry}));
@@ -284,8 +285,6 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         finishOldStringsConversion(conversion, converted, oldStrings);
     }
 
-    for (auto &[key, binding] : bindings)
-        key->m_binding = binding;
     wait.release();
     SetModifiedFlag(false);
     return true;

@@ -4,6 +4,7 @@
 // it was.
 #include "document/morva_doc.h"
 
+#include "document/main_section.h"
 #include "platform/paths.h"
 #include "platform/confined_file.h"
 #include "platform/file_lock.h"
@@ -68,15 +69,15 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
         m_services.messages->show(messageById(sid::LayoutNameOutside, MessageIcon::Error, {path, m_layoutName}));
         return false;
     }
-    m_profile.writeString(path, "main", "KeyboardLayout", m_layoutName);
-    m_profile.writeString(path, "main", "name", m_name);
-    m_profile.writeString(path, "main", "desc", m_description);
-    m_profile.writeString(path, "main", "maxcolumns", std::to_string(m_maxColumns));
-    m_profile.writeString(path, "main", "localnumlock", std::to_string(m_localNumLock));
-    m_profile.writeString(path, "main", "UnlatchedNumLock", std::to_string(m_unlatchedNumLock));
-    m_profile.writeString(path, "main", "UnlatchedScrollLock", std::to_string(m_unlatchedScrollLock));
-    m_profile.writeString(path, "main", "UnlatchedCapsLock", std::to_string(m_unlatchedCapsLock));
-    if (m_profile.keyNames(path, "main", kProfileBuffer).empty()) {
+    m_profile.writeString(path, main_section::kSection, main_section::kKeyboardLayout, m_layoutName);
+    m_profile.writeString(path, main_section::kSection, main_section::kName, m_name);
+    m_profile.writeString(path, main_section::kSection, main_section::kDescription, m_description);
+    m_profile.writeString(path, main_section::kSection, main_section::kMaxColumns, std::to_string(m_maxColumns));
+    m_profile.writeString(path, main_section::kSection, main_section::kLocalNumLock, std::to_string(m_localNumLock));
+    m_profile.writeString(path, main_section::kSection, main_section::kUnlatchedNumLock, std::to_string(m_unlatchedNumLock));
+    m_profile.writeString(path, main_section::kSection, main_section::kUnlatchedScrollLock, std::to_string(m_unlatchedScrollLock));
+    m_profile.writeString(path, main_section::kSection, main_section::kUnlatchedCapsLock, std::to_string(m_unlatchedCapsLock));
+    if (m_profile.keyNames(path, main_section::kSection, kProfileBuffer).empty()) {
         m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {path}));
         return false;
     }
@@ -148,7 +149,9 @@ void CMorvaDoc::writeKeyBindings(const std::string &path)
     for (const auto &key : m_keys)
         m_entryNames.push_back(scanCodeText(key->m_scanCode));
     std::stable_sort(m_entryNames.begin(), m_entryNames.end(),
-                     [](const std::string &a, const std::string &b) { return parseHex(a) < parseHex(b); });
+                     [](const std::string &a, const std::string &b) {
+                         return static_cast<int>(parseHex(a)) < static_cast<int>(parseHex(b));
+                     });
     std::map<std::string, const CKeyW *> firstKeyOf;
     for (const auto &key : m_keys)
         firstKeyOf.emplace(scanCodeText(key->m_scanCode), key.get());

@@ -23,6 +23,7 @@ void readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
     }
     uint32_t outlineCount = ar.readUInt32();
     ar.requireRecords(outlineCount, kMinOutlineBytes);
+    into.outlines.reserve(outlineCount);
     for (uint32_t i = 0; i < outlineCount; ++i) {
         auto outline = std::make_unique<CRectTr>();
         // Braced initialisers are evaluated left to right: left, top, right, bottom.
@@ -36,6 +37,7 @@ void readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
     }
     uint32_t keyCount = ar.readUInt32();
     ar.requireRecords(keyCount, kKeyBytes);
+    into.keys.reserve(keyCount);
     for (uint32_t i = 0; i < keyCount; ++i) {
         auto key = std::make_unique<CKeyW>();
         key->m_keyIndex = ar.readInt32();

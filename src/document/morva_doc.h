@@ -252,7 +252,6 @@ private:
     void writeKeyLabels(const std::set<std::string> &cleared);
     void writeKeyBindings(const std::string &path);
     void carryOverSections(const std::string &newPath);
-    bool reportSaveFailure(const std::string &keyboardPath, const std::string &layoutPath);
     void reportFileFailure(int defaultId, const std::string &path);
     // Commits the open's conversion of old strings, or reports why it could
     // not be and reads the bindings without it; then offers the backup.

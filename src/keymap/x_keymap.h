@@ -14,12 +14,17 @@ namespace morva {
 
 class CMorvaDoc;
 
-// The X core protocol's eight modifiers, in its order (Shift is bit 0).
-inline constexpr std::array<const char *, 8> kXModifierNames = {"Shift", "Lock", "Control", "Mod1",
-                                                                 "Mod2", "Mod3", "Mod4", "Mod5"};
-// The same modifiers as a binding names them.
+// The X core protocol's eight modifiers, in its order (Shift is bit 0), as
+// a binding names them.
 inline constexpr std::array<int, 8> kXModifierBindings = {ModShift, ModLock, ModControl, ModMod1,
                                                           ModMod2, ModMod3, ModMod4, ModMod5};
+// Their names, from the one table of modifier names.
+inline constexpr std::array<const char *, 8> kXModifierNames = [] {
+    std::array<const char *, 8> names{};
+    for (size_t m = 0; m < names.size(); ++m)
+        names[m] = kModifierNames[static_cast<size_t>(kXModifierBindings[m])].name;
+    return names;
+}();
 
 struct XKeysym {
     uint32_t value = 0; // 0: NoSymbol

@@ -16,7 +16,7 @@ std::string macroBindingDisplayText(const std::string &keyText, const std::strin
 
 int macroBindingScanCode(const std::string &keyText)
 {
-    return keyText.empty() ? 0 : parseHex(keyText.substr(1));
+    return keyText.empty() ? 0 : static_cast<int>(parseHex(std::string_view(keyText).substr(1)));
 }
 
 MacroBindingList::Entry MacroBindingList::makeEntry(const std::string &keyText, const std::string &macroName,
@@ -28,39 +28,23 @@ MacroBindingList::Entry MacroBindingList::makeEntry(const std::string &keyText, 
 void MacroBindingList::add(const std::string &keyText, const std::string &macroName, const std::string &keyName,
                            int origin)
 {
-    m_entries.push_back(makeEntry(keyText, macroName, keyName));
-    m_entries.back().origin = origin;
+    m_entries.add(makeEntry(keyText, macroName, keyName), origin);
 }
 
 void MacroBindingList::replace(size_t i, const std::string &keyText, const std::string &macroName,
                                const std::string &keyName)
 {
-    const int origin = m_entries.at(i).origin;
-    m_entries[i] = makeEntry(keyText, macroName, keyName);
-    m_entries[i].origin = origin;
+    m_entries.replace(i, makeEntry(keyText, macroName, keyName));
 }
 
-void MacroBindingList::erase(size_t i)
-{
-    if (i < m_entries.size())
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-}
+void MacroBindingList::erase(size_t i) { m_entries.erase(i); }
 
 void MacroBindingList::lowerCaseSummaries()
 {
-    for (Entry &entry : m_entries) {
+    m_entries.forEach([](Entry &entry) {
         for (char &c : entry.record.m_summary)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-}
-
-int MacroBindingList::find(const std::string &keyText) const
-{
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].keyText == keyText)
-            return static_cast<int>(i);
-    }
-    return -1;
+    });
 }
 
 } // namespace morva

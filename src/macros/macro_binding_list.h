@@ -3,6 +3,7 @@
 // keeps its key text ("S1E"), the macro's name and the record (CMacroDescr)
 // that shows it; the three stay together by construction.
 #include "macros/macro_descr.h"
+#include "platform/file_entry_list.h"
 
 #include <string>
 #include <vector>
@@ -29,19 +30,21 @@ public:
 
     // keyName is the name of the key the key text's scan code stands for.
     void add(const std::string &keyText, const std::string &macroName, const std::string &keyName, int origin = -1);
-    // The entry keeps its place in the file.
+    // The entry keeps its place in the file. An index past the end changes
+    // nothing, here and in erase.
     void replace(size_t i, const std::string &keyText, const std::string &macroName, const std::string &keyName);
     void erase(size_t i);
     void clear() { m_entries.clear(); }
+    void reserve(size_t n) { m_entries.reserve(n); }
     // Index of the first entry with exactly this key text; -1 for none.
-    int find(const std::string &keyText) const;
+    int find(const std::string &keyText) const { return m_entries.find(keyText); }
     // The summaries (not the display texts) in lower case, as the macro
     // dialog presets from them.
     void lowerCaseSummaries();
 
 private:
     static Entry makeEntry(const std::string &keyText, const std::string &macroName, const std::string &keyName);
-    std::vector<Entry> m_entries;
+    FileEntryList<Entry> m_entries;
 };
 
 } // namespace morva

@@ -11,6 +11,12 @@ public:
         : m_displayText(std::move(displayText)), m_macroName(std::move(macroName)),
           m_summary(m_displayText + " = " + m_macroName) {}
     virtual ~CMacroDescr() = default;
+    // Declared because the virtual destructor would otherwise leave only
+    // copies: a list of a million bindings grows by moving, not copying.
+    CMacroDescr(const CMacroDescr &) = default;
+    CMacroDescr &operator=(const CMacroDescr &) = default;
+    CMacroDescr(CMacroDescr &&) noexcept = default;
+    CMacroDescr &operator=(CMacroDescr &&) noexcept = default;
 
     std::string m_displayText;
     std::string m_macroName;

@@ -60,6 +60,9 @@ IniDocument IniDocument::parse(const std::string &bytes)
         doc.m_byteOrderMark = true;
         pos = kByteOrderMark.size();
     }
+    // Sized once: a file of a million lines would otherwise be moved line by
+    // line many times as the list grows.
+    doc.m_lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     while (pos < bytes.size()) {
         size_t nl = bytes.find_first_of("\r\n", pos);
         std::string text;
@@ -178,24 +181,47 @@ const std::vector<IniDocument::Header> &IniDocument::headers() const
     if (!m_headersValid) {
         m_headers.clear();
         m_headersByName.clear();
+        m_allHeadersNamed = false;
         for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].kind() == Kind::Header) {
-                m_headers.push_back({i, toLowerAscii(std::string(m_lines[i].name()))});
-                m_headersByName[m_headers.back().lowerName].push_back(m_headers.size() - 1);
-            }
+            if (m_lines[i].kind() == Kind::Header)
+                m_headers.push_back({i});
         }
         m_headersValid = true;
     }
     return m_headers;
 }
 
+const std::vector<size_t> &IniDocument::headersNamed(const std::string &lowerName) const
+{
+    // Names looked up one by one before every name is indexed.
+    constexpr size_t kNamesScanned = 8;
+    const std::vector<Header> &all = headers();
+    if (auto named = m_headersByName.find(lowerName); named != m_headersByName.end())
+        return named->second;
+    static const std::vector<size_t> kNone;
+    if (m_allHeadersNamed)
+        return kNone;
+    if (m_headersByName.size() < kNamesScanned) {
+        std::vector<size_t> &positions = m_headersByName[lowerName];
+        for (size_t h = 0; h < all.size(); ++h) {
+            const std::string_view name = m_lines[all[h].line].name();
+            if (name.size() == lowerName.size() && toLowerAscii(std::string(name)) == lowerName)
+                positions.push_back(h);
+        }
+        return positions;
+    }
+    m_headersByName.clear();
+    for (size_t h = 0; h < all.size(); ++h)
+        m_headersByName[toLowerAscii(std::string(m_lines[all[h].line].name()))].push_back(h);
+    m_allHeadersNamed = true;
+    auto named = m_headersByName.find(lowerName);
+    return named == m_headersByName.end() ? kNone : named->second;
+}
+
 bool IniDocument::sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from) const
 {
     const std::vector<Header> &all = headers();
-    auto named = m_headersByName.find(toLowerAscii(section));
-    if (named == m_headersByName.end())
-        return false;
-    const std::vector<size_t> &positions = named->second;
+    const std::vector<size_t> &positions = headersNamed(toLowerAscii(section));
     auto h = std::lower_bound(positions.begin(), positions.end(), from,
                               [&all](size_t position, size_t line) { return all[position].line < line; });
     if (h == positions.end())
@@ -325,6 +351,7 @@ std::vector<std::pair<std::string, std::string>> IniDocument::entries(const std:
     size_t b, e;
     if (!sectionRange(section, b, e))
         return out;
+    out.reserve(e - b);
     for (size_t i = b + 1; i < e; ++i) {
         if (m_lines[i].kind() == Kind::Entry)
             out.emplace_back(m_lines[i].name(), m_lines[i].value());

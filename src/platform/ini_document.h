@@ -108,7 +108,6 @@ private:
     // every header.
     struct Header {
         size_t line;
-        std::string lowerName;
     };
     const std::vector<Header> &headers() const;
     // The body lines of the first section of that name (every section with
@@ -117,8 +116,14 @@ private:
 
     std::vector<Line> m_lines;
     mutable std::vector<Header> m_headers;
-    // Lower-case name -> positions in m_headers, ascending.
+    // Positions in m_headers of the headers of that lower-case name, ascending.
+    const std::vector<size_t> &headersNamed(const std::string &lowerName) const;
+    // Lower-case name -> positions in m_headers, ascending. Filled name by
+    // name as names are looked up: an open looks up a handful of names, and
+    // hashing each of a million section names would cost more than the rest
+    // of it. Past a few names, every name is indexed at once.
     mutable std::unordered_map<std::string, std::vector<size_t>> m_headersByName;
+    mutable bool m_allHeadersNamed = false;
     mutable bool m_headersValid = false;
 
     // Entry lines of one large section by lower-case key, as offsets from

@@ -1,11 +1,13 @@
-// The folders of src/ build on each other without a cycle, and the headless
-// core includes nothing of Qt beyond QtCore.
+// The folders of src/, and the sub-folders of src/view/, build on each other
+// only in the directions their tables allow (so without a cycle), and the
+// headless core includes nothing of Qt beyond QtCore.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -44,6 +46,69 @@ std::vector<Include> includesUnder(const QString &root)
 }
 
 QString folderOf(const QString &relative) { return relative.section('/', 0, 0); }
+
+using Directions = std::map<QString, QSet<QString>>;
+
+// What each folder of src/ may include from the others: the core from the
+// bottom (platform) up, then the widget code and the program's start.
+const Directions kSrcDirections = {
+    {"platform", {}},
+    {"binding", {"platform"}},
+    {"compose", {"binding", "platform"}},
+    {"macros", {"binding", "platform"}},
+    {"document", {"binding", "compose", "macros", "platform"}},
+    {"app", {"binding", "compose", "macros", "document", "platform"}},
+    {"keymap", {"app", "binding", "compose", "macros", "document", "platform"}},
+    {"tool", {"app", "binding", "compose", "macros", "document", "keymap", "platform"}},
+    {"view", {"app", "binding", "compose", "macros", "document", "keymap", "platform"}},
+    {"ui", {"app", "binding", "compose", "macros", "document", "keymap", "platform", "view"}},
+};
+
+// What each sub-folder of src/view/ may include from the others: shared
+// widgets at the bottom, the main window on top.
+const Directions kViewDirections = {
+    {"widgets", {}},
+    {"keyboard", {"widgets"}},
+    {"dialogs", {"widgets"}},
+    {"macros", {"widgets"}},
+    {"editors", {"keyboard", "widgets"}},
+    {"compose", {"editors", "keyboard", "widgets"}},
+    {"frame", {"compose", "dialogs", "editors", "keyboard", "macros", "widgets"}},
+};
+
+// The includes between the sub-folders of root (relative to src/; "" for src/
+// itself) that their table does not allow, as "from -> to (file)"; sub-folders
+// the table lacks are reported too.
+QStringList forbiddenIncludes(const QString &root, const Directions &allowed)
+{
+    const QString src = MORVA_SOURCE_DIR "/src";
+    const QString base = root.isEmpty() ? src : src + "/" + root;
+    const QString prefix = root.isEmpty() ? QString() : root + "/";
+    QStringList found;
+    for (const QString &folder : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!allowed.count(folder))
+            found << folder + " is in no table";
+    }
+    for (const Include &inc : includesUnder(base)) {
+        if (inc.angled || !inc.target.startsWith(prefix))
+            continue;
+        const QString from = folderOf(inc.file), to = folderOf(inc.target.mid(prefix.size()));
+        if (from == to || !inc.target.mid(prefix.size()).contains('/') || !allowed.count(to))
+            continue;
+        auto directions = allowed.find(from);
+        if (directions == allowed.end() || !directions->second.contains(to))
+            found << from + " -> " + to + " (" + prefix + inc.file + ")";
+    }
+    return found;
+}
+
+std::map<QString, std::set<QString>> edgesOf(const Directions &directions)
+{
+    std::map<QString, std::set<QString>> edges;
+    for (const auto &[from, tos] : directions)
+        edges[from] = std::set<QString>(tos.begin(), tos.end());
+    return edges;
+}
 
 // A cycle among the folder edges, as "a -> b -> a", or empty.
 QString findCycle(const std::map<QString, std::set<QString>> &edges)
@@ -86,6 +151,9 @@ class TestSourceLayering : public QObject {
 private slots:
     void cycleFinderSeesACycle();
     void foldersOfSrcFormNoCycle();
+    void directionTablesHaveNoCycle();
+    void foldersFollowTheirDirections_data();
+    void foldersFollowTheirDirections();
     void coreIncludesOnlyQtCore();
 };
 
@@ -111,6 +179,28 @@ void TestSourceLayering::foldersOfSrcFormNoCycle()
     QVERIFY(edges.size() > 3); // the walk found the tree
     QString cycle = findCycle(edges);
     QVERIFY2(cycle.isEmpty(), qPrintable("include cycle between folders: " + cycle));
+}
+
+void TestSourceLayering::directionTablesHaveNoCycle()
+{
+    QCOMPARE(findCycle(edgesOf(kSrcDirections)), QString());
+    QCOMPARE(findCycle(edgesOf(kViewDirections)), QString());
+}
+
+void TestSourceLayering::foldersFollowTheirDirections_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("view");
+    QTest::newRow("src") << QString() << false;
+    QTest::newRow("src/view") << "view" << true;
+}
+
+void TestSourceLayering::foldersFollowTheirDirections()
+{
+    QFETCH(QString, root);
+    QFETCH(bool, view);
+    const QStringList forbidden = forbiddenIncludes(root, view ? kViewDirections : kSrcDirections);
+    QVERIFY2(forbidden.isEmpty(), qPrintable("includes against the folder directions:\n" + forbidden.join('\n')));
 }
 
 void TestSourceLayering::coreIncludesOnlyQtCore()

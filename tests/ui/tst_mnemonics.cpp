@@ -21,7 +21,7 @@
 #include "view/macros/macro_binding_dialog.h"
 #include "view/macros/macro_chooser.h"
 #include "view/macros/macro_dialog.h"
-#include "view/widgets/key_capture_dialog.h"
+#include "view/editors/key_capture_dialog.h"
 #include "view/widgets/local_text.h"
 
 #include <QGroupBox>

@@ -10,7 +10,7 @@
 #include "view/editors/keysym_list.h"
 #include "view/editors/keysym_page.h"
 #include "view/editors/modifier_page.h"
-#include "view/widgets/key_capture_dialog.h"
+#include "view/editors/key_capture_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -15,7 +15,7 @@
 #include "view/frame/command_ids.h"
 #include "macros/macro_chooser_record.h"
 #include "view/macros/macro_binding_dialog.h"
-#include "view/widgets/key_capture_dialog.h"
+#include "view/editors/key_capture_dialog.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

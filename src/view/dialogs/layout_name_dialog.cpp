@@ -1,5 +1,6 @@
 #include "layout_name_dialog.h"
 
+#include "document/main_section.h"
 #include "view/widgets/dialog_ids.h"
 #include "app/morva_app.h"
 #include "platform/profile.h"
@@ -127,7 +128,7 @@ CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     for (const QString &file : files) {
         if (!file.endsWith(".kbf", Qt::CaseInsensitive))
             continue;
-        std::string used = profile.getString((dir + "/" + file).toLocal8Bit().toStdString(), "main", "KeyboardLayout", " ", kProfileBuffer);
+        std::string used = profile.getString((dir + "/" + file).toLocal8Bit().toStdString(), main_section::kSection, main_section::kKeyboardLayout, " ", kProfileBuffer);
         size_t dot = used.rfind('.');
         if (dot != std::string::npos)
             used.resize(dot);

@@ -5,7 +5,7 @@
 #include "compose/compose_records.h"
 #include "platform/string_ids.h"
 #include "view/editors/compose_wizard.h"
-#include "view/widgets/key_capture_dialog.h"
+#include "view/editors/key_capture_dialog.h"
 #include "view/widgets/local_text.h"
 
 #include <QGridLayout>
@@ -189,7 +189,7 @@ void CBuildPp::presetFromKeyText(const std::string &keyText)
     auto preset = [this](const std::string &code, int &scanCode, std::string &name, std::string &text) {
         if (code.empty())
             return;
-        scanCode = parseHex(code);
+        scanCode = static_cast<int>(parseHex(code));
         name = m_app.services().keyNames->keyName(scanCode & 0x1FF);
         if (name.empty())
             name = " ";

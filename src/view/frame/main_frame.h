@@ -61,7 +61,6 @@ public:
     // A new keyboard on a chosen layout template, bound from a desktop
     // layout chosen from libxkbregistry's list and compiled by libxkbcommon.
     void newFromDesktopLayout();
-    SessionKeymap &sessionKeymap() { return m_session; }
     void about();
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);

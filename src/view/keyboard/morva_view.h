@@ -84,8 +84,6 @@ public:
 signals:
     // The document changed in a way the other views show.
     void documentUpdated();
-    // A command changed the mode; the frame swaps its menu and panes.
-    void modeChanged(bool designMode);
     // Mapping mode: a key became selected, by a click or its key press.
     void keySelected();
     // Mapping mode: a key cap was double-clicked.
