@@ -38,8 +38,11 @@ struct KeyboardTrial::State {
     Context context{xkb_context_new(XKB_CONTEXT_NO_FLAGS)};
     Keymap keymap;
     KeyState state;
-    ComposeTable table;
-    ComposeState compose;
+    // The keyboard's own sequences come before the locale's (dead keys,
+    // Multi_key): the keyboard file is what is being tried.
+    ComposeTable ownTable, localeTable;
+    ComposeState own, locale;
+    std::string localeName;
     std::string keymapText, composeText; // what was compiled last
     // Keys that start a compose sequence while typing a modifier: pressed
     // and let go alone, they are the compose key (Multi_key).
@@ -63,8 +66,8 @@ bool KeyboardTrial::follow(const CMorvaDoc &doc, const std::string &locale, std:
     }
     const XKeymap map = xKeymapOf(doc);
     std::string keymapText = xkbKeymap(map, "trial");
-    std::string composeText = xcomposeFile(xcomposeSequences(doc, locale), "trial");
-    if (m->state && keymapText == m->keymapText && composeText == m->composeText)
+    std::string composeText = xcomposeSequences(doc).lines;
+    if (m->state && keymapText == m->keymapText && composeText == m->composeText && locale == m->localeName)
         return true;
     Keymap keymap(xkb_keymap_new_from_buffer(m->context.get(), keymapText.data(), keymapText.size(),
                                              XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
@@ -74,11 +77,20 @@ bool KeyboardTrial::follow(const CMorvaDoc &doc, const std::string &locale, std:
     }
     m->keymap = std::move(keymap);
     m->state.reset(xkb_state_new(m->keymap.get()));
-    // Compose tables of a locale libxkbcommon does not know stay off; the keys still type.
-    m->table.reset(xkb_compose_table_new_from_buffer(m->context.get(), composeText.data(), composeText.size(),
-                                                     locale.c_str(), XKB_COMPOSE_FORMAT_TEXT_V1,
-                                                     XKB_COMPOSE_COMPILE_NO_FLAGS));
-    m->compose.reset(m->table ? xkb_compose_state_new(m->table.get(), XKB_COMPOSE_STATE_NO_FLAGS) : nullptr);
+    // A compose table libxkbcommon cannot make (a locale it does not know)
+    // stays off; the keys still type.
+    m->ownTable.reset(composeText.empty() ? nullptr
+                                          : xkb_compose_table_new_from_buffer(m->context.get(), composeText.data(),
+                                                                              composeText.size(), locale.c_str(),
+                                                                              XKB_COMPOSE_FORMAT_TEXT_V1,
+                                                                              XKB_COMPOSE_COMPILE_NO_FLAGS));
+    m->own.reset(m->ownTable ? xkb_compose_state_new(m->ownTable.get(), XKB_COMPOSE_STATE_NO_FLAGS) : nullptr);
+    if (!m->localeTable || locale != m->localeName) {
+        m->localeTable.reset(
+            xkb_compose_table_new_from_locale(m->context.get(), locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS));
+        m->localeName = locale;
+    }
+    m->locale.reset(m->localeTable ? xkb_compose_state_new(m->localeTable.get(), XKB_COMPOSE_STATE_NO_FLAGS) : nullptr);
     m->composeKeys.clear();
     for (const ComposeList::Entry &entry : doc.m_compose) {
         const CKeyW *first = doc.keyOfScanCode(entry.record.m_firstScanCode);
@@ -115,34 +127,54 @@ TrialKey KeyboardTrial::press(uint32_t xKeycode)
     xkb_state_key_get_utf8(m->state.get(), keycode, text, sizeof text);
     xkb_state_update_key(m->state.get(), keycode, XKB_KEY_DOWN);
     m->lonePress = m->composeKeys.count(keycode) ? keycode : 0;
-    if (!m->compose || typed.keysym == 0 || isModifierKeysym(typed.keysym)) {
-        typed.text = isModifierKeysym(typed.keysym) ? std::string() : text;
+    typed.text = text;
+    if (typed.keysym == 0 || isModifierKeysym(typed.keysym)) {
+        typed.text.clear();
         typed.composing = composing();
         return typed;
     }
-    if (xkb_compose_state_feed(m->compose.get(), typed.keysym) == XKB_COMPOSE_FEED_ACCEPTED) {
-        switch (xkb_compose_state_get_status(m->compose.get())) {
+    // Each compose state follows the keys; the keyboard's own decides first.
+    for (xkb_compose_state *compose : {m->own.get(), m->locale.get()}) {
+        if (compose)
+            xkb_compose_state_feed(compose, typed.keysym);
+    }
+    bool cancelled = false;
+    for (xkb_compose_state *compose : {m->own.get(), m->locale.get()}) {
+        switch (compose ? xkb_compose_state_get_status(compose) : XKB_COMPOSE_NOTHING) {
         case XKB_COMPOSE_COMPOSING:
             typed.composing = true;
+            typed.text.clear();
             return typed;
         case XKB_COMPOSE_COMPOSED: {
             char composed[64] = {};
-            xkb_compose_state_get_utf8(m->compose.get(), composed, sizeof composed);
+            xkb_compose_state_get_utf8(compose, composed, sizeof composed);
             typed.text = composed;
-            typed.keysym = xkb_compose_state_get_one_sym(m->compose.get());
-            xkb_compose_state_reset(m->compose.get());
+            typed.keysym = xkb_compose_state_get_one_sym(compose);
+            resetCompose();
             return typed;
         }
         case XKB_COMPOSE_CANCELLED:
-            xkb_compose_state_reset(m->compose.get());
-            typed.keysym = 0;
-            return typed;
+            xkb_compose_state_reset(compose);
+            cancelled = true;
+            break;
         case XKB_COMPOSE_NOTHING:
             break;
         }
     }
-    typed.text = text;
+    if (cancelled) {
+        // A sequence that did not go on: the key ends it and types nothing.
+        typed.text.clear();
+        typed.keysym = 0;
+    }
     return typed;
+}
+
+void KeyboardTrial::resetCompose()
+{
+    for (xkb_compose_state *compose : {m->own.get(), m->locale.get()}) {
+        if (compose)
+            xkb_compose_state_reset(compose);
+    }
 }
 
 void KeyboardTrial::release(uint32_t xKeycode)
@@ -151,8 +183,20 @@ void KeyboardTrial::release(uint32_t xKeycode)
     if (!m->state || !keycode)
         return;
     xkb_state_update_key(m->state.get(), keycode, XKB_KEY_UP);
-    if (keycode == m->lonePress && m->compose)
-        xkb_compose_state_feed(m->compose.get(), kMultiKey);
+    if (keycode == m->lonePress) {
+        for (xkb_compose_state *compose : {m->own.get(), m->locale.get()}) {
+            if (compose)
+                xkb_compose_state_feed(compose, kMultiKey);
+        }
+    }
+    m->lonePress = 0;
+}
+
+void KeyboardTrial::releaseAll()
+{
+    if (m->keymap)
+        m->state.reset(xkb_state_new(m->keymap.get()));
+    resetCompose();
     m->lonePress = 0;
 }
 
@@ -175,7 +219,11 @@ int KeyboardTrial::group() const
 
 bool KeyboardTrial::composing() const
 {
-    return m->compose && xkb_compose_state_get_status(m->compose.get()) == XKB_COMPOSE_COMPOSING;
+    for (xkb_compose_state *compose : {m->own.get(), m->locale.get()}) {
+        if (compose && xkb_compose_state_get_status(compose) == XKB_COMPOSE_COMPOSING)
+            return true;
+    }
+    return false;
 }
 
 } // namespace morva

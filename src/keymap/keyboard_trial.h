@@ -35,6 +35,10 @@ public:
     // A key pressed or released, by its X keycode (Qt's native scan code).
     TrialKey press(uint32_t xKeycode);
     void release(uint32_t xKeycode);
+    // Every key let go and any sequence ended: what the window does when it
+    // loses or gains the focus, as keys pressed or let go elsewhere never
+    // reach it.
+    void releaseAll();
 
     // The modifiers in effect ("Shift", "Mod5"), and the group (1 to 4).
     std::vector<std::string> activeModifiers() const;
@@ -42,6 +46,7 @@ public:
     bool composing() const;
 
 private:
+    void resetCompose();
     struct State;
     std::unique_ptr<State> m;
 };
