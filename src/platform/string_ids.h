@@ -221,6 +221,25 @@ enum : int {
     ComposeExportLeftOut = 61712, // %1 the sequences
     ComposeExportWritten = 61713, // %1 the file
     ComposeExportNone = 61714,
+    XkbInstallConfirm = 61790,    // %1 the layout name, %2 its description, %3 the folder
+    XkbInstalled = 61791,         // %1 the layout name, %2 the folder
+    XkbLayoutNameInvalid = 61792, // %1 the name
+    XkbLayoutNameTaken = 61793,   // %1 the name, %2 where the other layout is
+    XkbLayoutListUnreadable = 61794, // %1 the file, %2 why
+    XkbInstallNotWritten = 61795, // %1 the file, %2 why
+    XkbUninstallConfirm = 61796,  // %1 the layout name, %2 the folder
+    XkbUninstalled = 61797,       // %1 the layout name, %2 the folder
+    XkbNotInstalled = 61798,      // %1 the layout name, %2 the folder
+    XkbKeysLeftOut = 61799,       // %1 the keys
+    TryKeyboardTitle = 61800,
+    TryKeyboardField = 61801,
+    TryKeyboardModifiers = 61802, // %1 the active modifiers
+    TryKeyboardGroup = 61803,     // %1 the group's number
+    TryKeyboardNotCompiled = 61804, // %1 why
+    TryKeyboardClear = 61805,
+    TryKeyboardComposing = 61806,
+    TryKeyboardNoModifiers = 61807,
+    TryKeyboardNote = 61808,
     // The keyboard from the keyboard alone: why a command is off, what was done.
     OffInDesignMode = 61580,
     OffInMappingMode = 61581,

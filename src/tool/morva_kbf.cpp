@@ -9,6 +9,7 @@
 #include "keymap/xkb_import.h"
 #include "keymap/compose_export.h"
 #include "keymap/xkb_export.h"
+#include "keymap/xkb_install.h"
 #include "keymap/xmodmap_export.h"
 #include "platform/confined_file.h"
 #include "platform/file_transaction.h"
@@ -53,6 +54,8 @@ const char usageText[] =
     "       morva-kbf [--keyboard-dir DIR] import-xkb NEW.kbf --layout LAYOUT.kbt --xkb-layout XKBLAYOUT\n"
     "                 [--xkb-variant VARIANT] [--xkb-options OPTIONS] [--name NAME] [--description TEXT]\n"
     "       morva-kbf [--keyboard-dir DIR] export-compose FILE.kbf [--into COMPOSEFILE]\n"
+    "       morva-kbf [--keyboard-dir DIR] install-xkb FILE.kbf [--name NAME]\n"
+    "       morva-kbf uninstall-xkb NAME\n"
     "       morva-kbf layout FILE.kbt\n"
     "       morva-kbf [--keyboard-dir DIR] find FILE.kbf CHARACTER\n"
     "       morva-kbf --help | --version\n";
@@ -193,9 +196,16 @@ int main(int argc, char **argv)
         composeInto = args[3];
         args.resize(2);
     }
+    // install-xkb FILE.kbf [--name NAME]: the layout name defaults to the file's.
+    std::string xkbName;
+    if (command == "install-xkb" && args.size() == 4 && args[2] == "--name") {
+        xkbName = args[3];
+        args.resize(2);
+    }
     const bool finds = command == "find";
     const bool readsOnly = command == "export-compose" || command == "dump" || command == "export-xmodmap"
-                           || command == "export-xkb" || command == "apply-x" || finds;
+                           || command == "export-xkb" || command == "apply-x" || finds
+                           || command == "install-xkb" || command == "uninstall-xkb";
     if ((!readsOnly || args.size() != (finds ? 3 : 2)) && (command != "resave" || args.size() > 3) && !imports)
         return usage();
 
@@ -221,6 +231,15 @@ int main(int argc, char **argv)
     CMorvaDoc &doc = app.createDocument();
 
     const std::string &path = args[1];
+    if (command == "uninstall-xkb") {
+        const XkbInstallOutcome outcome = uninstallXkbLayout(userXkbFolder(), path);
+        if (!outcome.ok()) {
+            messages.show(messageById(outcome.messageId, MessageIcon::Error, outcome.inserts));
+            return 1;
+        }
+        messages.show(messageById(sid::XkbUninstalled, MessageIcon::Information, {path, userXkbFolder()}));
+        return 0;
+    }
     std::unique_ptr<XKeyboardServer> session;
     XKeyboardState sessionState;
     if (importsDesktopLayout) {
@@ -330,6 +349,22 @@ int main(int argc, char **argv)
             return 1;
         }
         reportUnmapped(map.unmapped);
+        return 0;
+    }
+    if (command == "install-xkb") {
+        const std::string name = xkbName.empty() ? defaultXkbLayoutName(path) : xkbName;
+        const std::string description = !doc.m_description.empty() ? doc.m_description
+                                        : !doc.m_name.empty()      ? doc.m_name
+                                                                   : name;
+        const XkbInstallOutcome outcome = installXkbLayout(doc, userXkbFolder(), name, description);
+        if (!outcome.ok()) {
+            messages.show(messageById(outcome.messageId, MessageIcon::Error, outcome.inserts));
+            return 1;
+        }
+        reportUnmapped(xKeymapOf(doc).unmapped);
+        for (const std::string &key : outcome.leftOut)
+            std::cerr << "morva-kbf: the key " << printableText(key) << " has no evdev key name and is left out\n";
+        messages.show(messageById(sid::XkbInstalled, MessageIcon::Information, {name, userXkbFolder()}));
         return 0;
     }
     if (command == "export-compose") {

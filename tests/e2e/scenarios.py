@@ -476,9 +476,47 @@ def undo_delete_outline(editor):
                 "the 5 cap to come back with its binding %r" % binding)
 
 
+def try_desktop_layout(editor):
+    """New from Desktop Layout: search German, choose German (no dead keys) on pc105; in Try the Keyboard the physical keys Right Alt and Q type @."""
+    editor.menu("File", "New from Desktop Layout...", opens_modal=True)
+    dialog = editor.find("dialog", "New from Desktop Layout")
+    search = editor.find("text", "Search", root=dialog)
+    search.queryEditableText().setTextContents("German")
+    row = named(editor, "German (no dead keys)", root=dialog)
+    # The list's own type-ahead moves to the row, as a user picks it.
+    layouts = named(editor, "Desktop layouts", root=dialog)
+    search.queryComponent().grabFocus()
+    editor.wait(lambda: search.getState().contains(editor.atspi.STATE_FOCUSED), "the search field to have the focus")
+    subprocess.run(["xdotool", "key", "Tab"], check=True)
+    editor.wait(lambda: layouts.getState().contains(editor.atspi.STATE_FOCUSED), "the list to have the focus")
+    subprocess.run(["xdotool", "type", "--delay", "60", "German (no"], check=True)
+    editor.wait(lambda: editor.is_selected(row), "German (no dead keys) to be selected")
+    ok = editor.find("push button", "OK", root=dialog)
+    editor.wait(lambda: ok.getState().contains(editor.atspi.STATE_ENABLED), "OK to be on")
+    editor.act(ok, opens_modal=True)
+    templates = editor.find("dialog", "Layout Templates")
+    pc105 = named(editor, "pc105", root=templates)
+    # A double click on pc105, the way a user picks it, makes the keyboard.
+    box = pc105.queryComponent().getExtents(editor.atspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + 10), str(box.y + box.height // 2),
+                    "click", "--repeat", "2", "--delay", "80", "1"], check=True)
+    editor.wait(lambda: editor.dialog_gone("dialog", "Layout Templates"), "the new keyboard to be made")
+
+    editor.menu("Keyboard", "Try the Keyboard...")
+    field = editor.find("text", "Type with the keyboard being edited")
+    editor.wait(lambda: field.getState().contains(editor.atspi.STATE_FOCUSED), "the field to have the focus")
+    # The server's own layout is us: Right Alt is keycode 108 and types
+    # Alt_R there; the window reads the physical key, not its keysym.
+    subprocess.run(["xdotool", "keydown", "--delay", "50", "Alt_R", "key", "--delay", "50", "q",
+                    "keyup", "Alt_R"], check=True)
+    editor.wait(lambda: field.queryText().getText(0, -1) == "@",
+                "the field to show @ (it shows %r)" % field.queryText().getText(0, -1))
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
           "keysym_editor": keysym_editor, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
-          "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline})
+          "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
+          "try_desktop_layout": try_desktop_layout})

@@ -18,6 +18,7 @@ private slots:
     void refusedImportsWriteNothing_data();
     void refusedImportsWriteNothing();
     void anExistingFileIsNeverReplaced();
+    void installAndUninstallForTheDesktop();
 
 private:
     using Run = test::KbfRun;
@@ -139,6 +140,37 @@ void TestImportXkb::anExistingFileIsNeverReplaced()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("import-xkb writes a new keyboard file only"), r.err.constData());
     QCOMPARE(read("mine.kbf"), QByteArray("mine"));
+}
+
+// install-xkb writes into $XDG_CONFIG_HOME/xkb, which the runner puts in
+// the test's folder; uninstall-xkb takes out what it wrote.
+void TestImportXkb::installAndUninstallForTheDesktop()
+{
+    QVERIFY(QFile::copy(MORVA_DATA_DIR "/de.kbf", file("de.kbf")));
+    const QString xkb = file("config/xkb");
+    Run r = run({"install-xkb", "de.kbf"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QVERIFY(read("config/xkb/symbols/morva_de").startsWith("// Morva layout morva_de"));
+    QVERIFY(read("config/xkb/rules/evdev.xml").contains("<description>German keyboard, 105 keys</description>"));
+    QVERIFY(read("config/xkb/rules/evdev").contains("! include %S/evdev"));
+    r = run({"install-xkb", "de.kbf", "--name", "mine"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QVERIFY(QFileInfo::exists(xkb + "/symbols/mine"));
+
+    // The desktop's own name is refused; nothing changes.
+    const QByteArray list = read("config/xkb/rules/evdev.xml");
+    r = run({"install-xkb", "de.kbf", "--name", "de"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("already has a layout de"), r.err.constData());
+    QCOMPARE(read("config/xkb/rules/evdev.xml"), list);
+    QVERIFY(!QFileInfo::exists(xkb + "/symbols/de"));
+
+    QCOMPARE(run({"install-xkb", "de.kbf", "--name"}).code, 2);
+    QCOMPARE(run({"uninstall-xkb"}).code, 2);
+    QCOMPARE(run({"uninstall-xkb", "morva_de"}).code, 0);
+    QCOMPARE(run({"uninstall-xkb", "mine"}).code, 0);
+    QCOMPARE(run({"uninstall-xkb", "mine"}).code, 1);
+    QCOMPARE(QDir(xkb).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestImportXkb)

@@ -18,6 +18,7 @@
 #include "view/dialogs/layout_dialogs.h"
 #include "view/dialogs/layout_name_dialog.h"
 #include "view/dialogs/desktop_layout_dialog.h"
+#include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
@@ -301,6 +302,8 @@ void TestGermanInterface::everyDialog()
     expectGerman(keysymEditor);
     CDesktopLayoutDialog desktopLayouts(app, {});
     expectGerman(desktopLayouts);
+    CTryKeyboardDlg tryKeyboard(app, doc);
+    expectGerman(tryKeyboard);
 
     // A refusal inside a dialog is a bundle text, not a literal.
     grid.findChildren<QLineEdit *>().first()->setText("3");

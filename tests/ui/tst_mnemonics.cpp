@@ -12,6 +12,7 @@
 #include "view/editors/compose_wizard.h"
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/editors/find_character_dialog.h"
+#include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 #include "view/editors/keysym_page.h"
@@ -107,7 +108,7 @@ void TestMnemonics::noWindowSharesAMnemonic_data()
     const QStringList windows{"keysym dialog", "compose sequences", "compose trigger page", "compose keysym page",
                               "first key capture", "second key capture", "macro bindings", "macro binding",
                               "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
-                              "layout name", "keysym editor", "desktop layouts", "find character"};
+                              "layout name", "keysym editor", "desktop layouts", "find character", "try the keyboard"};
     for (const char *bundle : {"MORVA.NLS", "morva.deu.nls"})
         for (const QString &w : windows)
             QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
@@ -191,6 +192,9 @@ void TestMnemonics::noWindowSharesAMnemonic()
         expectNone(d);
     } else if (window == "find character") {
         CFindCharDlg d(app, doc, f.view());
+        expectNone(d);
+    } else if (window == "try the keyboard") {
+        CTryKeyboardDlg d(app, doc);
         expectNone(d);
     } else {
         QFAIL(qPrintable("no such window: " + window));

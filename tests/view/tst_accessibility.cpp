@@ -4,6 +4,7 @@
 #include "frame_fixture.h"
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/editors/find_character_dialog.h"
+#include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 
 #include "view/frame/command_ids.h"
@@ -173,7 +174,7 @@ void TestAccessibility::noVisibleControlIsUnnamed()
 void TestAccessibility::noControlOfADialogIsUnnamed_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *w : {"keysym editor", "desktop layouts", "find character"})
+    for (const char *w : {"keysym editor", "desktop layouts", "find character", "try the keyboard"})
         QTest::newRow(w) << QString(w);
 }
 
@@ -191,6 +192,8 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
         dialog.reset(editor);
     } else if (window == "desktop layouts") {
         dialog = std::make_unique<CDesktopLayoutDialog>(app, std::vector<DesktopLayout>{});
+    } else if (window == "try the keyboard") {
+        dialog = std::make_unique<CTryKeyboardDlg>(app, f.doc());
     } else {
         dialog = std::make_unique<CFindCharDlg>(app, f.doc(), f.view());
     }

@@ -134,7 +134,8 @@ void TestMainFrame::openRemembersRecentFiles()
     for (QAction *a : file->actions())
         entries << (a->isSeparator() ? QString("-") : a->text());
     QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "New from &Desktop Layout...",
-                                   "Export &Compose File...", "New from Session &Keymap...",
+                                   "Export &Compose File...", "&Install for the Desktop...", "&Uninstall from the Desktop...",
+                                   "New from Session &Keymap...",
                                    "A&pply to Session", "&Restore Session Keymap", "-", "&1 small.kbf", "&2 other.kbf",
                                    "-", "E&xit"}));
     QVERIFY(!file->actions().contains(f.frame->commands().action(cmd::FileMru1 + 2)));

@@ -16,6 +16,8 @@
 #include "view/macros/macro_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/find_character_dialog.h"
+#include "view/editors/try_keyboard_dialog.h"
+#include "keymap/xkb_install.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 #include "platform/local_notice.h"
@@ -37,6 +39,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QLibrary>
 #include <QMenuBar>
@@ -188,6 +191,11 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::ExportComposeFile, "Export &Compose File...",
                    [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
                    [mapping, &doc] { return mapping() && !doc.m_compose.empty(); });
+    m_commands.add(cmd::InstallForDesktop, "&Install for the Desktop...",
+                   [this, &doc] { installForDesktop(doc, m_app.services()); },
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+    m_commands.add(cmd::UninstallFromDesktop, "&Uninstall from the Desktop...",
+                   [this, &doc] { uninstallFromDesktop(doc, m_app.services()); }, mapping);
     m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {})->setShortcut(QKeySequence::Quit);
     // Undo and Redo in both modes; the keysym dialog shows the key anew.
     m_commands.add(cmd::EditUndo, "&Undo", [&doc] { doc.undo(); }, [&doc] { return doc.canUndo(); })
@@ -203,6 +211,8 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { findCharacter(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
         ->setShortcut(QKeySequence::Find);
+    m_commands.add(cmd::TryKeyboard, "&Try the Keyboard...", [this] { tryKeyboard(); },
+                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
     m_commands.add(cmd::Macros, "&Macros...", [this] { macroBindings(); },
                    [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
         ->setShortcut(Qt::CTRL | Qt::Key_M);
@@ -272,12 +282,13 @@ void CMainFrame::explainCommands()
     m_commands.explain(cmd::FileSave, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNothingToSave);
     });
-    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends})
+    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends, cmd::UninstallFromDesktop})
         m_commands.explain(id, [why] { return why(sid::OffInDesignMode); });
     m_commands.explain(cmd::KeysymDialog, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
     });
-    for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter}) {
+    for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter,
+                   cmd::InstallForDesktop, cmd::TryKeyboard}) {
         m_commands.explain(id, [why, design, &doc] {
             return design() ? why(sid::OffInDesignMode) : doc.m_keys.empty() ? why(sid::OffNoKeys) : QString();
         });
@@ -475,6 +486,8 @@ void CMainFrame::onIdle()
 
 void CMainFrame::updateAllViews()
 {
+    if (m_tryDialog)
+        m_tryDialog->follow();
     m_modx->onUpdate();
     if (m_modcap)
         m_modcap->onUpdate();
@@ -536,6 +549,21 @@ void CMainFrame::findCharacter()
 {
     CFindCharDlg dialog(m_app, *m_app.document(), *m_view, this);
     execDialog(dialog);
+}
+
+CTryKeyboardDlg *CMainFrame::tryKeyboardDialog() const { return m_tryDialog; }
+
+void CMainFrame::tryKeyboard()
+{
+    if (!m_tryDialog) {
+        m_tryDialog = new CTryKeyboardDlg(m_app, *m_app.document(), this);
+        m_tryDialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_tryDialog->follow();
+    m_tryDialog->show();
+    m_tryDialog->raise();
+    m_tryDialog->activateWindow();
+    m_tryDialog->field()->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::macroBindings()
@@ -709,6 +737,8 @@ void CMainFrame::updateTitle()
     std::string title = doc.GetTitle().empty() ? m_app.text(sid::Untitled) : doc.GetTitle();
     setWindowTitle(text(title) + "[*] - Morva");
     setWindowModified(doc.IsModified());
+    if (m_tryDialog)
+        m_tryDialog->follow(); // every edit ends here or in updateAllViews
 }
 
 bool CMainFrame::event(QEvent *event)

@@ -29,6 +29,7 @@ class CMorvaView;
 class CModx;
 class CModcap;
 class CKeysymDlg;
+class CTryKeyboardDlg;
 
 class CMainFrame : public QMainWindow, public DocumentViews {
     Q_OBJECT
@@ -85,6 +86,8 @@ public:
     // The macro bindings of the keyboard, in their dialog.
     void macroBindings();
     void findCharacter();
+    void tryKeyboard();
+    CTryKeyboardDlg *tryKeyboardDialog() const;
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
     std::vector<std::string> recentFiles() const;
@@ -173,6 +176,7 @@ private:
     QPixmap m_toolImages;
     QPixmap m_toolImages2x;
     QPointer<CKeysymDlg> m_keysymDialog;
+    QPointer<CTryKeyboardDlg> m_tryDialog; // Try the Keyboard, open beside the editor
 };
 
 } // namespace morva

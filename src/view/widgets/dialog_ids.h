@@ -18,6 +18,7 @@ enum : int {
     MacroDialog = 206,
     KeysymFileEditor = 230,
     DesktopLayouts = 2820,
+    TryKeyboard = 2830,
 };
 
 } // namespace morva::did

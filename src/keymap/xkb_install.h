@@ -1,0 +1,75 @@
+#pragma once
+// The keyboard installed as a layout of the user's own XKB folder, where
+// libxkbcommon (and the Wayland compositors that use it) and libxkbregistry
+// (the desktops' layout settings) find it beside xkeyboard-config's:
+// symbols/<name>, rules/evdev including the system rules, and
+// rules/evdev.xml listing the layout. Files already there are merged into,
+// never replaced; uninstalling removes exactly what installing added.
+// Library morva_xkbimport (key names and keysym cases from libxkbcommon).
+#include "keymap/x_keymap.h"
+
+#include <string>
+#include <vector>
+
+namespace morva {
+
+class CMorvaDoc;
+
+// The user's XKB folder as libxkbcommon looks for it: $XDG_CONFIG_HOME/xkb,
+// else ~/.config/xkb.
+std::string userXkbFolder();
+
+// "morva_" and the keyboard file's name in lower case, other characters as
+// "_": de.kbf gives morva_de.
+std::string defaultXkbLayoutName(const std::string &keyboardPath);
+
+// Lower-case letters, digits and "_", starting with a letter, at most 64.
+bool isXkbLayoutName(const std::string &name);
+
+// The keyboard as an XKB symbols file of one group: columns 1 to 4 are
+// levels 1 to 4, the Mode_switch keysym becomes ISO_Level3_Shift (AltGr),
+// which reaches levels 3 and 4 in one group, so the layout also works as
+// the second or third layout of a desktop. Keys are named as libxkbcommon's
+// evdev keycodes name them; keys without such a name are put in leftOut.
+std::string xkbSymbolsFile(const XKeymap &map, const std::string &name, const std::string &source,
+                           std::vector<std::string> &leftOut);
+
+// What went wrong, as a message of the language bundle and its inserts.
+struct XkbInstallOutcome {
+    int messageId = 0; // 0: done
+    std::vector<std::string> inserts;
+    std::vector<std::string> leftOut; // keys the symbols file could not name
+    bool ok() const { return messageId == 0; }
+};
+
+// Installs the keyboard as the layout name, described by description, into
+// folder (userXkbFolder() for the desktop). A layout of the same name that
+// Morva installed is replaced; any other of that name (the desktop's own or
+// the user's) refuses the install before anything is written.
+XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &folder, const std::string &name,
+                                   const std::string &description);
+
+// Removes what installXkbLayout wrote for name; the user's own files and
+// layouts stay as they are.
+XkbInstallOutcome uninstallXkbLayout(const std::string &folder, const std::string &name);
+
+// The layout list with the layout's entry added (replacing one Morva added
+// before), or removed; false when existing is not a layout list this can
+// merge into (it is then left as it is).
+bool addToLayoutList(const std::string &existing, const std::string &name, const std::string &description,
+                     std::string &merged, std::string &why);
+bool removeFromLayoutList(const std::string &existing, const std::string &name, std::string &rest);
+
+} // namespace morva
+
+namespace morva {
+
+struct Services;
+
+// File > Install for the Desktop and its uninstall: the keyboard file's own
+// layout name (defaultXkbLayoutName) in userXkbFolder(), asked first and
+// said when done. False when nothing was changed.
+bool installForDesktop(const CMorvaDoc &doc, const Services &services);
+bool uninstallFromDesktop(const CMorvaDoc &doc, const Services &services);
+
+} // namespace morva

@@ -1,0 +1,371 @@
+// Keyboards installed into the user's XKB folder ($XDG_CONFIG_HOME/xkb, a
+// fresh temporary folder here): libxkbregistry lists them, libxkbcommon
+// compiles rules evdev with their names into keymaps that type what the
+// keyboard files say, and the user's own files are kept.
+#include "keymap/x_keymap.h"
+#include "keymap/xkb_install.h"
+#include "platform/string_ids.h"
+#include "bundled_keyboard.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xkbcommon/xkbcommon.h>
+#include <xkbcommon/xkbregistry.h>
+
+#include <map>
+#include <memory>
+
+using namespace morva;
+
+namespace {
+
+struct XkbDeleter {
+    void operator()(xkb_context *c) const { xkb_context_unref(c); }
+    void operator()(xkb_keymap *k) const { xkb_keymap_unref(k); }
+    void operator()(xkb_state *s) const { xkb_state_unref(s); }
+    void operator()(rxkb_context *c) const { rxkb_context_unref(c); }
+};
+template <typename T> using Owned = std::unique_ptr<T, XkbDeleter>;
+
+// The layout as the desktop compiles it: rules evdev, model pc105, the
+// default include paths (the user's folder first).
+Owned<xkb_keymap> compile(const std::string &layout)
+{
+    Owned<xkb_context> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
+    const xkb_rule_names names{"evdev", "pc105", layout.c_str(), "", ""};
+    return Owned<xkb_keymap>(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
+// Every layout libxkbregistry lists, with its description.
+std::map<std::string, std::string> listed()
+{
+    std::map<std::string, std::string> layouts;
+    Owned<rxkb_context> context(rxkb_context_new(RXKB_CONTEXT_NO_FLAGS));
+    rxkb_context_set_log_level(context.get(), RXKB_LOG_LEVEL_CRITICAL);
+    if (!rxkb_context_parse_default_ruleset(context.get()))
+        return layouts;
+    for (rxkb_layout *l = rxkb_layout_first(context.get()); l; l = rxkb_layout_next(l)) {
+        if (!rxkb_layout_get_variant(l)) {
+            const char *description = rxkb_layout_get_description(l);
+            layouts[rxkb_layout_get_name(l)] = description ? description : "";
+        }
+    }
+    return layouts;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A user's own layout list and layout, with a description that is not ASCII.
+const QByteArray kUsersList = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!DOCTYPE xkbConfigRegistry SYSTEM \"xkb.dtd\">\n"
+                              "<xkbConfigRegistry version=\"1.1\">\n"
+                              "  <!-- my own -->\n"
+                              "  <layoutList>\n"
+                              "    <layout>\n"
+                              "      <configItem>\n"
+                              "        <name>mine</name>\n"
+                              "        <description>Meine Tastatur (Ü, ß, 😀)</description>\n"
+                              "      </configItem>\n"
+                              "    </layout>\n"
+                              "  </layoutList>\n"
+                              "</xkbConfigRegistry>\n";
+const QByteArray kUsersSymbols = "default xkb_symbols \"basic\" {\n"
+                                 "    include \"us(basic)\"\n"
+                                 "    name[Group1] = \"Mine\";\n"
+                                 "    key <AC01> { [ adiaeresis, Adiaeresis ] };\n"
+                                 "};\n";
+const QByteArray kUsersRules = "! include %S/evdev\n// my own rules\n";
+
+} // namespace
+
+class TestXkbInstall : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void anInstalledKeyboardIsListedAndTypesWhatItsFileSays_data();
+    void anInstalledKeyboardIsListedAndTypesWhatItsFileSays();
+    void uninstallingOneKeepsTheOther();
+    void theUsersOwnFilesAreKept();
+    void installingAgainReplacesOnlyOurEntry();
+    void refusedInstallsWriteNothing_data();
+    void refusedInstallsWriteNothing();
+    void aLayoutListKeepsItsOtherParts_data();
+    void aLayoutListKeepsItsOtherParts();
+    void theEditorAsksFirstAndSaysWhatItDid();
+
+private:
+    QString folder() const { return m_config->filePath("xkb"); }
+    std::unique_ptr<QTemporaryDir> m_config;
+};
+
+void TestXkbInstall::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
+    QCOMPARE(QString::fromStdString(userXkbFolder()), folder());
+}
+
+void TestXkbInstall::cleanup() { m_config.reset(); }
+
+void TestXkbInstall::anInstalledKeyboardIsListedAndTypesWhatItsFileSays_data()
+{
+    QTest::addColumn<QString>("keyboard");
+    QTest::newRow("de") << "de.kbf";
+    QTest::newRow("fr") << "fr.kbf";
+    QTest::newRow("us") << "us.kbf";
+}
+
+void TestXkbInstall::anInstalledKeyboardIsListedAndTypesWhatItsFileSays()
+{
+    QFETCH(QString, keyboard);
+    test::BundledKeyboard k(keyboard.toLatin1().constData());
+    QVERIFY(k.opened);
+    const std::string name = defaultXkbLayoutName(keyboard.toStdString());
+    QCOMPARE(name, "morva_" + QFileInfo(keyboard).baseName().toStdString());
+    const XkbInstallOutcome outcome = installXkbLayout(k.app.doc(), folder().toStdString(), name, k.app.doc().m_description);
+    QVERIFY2(outcome.ok(), outcome.inserts.empty() ? "" : outcome.inserts.back().c_str());
+    QVERIFY(outcome.leftOut.empty());
+
+    const auto layouts = listed();
+    QVERIFY(layouts.count(name));
+    QCOMPARE(layouts.at(name), k.app.doc().m_description);
+    QVERIFY(layouts.count("de")); // the desktop's own layouts stay listed
+
+    Owned<xkb_keymap> keymap = compile(name);
+    QVERIFY(keymap);
+    // Shift is the left Shift key, AltGr the key the keyboard gives Mode_switch.
+    const XKeymap map = xKeymapOf(k.app.doc());
+    uint32_t shift = 0, altGr = 0;
+    for (const XKey &key : map.keys) {
+        if (key.columns[0].value == 0xffe1)
+            shift = key.keycode;
+        if (key.columns[0].value == 0xff7e)
+            altGr = key.keycode;
+    }
+    QVERIFY(shift);
+    int checked = 0;
+    for (const XKey &key : map.keys) {
+        if (key.modifiers)
+            continue; // a modifier key pressed with modifiers types nothing to compare
+        for (int column = 0; column < 4; ++column) {
+            if (column >= 2 && !altGr)
+                break;
+            // The X meaning of the columns: an empty second column of a pair
+            // repeats the first; an empty pair 3-4 is the pair 1-2 again.
+            int from = column;
+            if (column >= 2 && !key.columns[2].value && !key.columns[3].value)
+                from -= 2;
+            if (from % 2 && !key.columns[from].value)
+                --from;
+            uint32_t expected = key.columns[from].value;
+            if (expected == 0xff7e)
+                expected = 0xfe03; // Mode_switch is AltGr, ISO_Level3_Shift
+            Owned<xkb_state> state(xkb_state_new(keymap.get()));
+            if (column % 2)
+                xkb_state_update_key(state.get(), shift, XKB_KEY_DOWN);
+            if (column >= 2)
+                xkb_state_update_key(state.get(), altGr, XKB_KEY_DOWN);
+            const uint32_t typed = xkb_state_key_get_one_sym(state.get(), key.keycode);
+            if (typed != expected)
+                QFAIL(qPrintable(QString("%1 column %2: %3 where the file says %4")
+                                     .arg(QString::fromStdString(key.keyName)).arg(column + 1)
+                                     .arg(typed, 0, 16).arg(expected, 0, 16)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > (altGr ? 300 : 150));
+}
+
+void TestXkbInstall::uninstallingOneKeepsTheOther()
+{
+    test::BundledKeyboard de("de.kbf");
+    test::BundledKeyboard fr("fr.kbf");
+    QVERIFY(de.opened && fr.opened);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Mein Deutsch").ok());
+    QVERIFY(installXkbLayout(fr.app.doc(), folder().toStdString(), "morva_fr", "Mon français").ok());
+    auto layouts = listed();
+    QCOMPARE(layouts["morva_de"], "Mein Deutsch");
+    QCOMPARE(layouts["morva_fr"], "Mon français");
+    QVERIFY(compile("morva_de") && compile("morva_fr") && compile("us,morva_fr"));
+
+    QVERIFY(uninstallXkbLayout(folder().toStdString(), "morva_de").ok());
+    layouts = listed();
+    QVERIFY(!layouts.count("morva_de"));
+    QVERIFY(layouts.count("morva_fr"));
+    QVERIFY(!compile("morva_de"));
+    QVERIFY(compile("morva_fr"));
+    // Not installed (any more): said, nothing changed.
+    const XkbInstallOutcome again = uninstallXkbLayout(folder().toStdString(), "morva_de");
+    QCOMPARE(again.messageId, int(sid::XkbNotInstalled));
+
+    QVERIFY(uninstallXkbLayout(folder().toStdString(), "morva_fr").ok());
+    // Everything install wrote is gone.
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestXkbInstall::theUsersOwnFilesAreKept()
+{
+    writeBytes(folder() + "/rules/evdev.xml", kUsersList);
+    writeBytes(folder() + "/rules/evdev", kUsersRules);
+    writeBytes(folder() + "/symbols/mine", kUsersSymbols);
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Deutsch & mehr").ok());
+    const auto layouts = listed();
+    QCOMPARE(layouts.at("mine"), "Meine Tastatur (Ü, ß, 😀)");
+    QCOMPARE(layouts.at("morva_de"), "Deutsch & mehr");
+    QVERIFY(compile("mine") && compile("morva_de"));
+    QCOMPARE(readBytes(folder() + "/rules/evdev"), kUsersRules);
+    QCOMPARE(readBytes(folder() + "/symbols/mine"), kUsersSymbols);
+
+    QVERIFY(uninstallXkbLayout(folder().toStdString(), "morva_de").ok());
+    QCOMPARE(readBytes(folder() + "/rules/evdev.xml"), kUsersList);
+    QCOMPARE(readBytes(folder() + "/rules/evdev"), kUsersRules);
+    QCOMPARE(readBytes(folder() + "/symbols/mine"), kUsersSymbols);
+    QCOMPARE(QDir(folder() + "/symbols").entryList(QDir::Files), QStringList{"mine"});
+    // A layout of the user's is not ours to remove.
+    QCOMPARE(uninstallXkbLayout(folder().toStdString(), "mine").messageId, int(sid::XkbNotInstalled));
+    QCOMPARE(readBytes(folder() + "/symbols/mine"), kUsersSymbols);
+}
+
+void TestXkbInstall::installingAgainReplacesOnlyOurEntry()
+{
+    writeBytes(folder() + "/rules/evdev.xml", kUsersList);
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "First").ok());
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Second").ok());
+    const QByteArray list = readBytes(folder() + "/rules/evdev.xml");
+    QCOMPARE(list.count("<name>morva_de</name>"), 1);
+    QCOMPARE(listed().at("morva_de"), "Second");
+    QVERIFY(uninstallXkbLayout(folder().toStdString(), "morva_de").ok());
+    QCOMPARE(readBytes(folder() + "/rules/evdev.xml"), kUsersList);
+}
+
+void TestXkbInstall::refusedInstallsWriteNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("list");     // rules/evdev.xml before, if any
+    QTest::addColumn<QByteArray>("symbols");  // symbols/<name> before, if any
+    QTest::addColumn<int>("message");
+    const QByteArray none;
+    QTest::newRow("capital letter") << "Morva" << none << none << int(sid::XkbLayoutNameInvalid);
+    QTest::newRow("digit first") << "1de" << none << none << int(sid::XkbLayoutNameInvalid);
+    QTest::newRow("path") << "../de" << none << none << int(sid::XkbLayoutNameInvalid);
+    QTest::newRow("the desktop's own") << "de" << none << none << int(sid::XkbLayoutNameTaken);
+    QTest::newRow("a user's symbols file") << "mine" << none << kUsersSymbols << int(sid::XkbLayoutNameTaken);
+    QTest::newRow("listed by the user") << "mine" << kUsersList << none << int(sid::XkbLayoutNameTaken);
+    QTest::newRow("not XML") << "morva_de" << QByteArray("<xkbConfigRegistry><layoutList>") << none
+                             << int(sid::XkbLayoutListUnreadable);
+    QTest::newRow("not UTF-8") << "morva_de" << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                                                           "<xkbConfigRegistry><layoutList><!-- \xfc --></layoutList>"
+                                                           "</xkbConfigRegistry>\n")
+                               << none << int(sid::XkbLayoutListUnreadable);
+    QTest::newRow("another document") << "morva_de" << QByteArray("<html></html>\n") << none
+                                      << int(sid::XkbLayoutListUnreadable);
+}
+
+void TestXkbInstall::refusedInstallsWriteNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, symbols);
+    QFETCH(int, message);
+    if (!list.isNull())
+        writeBytes(folder() + "/rules/evdev.xml", list);
+    if (!symbols.isNull())
+        writeBytes(folder() + "/symbols/" + name, symbols);
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    const XkbInstallOutcome outcome = installXkbLayout(de.app.doc(), folder().toStdString(), name.toStdString(), "X");
+    QCOMPARE(outcome.messageId, message);
+    QCOMPARE(readBytes(folder() + "/rules/evdev.xml"), list.isNull() ? QByteArray() : list);
+    QCOMPARE(QFileInfo::exists(folder() + "/rules/evdev"), false);
+    QCOMPARE(QDir(folder() + "/symbols").entryList(QDir::Files), symbols.isNull() ? QStringList() : QStringList{name});
+    if (!symbols.isNull())
+        QCOMPARE(readBytes(folder() + "/symbols/" + name), symbols);
+}
+
+void TestXkbInstall::aLayoutListKeepsItsOtherParts_data()
+{
+    // Lists as users write them; each must read back the same once our entry is removed.
+    QTest::addColumn<QByteArray>("list");
+    QTest::newRow("empty layout list") << QByteArray("<?xml version=\"1.0\"?>\n<xkbConfigRegistry version=\"1.1\">\n"
+                                                     "  <layoutList/>\n</xkbConfigRegistry>\n");
+    QTest::newRow("options only") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE xkbConfigRegistry SYSTEM \"xkb.dtd\">\n<xkbConfigRegistry version=\"1.1\">\n"
+        "  <optionList>\n    <group allowMultipleSelection=\"true\">\n      <configItem>\n"
+        "        <name>mine</name>\n        <description>Mine</description>\n      </configItem>\n"
+        "      <option>\n        <configItem>\n          <name>mine:one</name>\n"
+        "          <description>One</description>\n        </configItem>\n      </option>\n"
+        "    </group>\n  </optionList>\n</xkbConfigRegistry>\n");
+    QTest::newRow("one line") << QByteArray("<xkbConfigRegistry version=\"1.1\"><layoutList><layout><configItem>"
+                                            "<name>mine</name><description>Mine</description></configItem></layout>"
+                                            "</layoutList></xkbConfigRegistry>");
+}
+
+void TestXkbInstall::aLayoutListKeepsItsOtherParts()
+{
+    QFETCH(QByteArray, list);
+    writeBytes(folder() + "/rules/evdev.xml", list);
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Ours").ok());
+    QCOMPARE(listed().at("morva_de"), "Ours");
+    QVERIFY(uninstallXkbLayout(folder().toStdString(), "morva_de").ok());
+    // What is left is the list as it was, with an empty layout list where it had none.
+    QByteArray after = readBytes(folder() + "/rules/evdev.xml");
+    if (list.contains("<layoutList/>"))
+        after.replace("<layoutList>\n  </layoutList>", "<layoutList/>");
+    else
+        after.replace("  <layoutList>\n  </layoutList>\n", "");
+    QCOMPARE(after, list);
+}
+
+void TestXkbInstall::theEditorAsksFirstAndSaysWhatItDid()
+{
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    test::ScriptedMessages &messages = de.app.messages;
+    // Asked, and No: nothing is written.
+    QVERIFY(!installForDesktop(de.app.doc(), de.app.services));
+    QCOMPARE(messages.ids(), std::vector<int>{sid::XkbInstallConfirm});
+    QCOMPARE(messages.shown.back().args, (std::vector<std::string>{"morva_de", "German keyboard, 105 keys",
+                                                                   folder().toStdString()}));
+    QVERIFY(!QFileInfo::exists(folder()));
+
+    messages.shown.clear();
+    messages.answers[sid::XkbInstallConfirm] = MessageAnswer::Yes;
+    QVERIFY(installForDesktop(de.app.doc(), de.app.services));
+    QCOMPARE(messages.ids(), (std::vector<int>{sid::XkbInstallConfirm, sid::XkbInstalled}));
+    QCOMPARE(listed().at("morva_de"), "German keyboard, 105 keys");
+
+    messages.shown.clear();
+    messages.answers[sid::XkbUninstallConfirm] = MessageAnswer::Yes;
+    QVERIFY(uninstallFromDesktop(de.app.doc(), de.app.services));
+    QCOMPARE(messages.ids(), (std::vector<int>{sid::XkbUninstallConfirm, sid::XkbUninstalled}));
+    QVERIFY(!listed().count("morva_de"));
+    // Once more: there is nothing to remove, and it says so.
+    messages.shown.clear();
+    QVERIFY(!uninstallFromDesktop(de.app.doc(), de.app.services));
+    QCOMPARE(messages.ids(), (std::vector<int>{sid::XkbUninstallConfirm, sid::XkbNotInstalled}));
+}
+
+QTEST_GUILESS_MAIN(TestXkbInstall)
+#include "tst_xkb_install.moc"
