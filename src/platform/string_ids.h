@@ -238,6 +238,10 @@ enum : int {
     StatusNotApplied = 61593,
     KeyboardViewDescription = 61594,
     CaptureWayOut = 61595,
+    KeyNameWords = 61815,         // "Backspace=Rücktaste|...": key names in the interface's words
+    ComposeSequenceColumn = 61816, // compose list headings
+    ComposeProducesColumn = 61817,
+    ComposeKeysymsColumn = 61818,
 };
 
 } // namespace morva::sid
