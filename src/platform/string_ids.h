@@ -278,6 +278,10 @@ enum : int {
     StepGridStep = 61777,
     MacrosNotUndoable = 61778,
     OffNothingToUndo = 61779,
+    KeyNameWords = 61815,         // "Backspace=Rücktaste|...": key names in the interface's words
+    ComposeSequenceColumn = 61816, // compose list headings
+    ComposeProducesColumn = 61817,
+    ComposeKeysymsColumn = 61818,
 };
 
 } // namespace morva::sid

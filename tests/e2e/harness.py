@@ -199,6 +199,28 @@ class Editor:
         if not actions.doAction(index):
             raise StepFailed("%s %r refused its action %s" % (acc.getRoleName(), acc.name, names[index]))
 
+    def act_in_window(self, window, role, name):
+        """Runs the action of a control of the window named window, finding
+        both again on each try: an object found before another dialog opened
+        or closed may have left the bus. Done once the action is taken, or
+        once the window has closed after a try whose answer was lost."""
+        tried = []
+
+        def probe():
+            w = self.window_named(window, exact=True)
+            if w is None:
+                return bool(tried)
+            target = self._search(w, role, name, None)
+            if target is None or not target.getState().contains(self.atspi.STATE_ENABLED):
+                return False
+            tried.append(name)
+            try:
+                self.act(target)
+            except Exception:
+                return False
+            return True
+        self.wait(probe, "the %s %r of the window %r to take its action" % (role, name, window))
+
     def menu(self, *path, opens_modal=False):
         """Chooses a menu command by its path of names ("View", "Design Mode")."""
         node = self.app

@@ -345,7 +345,7 @@ def key_capture_escape(editor):
 
 
 def macro_binding(editor):
-    """A new macro made in the chooser, bound to Shift + B; us.kbf and macros.ini hold them."""
+    """A new macro (Farewell; Greeting is one of the bundled macros) made in the chooser, bound to Shift + B; us.kbf and macros.ini hold them."""
     editor.keys("ctrl+m")
     bindings = editor.wait(lambda: editor.window_named("Macro Bindings"), "the Macro Bindings dialog")
     editor.act(editor.find("push button", "Add...", root=bindings), opens_modal=True)
@@ -355,12 +355,17 @@ def macro_binding(editor):
     chooser = editor.wait(lambda: editor.window_named("Choose a Macro"), "the macro chooser")
     editor.act(editor.find("push button", "New...", root=chooser), opens_modal=True)
     made = editor.wait(lambda: editor.window_named("Macro", exact=True), "the macro editor")
-    editor.find("text", "Macro name", root=made).queryEditableText().setTextContents("Greeting")
+    editor.find("text", "Macro name", root=made).queryEditableText().setTextContents("Farewell")
     editor.find("text", "Macro text", root=made).queryEditableText().setTextContents("Hello there")
     editor.act(editor.find("push button", "OK", root=made))
     editor.wait(lambda: editor.window_named("Macro", exact=True) is None, "the macro editor to close")
-    editor.act(editor.find("push button", "OK", root=chooser))
-    editor.wait(lambda: macro_field.queryText().getText(0, -1) == "Greeting", "the Macro field to read Greeting")
+
+    # The chooser's objects are found again once the macro editor has gone:
+    # the ones found before its closing may no longer be on the bus.
+    editor.wait(lambda: editor._search(editor.window_named("Choose a Macro"), "list item", "Farewell", None),
+                "the chooser to list Farewell")
+    editor.act_in_window("Choose a Macro", "push button", "OK")
+    editor.wait(lambda: macro_field.queryText().getText(0, -1) == "Farewell", "the Macro field to read Farewell")
     shift = editor.find("radio button", "Shift", root=binding)
     editor.act(shift)
     editor.wait(lambda: shift.getState().contains(editor.atspi.STATE_CHECKED), "Shift to be checked")
@@ -372,8 +377,8 @@ def macro_binding(editor):
     editor.act(editor.find("push button", "Close", root=bindings))
     editor.wait(lambda: editor.window_named("Macro Bindings") is None, "the Macro Bindings dialog to close")
     editor.keys("ctrl+s")
-    editor.wait(lambda: "Greeting" in (key_line(editor, "macro_bindings", "S30") or ""),
-                "us.kbf to bind Greeting to S30 (it holds %r)" % key_line(editor, "macro_bindings", "S30"))
+    editor.wait(lambda: "Farewell" in (key_line(editor, "macro_bindings", "S30") or ""),
+                "us.kbf to bind Farewell to S30 (it holds %r)" % key_line(editor, "macro_bindings", "S30"))
     with open(os.path.join(editor.keyboards, "macros.ini"), encoding="latin-1") as f:
         check("Hello there" in f.read(), "macros.ini does not hold the new macro's text")
 
@@ -383,9 +388,14 @@ def keyboard_only(editor):
     keyboard = editor.find("panel", "Keyboard")
     cap = editor.find("push button", "A")
 
+    bar = editor.find("menu bar", "Menu bar")
+
     def menu_showing(name):
-        item = editor._search(editor.app, "menu", name, None)
-        return item is not None and item.getState().contains(editor.atspi.STATE_SHOWING)
+        # The menu bar's item holds its popup (a "popup menu" to AT-SPI,
+        # not a top-level window), which is showing while the menu is open.
+        item = editor._search(bar, "menu item", name, None)
+        popup = item.getChildAtIndex(0) if item is not None and item.childCount else None
+        return popup is not None and popup.getState().contains(editor.atspi.STATE_SHOWING)
 
     editor.keys("F10")
     editor.wait(lambda: menu_showing("File"), "F10 to open the File menu")
@@ -513,10 +523,56 @@ def try_desktop_layout(editor):
                 "the field to show @ (it shows %r)" % field.queryText().getText(0, -1))
 
 
+def find_character(editor):
+    """Keyboard > Find Character: @ is Shift+2 on us.kbf, and é is typed by nothing there."""
+    editor.keys("ctrl+f")
+    dialog = editor.wait(lambda: editor.window_named("Find Character", exact=True), "the Find Character dialog")
+    field = editor.find("text", "Character", root=dialog)
+    found = editor.find("list", "Typed by", root=dialog)
+    field.queryEditableText().setTextContents("@")
+    editor.act(editor.find("push button", "Find", root=dialog))
+    named(editor, "Shift+2 (column 2)", root=found)
+    field.queryEditableText().setTextContents("\u00e9")
+    editor.act(editor.find("push button", "Find", root=dialog))
+    editor.find("label", "Nothing on this keyboard types \u00e9.", root=dialog)
+    check(found.childCount == 0, "the list still holds %d lines after a character nothing types" % found.childCount)
+    editor.act(editor.find("push button", "Close", root=dialog))
+    editor.wait(lambda: editor.window_named("Find Character", exact=True) is None, "the Find Character dialog to close")
+
+
+def desktop_layout(editor):
+    """File > New from Desktop Layout: German (dead acute) on pc105; its caps type y, ß and dead_acute."""
+    editor.menu("File", "New from Desktop Layout...", opens_modal=True)
+    dialog = editor.wait(lambda: editor.window_named("New from Desktop Layout", exact=True),
+                         "the New from Desktop Layout dialog")
+    editor.find("text", "Search", root=dialog).queryEditableText().setTextContents("German (dead acute)")
+    ok = editor.find("push button", "OK", root=dialog)
+    editor.wait(lambda: ok.getState().contains(editor.atspi.STATE_ENABLED), "OK to be on once German (dead acute) is listed")
+    editor.act(ok, opens_modal=True)
+    templates = editor.wait(lambda: editor.window_named("Layout Templates", exact=True), "the layout templates")
+    pc105 = named(editor, "pc105", root=templates)
+    editor.act(pc105)
+    editor.wait(lambda: editor.is_selected(pc105), "pc105 to be selected")
+    editor.act_in_window("Layout Templates", "push button", "OK")
+    editor.wait(lambda: editor.window_named("Layout Templates", exact=True) is None, "the layout templates to close")
+    keyboard = editor.find("panel", "Keyboard")
+
+    def cap_typing(first):
+        for i in range(keyboard.childCount):
+            cap = keyboard.getChildAtIndex(i)
+            if cap is not None and (cap.description or "").startswith("Column 1: %s;" % first):
+                return cap
+        return None
+    # German (dead acute): ß beside 0, ´ a dead key, ^ a plain one, Z and Y swapped.
+    editor.wait(lambda: cap_typing("y") and cap_typing("ssharp") and cap_typing("dead_acute")
+                and cap_typing("asciicircum"), "caps that type y, ssharp, dead_acute and asciicircum in column 1")
+    check(cap_typing("z").name == "Y", "z is typed by the cap %r, not by the one of Y" % cap_typing("z").name)
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
           "keysym_editor": keysym_editor, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
-          "try_desktop_layout": try_desktop_layout})
+          "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout})

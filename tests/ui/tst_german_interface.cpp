@@ -23,14 +23,18 @@
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 #include "view/frame/command_ids.h"
+#include "view/frame/modifier_views.h"
 #include "view/frame_fixture.h"
 #include "view/macros/macro_binding_dialog.h"
 #include "view/macros/macro_chooser.h"
 #include "view/macros/macro_dialog.h"
 #include "view/widgets/dialog_ids.h"
 #include "view/editors/key_capture_dialog.h"
+#include "view/widgets/key_words.h"
+#include "view/widgets/sortable_list.h"
 #include "view/widgets/local_text.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -39,6 +43,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -128,6 +133,7 @@ private slots:
     void filePrompt();
     void helpIsGerman();
     void theBundlesHoldTheSameTexts();
+    void modifierAndKeyNamesAreGerman();
 
 private:
     // Texts that are neither German nor from the bundle, each with the window it showed in.
@@ -176,15 +182,13 @@ void TestGermanInterface::init()
     walk(QJsonDocument::fromJson(app.m_resources.resource("menus.json")).object());
     for (const auto &[context, source] : kQtTexts)
         m_plain << QCoreApplication::translate(context, source);
-    // What the keyboard itself holds: names, labels, keysyms, files.
+    // What the keyboard itself holds: labels, keysyms, files; its keys' names
+    // as the interface shows them.
     for (const auto &key : m_frame->doc().m_keys) {
-        m_plain << local(key->m_keyName) << local(key->m_keyLabel);
+        m_plain << keyWord(app, key->m_keyName) << local(key->m_keyLabel);
         for (const std::string &name : key->m_binding.m_keysymName)
             m_plain << local(name);
     }
-    // The read-out shows modifiers by the words of the keyboard file.
-    for (const ModifierName &m : kModifierNames)
-        m_plain << m.name;
     m_plain << "Morva" << "small.kbf" << "small.kbf[*] - Morva";
 }
 
@@ -404,6 +408,76 @@ void TestGermanInterface::theBundlesHoldTheSameTexts()
     for (const auto &[context, topic] : base.topics())
         QVERIFY2(translated.topic(context), qPrintable(QString::fromStdString(topic.title)));
     QCOMPARE(translated.topics().size(), base.topics().size());
+}
+
+void TestGermanInterface::modifierAndKeyNamesAreGerman()
+{
+    // A sequence and a macro on Right Ctrl, which German calls "Strg rechts".
+    m_frame->app.write("small.kbf",
+                       smallKeyboard("[compose]\nS11D.1E=S e9@eacute\n[Macro_Bindings]\nC11D=Greeting\n"));
+    m_frame->app.write("macros.ini", "[Macros]\nGreeting=Hallo!\n");
+    QVERIFY(m_frame->app.open("small.kbf"));
+    CMorvaApp &app = m_frame->app.app;
+    CMorvaDoc &doc = m_frame->doc();
+    CMainFrame &frame = *m_frame->frame;
+    frame.initialUpdate();
+
+    // Every text of the windows, their lists' rows and the caps' descriptions.
+    QStringList texts;
+    auto take = [&texts](QWidget &window) {
+        texts << shownTexts(window);
+        for (auto *tree : window.findChildren<QTreeWidget *>())
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                for (int c = 0; c < tree->columnCount(); ++c)
+                    texts << tree->topLevelItem(i)->text(c);
+        for (auto *list : window.findChildren<QListWidget *>())
+            if (list->objectName() == "keyList")
+                for (int i = 0; i < list->count(); ++i)
+                    texts << list->item(i)->text();
+    };
+
+    CCompDlg compose(app, doc);
+    take(compose);
+    QCOMPARE(compose.list()->topLevelItem(0)->text(0), QString("Umschalt [Strg rechts] + [A]"));
+    QCOMPARE(compose.list()->topLevelItem(0)->text(1), QString("é"));
+    QVERIFY(compose.list()->topLevelItem(0)->text(2).startsWith("Umschalt eacute"));
+
+    CMacroDialog macros(app, doc);
+    take(macros);
+    QCOMPARE(macros.list()->topLevelItem(0)->text(1), QString("Steuerung"));
+    QCOMPARE(macros.list()->topLevelItem(0)->text(2), QString("[Strg rechts]"));
+    CRecordKey binding(app, doc);
+    binding.initialize();
+    take(binding);
+    QVERIFY(!binding.keyList()->findItems("Strg rechts", Qt::MatchExactly).isEmpty());
+    QVERIFY(!binding.keyList()->findItems("Druck", Qt::MatchExactly).isEmpty());
+
+    // The read-out and the keysym dialog name the key and its scan code in German.
+    m_frame->press(Qt::Key_Control, 105);
+    QVERIFY(frame.commands().trigger(cmd::KeysymDialog));
+    QVERIFY(frame.keysymDialog());
+    QCOMPARE(frame.keysymDialog()->windowTitle(), QString("Taste Strg rechts (Scancode 0x11d)"));
+    take(*frame.keysymDialog());
+    take(frame);
+    const CModx *readout = frame.findChild<CModx *>();
+    QVERIFY(readout);
+    QCOMPARE(readout->field(1050), QString("Strg rechts (Scancode 0x11d)"));
+    QCOMPARE(readout->field(1007), QString("Strg rechts"));
+    for (int control : {1007, 1019, 1015, 1016, 1017, 1009, 1050})
+        texts << readout->field(control);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&m_frame->view());
+    for (int i = 0; i < view->childCount(); ++i)
+        texts << view->child(i)->text(QAccessible::Description);
+    QVERIFY2(texts.contains("Spalte 1: a; Spalte 2: A; Spalte 3: NoSymbol; Spalte 4: NoSymbol; Modifikatoren: Wiederholen"),
+             qPrintable(texts.join(" | ")));
+
+    // No English modifier or key name is left anywhere; AltGr is the same word in every language.
+    const QRegularExpression english(R"(\b(None|Shift|Control|Lock|Repeat|Right Ctrl|Prnt Scrn|scan code)\b)");
+    QStringList found;
+    for (const QString &text : texts)
+        if (english.match(text).hasMatch())
+            found << text;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(" | ")));
 }
 
 QTEST_MAIN(TestGermanInterface)

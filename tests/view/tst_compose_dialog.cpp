@@ -15,7 +15,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -43,8 +46,10 @@ struct ComposeFixture : test::FrameFixture {
     QStringList lines(CCompDlg &d)
     {
         QStringList out;
-        for (int i = 0; i < d.list()->count(); ++i)
-            out << d.list()->item(i)->text();
+        for (int i = 0; i < d.list()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = d.list()->topLevelItem(i);
+            out << row->text(0) + " | " + row->text(1) + " | " + row->text(2);
+        }
         return out;
     }
     std::function<int(CPropSh &)> wizardScript;
@@ -80,6 +85,7 @@ private slots:
     void editedSequencesSaveAndReadBack();
     void keysymsOutsideTheTableKeepTheirValues();
     void enterInTheSearchFieldRunsFind();
+    void whatASequenceProducesIsNeverCut();
 };
 
 void TestComposeDialog::captureTakesThePressedKey_data()
@@ -233,9 +239,9 @@ void TestComposeDialog::addAppendsAndSelects()
     QCOMPARE(f.doc().m_compose.size(), size_t(3));
     QCOMPARE(f.doc().m_compose[2].keyText, std::string("S1E.12"));
     QCOMPARE(f.doc().m_compose[2].valueText, std::string("S e9@eacute 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
-    QCOMPARE(d->list()->count(), 3);
-    QCOMPARE(d->list()->currentRow(), 2);
-    QCOMPARE(d->list()->item(2)->text(), QString::fromStdString(f.doc().m_compose[2].record.m_displayText));
+    QCOMPARE(d->list()->topLevelItemCount(), 3);
+    QCOMPARE(d->currentRow(), 2);
+    QCOMPARE(f.lines(*d).last(), QString("Shift [A] + [E] | é | Shift eacute, NoSymbol, NoSymbol, NoSymbol"));
     QVERIFY(d->modifyButton()->isEnabled());
     QVERIFY(f.doc().IsModified());
 }
@@ -262,13 +268,13 @@ void TestComposeDialog::modifyKeepsThePlaceAndPresetsTheWizard()
         return int(QDialog::Accepted);
     };
     auto d = f.dialog();
-    d->list()->setCurrentRow(0);
+    d->setCurrentRow(0);
     d->modifyButton()->click();
     QCOMPARE(caption, QString("Compose Sequence"));
     QCOMPARE(f.doc().m_compose.size(), size_t(2));
     QCOMPARE(f.doc().m_compose[0].keyText, std::string("S1E.30"));
     QCOMPARE(f.doc().m_compose[0].valueText, std::string("N e9@eacute c9@Eacute 0@NoSymbol 0@NoSymbol"));
-    QCOMPARE(d->list()->currentRow(), 0);
+    QCOMPARE(d->currentRow(), 0);
     QVERIFY(f.doc().IsModified());
 }
 
@@ -278,9 +284,9 @@ void TestComposeDialog::cancelAndNoChangeNothing()
     auto d = f.dialog();
     const QStringList before = f.lines(*d);
     d->addButton()->click(); // the wizard is cancelled
-    d->list()->setCurrentRow(1);
+    d->setCurrentRow(1);
     d->modifyButton()->click();
-    QCOMPARE(d->list()->currentRow(), 1);
+    QCOMPARE(d->currentRow(), 1);
     d->deleteButton()->click(); // the question is answered No
     QCOMPARE(f.lines(*d), before);
     QCOMPARE(f.doc().m_compose.size(), size_t(2));
@@ -305,11 +311,11 @@ void TestComposeDialog::deleteRemovesTheSequence()
     ComposeFixture f;
     f.app.messages.answers[sid::DeleteComposeSequence] = MessageAnswer::Yes;
     auto d = f.dialog();
-    d->list()->setCurrentRow(0);
+    d->setCurrentRow(0);
     d->deleteButton()->click();
     QCOMPARE(f.doc().m_compose.size(), size_t(1));
     QCOMPARE(f.doc().m_compose[0].keyText, std::string("N1E.12"));
-    QCOMPARE(d->list()->count(), 1);
+    QCOMPARE(d->list()->topLevelItemCount(), 1);
     QVERIFY(!d->deleteButton()->isEnabled() && !d->modifyButton()->isEnabled());
     QVERIFY(f.doc().IsModified());
 }
@@ -351,7 +357,7 @@ void TestComposeDialog::editedSequencesSaveAndReadBack()
     };
     auto d = f.dialog();
     d->addButton()->click();
-    d->list()->setCurrentRow(1);
+    d->setCurrentRow(1);
     d->deleteButton()->click();
     QVERIFY(f.doc().OnFileSave());
     const std::string saved = f.app.read("small.kbf");
@@ -374,7 +380,7 @@ void TestComposeDialog::keysymsOutsideTheTableKeepTheirValues()
         return int(QDialog::Accepted);
     };
     auto d = f.dialog();
-    d->list()->setCurrentRow(0);
+    d->setCurrentRow(0);
     d->modifyButton()->click();
     QCOMPARE(f.doc().m_compose[0].valueText, std::string("RS 100017f@U017F 1001e9e@U1E9E 0@NoSymbol 0@NoSymbol"));
     QVERIFY(f.app.messages.shown.empty());
@@ -406,4 +412,30 @@ void TestComposeDialog::enterInTheSearchFieldRunsFind()
 }
 
 QTEST_MAIN(TestComposeDialog)
+void TestComposeDialog::whatASequenceProducesIsNeverCut()
+{
+    // Four long keysym names in a narrow dialog.
+    ComposeFixture f("N1E.12=N 1001e9e@U1E9E 7e1@Greek_alpha 7e2@Greek_beta c9@Eacute\n");
+    auto d = f.dialog();
+    d->resize(300, 240);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QTreeWidget *list = d->list();
+    const QTreeWidgetItem *row = list->topLevelItem(0);
+    QCOMPARE(row->text(0), QString("None [A] + [E]"));
+    QCOMPARE(row->text(1), QString::fromUtf8("ẞ α β É"));
+    QCOMPARE(row->text(2), QString("U1E9E, Greek_alpha, Greek_beta, Eacute"));
+    const QHeaderView *header = list->header();
+    const QFontMetrics metrics = list->fontMetrics();
+    // The trigger and the characters take their whole width, and the list
+    // scrolls far enough to show all of them.
+    QVERIFY(header->sectionSize(0) >= metrics.horizontalAdvance(row->text(0)));
+    QVERIFY(header->sectionSize(1) >= metrics.horizontalAdvance(row->text(1)));
+    QVERIFY(header->sectionPosition(1) + header->sectionSize(1)
+            <= list->viewport()->width() + list->horizontalScrollBar()->maximum());
+    // Only the names give way, and their tool tip holds them whole.
+    QVERIFY(header->sectionSize(2) < metrics.horizontalAdvance(row->text(2)));
+    QCOMPARE(row->toolTip(2), row->text(2));
+}
+
 #include "tst_compose_dialog.moc"

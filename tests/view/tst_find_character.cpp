@@ -31,7 +31,7 @@ void TestFindCharacter::listsAndMarksWhatTypesIt_data()
     QTest::newRow("a code") << "U+00B5" << QStringList{"AltGr+M (column 3)"} << QList<int>{0x32} << "";
     // The sequence the test adds: Right Alt, then A.
     QTest::newRow("only a compose sequence") << QString::fromUtf8("ǻ")
-                                             << QStringList{"Compose sequence: None [Right Alt] + [A] = None ( U01FB , NoSymbol , NoSymbol , NoSymbol )"}
+                                             << QStringList{"Compose sequence: None [Right Alt] + [A]"}
                                              << QList<int>{} << "";
     QTest::newRow("nothing") << QString::fromUtf8("☃") << QStringList{} << QList<int>{}
                              << QString::fromUtf8("Nothing on this keyboard types ☃.");

@@ -393,9 +393,24 @@ void TestKeysymDialog::worksFromTheKeyboard()
     QCOMPARE(f.selectedName(), QString("Greek_alpha"));
     QVERIFY(f.dialog().isVisible());
     QVERIFY(f.dialog().m_open);
-    // Alt+2 makes column 2 current.
-    QTest::keyClick(&f.dialog(), Qt::Key_2, Qt::AltModifier);
-    QVERIFY(f.editor().columnRadio(2)->hasFocus() || f.editor().columnRadio(2)->isChecked());
+    // Alt+2, the mnemonic of column 2, makes column 2 current and touches
+    // no modifier: the next keysym goes into column 2, column 1 keeps its own.
+    const QString column1 = f.editor().columnText(1);
+    f.dialog().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.dialog()));
+    QVERIFY(f.editor().columnRadio(1)->isChecked());
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &f.dialog();
+    QTest::keyClick(focus, Qt::Key_2, Qt::AltModifier);
+    QTRY_VERIFY(f.editor().columnRadio(2)->isChecked());
+    QCOMPARE(f.editor().column(), 2);
+    for (int m = ModShift; m < kModifierCount; ++m)
+        QVERIFY2(!f.editor().modifierBox(m) || !f.editor().modifierBox(m)->isChecked(), kModifierNames[size_t(m)].name);
+    f.editor().searchField()->clear();
+    QTest::keyClicks(f.editor().searchField(), "greek_b");
+    QTest::keyClick(f.editor().searchField(), Qt::Key_Return);
+    f.editor().useSelectedButton()->click();
+    QCOMPARE(f.editor().columnText(2), QString("Greek_beta"));
+    QCOMPARE(f.editor().columnText(1), column1);
 }
 
 void TestKeysymDialog::typedEntriesBecomeKeysyms_data()

@@ -4,6 +4,8 @@
 #include "view/dialogs/layout_dialogs.h"
 #include "view/dialogs/layout_name_dialog.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +16,7 @@ class TestLayoutDialogs : public QObject {
     Q_OBJECT
 private slots:
     void templatesListLayoutFilesByBaseName();
+    void aTemplateSelectedThroughAccessibilityIsChosen();
     void gridStepsOutsideFiveToTwentyAreRefused_data();
     void gridStepsOutsideFiveToTwentyAreRefused();
     void gridCommandKeepsGridPositions();
@@ -34,6 +37,28 @@ void TestLayoutDialogs::templatesListLayoutFilesByBaseName()
     CAvtempl dialog(t.app);
     QVERIFY(!dialog.okButton()->isEnabled());
     dialog.templateList()->setCurrentRow(1);
+    QVERIFY(dialog.okButton()->isEnabled());
+    dialog.accept();
+    QCOMPARE(dialog.m_chosen, std::string("us.intl"));
+}
+
+void TestLayoutDialogs::aTemplateSelectedThroughAccessibilityIsChosen()
+{
+    // A screen reader selects a line through its Toggle action; the current
+    // line stays where it was.
+    test::TestApp t;
+    for (const char *f : {"pc105.kbt", "us.intl.kbt"})
+        t.write(f, "x");
+    CAvtempl dialog(t.app);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(dialog.templateList());
+    QAccessibleInterface *usIntl = list ? list->child(1) : nullptr;
+    QVERIFY(usIntl && usIntl->actionInterface());
+    QCOMPARE(usIntl->text(QAccessible::Name), QString("us.intl"));
+    usIntl->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(dialog.templateList()->item(1)->isSelected());
+    QVERIFY(dialog.templateList()->currentRow() != 1);
     QVERIFY(dialog.okButton()->isEnabled());
     dialog.accept();
     QCOMPARE(dialog.m_chosen, std::string("us.intl"));

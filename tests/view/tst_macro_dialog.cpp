@@ -11,6 +11,8 @@
 #include "view/macros/macro_dialog.h"
 #include "view/widgets/sortable_list.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +73,7 @@ private slots:
     void aRefusedOkThenAKeyWithoutScanCode();
     void twoKeysOfOneNameAreToldApartByTheirScanCodes();
     void twoLinesOfOneKeyAreTwoBindings();
+    void aKeySelectedThroughAccessibilityIsBound();
     void aMacroNameEndingInAStarIsRefused();
     void addingWaitsForAMacro();
     void modifyPresetsFromTheSummary_data();
@@ -156,8 +159,8 @@ void TestMacroDialog::twoKeysOfOneNameAreToldApartByTheirScanCodes()
     MacroFixture f;
     f.doc().m_keys[2]->m_keyName = "A"; // Right Ctrl named A as well, as 0x2B and 0x56 are both "\\"
     auto d = f.bindingDialog();
-    QCOMPARE(d->keyList()->item(1)->text(), QString("A (1E)"));
-    QCOMPARE(d->keyList()->item(2)->text(), QString("A (11D)"));
+    QCOMPARE(d->keyList()->item(1)->text(), QString("A (scan code 0x1e)"));
+    QCOMPARE(d->keyList()->item(2)->text(), QString("A (scan code 0x11d)"));
     d->chooseButton()->click();
     d->modifierRadio(3)->click();
     d->keyList()->setCurrentRow(2);
@@ -170,6 +173,32 @@ void TestMacroDialog::twoKeysOfOneNameAreToldApartByTheirScanCodes()
     QCOMPARE(m->keyList()->currentRow(), 2);
     m->accept();
     QCOMPARE(m->m_bindingKeyText, std::string("111D"));
+}
+
+void TestMacroDialog::aKeySelectedThroughAccessibilityIsBound()
+{
+    // A screen reader selects a line through its Toggle action, which leaves
+    // the current line where it was (here the first, Esc).
+    MacroFixture f;
+    auto d = f.bindingDialog();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    d->chooseButton()->click();
+    d->modifierRadio(1)->click();
+    d->keyList()->setCurrentRow(0);
+    d->keyList()->clearSelection();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(d->keyList());
+    QAccessibleInterface *prntScrn = list ? list->child(3) : nullptr;
+    QVERIFY(prntScrn && prntScrn->actionInterface());
+    QCOMPARE(prntScrn->text(QAccessible::Name), QString("Print Screen")); // the interface's word
+    prntScrn->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(d->keyList()->item(3)->isSelected());
+    QCOMPARE(d->keyList()->currentRow(), 0);
+    QVERIFY(d->okButton()->isEnabled());
+    d->accept();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(d->m_bindingKeyText, std::string("S137"));
+    QCOMPARE(d->m_keyName, std::string("Prnt Scrn"));
 }
 
 void TestMacroDialog::twoLinesOfOneKeyAreTwoBindings()
@@ -330,7 +359,7 @@ void TestMacroDialog::addModifyDeleteOnASortedList()
     auto d = f.dialog();
     QCOMPARE(MacroFixture::column(*d->list(), 0), (QStringList{"Greeting", "Address"}));
     QCOMPARE(MacroFixture::column(*d->list(), 1), (QStringList{"Control", "Shift"}));
-    QCOMPARE(MacroFixture::column(*d->list(), 2), (QStringList{" [A]", " [Esc]"}));
+    QCOMPARE(MacroFixture::column(*d->list(), 2), (QStringList{"[A]", "[Esc]"}));
     QVERIFY(!d->modifyButton()->isEnabled());
     d->list()->sortByColumnText(0); // descending: Greeting, Address
     d->list()->sortByColumnText(0); // ascending: Address, Greeting

@@ -2,6 +2,8 @@
 
 #include "app/help_request.h"
 #include "app/morva_app.h"
+#include "binding/xsym.h"
+#include "compose/compose_list.h"
 #include "document/morva_doc.h"
 #include "platform/string_ids.h"
 #include "view/editors/binding_editor.h"
@@ -12,48 +14,18 @@
 #include "view/editors/modifier_page.h"
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/list_dialog_layout.h"
+#include "view/widgets/key_words.h"
 #include "view/widgets/local_text.h"
+#include "view/widgets/modifier_words.h"
 
-#include <QListWidget>
-#include <QPainter>
+#include <QHeaderView>
 #include <QPushButton>
-#include <QStyledItemDelegate>
+#include <QTreeWidget>
 
 namespace morva {
 
 namespace {
-
-// The caption of the wizard when it edits a sequence.
-// Where a line keeps the characters its sequence produces.
-constexpr int kCharactersRole = Qt::UserRole + 1;
-
-// Draws a line's display text, then the characters its sequence produces.
-class SequenceDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        QString characters = index.data(kCharactersRole).toString();
-        if (!characters.isEmpty())
-            size.rwidth() += option.fontMetrics.horizontalAdvance("    " + characters);
-        return size;
-    }
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        QString characters = index.data(kCharactersRole).toString();
-        if (characters.isEmpty())
-            return;
-        int textWidth = option.fontMetrics.horizontalAdvance(index.data().toString());
-        QRect area = option.rect.adjusted(textWidth + option.fontMetrics.horizontalAdvance("    "), 0, 0, 0);
-        painter->save();
-        painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                  : QPalette::Text));
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, characters);
-        painter->restore();
-    }
-};
+enum Column { SequenceColumn, ProducesColumn, KeysymsColumn };
 } // namespace
 
 CCompDlg::CCompDlg(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialog(parent), m_app(app), m_doc(doc)
@@ -61,12 +33,22 @@ CCompDlg::CCompDlg(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialog(pa
     setObjectName("composeDialog");
     setWindowTitle(local(app.text(sid::ComposeDialogTitle)));
     runWizard = [](CPropSh &wizard) { return wizard.exec(); };
-    m_list = new QListWidget(this);
+    m_list = new QTreeWidget(this);
     m_list->setObjectName("composeList");
+    m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setItemDelegate(new SequenceDelegate(m_list));
+    m_list->setHeaderLabels({local(app.text(sid::ComposeSequenceColumn)), local(app.text(sid::ComposeProducesColumn)),
+                             local(app.text(sid::ComposeKeysymsColumn))});
+    // What a sequence produces is never cut: the trigger and the characters
+    // take their whole width (the list scrolls sideways when they do not
+    // fit), and only the keysym names are elided.
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->header()->setStretchLastSection(true);
+    m_list->header()->setSectionResizeMode(SequenceColumn, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(ProducesColumn, QHeaderView::ResizeToContents);
+    m_list->header()->setMinimumSectionSize(m_list->fontMetrics().horizontalAdvance("MMMM"));
     ListDialogButtons b = layOutListDialog(*this, m_list, local(app.text(sid::ComposeListLabel)),
                                            local(app.text(sid::AddButton)), local(app.text(sid::ModifyButton)),
                                            local(app.text(sid::DeleteButton)));
@@ -79,8 +61,8 @@ CCompDlg::CCompDlg(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialog(pa
     connect(m_add, &QPushButton::clicked, this, &CCompDlg::add);
     connect(m_modify, &QPushButton::clicked, this, &CCompDlg::modify);
     connect(m_delete, &QPushButton::clicked, this, &CCompDlg::remove);
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &CCompDlg::selectionChanged);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &CCompDlg::modify);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CCompDlg::selectionChanged);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CCompDlg::modify);
     connect(m_help, &QPushButton::clicked, this, [this] { m_app.WinHelp(kDialogHelpBase + did::ComposeDialog); });
 
     fillList(false);
@@ -105,15 +87,50 @@ std::string CCompDlg::sequenceCharacters(size_t index) const
     return out;
 }
 
+QString CCompDlg::sequenceKeysyms(size_t index) const
+{
+    QStringList words;
+    try {
+        CXsym binding(m_doc.m_compose[index].valueText);
+        for (int m = ModRepeat; m < kModifierCount; ++m) {
+            if (binding.isSet(m))
+                words << modifierWord(m_app, m);
+        }
+        QStringList names;
+        for (const std::string &name : binding.m_keysymName)
+            names << (name.empty() ? QStringLiteral("-") : local(name));
+        words << names.join(", ");
+    } catch (const BindingTextError &) {
+        words << local(m_doc.m_compose[index].valueText);
+    }
+    return words.join(' ');
+}
+
 void CCompDlg::fillList(bool refill)
 {
     m_list->clear();
     for (size_t i = 0; i < m_doc.m_compose.size(); ++i) {
-        auto *item = new QListWidgetItem(local(m_doc.m_compose[i].record.m_displayText), m_list);
-        item->setData(kCharactersRole, local(sequenceCharacters(i)).trimmed());
+        auto *item = new QTreeWidgetItem(m_list);
+        item->setText(SequenceColumn, sequenceWords(m_app, m_doc.m_compose[i].keyText, m_doc.m_compose[i].record));
+        item->setText(ProducesColumn, local(sequenceCharacters(i)).trimmed());
+        item->setText(KeysymsColumn, sequenceKeysyms(i));
+        // The whole names stay readable where the column elides them.
+        item->setToolTip(KeysymsColumn, item->text(KeysymsColumn));
     }
-    if (refill && m_list->count() > 0)
-        m_list->setCurrentRow(m_list->count() - 1);
+    if (refill && m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(m_list->topLevelItemCount() - 1));
+}
+
+int CCompDlg::currentRow() const
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    return item && item->isSelected() ? m_list->indexOfTopLevelItem(item) : -1;
+}
+
+void CCompDlg::setCurrentRow(int row)
+{
+    if (QTreeWidgetItem *item = m_list->topLevelItem(row))
+        m_list->setCurrentItem(item);
 }
 
 void CCompDlg::selectionChanged()
@@ -137,8 +154,8 @@ void CCompDlg::add()
 
 void CCompDlg::modify()
 {
-    int s = m_list->currentRow();
-    if (s < 0 || !m_list->currentItem()->isSelected())
+    int s = currentRow();
+    if (s < 0)
         return;
     const ComposeList::Entry entry = m_doc.m_compose[static_cast<size_t>(s)];
     CPropSh wizard(m_app, m_doc.m_compose, local(m_app.text(sid::ComposeSequenceCaption)), this);
@@ -156,7 +173,7 @@ void CCompDlg::modify()
                                      wizard.m_keysymPage->m_bindingText);
         fillList(true);
     }
-    m_list->setCurrentRow(s);
+    setCurrentRow(s);
 }
 
 void CCompDlg::remove()
@@ -165,10 +182,10 @@ void CCompDlg::remove()
     ask.caption = m_app.text(sid::ComposeSequenceCaption);
     if (m_app.services().messages->show(ask) != MessageAnswer::Yes)
         return;
-    int s = m_list->currentRow();
-    if (s >= 0 && m_list->currentItem()->isSelected()) {
+    int s = currentRow();
+    if (s >= 0) {
         m_doc.deleteComposeSequence(static_cast<size_t>(s));
-        delete m_list->takeItem(s);
+        delete m_list->takeTopLevelItem(s);
     }
     m_list->clearSelection();
     m_modify->setEnabled(false);

@@ -1,12 +1,13 @@
 #pragma once
-// CCompDlg: the list of the keyboard's compose sequences, one display text
-// (with the characters it produces) each; Add and Modify run the compose
+// CCompDlg: the list of the keyboard's compose sequences, a row each: the
+// trigger, the characters it produces and its keysyms, in the interface's
+// words; Add and Modify run the compose
 // wizard, Delete asks first. Every change goes into the document at once.
 #include <QDialog>
 
 #include <functional>
 
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 namespace morva {
@@ -28,7 +29,10 @@ public:
     void modify();
     void remove();
 
-    QListWidget *list() const { return m_list; }
+    QTreeWidget *list() const { return m_list; }
+    // The selected sequence's row; -1 for none.
+    int currentRow() const;
+    void setCurrentRow(int row);
     QPushButton *addButton() const { return m_add; }
     QPushButton *modifyButton() const { return m_modify; }
     QPushButton *deleteButton() const { return m_delete; }
@@ -38,10 +42,11 @@ private:
     void fillList(bool refill);
     void selectionChanged();
     std::string sequenceCharacters(size_t index) const;
+    QString sequenceKeysyms(size_t index) const;
 
     CMorvaApp &m_app;
     CMorvaDoc &m_doc;
-    QListWidget *m_list;
+    QTreeWidget *m_list;
     QPushButton *m_add, *m_modify, *m_delete, *m_help;
 };
 

@@ -47,11 +47,15 @@ CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     layout->addWidget(m_list);
     layout->addWidget(m_buttons);
     okButton()->setEnabled(false);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { okButton()->setEnabled(row >= 0); });
+    // The selected line counts, however it was selected: assistive
+    // technology selects a line without making it the current one.
+    connect(m_list, &QListWidget::itemSelectionChanged, this,
+            [this] { okButton()->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(this, &QDialog::accepted, this, [this] {
-        if (m_list->currentItem())
-            m_chosen = m_list->currentItem()->text().toLocal8Bit().toStdString();
+        const QList<QListWidgetItem *> selected = m_list->selectedItems();
+        if (!selected.isEmpty())
+            m_chosen = selected.first()->text().toLocal8Bit().toStdString();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "keymap/character_places.h"
 #include "keymap/keysym_entry.h"
 #include "platform/string_ids.h"
+#include "view/widgets/key_words.h"
 #include "view/keyboard/morva_view.h"
 #include "view/widgets/local_text.h"
 
@@ -90,12 +91,12 @@ void CFindCharDlg::find()
     for (const CharacterPlace &place : findCharacter(m_doc, m_app.m_keysyms, *character)) {
         if (place.compose) {
             const auto &entry = m_doc.m_compose[place.composeIndex];
-            m_results->addItem(text(sid::FindCharacterCompose, {local(entry.record.m_displayText).simplified()}));
+            m_results->addItem(text(sid::FindCharacterCompose, {sequenceWords(m_app, entry.keyText, entry.record)}));
             continue;
         }
         const CKeyW *key = m_doc.keyOfScanCode(place.scanCode);
-        const QString name = key ? local(key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel)
-                                 : local(scanCodeText(place.scanCode));
+        const QString name = key ? (key->m_keyLabel.empty() ? keyWord(m_app, key->m_keyName) : local(key->m_keyLabel))
+                                 : local(scanCodeShown(place.scanCode));
         const QString chord = place.column == 1 ? name : text(sid::ChordShift + place.column - 2, {name});
         m_results->addItem(text(sid::FindCharacterKey, {chord, QString::number(place.column)}));
         marked.insert(place.scanCode);

@@ -4,6 +4,7 @@
 #include "binding/scan_code.h"
 #include "document/key.h"
 #include "platform/string_ids.h"
+#include "view/widgets/key_words.h"
 #include "view/editors/binding_editor.h"
 
 #include <QDialogButtonBox>
@@ -54,12 +55,8 @@ void CKeysymDlg::LoadKey(const CKeyW *key)
         m_editor->loadBinding(CXsym());
         return;
     }
-    const StringTable *strings = m_app.services().strings;
-    std::string title = m_app.text(sid::KeyPrefix) + key->m_keyName;
-    if (strings)
-        title = strings->format(sid::KeysymDialogTitle, {title, scanCodeShown(key->m_scanCode)});
-    setWindowTitle(QString::fromLocal8Bit(title));
-    m_keyLabel->setText(QString::fromLocal8Bit(key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel));
+    setWindowTitle(keyTitle(m_app, key->m_keyName, key->m_scanCode));
+    m_keyLabel->setText(key->m_keyLabel.empty() ? keyWord(m_app, key->m_keyName) : QString::fromLocal8Bit(key->m_keyLabel));
     m_editor->loadBinding(key->m_binding);
     m_apply->setEnabled(false);
 }

@@ -4,6 +4,7 @@
 #include "binding/scan_code.h"
 #include "compose/compose_records.h"
 #include "platform/string_ids.h"
+#include "view/widgets/key_words.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/key_capture_dialog.h"
 #include "view/widgets/local_text.h"
@@ -84,9 +85,7 @@ CBuildPp::CBuildPp(CMorvaApp &app, QWidget *parent) : QWizardPage(parent), m_app
 
 std::string CBuildPp::capturedKeyText(const std::string &name, int scanCode) const
 {
-    const StringTable *strings = m_app.services().strings;
-    return strings ? strings->format(sid::KeysymDialogTitle, {name, scanCodeShown(scanCode)})
-                   : name + " (" + scanCodeShown(scanCode) + ")";
+    return localBytes(keyWithScanCode(m_app, keyWord(m_app, name), scanCode));
 }
 
 void CBuildPp::enableTrigger(bool on)

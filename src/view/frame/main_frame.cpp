@@ -3,6 +3,7 @@
 #include "app/help_request.h"
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
+#include "view/widgets/key_words.h"
 #include "view/keyboard/view_state.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_layout.h"
@@ -583,7 +584,7 @@ void CMainFrame::openKeysymDialog()
             const bool stored = m_view->storeBindingIntoSelectedKey(binding);
             const CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
             if (stored && key)
-                say(sid::StatusKeyApplied, {key->m_keyName});
+                say(sid::StatusKeyApplied, {localBytes(keyWord(m_app, key->m_keyName))});
             else
                 say(sid::StatusNotApplied);
             return stored;

@@ -3,6 +3,7 @@
 #include "app/morva_app.h"
 #include "binding/scan_code.h"
 #include "platform/string_ids.h"
+#include "view/widgets/key_words.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/key_legends.h"
@@ -108,11 +109,9 @@ void CModx::fitFirstColumn()
     const QFontMetrics metrics(m_fields[0]->font());
     int widest = 0;
     for (const auto &key : m_view.document().m_keys) {
-        const std::string caption = m_app.services().strings
-                                        ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, scanCodeShown(key->m_scanCode)})
-                                        : key->m_keyName;
-        for (const std::string &text : {key->m_keyName, key->m_keyLabel, caption})
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromLocal8Bit(text)));
+        const QString name = keyWord(m_app, key->m_keyName);
+        for (const QString &text : {name, QString::fromLocal8Bit(key->m_keyLabel), keyWithScanCode(m_app, name, key->m_scanCode)})
+            widest = std::max(widest, metrics.horizontalAdvance(text));
     }
     m_grid->setColumnMinimumWidth(0, widest + 2 * m_fields[0]->frameWidth() + 4);
 }
@@ -143,15 +142,15 @@ void CModx::onUpdate()
         return;
     fitFirstColumn();
     auto set = [this](int i, const std::string &s) { showValue(m_fields[static_cast<size_t>(i)], QString::fromLocal8Bit(s)); };
-    set(0, key->m_keyLabel.empty() ? key->m_keyName : key->m_keyLabel);
+    const QString name = keyWord(m_app, key->m_keyName);
+    showValue(m_fields[0], key->m_keyLabel.empty() ? name : QString::fromLocal8Bit(key->m_keyLabel));
     for (int c = 0; c < 4; ++c) {
         set(1 + c, key->m_binding.m_keysymName[static_cast<size_t>(c)]);
         m_characters[static_cast<size_t>(c)]->setText(
             columnLegend(key->m_binding.m_valueText[static_cast<size_t>(c)], key->m_binding.m_keysymName[static_cast<size_t>(c)]));
     }
     showValue(m_fields[5], modifierWords(m_app, key->m_binding));
-    set(6, m_app.services().strings ? m_app.services().strings->format(sid::KeysymDialogTitle, {key->m_keyName, scanCodeShown(key->m_scanCode)})
-                                    : key->m_keyName);
+    showValue(m_fields[6], keyWithScanCode(m_app, name, key->m_scanCode));
 }
 
 CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(parent), m_app(app), m_view(view)
@@ -210,7 +209,7 @@ void CModcap::onUpdate()
         char hex[16];
         std::snprintf(hex, sizeof hex, "%#x", static_cast<unsigned>(key->m_scanCode));
         showValue(m_scanCode, hex);
-        showValue(m_keyName, QString::fromLocal8Bit(key->m_keyName));
+        showValue(m_keyName, keyWord(m_app, key->m_keyName));
         // The view that sent the update keeps its text and its cursor.
         if (m_caption->text() != caption)
             m_caption->setText(caption);

@@ -2,6 +2,7 @@
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
+#include "view/widgets/modifier_words.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
 #include "view/widgets/local_text.h"
@@ -125,7 +126,7 @@ private:
         for (int c = 0; c < 4; ++c)
             parts << local(app().text(sid::ReadoutColumn1 + c)) + ": " + local(key->m_binding.m_keysymName[static_cast<size_t>(c)]);
         // As the read-out lists them, without marking the key as it does.
-        parts << local(app().text(sid::ReadoutModifiers)) + ": " + local(key->summarizeModifiers()).simplified();
+        parts << local(app().text(sid::ReadoutModifiers)) + ": " + modifierWords(app(), key->m_binding);
         return parts.join("; ");
     }
 

@@ -8,7 +8,9 @@
 #include "macros/macro_descr.h"
 #include "platform/string_ids.h"
 #include "view/widgets/dialog_ids.h"
+#include "view/macros/macro_key_words.h"
 #include "view/widgets/local_text.h"
+#include "view/widgets/modifier_words.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -27,6 +29,9 @@
 namespace morva {
 
 namespace {
+
+// Where a key line keeps the key's name as the binding records it.
+constexpr int kKeyNameRole = Qt::UserRole + 1;
 
 // The key list's fixed-pitch font, sized by the screen's resolution.
 QFont keyListFont(const QFont &base, int logicalDpiY)
@@ -108,10 +113,14 @@ void CRecordKey::initialize()
     // Each line knows its key's scan code: two keys may share a name, and
     // then the line shows the scan code beside it.
     m_keys->clear();
+    // The line shows the key in the interface's words and keeps the name
+    // the binding is recorded with.
     const std::vector<std::string> names = m_doc.macroKeyNames();
+    const QStringList words = macroKeyWords(m_app, m_doc);
     for (size_t i = 0; i < names.size(); ++i) {
-        auto *item = new QListWidgetItem(local(names[i]), m_keys);
+        auto *item = new QListWidgetItem(words[static_cast<qsizetype>(i)], m_keys);
         item->setData(Qt::UserRole, m_doc.m_keys[i]->m_scanCode);
+        item->setData(kKeyNameRole, local(names[i]));
     }
     if (!m_presetText.empty()) {
         m_macro->setText(local(m_macroName));
@@ -153,7 +162,7 @@ void CRecordKey::presetFromText()
                                 : -1;
     int row = -1;
     for (int i = 0; i < m_keys->count(); ++i) {
-        if (!m_keys->item(i)->text().startsWith(key, Qt::CaseInsensitive))
+        if (!m_keys->item(i)->data(kKeyNameRole).toString().startsWith(key, Qt::CaseInsensitive))
             continue;
         if (row < 0)
             row = i;
@@ -189,8 +198,11 @@ void CRecordKey::accept()
             break;
         }
     }
-    QListWidgetItem *selected = m_keys->currentItem();
-    m_keyName = selected && selected->isSelected() ? selected->text().toLocal8Bit().toStdString() : std::string();
+    // The selected line, which assistive technology may select without
+    // making it the current one.
+    const QList<QListWidgetItem *> chosen = m_keys->selectedItems();
+    QListWidgetItem *selected = chosen.isEmpty() ? nullptr : chosen.first();
+    m_keyName = selected ? localBytes(selected->data(kKeyNameRole).toString()) : std::string();
     m_scanCodeText.clear();
     if (!m_keyName.empty()) {
         // The line's own key, not the first key of that name.
@@ -210,7 +222,10 @@ void CRecordKey::accept()
     }
     for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i) {
         if (static_cast<int>(i) != m_editIndex && m_doc.m_macroBindings[i].keyText == m_bindingKeyText) {
-            m_app.services().messages->show(messageById(sid::KeyAlreadyHasMacro, MessageIcon::Error, {m_presetText}));
+            // The question names the key in the interface's words.
+            const QString shown = modifierWord(m_app, modifier >= 0 ? modifier : ModNone) + " ["
+                                  + (selected ? selected->text() : QString()) + "]";
+            m_app.services().messages->show(messageById(sid::KeyAlreadyHasMacro, MessageIcon::Error, {localBytes(shown)}));
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/help_request.h"
 #include "app/morva_app.h"
 #include "document/morva_doc.h"
+#include "macros/macro_descr.h"
 #include "macros/macro_store.h"
 #include "platform/string_ids.h"
 #include "view/macros/macro_binding_dialog.h"
@@ -10,7 +11,9 @@
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/list_dialog_layout.h"
 #include "view/widgets/sortable_list.h"
+#include "view/widgets/key_words.h"
 #include "view/widgets/local_text.h"
+#include "view/macros/macro_key_words.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -20,14 +23,16 @@ namespace morva {
 
 namespace {
 constexpr int kNameColumnWidth = 200;
+// Where a row keeps the key text of its binding, which no two bindings share.
+constexpr int kKeyTextRole = Qt::UserRole + 1;
 
-// A display text in the list's two columns: up to its first blank, and the rest.
-std::pair<std::string, std::string> splitDisplayText(const std::string &display)
+// The key's name inside a display text "Shift [A]".
+std::string keyNameOfDisplayText(const std::string &display)
 {
-    size_t blank = display.find(' ');
-    if (blank == std::string::npos)
-        return {std::string(), display};
-    return {display.substr(0, blank), display.substr(blank)};
+    const size_t open = display.find('['), close = display.rfind(']');
+    return open == std::string::npos || close == std::string::npos || close < open
+               ? std::string()
+               : display.substr(open + 1, close - open - 1);
 }
 } // namespace
 
@@ -73,24 +78,20 @@ CMacroDialog::CMacroDialog(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QD
 void CMacroDialog::fillRow(QTreeWidgetItem *row, size_t binding)
 {
     const MacroBindingList::Entry &entry = m_doc.m_macroBindings[binding];
-    auto [modifier, key] = splitDisplayText(entry.record.m_displayText);
+    QString key = macroKeyWord(m_app, m_doc, macroBindingScanCode(entry.keyText));
+    if (key.isEmpty())
+        key = keyWord(m_app, keyNameOfDisplayText(entry.record.m_displayText));
     row->setText(0, local(entry.macroName));
-    row->setText(1, local(modifier));
-    row->setText(2, local(key));
+    row->setText(1, keyTextModifierWord(m_app, entry.keyText));
+    row->setText(2, "[" + key + "]");
+    row->setData(0, kKeyTextRole, local(entry.keyText));
 }
 
 int CMacroDialog::bindingOfRow(const QTreeWidgetItem *row) const
 {
     if (!row)
         return -1;
-    const QString name = row->text(0), display = row->text(1) + row->text(2);
-    for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i) {
-        const MacroBindingList::Entry &entry = m_doc.m_macroBindings[i];
-        if (local(entry.record.m_macroName).compare(name, Qt::CaseInsensitive) == 0
-            && local(entry.record.m_displayText).compare(display, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return m_doc.m_macroBindings.find(localBytes(row->data(0, kKeyTextRole).toString()));
 }
 
 void CMacroDialog::selectionChanged()
