@@ -238,6 +238,9 @@ enum : int {
     StatusNotApplied = 61593,
     KeyboardViewDescription = 61594,
     CaptureWayOut = 61595,
+    // The compose wizard's Help button: Qt's translations give some
+    // languages a Help mnemonic that Back already has.
+    WizardHelpButton = 61840,
 };
 
 } // namespace morva::sid

@@ -25,12 +25,13 @@ namespace morva {
 
 namespace {
 const int kControls[7] = {1007, 1019, 1015, 1016, 1017, 1009, 1050};
+const int kValueWidth = 90; // the narrowest a value column gets
 
 QLabel *valueLabel(QWidget *parent, bool boxed)
 {
     auto *l = new QLabel(parent);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setMinimumWidth(90);
+    l->setMinimumWidth(kValueWidth);
     if (boxed) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
@@ -47,6 +48,9 @@ void showValue(QLabel *field, const QString &value)
 {
     field->setText(value);
     field->setAccessibleDescription(value.trimmed());
+    // A value longer than the column (a key name with its scan code, in
+    // French or Spanish) widens the pane rather than being cut.
+    field->setMinimumWidth(std::max(kValueWidth, field->sizeHint().width()));
 }
 } // namespace
 
