@@ -55,7 +55,14 @@ void CMorvaApp::reloadKeysymTable()
 bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<std::string> &bundleDirs)
 {
     MessageService &messages = *m_services.messages;
-    if (!m_resources.load("MORVA.NLS", bundleDirs, *m_services.settings, systemUiLanguage())) {
+    const char *base = "MORVA.NLS";
+    bool loaded = m_resources.load(base, bundleDirs, *m_services.settings, systemUiLanguage());
+    // A translation no installed font can draw would show empty boxes; the
+    // base bundle reads on every desktop.
+    if (loaded && m_services.fonts && !m_resources.languageCode().empty()
+        && !m_services.fonts->useFor(m_resources.strings().text(sid::BundleLocale)))
+        loaded = m_resources.loadFile(base, bundleDirs);
+    if (!loaded) {
         MessageRequest r;
         r.literalText = "Unable to load the resources file morva.nls !";
         r.icon = MessageIcon::Error;

@@ -4,6 +4,7 @@
 // doubles that script the answers and record what was asked.
 #include "file_prompt.h"
 #include "help_viewer.h"
+#include "interface_fonts.h"
 #include "key_names.h"
 #include "keyboard_layout_source.h"
 #include "message_service.h"
@@ -39,6 +40,8 @@ struct Services {
     const StringTable *strings = nullptr;
     // The X server of the session, whose keymap the editor can set and read.
     XKeyboardServer *xServer = nullptr;
+    // The fonts of the interface; without it every bundle is taken to show.
+    InterfaceFonts *fonts = nullptr;
 };
 
 // The seams every program of ours fills: the editor, the command-line tool,

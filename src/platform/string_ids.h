@@ -282,6 +282,9 @@ enum : int {
     ComposeSequenceColumn = 61816, // compose list headings
     ComposeProducesColumn = 61817,
     ComposeKeysymsColumn = 61818,
+    // The compose wizard's Help button: Qt's translations give some
+    // languages a Help mnemonic that Back already has.
+    WizardHelpButton = 61840,
 };
 
 } // namespace morva::sid

@@ -11,6 +11,7 @@
 #include "view/widgets/morva_style.h"
 #include "view/widgets/xpm_image.h"
 #include "ui/qt_file_prompt.h"
+#include "ui/qt_interface_fonts.h"
 #include "ui/qt_message_service.h"
 #include "ui/qt_screen_info.h"
 #include "ui/qt_wait_cursor.h"
@@ -69,6 +70,8 @@ int main(int argc, char **argv)
     wireServices(services, {messages, prompt, keyNames, directories, settings, screen, keyboardLayout});
     services.help = &help;
     services.waitCursor = &waitCursor;
+    QtInterfaceFonts fonts([&fontConfig] { fontConfig.wait(); });
+    services.fonts = &fonts;
     DialogLayoutNameChooser layoutNames(app);
     services.layoutNames = &layoutNames;
 #ifdef MORVA_HAVE_XCB_KEYBOARD

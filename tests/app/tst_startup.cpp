@@ -15,6 +15,8 @@ private slots:
     void noBundleEndsWithTheLiteralMessage();
     void aMissingDirectoryEndsSilently();
     void startUpLoadsTheKeysymTableAndHelpPath();
+    void aLanguageWithoutAFontFallsBackToTheBase_data();
+    void aLanguageWithoutAFontFallsBackToTheBase();
     void realBinaryEndsWithoutAWindow_data();
     void realBinaryEndsWithoutAWindow();
     void versionNeedsNoDisplay();
@@ -101,6 +103,45 @@ void TestStartup::aMissingDirectoryEndsSilently()
     t.directories.dirs[KeyboardDirectory] = t.dir() + "/Keyboards";
     QCOMPARE(t.app.fetchProductDirectories(), 0);
     QCOMPARE(t.app.m_keyboardDir, t.dir() + "/Keyboards");
+}
+
+void TestStartup::aLanguageWithoutAFontFallsBackToTheBase_data()
+{
+    QTest::addColumn<QString>("language"); // the configured language
+    QTest::addColumn<QStringList>("fonts"); // locales an installed font can draw
+    QTest::addColumn<QString>("loaded");   // the bundle's language; empty for the base
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("Japanese with a CJK font") << "jpn" << QStringList{"ja"} << "jpn" << QStringList{"ja"};
+    QTest::newRow("Japanese without one: English") << "jpn" << QStringList{} << "" << QStringList{"ja"};
+    QTest::newRow("French") << "fra" << QStringList{"fr"} << "fra" << QStringList{"fr"};
+    QTest::newRow("the base is not asked about") << "eng" << QStringList{} << "" << QStringList{};
+}
+
+void TestStartup::aLanguageWithoutAFontFallsBackToTheBase()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, fonts);
+    QFETCH(QString, loaded);
+    QFETCH(QStringList, asked);
+    test::TestApp t;
+    test::ScriptedFonts installed;
+    for (const QString &f : fonts)
+        installed.shown.insert(f.toStdString());
+    t.services.fonts = &installed;
+    t.settings.setSuite(SettingsScope::System, "15.00/Locale", "Available UI Languages", "eng deu fra esp jpn");
+    t.settings.setSuite(SettingsScope::User, "15.00/Locale", "Language Search Method", "1");
+    t.settings.setSuite(SettingsScope::User, "15.00/Locale", "Default UI Language", language.toStdString());
+    QVERIFY(t.app.InitInstance("nospace", {MORVA_RUNTIME_DIR}));
+    QCOMPARE(QString::fromStdString(t.app.m_resources.languageCode()), loaded);
+    QStringList askedFor;
+    for (const std::string &l : installed.asked)
+        askedFor << QString::fromStdString(l);
+    QCOMPARE(askedFor, asked);
+    // The texts are those of the bundle that stayed loaded.
+    QCOMPARE(t.services.strings, &t.app.m_resources.strings());
+    QCOMPARE(t.app.text(sid::BundleLocale), loaded.isEmpty() ? std::string("en") : installed.asked.back());
+    QVERIFY(t.messages.shown.empty());
+    t.app.ExitInstance();
 }
 
 void TestStartup::startUpLoadsTheKeysymTableAndHelpPath()

@@ -15,6 +15,8 @@ private slots:
     void opensKeysLabelsAndBindings();
     void labelsComeFromTheSectionOfTheDesktopLayout();
     void theBundledLabelTableHasEverySectionItNames();
+    void theDesktopLayoutsOfEachLanguageHaveTheirOwnLabels_data();
+    void theDesktopLayoutsOfEachLanguageHaveTheirOwnLabels();
     void refusedOpens_data();
     void refusedOpens();
     void unnamedScanCodesAreToldOnce();
@@ -169,6 +171,38 @@ void TestKeyboardOpen::theBundledLabelTableHasEverySectionItNames()
         for (const std::string &key : keys)
             QVERIFY2(keyNames.count(key), (section + ": no key is named " + key).c_str());
     }
+}
+
+void TestKeyboardOpen::theDesktopLayoutsOfEachLanguageHaveTheirOwnLabels_data()
+{
+    QTest::addColumn<QString>("layout"); // as setxkbmap names it
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");  // as the keyboards of that language print it
+    QTest::newRow("de Ctrl") << "de" << "German" << "Ctrl" << "Strg";
+    QTest::newRow("fr Caps Lock") << "fr" << "French" << "Caps Lock" << "Verr. Maj";
+    QTest::newRow("fr Shift") << "fr" << "French" << "Shift" << "Maj";
+    QTest::newRow("fr Scroll Lock") << "fr" << "French" << "Scroll Lock" << "Arrêt défil";
+    QTest::newRow("es Caps Lock") << "es" << "Spanish" << "Caps Lock" << "Bloq Mayús";
+    QTest::newRow("es Shift") << "es" << "Spanish" << "Shift" << "Mayús";
+    QTest::newRow("es Page Up") << "es" << "Spanish" << "Page Up" << "Re Pág";
+    QTest::newRow("jp Caps Lock") << "jp" << "Japanese" << "Caps Lock" << "英数";
+    QTest::newRow("jp Hankaku/Zenkaku") << "jp" << "Japanese" << "`" << "半角/全角";
+    QTest::newRow("jp has no AltGr") << "jp" << "Japanese" << "Right Alt" << "Alt";
+}
+
+// The labels are read back byte for byte (UTF-8), through the layout table
+// as opening a keyboard reads them.
+void TestKeyboardOpen::theDesktopLayoutsOfEachLanguageHaveTheirOwnLabels()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    Profile profile;
+    const std::string table = MORVA_DATA_DIR "/layouts.ini", labels = MORVA_DATA_DIR "/morva.ini";
+    QCOMPARE(QString::fromStdString(profile.getString(table, "Layouts", layout.toStdString(), "", 80)), section);
+    QCOMPARE(QString::fromStdString(profile.getString(labels, section.toStdString(), key.toStdString(), "", 80)), label);
 }
 
 QTEST_GUILESS_MAIN(TestKeyboardOpen)

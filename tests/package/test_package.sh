@@ -28,6 +28,8 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 for path in usr/bin/morva usr/bin/morva-kbf \
     usr/share/morva/MORVA.NLS usr/share/morva/morva.deu.nls usr/share/morva/solden.hlp usr/share/morva/solden.deu.hlp \
+    usr/share/morva/morva.fra.nls usr/share/morva/morva.esp.nls usr/share/morva/morva.jpn.nls \
+    usr/share/morva/solden.fra.hlp usr/share/morva/solden.esp.hlp usr/share/morva/solden.jpn.hlp \
     usr/share/morva/keyboards/keysyms.ini usr/share/morva/keyboards/pc105.kbt usr/share/morva/keyboards/us.kbf \
     usr/share/morva/keyboards/morva.ini usr/share/morva/keyboards/layouts.ini usr/share/morva/keyboards/macros.ini \
     usr/share/applications/morva.desktop usr/share/mime/packages/morva-kbf.xml \

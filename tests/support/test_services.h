@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,18 @@ public:
     std::string readError, writeError;
     std::vector<XKeyboardState> written;
     int reads = 0;
+};
+
+// Fonts for the languages listed in shown; records every locale asked for.
+class ScriptedFonts : public InterfaceFonts {
+public:
+    bool useFor(const std::string &locale) override
+    {
+        asked.push_back(locale);
+        return shown.count(locale) > 0;
+    }
+    std::set<std::string> shown;
+    std::vector<std::string> asked;
 };
 
 // A complete set of doubles and an application whose keyboard directory is

@@ -1,8 +1,10 @@
-// Under the German bundle every text the editor shows comes from the
-// bundle, from Qt's German translation, or from the keyboard being edited.
+// Under every translated bundle (German, French, Spanish, Japanese) every
+// text the editor shows comes from the bundle, from Qt's translation into
+// that language, or from the keyboard being edited, and no text is cut.
 // Each window is opened and every title, label, button, heading, tool tip
 // and menu entry in it is checked; a text built into the program shows up
-// as a failure naming the window and the text.
+// as a failure naming the window and the text, and so does a control too
+// small for its text.
 #include "app/help_request.h"
 #include "app/qt_translations.h"
 #include "binding/xsym.h"
@@ -13,6 +15,7 @@
 #include "platform/string_ids.h"
 #include "ui/help_window.h"
 #include "ui/qt_file_prompt.h"
+#include "ui/qt_interface_fonts.h"
 #include "ui/qt_message_service.h"
 #include "view/compose/compose_dialog.h"
 #include "view/dialogs/layout_dialogs.h"
@@ -33,6 +36,7 @@
 #include "view/widgets/key_words.h"
 #include "view/widgets/sortable_list.h"
 #include "view/widgets/local_text.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -49,6 +53,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWizard>
 
@@ -101,6 +106,39 @@ QStringList shownTexts(QWidget &root)
     return texts;
 }
 
+// The controls of the window whose text does not fit them: narrower or
+// lower than their text needs (a wrapping label: lower than its text at its
+// width).
+QStringList cutTexts(QWidget &root)
+{
+    QStringList cut;
+    QList<QWidget *> widgets = root.findChildren<QWidget *>();
+    widgets.prepend(&root);
+    for (QWidget *w : widgets) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && !label->text().isEmpty())
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w); button && !qobject_cast<QToolButton *>(w))
+            text = button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            text = group->title();
+        if (text.isEmpty())
+            continue;
+        const QSize need = w->minimumSizeHint();
+        bool fits = w->width() >= need.width() && w->height() >= need.height();
+        if (label && label->wordWrap())
+            fits = w->height() >= label->heightForWidth(w->width());
+        if (!fits)
+            cut << QString("%1 \"%2\" is %3x%4, needs %5x%6")
+                       .arg(w->metaObject()->className(), text)
+                       .arg(w->width()).arg(w->height()).arg(need.width()).arg(need.height());
+    }
+    return cut;
+}
+
 // Waits for the next modal window, hands it to check, then closes it.
 void onNextModal(std::function<void(QWidget &)> check)
 {
@@ -121,45 +159,66 @@ void onNextModal(std::function<void(QWidget &)> check)
 
 } // namespace
 
-class TestGermanInterface : public QObject {
+class TestTranslatedInterface : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
-    void qtSpeaksGermanToo();
+    void qtSpeaksTheLanguageToo();
     void mainWindowAndItsMenus();
     void everyDialog();
     void messageBoxes();
     void filePrompt();
-    void helpIsGerman();
+    void helpIsInTheLanguage();
     void theBundlesHoldTheSameTexts();
     void modifierAndKeyNamesAreGerman();
 
 private:
-    // Texts that are neither German nor from the bundle, each with the window it showed in.
+    // Texts that are neither in the language nor from the bundle, each with the window it showed in.
     QStringList foreignTexts(QWidget &window) const;
-    void expectGerman(QWidget &window);
+    // Every text of the window is the language's, and each fits its control.
+    void expectOwnTexts(QWidget &window);
     bool isAllowed(const QString &text) const;
+    bool isBundleText(const QString &text) const;
+    QString text(int id) const { return QString::fromLocal8Bit(m_frame->app.app.text(id)); }
 
     std::unique_ptr<FrameFixture> m_frame;
     std::unique_ptr<QTranslator> m_qt;
-    QList<QRegularExpression> m_bundle; // the German bundle's texts, %1 ... as wildcards
+    const QFont m_desktopFont = QApplication::font();
+    QList<QRegularExpression> m_bundle; // the bundle's texts, %1 ... as wildcards
     QSet<QString> m_plain;              // menus, Qt's translations, the keyboard's own data
 };
 
-void TestGermanInterface::init()
+void TestTranslatedInterface::initTestCase_data()
 {
-    m_frame = std::make_unique<FrameFixture>("morva.deu.nls");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("locale");        // string 119 of the bundle
+    QTest::addColumn<QStringList>("qtButtons"); // Qt's Yes, No, Cancel and Help in the language
+    QTest::addColumn<QString>("gridHelp");      // words of the help on the Grid dialog
+    QTest::newRow("German") << "deu" << "de" << QStringList{"&Ja", "&Nein", "Abbrechen", "Hilfe"} << "Rasterschritt";
+    QTest::newRow("French") << "fra" << "fr" << QStringList{"&Oui", "&Non", "Annuler", "Aide"} << "pas de grille";
+    QTest::newRow("Spanish") << "esp" << "es" << QStringList{"&Sí", "&No", "Cancelar", "Ayuda"} << "paso horizontal y vertical";
+    QTest::newRow("Japanese") << "jpn" << "ja" << QStringList{"はい(&Y)", "いいえ(&N)", "キャンセル", "ヘルプ"} << "グリッド間隔";
+}
+
+void TestTranslatedInterface::init()
+{
+    QFETCH_GLOBAL(QString, code);
+    QFETCH_GLOBAL(QString, locale);
+    // The editor's own font choice: a Japanese interface draws with a CJK font.
+    QVERIFY(QtInterfaceFonts().useFor(locale.toStdString()));
+    m_frame = std::make_unique<FrameFixture>(qPrintable("morva." + code + ".nls"));
     CMorvaApp &app = m_frame->app.app;
-    QCOMPARE(app.m_resources.languageCode(), std::string("deu"));
+    QCOMPARE(QString::fromStdString(app.m_resources.languageCode()), code);
+    QCOMPARE(QString::fromStdString(app.text(sid::BundleLocale)), locale);
     m_qt = installQtTranslations(app.text(sid::BundleLocale));
 
     m_bundle.clear();
     m_plain.clear();
     for (const auto &[id, text] : app.m_resources.strings().texts()) {
         // Accessible names are labels without their mnemonic and colon.
-        QString shown = QString::fromLocal8Bit(text);
-        m_plain << shown.remove('&').remove(QRegularExpression(":$"));
+        m_plain << withoutMnemonic(QString::fromLocal8Bit(text)).remove(QRegularExpression(R"(\s*:$)"));
         QString pattern = QRegularExpression::escape(QString::fromLocal8Bit(text));
         pattern.replace(QRegularExpression(R"(\\%\d)"), ".*");
         // "Taste " and the like are prefixes of a key's name.
@@ -171,7 +230,7 @@ void TestGermanInterface::init()
         if (v.isString()) {
             // An action's tool tip is its text without "&" and "...".
             QString text = v.toString();
-            m_plain << text << text.remove('&') << text.remove(QRegularExpression(R"(\.\.\.$)"));
+            m_plain << text << withoutMnemonic(text) << withoutMnemonic(text).remove(QRegularExpression(R"(\.\.\.$)"));
         }
         for (const QJsonValue &child : v.isArray() ? v.toArray() : QJsonArray())
             walk(child);
@@ -192,13 +251,27 @@ void TestGermanInterface::init()
     m_plain << "Morva" << "small.kbf" << "small.kbf[*] - Morva";
 }
 
-void TestGermanInterface::cleanup()
+void TestTranslatedInterface::cleanup()
 {
     m_frame.reset();
     m_qt.reset();
+    QApplication::setFont(m_desktopFont);
 }
 
-bool TestGermanInterface::isAllowed(const QString &text) const
+bool TestTranslatedInterface::isAllowed(const QString &text) const
+{
+    if (isBundleText(text))
+        return true;
+    // An accessible name may join two texts: a button's and its field's
+    // ("Press the key... First key").
+    const QStringList parts = text.split(' ');
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (isBundleText(parts.mid(0, i).join(' ')) && isBundleText(parts.mid(i).join(' ')))
+            return true;
+    return false;
+}
+
+bool TestTranslatedInterface::isBundleText(const QString &text) const
 {
     if (m_plain.contains(text) || !text.contains(QRegularExpression("[A-Za-z]{2}")))
         return true;
@@ -211,7 +284,7 @@ bool TestGermanInterface::isAllowed(const QString &text) const
     return false;
 }
 
-QStringList TestGermanInterface::foreignTexts(QWidget &window) const
+QStringList TestTranslatedInterface::foreignTexts(QWidget &window) const
 {
     QStringList foreign;
     for (const QString &text : shownTexts(window))
@@ -221,40 +294,53 @@ QStringList TestGermanInterface::foreignTexts(QWidget &window) const
     return foreign;
 }
 
-void TestGermanInterface::expectGerman(QWidget &window)
+void TestTranslatedInterface::expectOwnTexts(QWidget &window)
 {
     const QStringList foreign = foreignTexts(window);
     QVERIFY2(foreign.isEmpty(), qPrintable(window.metaObject()->className() + QString(": ") + foreign.join(" | ")));
+    // Sizes are those of the window as it shows.
+    const bool shown = window.isVisible();
+    if (!shown) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    // Texts set since the last layout pass are laid out first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = cutTexts(window);
+    if (!shown)
+        window.hide();
+    QVERIFY2(cut.isEmpty(), qPrintable(window.metaObject()->className() + QString(": ") + cut.join(" | ")));
 }
 
-void TestGermanInterface::qtSpeaksGermanToo()
+void TestTranslatedInterface::qtSpeaksTheLanguageToo()
 {
-    // Qt's translation is installed: standard buttons read German.
+    QFETCH_GLOBAL(QStringList, qtButtons);
+    // Qt's translation is installed: standard buttons read in the language.
     QVERIFY(m_qt);
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString("&Ja"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), qtButtons[0]);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), qtButtons[2]);
     // The check itself catches an English text.
     QLabel english("Layouts in use by the keyboard files:");
     QCOMPARE(foreignTexts(english), QStringList{"Layouts in use by the keyboard files:"});
 }
 
-void TestGermanInterface::mainWindowAndItsMenus()
+void TestTranslatedInterface::mainWindowAndItsMenus()
 {
     CMainFrame &frame = *m_frame->frame;
     m_frame->press(Qt::Key_A, 38); // the read-out shows a key
-    expectGerman(frame);
+    expectOwnTexts(frame);
     frame.commands().trigger(cmd::DesignMode);
-    expectGerman(frame);
+    expectOwnTexts(frame);
     frame.commands().trigger(cmd::MappingMode);
-    // The main window's own headings are there, in German.
-    QVERIFY(shownTexts(frame).contains("Spalte 1"));
-    QVERIFY(shownTexts(frame).contains("Modifikatoren"));
+    // The main window's own headings are there, in the language.
+    QVERIFY(shownTexts(frame).contains(text(sid::ReadoutColumn1)));
+    QVERIFY(shownTexts(frame).contains(text(sid::ReadoutModifiers)));
     // The read-out names A's modifier by the bundle's word.
     m_frame->press(Qt::Key_A, 38);
-    QVERIFY(shownTexts(frame).contains("Wiederholen"));
+    QVERIFY(shownTexts(frame).contains(withoutMnemonic(text(sid::RepeatBox))));
 }
 
-void TestGermanInterface::everyDialog()
+void TestTranslatedInterface::everyDialog()
 {
     CMainFrame &frame = *m_frame->frame;
     CMorvaApp &app = m_frame->app.app;
@@ -262,7 +348,7 @@ void TestGermanInterface::everyDialog()
     int seen = 0;
     m_frame->answerDialog = [&](QDialog &d) {
         ++seen;
-        expectGerman(d);
+        expectOwnTexts(d);
         return int(QDialog::Rejected);
     };
     frame.commands().trigger(cmd::AppAbout);
@@ -271,43 +357,43 @@ void TestGermanInterface::everyDialog()
     m_frame->press(Qt::Key_A, 38);
     frame.commands().trigger(cmd::KeysymDialog);
     QVERIFY(frame.keysymDialog());
-    expectGerman(*frame.keysymDialog());
+    expectOwnTexts(*frame.keysymDialog());
 
     CAvtempl templates(app);
-    expectGerman(templates);
+    expectOwnTexts(templates);
     CGridSet grid(app, 10, 10);
-    expectGerman(grid);
+    expectOwnTexts(grid);
     CSetting settings(app);
-    expectGerman(settings);
+    expectOwnTexts(settings);
     CLdirDlg layoutName(app);
-    expectGerman(layoutName);
+    expectOwnTexts(layoutName);
     CCompDlg compose(app, doc);
-    expectGerman(compose);
+    expectOwnTexts(compose);
     ComposeList none;
     CPropSh wizard(app, none, local(app.text(sid::ComposeSequenceCaption)));
     wizard.show();
-    expectGerman(wizard);
+    expectOwnTexts(wizard);
     CFirstKey first(app, &wizard);
-    expectGerman(first);
+    expectOwnTexts(first);
     CSecKey second(app, &wizard);
-    expectGerman(second);
+    expectOwnTexts(second);
     CMacroDialog macros(app, doc);
-    expectGerman(macros);
+    expectOwnTexts(macros);
     CRecordKey binding(app, doc);
-    expectGerman(binding);
+    expectOwnTexts(binding);
     MacroStore store(doc.profile(), doc.macroStorePath());
     MacroChooserRecord record(app.text(sid::MacroBindingCaption), doc.m_keyboardPath, "");
     CMacroChooser chooser(app, store, record);
-    expectGerman(chooser);
+    expectOwnTexts(chooser);
     CMacroEditDlg editor(app);
-    expectGerman(editor);
+    expectOwnTexts(editor);
     CKeysymFileEditor keysymEditor(app, app.keysymFilePath());
     QVERIFY(keysymEditor.load());
-    expectGerman(keysymEditor);
+    expectOwnTexts(keysymEditor);
     CDesktopLayoutDialog desktopLayouts(app, {});
-    expectGerman(desktopLayouts);
+    expectOwnTexts(desktopLayouts);
     CTryKeyboardDlg tryKeyboard(app, doc);
-    expectGerman(tryKeyboard);
+    expectOwnTexts(tryKeyboard);
 
     // A refusal inside a dialog is a bundle text, not a literal.
     grid.findChildren<QLineEdit *>().first()->setText("3");
@@ -317,13 +403,13 @@ void TestGermanInterface::everyDialog()
         QVERIFY2(r.stringId != 0 && r.literalText.empty(), r.literalText.c_str());
 }
 
-void TestGermanInterface::messageBoxes()
+void TestTranslatedInterface::messageBoxes()
 {
     bool helped = false;
     QtMessageService service(m_frame->app.services, [&helped](int) { helped = true; });
     QStringList buttons;
     onNextModal([&](QWidget &box) {
-        expectGerman(box);
+        expectOwnTexts(box);
         for (QAbstractButton *b : box.findChildren<QAbstractButton *>())
             buttons << b->text();
     });
@@ -331,11 +417,13 @@ void TestGermanInterface::messageBoxes()
     request.buttons = MessageButtons::YesNoCancel;
     request.helpContext = 0x20095;
     QCOMPARE(service.show(request), MessageAnswer::Cancel);
+    QFETCH_GLOBAL(QStringList, qtButtons);
     buttons.sort();
-    QCOMPARE(buttons, (QStringList{"&Ja", "&Nein", "Abbrechen", "Hilfe"}));
+    qtButtons.sort();
+    QCOMPARE(buttons, qtButtons);
 }
 
-void TestGermanInterface::filePrompt()
+void TestTranslatedInterface::filePrompt()
 {
     QtFilePrompt prompt;
     QString title;
@@ -353,65 +441,75 @@ void TestGermanInterface::filePrompt()
     request.open = true;
     std::string chosen;
     QVERIFY(!prompt.prompt(request, chosen));
-    QCOMPARE(title, QString("Öffnen"));
-    QVERIFY2(buttons.contains("Abbrechen"), qPrintable(buttons.join(" | ")));
+    QFETCH_GLOBAL(QStringList, qtButtons);
+    QCOMPARE(title, text(sid::OpenTitle));
+    QVERIFY2(buttons.contains(qtButtons[2]), qPrintable(buttons.join(" | ")));
     QVERIFY2(!buttons.contains("Cancel"), qPrintable(buttons.join(" | ")));
 }
 
-void TestGermanInterface::helpIsGerman()
+void TestTranslatedInterface::helpIsInTheLanguage()
 {
+    QFETCH_GLOBAL(QString, code);
+    QFETCH_GLOBAL(QString, gridHelp);
     CMorvaApp &app = m_frame->app.app;
     m_frame->app.directories.dirs[InstallDirectory] = MORVA_RUNTIME_DIR;
     app.WinHelp(kDialogHelpBase + did::GridStep);
     QCOMPARE(m_frame->app.help.requests.size(), size_t(1));
     const std::string path = m_frame->app.help.requests[0].first;
-    QCOMPARE(path, std::string(MORVA_RUNTIME_DIR "/solden.deu.hlp"));
+    QCOMPARE(QString::fromStdString(path), QString(MORVA_RUNTIME_DIR "/solden.%1.hlp").arg(code));
 
     HelpWindow help(&m_frame->app.services);
     help.showContext(path, m_frame->app.help.requests[0].second);
     QVERIFY(help.window());
-    expectGerman(*help.window());
-    QCOMPARE(help.window()->windowTitle(), QString("Morva-Hilfe"));
+    expectOwnTexts(*help.window());
+    QCOMPARE(help.window()->windowTitle(), text(sid::HelpTitle));
     QString shown = help.window()->findChild<QTextBrowser *>()->toPlainText();
-    QVERIFY2(shown.contains("Rasterschritt"), qPrintable(shown));
-    // A context without a topic says so in German, above the index.
+    QVERIFY2(shown.contains(gridHelp), qPrintable(shown));
+    // A context without a topic says so in the language, above the index.
     help.showContext(path, 42);
     shown = help.window()->findChild<QTextBrowser *>()->toPlainText();
-    QVERIFY2(shown.startsWith("Zu diesem Element gibt es kein Hilfethema (Kontext 42)."), qPrintable(shown));
-    QVERIFY(shown.contains("Morva-Hilfethemen"));
+    const QString noTopic = QString::fromLocal8Bit(app.m_resources.strings().format(sid::NoHelpTopic, {"42"}));
+    QVERIFY2(shown.startsWith(noTopic), qPrintable(shown));
+    HelpFile file;
+    QVERIFY(file.load(path));
+    QVERIFY(shown.contains(QString::fromStdString(file.topic(1123202)->title)));
 
-    // Where no German help is installed, the suite's own file serves.
+    // Where no help in the language is installed, the suite's own file serves.
     m_frame->app.write("solden.hlp", "@topic 1123202 Index\n<p>x</p>\n");
     m_frame->app.directories.dirs[InstallDirectory] = m_frame->app.dir();
     app.WinHelp(kDialogHelpBase + did::GridStep);
     QCOMPARE(m_frame->app.help.requests.back().first, m_frame->app.path("solden.hlp"));
 }
 
-void TestGermanInterface::theBundlesHoldTheSameTexts()
+void TestTranslatedInterface::theBundlesHoldTheSameTexts()
 {
     // A text added to one language only would show its id in the other.
     ResourceLibrary english;
     QVERIFY(english.loadFile("MORVA.NLS", {MORVA_RUNTIME_DIR}));
-    const auto &german = m_frame->app.app.m_resources.strings().texts();
+    const auto &translation = m_frame->app.app.m_resources.strings().texts();
     QStringList missing;
     for (const auto &[id, text] : english.strings().texts())
-        if (!german.count(id))
+        if (!translation.count(id))
             missing << QString::number(id);
-    for (const auto &[id, text] : german)
+    for (const auto &[id, text] : translation)
         if (!english.strings().contains(id))
             missing << QString::number(id);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
 
+    QFETCH_GLOBAL(QString, code);
     HelpFile base, translated;
     QVERIFY(base.load(MORVA_RUNTIME_DIR "/solden.hlp"));
-    QVERIFY(translated.load(MORVA_RUNTIME_DIR "/solden.deu.hlp"));
+    QVERIFY(translated.load((MORVA_RUNTIME_DIR "/solden." + code + ".hlp").toStdString()));
     for (const auto &[context, topic] : base.topics())
         QVERIFY2(translated.topic(context), qPrintable(QString::fromStdString(topic.title)));
     QCOMPARE(translated.topics().size(), base.topics().size());
 }
 
-void TestGermanInterface::modifierAndKeyNamesAreGerman()
+void TestTranslatedInterface::modifierAndKeyNamesAreGerman()
 {
+    QFETCH_GLOBAL(QString, code);
+    if (code != "deu")
+        QSKIP("the expected words are the German bundle's");
     // A sequence and a macro on Right Ctrl, which German calls "Strg rechts".
     m_frame->app.write("small.kbf",
                        smallKeyboard("[compose]\nS11D.1E=S e9@eacute\n[Macro_Bindings]\nC11D=Greeting\n"));
@@ -480,5 +578,5 @@ void TestGermanInterface::modifierAndKeyNamesAreGerman()
     QVERIFY2(found.isEmpty(), qPrintable(found.join(" | ")));
 }
 
-QTEST_MAIN(TestGermanInterface)
+QTEST_MAIN(TestTranslatedInterface)
 #include "tst_german_interface.moc"

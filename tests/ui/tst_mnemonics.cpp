@@ -109,7 +109,7 @@ void TestMnemonics::noWindowSharesAMnemonic_data()
                               "first key capture", "second key capture", "macro bindings", "macro binding",
                               "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
                               "layout name", "keysym editor", "desktop layouts", "find character", "try the keyboard"};
-    for (const char *bundle : {"MORVA.NLS", "morva.deu.nls"})
+    for (const char *bundle : {"MORVA.NLS", "morva.deu.nls", "morva.fra.nls", "morva.esp.nls", "morva.jpn.nls"})
         for (const QString &w : windows)
             QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
 }
@@ -205,7 +205,7 @@ void TestMnemonics::noMenuSharesAMnemonic_data()
 {
     QTest::addColumn<QString>("bundle");
     QTest::addColumn<bool>("design");
-    for (const char *bundle : {"MORVA.NLS", "morva.deu.nls"}) {
+    for (const char *bundle : {"MORVA.NLS", "morva.deu.nls", "morva.fra.nls", "morva.esp.nls", "morva.jpn.nls"}) {
         QTest::addRow("%s, mapping mode", bundle) << QString(bundle) << false;
         QTest::addRow("%s, design mode", bundle) << QString(bundle) << true;
     }

@@ -1,4 +1,5 @@
 #include "desktop_layout_dialog.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
@@ -40,7 +41,7 @@ CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLa
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(local(app.text(sid::DesktopLayoutSearch)), this);
     m_search = new QLineEdit(this);
-    m_search->setAccessibleName(label->text().remove('&').remove(':'));
+    m_search->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
     m_search->setClearButtonEnabled(true);
     label->setBuddy(m_search);
     layout->addWidget(label);

@@ -1,4 +1,5 @@
 #include "layout_name_dialog.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "document/main_section.h"
 #include "view/widgets/dialog_ids.h"
@@ -109,7 +110,7 @@ CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     layout->addWidget(label);
     m_edit = new CLayoutNameEdit(this);
     label->setBuddy(m_edit);
-    m_edit->setAccessibleName(label->text().remove('&').remove(':'));
+    m_edit->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
     layout->addWidget(m_edit);
     m_message = new QLabel(this);
     m_message->setWordWrap(true);
@@ -117,7 +118,7 @@ CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     auto *listLabel = new QLabel(local(app.text(sid::LayoutsInUseLabel)), this);
     layout->addWidget(listLabel);
     m_list = new QListWidget(this);
-    m_list->setAccessibleName(listLabel->text().remove(':'));
+    m_list->setAccessibleName(listLabel->text().remove(':').trimmed());
     m_list->setItemDelegate(new CGrayListBox(m_list));
     layout->addWidget(m_list);
     layout->addWidget(m_buttons);

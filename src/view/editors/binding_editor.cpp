@@ -1,4 +1,5 @@
 #include "binding_editor.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
@@ -81,7 +82,7 @@ void CBindingEditor::build()
         auto *field = new CXEdit(columns);
         radio->setObjectName(QStringLiteral("column%1Radio").arg(k));
         field->setObjectName(QStringLiteral("column%1Field").arg(k));
-        field->setAccessibleName(radio->text().remove('&'));
+        field->setAccessibleName(withoutMnemonic(radio->text()));
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, kColumnFieldColour);
         field->setPalette(palette);
@@ -161,7 +162,7 @@ void CBindingEditor::build()
     auto labelFor = [this, &text](int id, QWidget *buddy) {
         auto *label = new QLabel(text(id), this);
         label->setBuddy(buddy);
-        buddy->setAccessibleName(label->text().remove('&').remove(':'));
+        buddy->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
         return label;
     };
     auto *pick = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "app/morva_app.h"
 #include "compose/compose_list.h"
 #include "view/editors/keysym_page.h"
+#include "platform/string_ids.h"
 #include "view/editors/modifier_page.h"
 #include "view/widgets/dialog_ids.h"
 
@@ -18,6 +19,7 @@ CPropSh::CPropSh(CMorvaApp &app, const ComposeList &sequences, const QString &ca
     setWindowTitle(caption);
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::HaveHelpButton);
+    setButtonText(QWizard::HelpButton, QString::fromLocal8Bit(app.text(sid::WizardHelpButton)));
     setOption(QWizard::NoBackButtonOnStartPage);
     m_modifierPage = new CBuildPp(app, this);
     m_keysymPage = new CXsymPp(app, this);

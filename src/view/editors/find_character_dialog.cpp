@@ -1,4 +1,5 @@
 #include "find_character_dialog.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/morva_app.h"
 #include "binding/scan_code.h"
@@ -39,10 +40,10 @@ CFindCharDlg::CFindCharDlg(CMorvaApp &app, CMorvaDoc &doc, CMorvaView &view, QWi
     m_status->setWordWrap(true);
     auto *label = new QLabel(text(sid::FindCharacterLabel), this);
     label->setBuddy(m_character);
-    m_character->setAccessibleName(label->text().remove('&').remove(':'));
+    m_character->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
     auto *foundLabel = new QLabel(text(sid::FindCharacterFound), this);
     foundLabel->setBuddy(m_results);
-    m_results->setAccessibleName(foundLabel->text().remove('&').remove(':'));
+    m_results->setAccessibleName(withoutMnemonic(foundLabel->text()).remove(':').trimmed());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
 
     auto *row = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "keysym_file_editor.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/help_request.h"
 #include "app/morva_app.h"
@@ -61,7 +62,7 @@ CKeysymFileEditor::CKeysymFileEditor(CMorvaApp &app, std::string path, QWidget *
     auto labelFor = [this](int id, QWidget *buddy) {
         auto *label = new QLabel(local(text(id)), this);
         label->setBuddy(buddy);
-        buddy->setAccessibleName(label->text().remove('&').remove(':'));
+        buddy->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
         return label;
     };
 

@@ -1,4 +1,5 @@
 #include "modifier_page.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/morva_app.h"
 #include "binding/scan_code.h"
@@ -63,8 +64,8 @@ CBuildPp::CBuildPp(CMorvaApp &app, QWidget *parent) : QWizardPage(parent), m_app
         button->setObjectName(QString(name) + "Button");
         auto *label = new QLabel(local(app.text(labelId)), this);
         label->setBuddy(button);
-        field->setAccessibleName(label->text().remove('&').remove(':'));
-        button->setAccessibleName(button->text().remove('&') + " " + field->accessibleName());
+        field->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
+        button->setAccessibleName(withoutMnemonic(button->text()) + " " + field->accessibleName());
         auto *row = new QHBoxLayout;
         row->addWidget(label);
         row->addWidget(field, 1);

@@ -1,4 +1,5 @@
 #include "main_frame.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/help_request.h"
 #include "app/morva_app.h"
@@ -44,6 +45,7 @@
 #include <QLayout>
 #include <QLibrary>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -376,6 +378,10 @@ void CMainFrame::buildMenus()
                 } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
                     // Commands whose dialogs the program does not have yet are left out.
                     a->setText(item.value("text").toString());
+                    // Qt's own tool tip would keep a mnemonic written after
+                    // the words ("保存(S)"); the tip is the plain words.
+                    m_commands.setTip(item.value("id").toInt(),
+                                      withoutMnemonic(a->text()).remove(QRegularExpression(QStringLiteral(R"(\.\.\.$)"))));
                     menu->addAction(a);
                     added = a;
                 }
@@ -389,7 +395,7 @@ void CMainFrame::buildMenus()
     }
     for (auto it = tips.begin(); it != tips.end(); ++it) {
         if (QAction *a = m_commands.action(it.key().toInt()))
-            m_commands.setTip(it.key().toInt(), it.value().toString().remove('&'));
+            m_commands.setTip(it.key().toInt(), withoutMnemonic(it.value().toString()));
     }
     for (QMenu *menu : m_mappingMenus)
         menu->setToolTipsVisible(true);

@@ -28,12 +28,13 @@ namespace {
 // Mapping mode's fields in their order on the row.
 const ReadoutField kControls[7] = {FieldLabel,   FieldColumn1,   FieldColumn2, FieldColumn3,
                                    FieldColumn4, FieldModifiers, FieldKeyTitle};
+const int kValueWidth = 90; // the narrowest a value column gets
 
 QLabel *valueLabel(QWidget *parent, bool boxed)
 {
     auto *l = new QLabel(parent);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setMinimumWidth(90);
+    l->setMinimumWidth(kValueWidth);
     if (boxed) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
@@ -50,6 +51,9 @@ void showValue(QLabel *field, const QString &value)
 {
     field->setText(value);
     field->setAccessibleDescription(value.trimmed());
+    // A value longer than the column (a key name with its scan code, in
+    // French or Spanish) widens the pane rather than being cut.
+    field->setMinimumWidth(std::max(kValueWidth, field->sizeHint().width()));
 }
 } // namespace
 

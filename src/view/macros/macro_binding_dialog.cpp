@@ -1,4 +1,5 @@
 #include "macro_binding_dialog.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/help_request.h"
 #include "app/morva_app.h"
@@ -57,7 +58,7 @@ CRecordKey::CRecordKey(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialo
     m_choose->setObjectName("chooseButton");
     auto *macroLabel = new QLabel(local(app.text(sid::MacroLabel)), this);
     macroLabel->setBuddy(m_macro);
-    m_macro->setAccessibleName(macroLabel->text().remove('&').remove(':'));
+    m_macro->setAccessibleName(withoutMnemonic(macroLabel->text()).remove(':').trimmed());
 
     m_modifierGroup = new QGroupBox(local(app.text(sid::ModifierColumn)), this);
     auto *grid = new QGridLayout(m_modifierGroup);
@@ -73,7 +74,7 @@ CRecordKey::CRecordKey(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialo
     m_keys->setFont(keyListFont(font(), logicalDpiY()));
     m_keyLabel = new QLabel(local(app.text(sid::KeyLabel)), this);
     m_keyLabel->setBuddy(m_keys);
-    m_keys->setAccessibleName(m_keyLabel->text().remove('&').remove(':'));
+    m_keys->setAccessibleName(withoutMnemonic(m_keyLabel->text()).remove(':').trimmed());
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);

@@ -1,4 +1,5 @@
 #include "macro_chooser.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/morva_app.h"
 #include "document/morva_doc.h"
@@ -25,7 +26,7 @@ QLabel *labelFor(CMorvaApp &app, int id, QWidget *buddy, QWidget *parent)
 {
     auto *label = new QLabel(local(app.text(id)), parent);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(label->text().remove('&').remove(':'));
+    buddy->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
     return label;
 }
 } // namespace
@@ -65,7 +66,7 @@ CMacroChooser::CMacroChooser(CMorvaApp &app, MacroStore &store, MacroChooserReco
     m_preview = new QPlainTextEdit(this);
     m_preview->setObjectName("macroPreview");
     m_preview->setReadOnly(true);
-    m_preview->setAccessibleName(local(app.text(sid::MacroTextLabel)).remove('&').remove(':'));
+    m_preview->setAccessibleName(withoutMnemonic(local(app.text(sid::MacroTextLabel))).remove(':').trimmed());
     m_new = new QPushButton(local(app.text(sid::NewButton)), this);
     m_edit = new QPushButton(local(app.text(sid::EditButton)), this);
     m_delete = new QPushButton(local(app.text(sid::DeleteButton)), this);

@@ -1,4 +1,5 @@
 #include "list_dialog_layout.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,7 +15,7 @@ ListDialogButtons layOutListDialog(QDialog &dialog, QWidget *list, const QString
 {
     auto *label = new QLabel(labelText, &dialog);
     label->setBuddy(list);
-    list->setAccessibleName(QString(labelText).remove('&').remove(':'));
+    list->setAccessibleName(withoutMnemonic(labelText).remove(':').trimmed());
     ListDialogButtons b{};
     b.add = new QPushButton(add, &dialog);
     b.modify = new QPushButton(modify, &dialog);

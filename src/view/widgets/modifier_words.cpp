@@ -1,4 +1,5 @@
 #include "modifier_words.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include "app/morva_app.h"
 #include "binding/xsym.h"
@@ -18,7 +19,7 @@ QString modifierWord(const CMorvaApp &app, int modifier)
     default: id = sid::Mod1Box + (modifier - ModMod1); break;
     }
     // The bundle's check box and radio texts, without their mnemonics.
-    QString word = QString::fromLocal8Bit(app.text(id)).remove('&');
+    QString word = withoutMnemonic(QString::fromLocal8Bit(app.text(id)));
     return word.isEmpty() ? QString::fromLatin1(kModifierNames[static_cast<size_t>(modifier)].name) : word;
 }
 
