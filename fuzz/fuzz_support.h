@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
 
 namespace morva::fuzz {
 
@@ -23,6 +27,16 @@ public:
     bool prompt(const FilePromptRequest &, std::string &) override { return false; }
 };
 
+// Where the scratch folders go: a memory file system where the machine has
+// one (/dev/shm), so that the files an input is cut into, and every save of
+// them, stay in memory and cost no disk; the usual temporary folder else.
+inline QString scratchTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/morva-fuzz-XXXXXX");
+}
+
 // An application whose keyboard directory is a scratch folder of its own,
 // alone inside a folder of the harness's, so that a file written outside the
 // keyboard directory shows.
@@ -34,6 +48,11 @@ struct Harness {
         wireServices(services, {messages, prompt, names, directories, settings, screen, layout});
         app.m_installDir = app.m_keyboardDir = app.m_auxiliaryDir = dir();
         app.createDocument();
+        // The harness lives as long as the process (targets never delete
+        // it); a scratch folder in memory must not outlive the run.
+        static std::string scratch;
+        scratch = outer.path().toStdString();
+        std::atexit([] { QDir(QString::fromStdString(scratch)).removeRecursively(); });
     }
     std::string dir() const { return outer.filePath("keyboards").toStdString(); }
     // Whether anything but the keyboard directory appeared beside it.
@@ -42,7 +61,7 @@ struct Harness {
         return QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                != QStringList{"keyboards"};
     }
-    QTemporaryDir outer;
+    QTemporaryDir outer{scratchTemplate()};
     QuietMessages messages;
     NoPrompt prompt;
     PcKeyNames names;

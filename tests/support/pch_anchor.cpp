@@ -1,0 +1,1 @@
+// The widget tests' precompiled headers are built with this file.
