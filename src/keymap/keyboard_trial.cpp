@@ -23,7 +23,7 @@ template <typename T, void (*Unref)(T *)> struct Unreffing {
 };
 using Context = std::unique_ptr<xkb_context, Unreffing<xkb_context, xkb_context_unref>>;
 using Keymap = std::unique_ptr<xkb_keymap, Unreffing<xkb_keymap, xkb_keymap_unref>>;
-using KeyState = std::unique_ptr<xkb_state, Unreffing<xkb_state, xkb_state_unref>>;
+using XkbStatePtr = std::unique_ptr<xkb_state, Unreffing<xkb_state, xkb_state_unref>>;
 using ComposeTable = std::unique_ptr<xkb_compose_table, Unreffing<xkb_compose_table, xkb_compose_table_unref>>;
 using ComposeState = std::unique_ptr<xkb_compose_state, Unreffing<xkb_compose_state, xkb_compose_state_unref>>;
 
@@ -37,7 +37,7 @@ bool isModifierKeysym(uint32_t keysym)
 struct KeyboardTrial::State {
     Context context{xkb_context_new(XKB_CONTEXT_NO_FLAGS)};
     Keymap keymap;
-    KeyState state;
+    XkbStatePtr state;
     // The keyboard's own sequences come before the locale's (dead keys,
     // Multi_key): the keyboard file is what is being tried.
     ComposeTable ownTable, localeTable;
