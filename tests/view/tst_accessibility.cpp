@@ -3,6 +3,7 @@
 // read-out fields; no control without a name; selection announced.
 #include "frame_fixture.h"
 #include "view/dialogs/desktop_layout_dialog.h"
+#include "view/dialogs/layout_dialogs.h"
 #include "view/editors/find_character_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/keysym_file_editor.h"
@@ -174,7 +175,8 @@ void TestAccessibility::noVisibleControlIsUnnamed()
 void TestAccessibility::noControlOfADialogIsUnnamed_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *w : {"keysym editor", "desktop layouts", "find character", "try the keyboard"})
+    for (const char *w : {"keysym editor", "desktop layouts", "find character", "try the keyboard", "layout templates", "grid",
+                          "keyboard settings"})
         QTest::newRow(w) << QString(w);
 }
 
@@ -194,6 +196,12 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
         dialog = std::make_unique<CDesktopLayoutDialog>(app, std::vector<DesktopLayout>{});
     } else if (window == "try the keyboard") {
         dialog = std::make_unique<CTryKeyboardDlg>(app, f.doc());
+    } else if (window == "layout templates") {
+        dialog = std::make_unique<CAvtempl>(app);
+    } else if (window == "grid") {
+        dialog = std::make_unique<CGridSet>(app, 8, 8);
+    } else if (window == "keyboard settings") {
+        dialog = std::make_unique<CSetting>(app);
     } else {
         dialog = std::make_unique<CFindCharDlg>(app, f.doc(), f.view());
     }

@@ -6,6 +6,7 @@
 #include "platform/ini_document.h"
 #include "platform/string_ids.h"
 #include "view/widgets/local_text.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -43,6 +44,7 @@ CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     layout->addWidget(label);
     m_list = new QListWidget(this);
     label->setBuddy(m_list);
+    m_list->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
     m_list->addItems(templateNames(QString::fromLocal8Bit(app.m_keyboardDir)));
     layout->addWidget(m_list);
     layout->addWidget(m_buttons);

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace morva {
 
 namespace {
@@ -60,6 +62,14 @@ CTryKeyboardDlg::CTryKeyboardDlg(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent
 }
 
 CTryKeyboardDlg::~CTryKeyboardDlg() = default;
+
+void CTryKeyboardDlg::showEvent(QShowEvent *event)
+{
+    // The note wraps, so the height it needs depends on the width and on the
+    // font the window is shown with (a CJK font sets its lines higher).
+    resize(width(), std::max(height(), heightForWidth(width())));
+    HelpedDialog::showEvent(event);
+}
 
 QString CTryKeyboardDlg::text(int id, const QStringList &inserts) const
 {

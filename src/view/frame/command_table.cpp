@@ -11,7 +11,7 @@ QAction *CommandTable::add(int id, const QString &text, std::function<void()> ru
     action->setData(id);
     action->setCheckable(mark != Mark::None);
     connect(action, &QAction::triggered, this, [this, id] { trigger(id); });
-    m_commands[id] = {action, std::move(run), std::move(enabled), std::move(marked)};
+    m_commands[id] = {action, std::move(run), std::move(enabled), std::move(marked), {}, {}, {}};
     return action;
 }
 

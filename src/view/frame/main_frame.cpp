@@ -394,7 +394,7 @@ void CMainFrame::buildMenus()
         }
     }
     for (auto it = tips.begin(); it != tips.end(); ++it) {
-        if (QAction *a = m_commands.action(it.key().toInt()))
+        if (m_commands.action(it.key().toInt()))
             m_commands.setTip(it.key().toInt(), withoutMnemonic(it.value().toString()));
     }
     for (QMenu *menu : m_mappingMenus)
