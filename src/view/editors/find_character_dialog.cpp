@@ -66,13 +66,7 @@ CFindCharDlg::~CFindCharDlg() { m_view.setMarkedKeys({}); }
 
 QString CFindCharDlg::text(int id, const QStringList &inserts) const
 {
-    const StringTable *strings = m_app.services().strings;
-    if (!strings)
-        return QString();
-    std::vector<std::string> args;
-    for (const QString &insert : inserts)
-        args.push_back(localBytes(insert));
-    return local(args.empty() ? strings->text(id) : strings->format(id, args));
+    return bundleText(m_app.services().strings, id, inserts);
 }
 
 void CFindCharDlg::find()

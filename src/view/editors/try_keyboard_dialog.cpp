@@ -73,13 +73,7 @@ void CTryKeyboardDlg::showEvent(QShowEvent *event)
 
 QString CTryKeyboardDlg::text(int id, const QStringList &inserts) const
 {
-    const StringTable *strings = m_app.services().strings;
-    if (!strings)
-        return QString();
-    std::vector<std::string> args;
-    for (const QString &insert : inserts)
-        args.push_back(localBytes(insert));
-    return local(args.empty() ? strings->text(id) : strings->format(id, args));
+    return bundleText(m_app.services().strings, id, inserts);
 }
 
 void CTryKeyboardDlg::follow()
