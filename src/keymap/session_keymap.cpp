@@ -4,7 +4,9 @@
 #include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
 #include "keymap/x_keymap.h"
+#include "platform/key_name_words.h"
 #include "platform/services.h"
+#include "platform/string_table.h"
 #include "platform/string_ids.h"
 
 namespace morva {
@@ -37,19 +39,27 @@ bool SessionKeymap::read(XKeyboardState &state, int failureId)
     return false;
 }
 
+std::string SessionKeymap::keyWord(const std::string &keyName) const
+{
+    return m_services.strings ? keyNameWord(m_services.strings->text(sid::KeyNameWords), keyName) : keyName;
+}
+
 void SessionKeymap::reportLeftOut(const std::vector<std::string> &keys)
 {
     if (keys.empty())
         return;
     std::string list;
     for (const std::string &key : keys)
-        list += (list.empty() ? "" : ", ") + key;
+        list += (list.empty() ? "" : ", ") + keyWord(key);
     m_services.messages->show(messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {list}));
 }
 
 void SessionKeymap::reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state)
 {
-    const std::string list = keysNotCarriedText(keysNotCarried(doc, state), xkbKeysymName);
+    std::vector<KeyNotCarried> keys = keysNotCarried(doc, state);
+    for (KeyNotCarried &key : keys)
+        key.keyName = keyWord(key.keyName);
+    const std::string list = keysNotCarriedText(keys, xkbKeysymName);
     if (!list.empty())
         m_services.messages->show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {list}));
 }

@@ -42,6 +42,8 @@ public:
 private:
     std::string unavailableText() const;
     bool read(XKeyboardState &state, int failureId);
+    // A key name in the interface's words, as the bundle gives them.
+    std::string keyWord(const std::string &keyName) const;
     void reportLeftOut(const std::vector<std::string> &keys);
     void reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state);
 

@@ -367,14 +367,21 @@ void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed_data()
     QTest::addColumn<Row>("q");
     QTest::addColumn<Row>("f1");
     QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("keyWords"); // the bundle's words for key names
     const Row f1 = {0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0x1008fe01, 0};
-    QTest::newRow("AltGr levels of one group: carried") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9} << f1 << "";
+    QTest::newRow("AltGr levels of one group: carried") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9} << f1 << ""
+                                                         << "";
     QTest::newRow("levels 5 and 6") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9, 0x20ac, 0xa2} << f1
-                                    << "Q: EuroSign, cent";
+                                    << "Q: EuroSign, cent" << "";
     QTest::newRow("AltGr levels beside a second group")
-        << Row{0x71, 0x51, 0x6ca, 0x6ea, 0x40, 0x7d9} << f1 << "Q: at, Greek_OMEGA";
+        << Row{0x71, 0x51, 0x6ca, 0x6ea, 0x40, 0x7d9} << f1 << "Q: at, Greek_OMEGA" << "";
     QTest::newRow("a level repeating a column: nothing lost") << Row{0x71, 0x51, 0x71, 0x51, 0x71, 0x51} << Row{}
-                                                              << "";
+                                                              << "" << "";
+    // The key is named in the interface's words; a name that only begins
+    // like a listed one is not taken for it.
+    QTest::newRow("the key in the interface's words")
+        << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9, 0x20ac, 0xa2} << f1 << "Taste Q: EuroSign, cent"
+        << "Qu=Wrong|Q=Taste Q|Right Alt=Alt rechts";
 }
 
 void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed()
@@ -382,7 +389,10 @@ void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed()
     QFETCH(Row, q);
     QFETCH(Row, f1);
     QFETCH(QString, listed);
+    QFETCH(QString, keyWords);
     Session s;
+    if (!keyWords.isEmpty())
+        s.app.strings.set(sid::KeyNameWords, keyWords.toStdString());
     XKeyboardState &state = s.app.xServer.state;
     state.keysymsPerKeycode = 8;
     state.keysyms.assign(248 * 8, 0);

@@ -4,6 +4,7 @@
 #include "binding/scan_code.h"
 #include "binding/xsym.h"
 #include "compose/compose_records.h"
+#include "platform/key_name_words.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "view/widgets/modifier_words.h"
@@ -12,26 +13,10 @@
 
 namespace morva {
 
-namespace {
-// The bundle keeps its key words as one text, "Backspace=Rücktaste|...":
-// each pair is a name as files give it and the word the interface shows.
-QString lookUp(const QString &table, const QString &name)
-{
-    for (const QString &pair : table.split('|', Qt::SkipEmptyParts)) {
-        const qsizetype eq = pair.indexOf('=');
-        if (eq > 0 && pair.left(eq) == name)
-            return pair.mid(eq + 1);
-    }
-    return name;
-}
-} // namespace
 
 QString keyWord(const CMorvaApp &app, const std::string &keyName)
 {
-    const QString name = QString::fromLocal8Bit(keyName);
-    if (name.isEmpty())
-        return name;
-    return lookUp(QString::fromLocal8Bit(app.text(sid::KeyNameWords)), name);
+    return QString::fromLocal8Bit(keyNameWord(app.text(sid::KeyNameWords), keyName));
 }
 
 QString keyTextModifierWord(const CMorvaApp &app, const std::string &keyText)
