@@ -8,6 +8,8 @@
 #include "view/dialogs/layout_dialogs.h"
 #include "view/frame/command_ids.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,6 +43,7 @@ class TestDesktopLayoutDialog : public QObject {
 private slots:
     void theRegistryListsLayoutsAndVariants();
     void searchKeepsTheRowsWithEveryWord();
+    void aLayoutSelectedThroughAccessibilityIsChosen();
     void theChosenLayoutBecomesTheNewKeyboard();
     void aLayoutThatDoesNotCompileChangesNothing();
 };
@@ -85,6 +88,36 @@ void TestDesktopLayoutDialog::searchKeepsTheRowsWithEveryWord()
     QCOMPARE(d.m_chosen.layout, std::string("de"));
     QCOMPARE(d.m_chosen.variant, std::string("nodeadkeys"));
     QVERIFY(test::unnamedControls(d).isEmpty());
+}
+
+void TestDesktopLayoutDialog::aLayoutSelectedThroughAccessibilityIsChosen()
+{
+    // A screen reader selects a row through the list's table interface
+    // (AT-SPI's Selection); the current row stays the first one the search
+    // left.
+    test::FrameFixture f;
+    CDesktopLayoutDialog d(f.app.app, listDesktopLayouts());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.searchField()->setText("German");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(d.layoutList());
+    QVERIFY(list && list->tableInterface());
+    int row = -1;
+    for (int i = 0; i < list->childCount() && row < 0; ++i) {
+        QAccessibleInterface *child = list->child(i);
+        if (child && child->text(QAccessible::Name) == "German (no dead keys)" && child->tableCellInterface())
+            row = child->tableCellInterface()->rowIndex();
+    }
+    QVERIFY(row >= 0);
+    QVERIFY(d.layoutList()->currentItem()->text(0) != "German (no dead keys)");
+    for (int selected : list->tableInterface()->selectedRows())
+        list->tableInterface()->unselectRow(selected);
+    QVERIFY(list->tableInterface()->selectRow(row));
+    QVERIFY(d.layoutList()->currentItem()->text(0) != "German (no dead keys)");
+    QVERIFY(d.okButton()->isEnabled());
+    d.okButton()->click();
+    QCOMPARE(d.m_chosen.layout, std::string("de"));
+    QCOMPARE(d.m_chosen.variant, std::string("nodeadkeys"));
 }
 
 void TestDesktopLayoutDialog::theChosenLayoutBecomesTheNewKeyboard()

@@ -74,12 +74,14 @@ CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLa
 
     okButton()->setEnabled(false);
     connect(m_search, &QLineEdit::textChanged, this, &CDesktopLayoutDialog::filter);
-    connect(m_list, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { okButton()->setEnabled(current && !current->isHidden()); });
+    // The selected line counts, however it was selected: assistive
+    // technology selects a line without making it the current one.
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { okButton()->setEnabled(chosenRow()); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { okButton()->setEnabled(chosenRow()); });
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { accept(); });
     connect(this, &QDialog::accepted, this, [this] {
-        const QTreeWidgetItem *row = m_list->currentItem();
-        if (!row || row->isHidden())
+        const QTreeWidgetItem *row = chosenRow();
+        if (!row)
             return;
         const DesktopLayout &l = m_layouts[row->data(DescriptionColumn, Qt::UserRole).toULongLong()];
         m_chosen = {l.layout, l.variant, {}};
@@ -105,7 +107,16 @@ void CDesktopLayoutDialog::filter(const QString &text)
     QTreeWidgetItem *current = m_list->currentItem();
     if (!current || current->isHidden())
         m_list->setCurrentItem(firstShown);
-    okButton()->setEnabled(m_list->currentItem() && !m_list->currentItem()->isHidden());
+    okButton()->setEnabled(chosenRow());
+}
+
+QTreeWidgetItem *CDesktopLayoutDialog::chosenRow() const
+{
+    for (QTreeWidgetItem *row : m_list->selectedItems())
+        if (!row->isHidden())
+            return row;
+    QTreeWidgetItem *current = m_list->currentItem();
+    return current && !current->isHidden() ? current : nullptr;
 }
 
 bool CDesktopLayoutDialog::selectDescription(const QString &description)

@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace morva {
 
@@ -27,6 +28,8 @@ public:
 
 private:
     void filter(const QString &text);
+    // The line OK takes: the selected one, else the current one, if shown.
+    QTreeWidgetItem *chosenRow() const;
 
     std::vector<DesktopLayout> m_layouts;
     QLineEdit *m_search;
