@@ -102,7 +102,8 @@ void TestKeysymEditor::savingAddsTheKeysymAndTheKeysymDialogListsIt()
     std::string expected = bundled;
     expected.replace(expected.find("ydiaeresis=ff\n"), 14, "ydiaeresis=ff\nU017F=100017f\n");
     QVERIFY(f.app.read("keysyms.ini") == expected);
-    QTRY_VERIFY(f.app.app.m_keysyms.find("U017F"));
+    // Reloaded before the save returns: nothing that follows sees the old table.
+    QVERIFY(f.app.app.m_keysyms.find("U017F"));
 
     // The keysym dialog lists it under Latin-1 with the character it types.
     f.press(Qt::Key_A, 38);
@@ -258,7 +259,8 @@ void TestKeysymEditor::theEditorThatListensItselfReloadsOnce()
     const int before = f.app.app.keysymReloads();
     f.answerDialog = addLongSToLatin1;
     QVERIFY(f.frame->commands().trigger(cmd::KeysymEditor));
-    QTRY_VERIFY(f.app.app.m_keysyms.find("U017F"));
+    // Reloaded before the save returns: nothing that follows sees the old table.
+    QVERIFY(f.app.app.m_keysyms.find("U017F"));
     QTest::qWait(500);
     QCOMPARE(f.app.app.keysymReloads(), before + 1);
 }

@@ -898,9 +898,12 @@ void CMainFrame::editKeysymDefinitions()
 void CMainFrame::announceKeysymChange()
 {
     const std::string target = keysymNoticePath.empty() ? LocalEndpoint::defaultPath("Morva") : keysymNoticePath;
-    // This editor takes the notice as if it had arrived; one that listens
-    // at the target would otherwise wait on itself for the answer.
-    registeredMessage("KEYSYMEDITOR");
+    // This editor saved the table, so it reloads it before anything else
+    // can read it (a keysym dialog opened right after the save lists the
+    // new keysym); a reload still pending from other notices is not needed.
+    if (m_keysymReload)
+        m_keysymReload->stop();
+    m_app.reloadKeysymTable();
     if (target != m_listeningPath && !sendLocalLine(target, "KEYSYMEDITOR"))
         qInfo("morva: no other editor answers at %s", target.c_str());
 }
