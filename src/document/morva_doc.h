@@ -199,6 +199,20 @@ public:
     void setViews(DocumentViews *views) { m_views = views; }
     DocumentViews *views() const { return m_views; }
 
+    // Read access for views, dialogs and the command-line tool; every change
+    // goes through the operations above.
+    const KeyList &keys() const { return m_keys; }
+    const OutlineList &outlines() const { return m_outlines; }
+    const ComposeList &composeSequences() const { return m_compose; }
+    const MacroBindingList &macroBindings() const { return m_macroBindings; }
+    const Rect &bounds() const { return m_bounds; }
+    int gridStepX() const { return m_gx; }
+    int gridStepY() const { return m_gy; }
+    const std::string &keyboardPath() const { return m_keyboardPath; }
+    const std::string &layoutName() const { return m_layoutName; }
+    const std::string &keyboardName() const { return m_name; }
+    const std::string &keyboardDescription() const { return m_description; }
+
     // The keyboard file being read or written and the layout file it names.
     std::string m_keyboardPath;
     std::string m_layoutPath;
