@@ -84,9 +84,9 @@ void BM_OpenLargeKeyboard(benchmark::State &state)
     t.open("gen.kbf");
     for (auto _ : state)
         benchmark::DoNotOptimize(t.open("gen.kbf"));
-    state.counters["keys"] = static_cast<double>(t.doc().m_keys.size());
-    state.counters["compose"] = static_cast<double>(t.doc().m_compose.size());
-    state.counters["macros"] = static_cast<double>(t.doc().m_macroBindings.size());
+    state.counters["keys"] = static_cast<double>(t.doc().keys().size());
+    state.counters["compose"] = static_cast<double>(t.doc().composeSequences().size());
+    state.counters["macros"] = static_cast<double>(t.doc().macroBindings().size());
 }
 BENCHMARK(BM_OpenLargeKeyboard)->Unit(benchmark::kMillisecond);
 
@@ -141,7 +141,7 @@ void BM_OpenHugeKeyboard(benchmark::State &state)
     if (!opened)
         state.SkipWithError("the open failed");
     state.counters["MB"] = static_cast<double>(kbf.size()) / (1024 * 1024);
-    state.counters["compose"] = static_cast<double>(t.doc().m_compose.size());
+    state.counters["compose"] = static_cast<double>(t.doc().composeSequences().size());
 }
 BENCHMARK(BM_OpenHugeKeyboard)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(4)->Arg(16);
 

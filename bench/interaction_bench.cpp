@@ -181,7 +181,7 @@ int main(int argc, char **argv)
           }));
 
     f.frame->commands().trigger(cmd::DesignMode);
-    CRectTr *outline = f.doc().m_outlines.empty() ? nullptr : f.doc().m_outlines.front().get();
+    const CRectTr *outline = f.doc().outlines().empty() ? nullptr : f.doc().outlines().front();
     if (outline) {
         f.view().selectOutline(outline);
         f.frame->commands().update();

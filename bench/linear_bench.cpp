@@ -33,7 +33,7 @@ void BM_SaveMacroBindings(benchmark::State &state)
     }
     if (!saved)
         state.SkipWithError("the save failed");
-    state.counters["bindings"] = static_cast<double>(t.doc().m_macroBindings.size());
+    state.counters["bindings"] = static_cast<double>(t.doc().macroBindings().size());
 }
 BENCHMARK(BM_SaveMacroBindings)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(30000)->Arg(300000);
 
@@ -53,7 +53,7 @@ void BM_ConvertOldStrings(benchmark::State &state)
         t.write("macros.ini", "");
         state.ResumeTiming();
         t.open("small.kbf");
-        converted = t.doc().m_macroBindings.size();
+        converted = t.doc().macroBindings().size();
     }
     state.counters["converted"] = static_cast<double>(converted);
 }
@@ -77,7 +77,7 @@ void BM_OpenManyOutlines(benchmark::State &state)
         opened = t.open("many.kbf") && opened;
     if (!opened)
         state.SkipWithError("the open failed");
-    state.counters["outlines"] = static_cast<double>(t.doc().m_outlines.size());
+    state.counters["outlines"] = static_cast<double>(t.doc().outlines().size());
 }
 BENCHMARK(BM_OpenManyOutlines)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(50000)->Arg(500000);
 

@@ -32,8 +32,8 @@ void openAndReport(benchmark::State &state, test::TestApp &t, const std::string 
     if (!opened)
         state.SkipWithError("the open failed");
     state.counters["MB"] = static_cast<double>(kbf.size()) / (1024.0 * 1024.0);
-    state.counters["keys"] = static_cast<double>(t.doc().m_keys.size());
-    state.counters["bindings"] = static_cast<double>(t.doc().m_macroBindings.size());
+    state.counters["keys"] = static_cast<double>(t.doc().keys().size());
+    state.counters["bindings"] = static_cast<double>(t.doc().macroBindings().size());
 }
 
 // Half the file empty section headers, then bindings.

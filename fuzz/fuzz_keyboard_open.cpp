@@ -34,18 +34,18 @@ namespace {
 auto contentOf(const CMorvaDoc &doc)
 {
     std::vector<std::string> keys, compose, macros;
-    for (const auto &key : doc.m_keys)
+    for (const auto &key : doc.keys())
         keys.push_back(scanCodeText(key->m_scanCode) + "=" + key->m_binding.bindingText());
-    for (const ComposeList::Entry &e : doc.m_compose)
+    for (const ComposeList::Entry &e : doc.composeSequences())
         compose.push_back(e.keyText + "=" + e.valueText);
     // A binding without a macro name is dropped by the save, as it always was.
-    for (const MacroBindingList::Entry &e : doc.m_macroBindings) {
+    for (const MacroBindingList::Entry &e : doc.macroBindings()) {
         if (!e.keyText.empty() && !e.macroName.empty())
             macros.push_back(e.keyText + "=" + e.macroName);
     }
-    return std::make_tuple(keys, compose, macros, doc.m_name, doc.m_description, doc.m_layoutName,
-                           doc.m_localNumLock, doc.m_unlatchedNumLock, doc.m_unlatchedScrollLock,
-                           doc.m_unlatchedCapsLock);
+    return std::make_tuple(keys, compose, macros, doc.keyboardName(), doc.keyboardDescription(), doc.layoutName(),
+                           doc.localNumLock(), doc.unlatchedNumLock(), doc.unlatchedScrollLock(),
+                           doc.unlatchedCapsLock());
 }
 
 // Cuts "[[name]]\n" parts out of the keyboard text: the text after such a
@@ -135,7 +135,6 @@ void openAndSave(fuzz::Harness *h, const uint8_t *data, size_t size)
         fuzz::writePlain(dir + "/l.kbt", layout);
 
     CMorvaDoc &doc = *h->app.document();
-    doc.m_keyboardPath = kbf;
     bool opened = doc.OnOpenDocument(kbf);
     std::string after;
     readWholeFile(kbf, after);

@@ -92,7 +92,6 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
         messages.show(messageById(sid::FileNotFound, MessageIcon::Warning, {check.keyboardPath}));
         return false;
     }
-    m_document->m_keyboardPath = check.keyboardPath;
     if (!m_document->OnOpenDocument(check.keyboardPath))
         return false;
     m_document->SetPathName(check.keyboardPath);

@@ -100,7 +100,7 @@ bool CMorvaDoc::redo()
 
 bool CMorvaDoc::setKeyBinding(int scanCode, const CXsym &binding)
 {
-    CKeyW *key = keyOfScanCode(scanCode);
+    CKeyW *key = editableKeyOfScanCode(scanCode);
     if (!key)
         return false;
     // OK without a change changes nothing: what the file would hold is the
@@ -115,13 +115,13 @@ bool CMorvaDoc::setKeyBinding(int scanCode, const CXsym &binding)
 
 void CMorvaDoc::setOutlineCaption(int keyIndex, const std::string &caption)
 {
-    CRectTr *outline = outlineWithKeyIndex(keyIndex);
+    CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
     if (!outline || outline->m_caption == caption)
         return;
     beginEdit(sid::StepCaption, "caption " + std::to_string(keyIndex));
     outline->m_caption = caption;
     // The label is written to morva.ini by Save.
-    if (CKeyW *key = keyWithKeyIndex(keyIndex))
+    if (CKeyW *key = editableKeyWithKeyIndex(keyIndex))
         key->m_keyLabel = caption;
     endEdit(ChangedOutlines | ChangedKeys);
 }

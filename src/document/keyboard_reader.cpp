@@ -345,7 +345,7 @@ void CMorvaDoc::readKeyLabels()
 
 void CMorvaDoc::applyKeyLabels()
 {
-    const auto outlines = outlinesByKeyIndex();
+    const auto outlines = editableOutlinesByKeyIndex();
     for (const auto &key : m_keys) {
         auto it = m_labels.find(key->m_keyName);
         std::string found = it == m_labels.end() ? std::string() : it->second;

@@ -36,7 +36,7 @@ int CMorvaDoc::takeFreeKeyIndex()
     return static_cast<int>(m_indexInUse.size() - 1);
 }
 
-CRectTr *CMorvaDoc::newOutlineAt(int x, int y)
+const CRectTr *CMorvaDoc::newOutlineAt(int x, int y)
 {
     beginEdit(sid::StepNewOutline);
     CRectTr *outline = addOutline({x, y, x + 2 * m_gx, y + 2 * m_gy});
@@ -49,7 +49,7 @@ CRectTr *CMorvaDoc::newOutlineAt(int x, int y)
     return outline;
 }
 
-CRectTr *CMorvaDoc::newDefaultOutline()
+const CRectTr *CMorvaDoc::newDefaultOutline()
 {
     beginEdit(sid::StepNewOutline);
     markLayoutChanged();
@@ -61,7 +61,7 @@ CRectTr *CMorvaDoc::newDefaultOutline()
     return outline;
 }
 
-CRectTr *CMorvaDoc::firstUnboundOutline() const
+const CRectTr *CMorvaDoc::firstUnboundOutline() const
 {
     for (const auto &outline : m_outlines) {
         if (!outline->m_assigned)
@@ -72,7 +72,7 @@ CRectTr *CMorvaDoc::firstUnboundOutline() const
 
 void CMorvaDoc::bindKeyToOutline(int keyIndex, int scanCode, const std::string &keyName)
 {
-    CRectTr *outline = outlineWithKeyIndex(keyIndex);
+    CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
     if (!outline)
         return;
     beginEdit(sid::StepBindKey);
@@ -86,7 +86,7 @@ void CMorvaDoc::bindKeyToOutline(int keyIndex, int scanCode, const std::string &
 
 void CMorvaDoc::moveOutline(int keyIndex, const Rect &pixels, bool arrowStep)
 {
-    CRectTr *outline = outlineWithKeyIndex(keyIndex);
+    CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
     if (!outline)
         return;
     const Rect snapped = snapToGrid(pixels, m_gx, m_gy);

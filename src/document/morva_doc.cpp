@@ -284,7 +284,7 @@ CKeyW *CMorvaDoc::addKey(int keyIndex, int scanCode, const std::string &keyName)
     return m_keys.back().get();
 }
 
-CKeyW *CMorvaDoc::keyOfScanCode(int scanCode) const
+const CKeyW *CMorvaDoc::keyOfScanCode(int scanCode) const
 {
     for (const auto &key : m_keys) {
         if (key->m_scanCode == scanCode)
@@ -293,13 +293,15 @@ CKeyW *CMorvaDoc::keyOfScanCode(int scanCode) const
     return nullptr;
 }
 
+CKeyW *CMorvaDoc::editableKeyOfScanCode(int scanCode) { return const_cast<CKeyW *>(keyOfScanCode(scanCode)); }
+
 std::string CMorvaDoc::keyNameOfScanCode(int scanCode) const
 {
-    CKeyW *key = keyOfScanCode(scanCode);
+    const CKeyW *key = keyOfScanCode(scanCode);
     return key ? key->m_keyName : std::string();
 }
 
-CKeyW *CMorvaDoc::keyWithKeyIndex(int keyIndex) const
+const CKeyW *CMorvaDoc::keyWithKeyIndex(int keyIndex) const
 {
     for (const auto &key : m_keys) {
         if (key->m_keyIndex == keyIndex)
@@ -308,7 +310,9 @@ CKeyW *CMorvaDoc::keyWithKeyIndex(int keyIndex) const
     return nullptr;
 }
 
-CRectTr *CMorvaDoc::outlineWithKeyIndex(int keyIndex) const
+CKeyW *CMorvaDoc::editableKeyWithKeyIndex(int keyIndex) { return const_cast<CKeyW *>(keyWithKeyIndex(keyIndex)); }
+
+const CRectTr *CMorvaDoc::outlineWithKeyIndex(int keyIndex) const
 {
     for (const auto &outline : m_outlines) {
         if (outline->m_keyIndex == keyIndex)
@@ -317,7 +321,21 @@ CRectTr *CMorvaDoc::outlineWithKeyIndex(int keyIndex) const
     return nullptr;
 }
 
-std::unordered_map<int, CRectTr *> CMorvaDoc::outlinesByKeyIndex() const
+CRectTr *CMorvaDoc::editableOutlineWithKeyIndex(int keyIndex)
+{
+    return const_cast<CRectTr *>(outlineWithKeyIndex(keyIndex));
+}
+
+std::unordered_map<int, const CRectTr *> CMorvaDoc::outlinesByKeyIndex() const
+{
+    std::unordered_map<int, const CRectTr *> byIndex;
+    byIndex.reserve(m_outlines.size());
+    for (const auto &outline : m_outlines)
+        byIndex.emplace(outline->m_keyIndex, outline.get());
+    return byIndex;
+}
+
+std::unordered_map<int, CRectTr *> CMorvaDoc::editableOutlinesByKeyIndex()
 {
     std::unordered_map<int, CRectTr *> byIndex;
     byIndex.reserve(m_outlines.size());

@@ -5,6 +5,7 @@
 #include "document/document_environment.h"
 #include "document/edit_history.h"
 #include "document/layout_file.h"
+#include "document/read_only_list.h"
 #include "macros/macro_binding_list.h"
 #include "platform/profile.h"
 
@@ -80,7 +81,6 @@ public:
     const std::string &GetTitle() const { return m_title; }
     void SetPathName(const std::string &path);
     const std::string &GetPathName() const { return m_pathName; }
-    void resetForNewKeyboard();
 
     // Commands.
     bool OnFileSave();
@@ -97,11 +97,6 @@ public:
     void applyGridStep(int gx, int gy);
 
     // Outlines and keys.
-    CRectTr *addOutline(const Rect &pixels);
-    CRectTr *addDefaultOutline();
-    void placeAllOutlines();
-    void storeAllOutlinesInGrid();
-    CKeyW *addKey(int keyIndex, int scanCode, const std::string &keyName);
     // A key's new binding (the keysym dialog's Apply), a step when it
     // differs from the key's binding. False when no key has the scan code.
     bool setKeyBinding(int scanCode, const CXsym &binding);
@@ -110,24 +105,21 @@ public:
     // key (read-out of design mode); typing on in one field is one step.
     void setOutlineCaption(int keyIndex, const std::string &caption);
     std::string keyNameOfScanCode(int scanCode) const;
-    CKeyW *keyOfScanCode(int scanCode) const;
-    CKeyW *keyWithKeyIndex(int keyIndex) const;
-    CRectTr *outlineWithKeyIndex(int keyIndex) const;
+    const CKeyW *keyOfScanCode(int scanCode) const;
+    const CKeyW *keyWithKeyIndex(int keyIndex) const;
+    const CRectTr *outlineWithKeyIndex(int keyIndex) const;
     // The first outline of each key index, for walks over every key.
-    std::unordered_map<int, CRectTr *> outlinesByKeyIndex() const;
-    void refreshKeyNames();
+    std::unordered_map<int, const CRectTr *> outlinesByKeyIndex() const;
     void includeInBounds(const Rect &pixels);
 
     // Design mode's edits of the layout; each marks the layout changed.
-    void markLayoutChanged();
     // Marks the key index of every outline as in use.
     void claimOutlineKeyIndices();
-    int takeFreeKeyIndex();
     // A new outline two grid steps wide at a point, snapped to the grid.
-    CRectTr *newOutlineAt(int x, int y);
+    const CRectTr *newOutlineAt(int x, int y);
     // A new outline at the default place (the New Outline command).
-    CRectTr *newDefaultOutline();
-    CRectTr *firstUnboundOutline() const;
+    const CRectTr *newDefaultOutline();
+    const CRectTr *firstUnboundOutline() const;
     // Binds a physical key to an outline: a new key with that outline's key
     // index, and the outline captioned with the key's name.
     void bindKeyToOutline(int keyIndex, int scanCode, const std::string &keyName);
@@ -152,14 +144,7 @@ public:
     // Reads the layout file of that name in the keyboard directory into an
     // emptied, modified document with default bindings.
     bool loadLayoutTemplate(const std::string &fileName);
-    // Steps of the open, shared with New from a template.
-    void findLayoutSectionName();
-    void readKeyLabels();
-    void applyKeyLabels();
-
     // Compose sequences.
-    void readComposeSection();
-    bool writeComposeSection(const std::string &path);
     // The compose dialog's edits; each marks the document modified.
     void addComposeSequence(const std::string &keyText, const std::string &valueText);
     void replaceComposeSequence(size_t index, const std::string &keyText, const std::string &valueText);
@@ -201,17 +186,37 @@ public:
 
     // Read access for views, dialogs and the command-line tool; every change
     // goes through the operations above.
-    const KeyList &keys() const { return m_keys; }
-    const OutlineList &outlines() const { return m_outlines; }
+    ReadOnlyList<CKeyW> keys() const { return ReadOnlyList<CKeyW>(m_keys); }
+    ReadOnlyList<CRectTr> outlines() const { return ReadOnlyList<CRectTr>(m_outlines); }
     const ComposeList &composeSequences() const { return m_compose; }
     const MacroBindingList &macroBindings() const { return m_macroBindings; }
     const Rect &bounds() const { return m_bounds; }
     int gridStepX() const { return m_gx; }
     int gridStepY() const { return m_gy; }
     const std::string &keyboardPath() const { return m_keyboardPath; }
+    const std::string &layoutPath() const { return m_layoutPath; }
+    // The section of morva.ini that holds this layout's labels.
+    const std::string &labelSection() const { return m_iniSection; }
     const std::string &layoutName() const { return m_layoutName; }
+    // Whether a save writes the layout file anew.
+    bool layoutModified() const { return m_layoutModified != 0; }
     const std::string &keyboardName() const { return m_name; }
     const std::string &keyboardDescription() const { return m_description; }
+    int maxColumns() const { return m_maxColumns; }
+    int localNumLock() const { return m_localNumLock; }
+    int unlatchedNumLock() const { return m_unlatchedNumLock; }
+    int unlatchedScrollLock() const { return m_unlatchedScrollLock; }
+    int unlatchedCapsLock() const { return m_unlatchedCapsLock; }
+    // The key labels by key name, as Save writes them into morva.ini.
+    const std::map<std::string, std::string> &keyLabels() const { return m_labels; }
+    bool keyIndexInUse(int keyIndex) const
+    {
+        return keyIndex >= 0 && static_cast<size_t>(keyIndex) < m_indexInUse.size() && m_indexInUse[static_cast<size_t>(keyIndex)];
+    }
+
+private:
+    // Tests stand in for state no operation sets (tests/support).
+    friend struct DocumentTestAccess;
 
     // The keyboard file being read or written and the layout file it names.
     std::string m_keyboardPath;
@@ -238,7 +243,29 @@ public:
     MacroBindingList m_macroBindings;
     std::vector<std::string> m_entryNames;
 
-private:
+    // The document's own steps: they change the state without a step of
+    // the edit history, so only its operations call them.
+    void resetForNewKeyboard();
+    CRectTr *addOutline(const Rect &pixels);
+    CRectTr *addDefaultOutline();
+    void placeAllOutlines();
+    void storeAllOutlinesInGrid();
+    CKeyW *addKey(int keyIndex, int scanCode, const std::string &keyName);
+    void refreshKeyNames();
+    void markLayoutChanged();
+    int takeFreeKeyIndex();
+    // Steps of the open, shared with New from a template.
+    void findLayoutSectionName();
+    void readKeyLabels();
+    void applyKeyLabels();
+    void readComposeSection();
+    bool writeComposeSection(const std::string &path);
+    // The look-ups above, for the operations that change what they find.
+    CKeyW *editableKeyOfScanCode(int scanCode);
+    CKeyW *editableKeyWithKeyIndex(int keyIndex);
+    CRectTr *editableOutlineWithKeyIndex(int keyIndex);
+    std::unordered_map<int, CRectTr *> editableOutlinesByKeyIndex();
+
     // The files the document names; a refused open or a failed save puts
     // them back.
     struct FileNames {

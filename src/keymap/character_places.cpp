@@ -29,16 +29,16 @@ std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTabl
         const uint32_t keysym = columnKeysym(table, binding, column);
         return keysym != 0 && keysymCharacter(keysym) == character;
     };
-    for (const auto &key : doc.m_keys) {
+    for (const auto &key : doc.keys()) {
         for (int column = 1; column <= kColumnCount; ++column) {
             if (types(key->m_binding, column))
                 places.push_back({false, key->m_scanCode, 0, column});
         }
     }
-    for (size_t i = 0; i < doc.m_compose.size(); ++i) {
+    for (size_t i = 0; i < doc.composeSequences().size(); ++i) {
         CXsym result;
         try {
-            result = CXsym(doc.m_compose[i].valueText);
+            result = CXsym(doc.composeSequences()[i].valueText);
         } catch (const BindingTextError &) {
             continue;
         }

@@ -121,7 +121,7 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
     ComposeExport out;
     const LocaleSequences localeSequences(locale);
     std::map<std::string, std::string> used; // event text -> the sequence that took it
-    for (const ComposeList::Entry &entry : doc.m_compose) {
+    for (const ComposeList::Entry &entry : doc.composeSequences()) {
         const CWcomp &record = entry.record;
         const std::string &key = entry.keyText;
         auto refuse = [&](const std::string &why) {
@@ -251,7 +251,7 @@ namespace morva {
 
 bool exportComposeFile(const CMorvaDoc &doc, const Services &services, const std::string &homeDirectory)
 {
-    if (doc.m_compose.empty()) {
+    if (doc.composeSequences().empty()) {
         services.messages->show(messageById(sid::ComposeExportNone, MessageIcon::Information, {}));
         return false;
     }

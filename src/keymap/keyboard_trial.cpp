@@ -92,7 +92,7 @@ bool KeyboardTrial::follow(const CMorvaDoc &doc, const std::string &locale, std:
     }
     m->locale.reset(m->localeTable ? xkb_compose_state_new(m->localeTable.get(), XKB_COMPOSE_STATE_NO_FLAGS) : nullptr);
     m->composeKeys.clear();
-    for (const ComposeList::Entry &entry : doc.m_compose) {
+    for (const ComposeList::Entry &entry : doc.composeSequences()) {
         const CKeyW *first = doc.keyOfScanCode(entry.record.m_firstScanCode);
         if (!first)
             continue;

@@ -132,7 +132,7 @@ std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardS
 {
     const bool foldLevels = hasLevelsToFold(state);
     std::vector<KeyNotCarried> keys;
-    for (const auto &key : doc.m_keys) {
+    for (const auto &key : doc.keys()) {
         const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
         if (keycode == 0 || keycode < state.minKeycode || keycode > state.maxKeycode)
             continue;
@@ -179,7 +179,7 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
     const bool foldLevels = hasLevelsToFold(state);
     const int modeSwitchMod = foldLevels ? modeSwitchModifier(state) : -1;
     std::vector<std::string> unmapped;
-    for (const auto &key : doc.m_keys) {
+    for (const auto &key : doc.keys()) {
         const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
         if (keycode == 0 || keycode < state.minKeycode || keycode > state.maxKeycode) {
             unmapped.push_back(key->m_keyName.empty() ? scanCodeText(key->m_scanCode) : key->m_keyName);

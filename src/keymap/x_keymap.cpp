@@ -29,7 +29,7 @@ bool isKeysymName(const std::string &name)
 XKeymap xKeymapOf(const CMorvaDoc &doc)
 {
     XKeymap map;
-    for (const auto &key : doc.m_keys) {
+    for (const auto &key : doc.keys()) {
         const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
         if (keycode == 0) {
             map.unmapped.push_back(key->m_keyName.empty() ? scanCodeText(key->m_scanCode) : key->m_keyName);

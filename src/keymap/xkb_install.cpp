@@ -472,8 +472,8 @@ bool done(const Services &services, const XkbInstallOutcome &outcome, int doneId
 bool installForDesktop(const CMorvaDoc &doc, const Services &services)
 {
     const std::string name = layoutNameOf(doc);
-    const std::string description = !doc.m_description.empty() ? doc.m_description
-                                    : !doc.m_name.empty()      ? doc.m_name
+    const std::string description = !doc.keyboardDescription().empty() ? doc.keyboardDescription()
+                                    : !doc.keyboardName().empty()      ? doc.keyboardName()
                                                                : name;
     const std::string folder = userXkbFolder();
     if (!confirmed(services, sid::XkbInstallConfirm, {name, description, folder}))

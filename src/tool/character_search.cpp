@@ -20,7 +20,7 @@ int printCharacterPlaces(const CMorvaDoc &doc, const KeysymTable &table, const s
     const std::vector<CharacterPlace> places = findCharacter(doc, table, *wanted);
     for (const CharacterPlace &place : places) {
         if (place.compose) {
-            const auto &entry = doc.m_compose[place.composeIndex];
+            const auto &entry = doc.composeSequences()[place.composeIndex];
             out << "compose\t" << entry.keyText << '\t' << place.column << '\t' << entry.record.m_displayText << '\n';
             continue;
         }

@@ -8,7 +8,7 @@
 namespace morva {
 
 namespace {
-void dumpShape(int gx, int gy, const OutlineList &outlines, const KeyList &keys, bool withKeys, std::ostream &out)
+void dumpShape(int gx, int gy, ReadOnlyList<CRectTr> outlines, ReadOnlyList<CKeyW> keys, bool withKeys, std::ostream &out)
 {
     out << "grid\t" << gx << '\t' << gy << '\n';
     for (const auto &o : outlines) {
@@ -24,30 +24,30 @@ void dumpShape(int gx, int gy, const OutlineList &outlines, const KeyList &keys,
 
 void dumpKeyboard(const CMorvaDoc &doc, std::ostream &out)
 {
-    out << "main\tname\t" << printableText(doc.m_name) << '\n'
-        << "main\tdesc\t" << printableText(doc.m_description) << '\n'
-        << "main\tlocalnumlock\t" << doc.m_localNumLock << '\n'
-        << "main\tUnlatchedNumLock\t" << doc.m_unlatchedNumLock << '\n'
-        << "main\tUnlatchedScrollLock\t" << doc.m_unlatchedScrollLock << '\n'
-        << "main\tUnlatchedCapsLock\t" << doc.m_unlatchedCapsLock << '\n'
-        << "main\tmaxcolumns\t" << doc.m_maxColumns << '\n'
-        << "layout\t" << printableText(doc.m_layoutName) << '\n';
-    dumpShape(doc.m_gx, doc.m_gy, doc.m_outlines, doc.m_keys, false, out);
-    for (const auto &k : doc.m_keys) {
+    out << "main\tname\t" << printableText(doc.keyboardName()) << '\n'
+        << "main\tdesc\t" << printableText(doc.keyboardDescription()) << '\n'
+        << "main\tlocalnumlock\t" << doc.localNumLock() << '\n'
+        << "main\tUnlatchedNumLock\t" << doc.unlatchedNumLock() << '\n'
+        << "main\tUnlatchedScrollLock\t" << doc.unlatchedScrollLock() << '\n'
+        << "main\tUnlatchedCapsLock\t" << doc.unlatchedCapsLock() << '\n'
+        << "main\tmaxcolumns\t" << doc.maxColumns() << '\n'
+        << "layout\t" << printableText(doc.layoutName()) << '\n';
+    dumpShape(doc.gridStepX(), doc.gridStepY(), doc.outlines(), doc.keys(), false, out);
+    for (const auto &k : doc.keys()) {
         out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\t' << printableText(k->m_keyName) << '\t'
             << printableText(k->m_keyLabel) << '\t' << printableText(k->m_binding.bindingText()) << '\n';
     }
-    for (const ComposeList::Entry &entry : doc.m_compose)
+    for (const ComposeList::Entry &entry : doc.composeSequences())
         out << "compose\t" << printableText(entry.keyText) << '\t' << printableText(entry.valueText) << '\t'
             << printableText(entry.record.m_displayText) << '\n';
-    for (const MacroBindingList::Entry &entry : doc.m_macroBindings)
+    for (const MacroBindingList::Entry &entry : doc.macroBindings())
         out << "macro\t" << printableText(entry.keyText) << '\t' << printableText(entry.macroName) << '\t'
             << printableText(entry.record.m_displayText) << '\n';
 }
 
 void dumpLayout(const LayoutContents &layout, std::ostream &out)
 {
-    dumpShape(layout.gx, layout.gy, layout.outlines, layout.keys, true, out);
+    dumpShape(layout.gx, layout.gy, ReadOnlyList<CRectTr>(layout.outlines), ReadOnlyList<CKeyW>(layout.keys), true, out);
 }
 
 } // namespace morva

@@ -353,8 +353,8 @@ int main(int argc, char **argv)
     }
     if (command == "install-xkb") {
         const std::string name = xkbName.empty() ? defaultXkbLayoutName(path) : xkbName;
-        const std::string description = !doc.m_description.empty() ? doc.m_description
-                                        : !doc.m_name.empty()      ? doc.m_name
+        const std::string description = !doc.keyboardDescription().empty() ? doc.keyboardDescription()
+                                        : !doc.keyboardName().empty()      ? doc.keyboardName()
                                                                    : name;
         const XkbInstallOutcome outcome = installXkbLayout(doc, userXkbFolder(), name, description);
         if (!outcome.ok()) {

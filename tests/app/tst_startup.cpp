@@ -72,8 +72,8 @@ void TestStartup::refusedAndAcceptedStarts()
         QVERIFY(t.messages.shown.empty());
     }
     if (window) {
-        QVERIFY(QString::fromStdString(t.doc().m_keyboardPath).endsWith(".kbf"));
-        QCOMPARE(t.doc().m_keys.size(), size_t(3));
+        QVERIFY(QString::fromStdString(t.doc().keyboardPath()).endsWith(".kbf"));
+        QCOMPARE(t.doc().keys().size(), size_t(3));
         QVERIFY(!t.doc().IsModified());
     }
     t.app.ExitInstance();

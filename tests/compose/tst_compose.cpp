@@ -127,12 +127,11 @@ void TestCompose::savingRewritesTheSectionInListOrder()
     t.write("small.kbf", test::smallKeyboard("[compose]\nS1E.30=S 61@a\nbad line\nN1.1E=\n"));
     QVERIFY(t.open("small.kbf"));
     CMorvaDoc &d = t.doc();
-    QCOMPARE(d.m_compose.size(), size_t(2));
-    QCOMPARE(d.m_compose[1].record.m_displayText.substr(0, 7), std::string("None  ["));
-    ComposeList::Entry first = d.m_compose[0];
-    d.m_compose.erase(0);
-    d.m_compose.add(first.keyText, first.valueText, t.keyNames);
-    d.SetModifiedFlag();
+    QCOMPARE(d.composeSequences().size(), size_t(2));
+    QCOMPARE(d.composeSequences()[1].record.m_displayText.substr(0, 7), std::string("None  ["));
+    ComposeList::Entry first = d.composeSequences()[0];
+    d.deleteComposeSequence(0);
+    d.addComposeSequence(first.keyText, first.valueText);
     QVERIFY(d.OnFileSave());
     // The line that is no sequence stays before the sequence it preceded.
     QVERIFY(t.read("small.kbf").find("[compose]\nbad line\nN1.1E=\nS1E.30=S 61@a\n") != std::string::npos);

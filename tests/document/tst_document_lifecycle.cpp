@@ -53,7 +53,7 @@ void TestDocumentLifecycle::saveModifiedAnswers()
     QFETCH(bool, goOn);
     QFETCH(bool, written);
     std::string before = t->read("small.kbf");
-    t->doc().keyOfScanCode(0x1E)->m_binding = CXsym("S 62@b");
+    t->doc().setKeyBinding(0x1E, CXsym("S 62@b"));
     t->doc().SetModifiedFlag(modified);
     if (answer >= 0)
         t->messages.answers[61247] = MessageAnswer(answer);
@@ -87,9 +87,7 @@ void TestDocumentLifecycle::aChangedLayoutAsksForItsName()
     QFETCH(bool, saved);
     QFETCH(QString, layoutFile);
     std::string kbt = t->read("small.kbt"), kbf = t->read("small.kbf");
-    t->doc().m_outlines[0]->m_rect = {100, 100, 140, 140};
-    t->doc().m_layoutModified = 1;
-    t->doc().SetModifiedFlag();
+    t->doc().moveOutline(*t->doc().outlines()[0], {100, 100, 140, 140});
     t->messages.answers[61225] = MessageAnswer(answer);
     t->layoutNames.answer = "newpad";
     QCOMPARE(t->doc().OnFileSave(), saved);
@@ -101,8 +99,8 @@ void TestDocumentLifecycle::aChangedLayoutAsksForItsName()
         QVERIFY(t->doc().IsModified());
         return;
     }
-    QCOMPARE(t->doc().m_layoutModified, 0);
-    QCOMPARE(t->doc().m_layoutName, layoutFile.toStdString());
+    QVERIFY(!t->doc().layoutModified());
+    QCOMPARE(t->doc().layoutName(), layoutFile.toStdString());
     Profile p;
     QCOMPARE(p.getString(t->path("small.kbf"), "main", "KeyboardLayout", "", 260), layoutFile.toStdString());
     QVERIFY(t->read(layoutFile.toStdString()) != kbt);
@@ -112,13 +110,8 @@ void TestDocumentLifecycle::aChangedLayoutAsksForItsName()
 
 void TestDocumentLifecycle::aNewKeyboardWithoutLayoutNameChoosesOne()
 {
-    t->doc().SetTitle("Untitled");
-    QVERIFY(t->doc().OnNewDocument());
-    t->doc().m_keyboardPath.clear();
-    t->doc().m_layoutPath.clear();
-    t->doc().m_layoutName.clear();
-    t->doc().addDefaultOutline()->m_keyIndex = 0;
-    t->doc().SetModifiedFlag();
+    t->doc().newEmptyKeyboard();
+    QCOMPARE(t->doc().newDefaultOutline()->m_keyIndex, 0);
     t->prompt.answer = t->path("fresh.kbf");
     t->layoutNames.answer.clear();
     QVERIFY(!t->doc().OnFileSave()); // the layout name dialog is cancelled
@@ -146,36 +139,37 @@ void TestDocumentLifecycle::aReadOnlyKeyboardFileIsSavedAs()
 void TestDocumentLifecycle::settingsWithoutChangesLeaveTheDocumentUnmodified()
 {
     CMorvaDoc &d = t->doc();
-    QVERIFY(!d.applySettings(d.m_name, d.m_description, d.m_localNumLock, d.m_unlatchedNumLock,
-                             d.m_unlatchedScrollLock, d.m_unlatchedCapsLock));
+    QVERIFY(!d.applySettings(d.keyboardName(), d.keyboardDescription(), d.localNumLock(), d.unlatchedNumLock(),
+                             d.unlatchedScrollLock(), d.unlatchedCapsLock()));
     QVERIFY(!d.IsModified());
-    QVERIFY(d.applySettings("Renamed", d.m_description, true, false, false, true));
+    QVERIFY(d.applySettings("Renamed", d.keyboardDescription(), true, false, false, true));
     QVERIFY(d.IsModified());
-    QCOMPARE(d.m_unlatchedCapsLock, 1);
+    QCOMPARE(d.unlatchedCapsLock(), 1);
 }
 
 void TestDocumentLifecycle::gridChangeKeepsGridPositions()
 {
     CMorvaDoc &d = t->doc();
-    d.storeAllOutlinesInGrid();
     d.applyGridStep(20, 20);
-    QCOMPARE(d.m_outlines[1]->m_grid, (Rect{4, 4, 8, 8}));
-    QCOMPARE(d.m_outlines[1]->m_rect, (Rect{80, 80, 160, 160}));
-    QCOMPARE(d.m_bounds, (Rect{0, 0, 280, 160}));
+    QCOMPARE(d.outlines()[1]->m_grid, (Rect{4, 4, 8, 8}));
+    QCOMPARE(d.outlines()[1]->m_rect, (Rect{80, 80, 160, 160}));
+    QCOMPARE(d.bounds(), (Rect{0, 0, 280, 160}));
 }
 
 void TestDocumentLifecycle::deleteContentsEmptiesEverything()
 {
     CMorvaDoc &d = t->doc();
-    QVERIFY(!d.m_compose.empty());
-    QVERIFY(!d.m_macroBindings.empty());
-    d.m_indexInUse[5] = 1;
+    QVERIFY(!d.composeSequences().empty());
+    QVERIFY(!d.macroBindings().empty());
+    d.claimOutlineKeyIndices();
+    const int taken = d.newOutlineAt(0, 0)->m_keyIndex;
+    QVERIFY(d.keyIndexInUse(0) && d.keyIndexInUse(taken));
     d.DeleteContents();
-    QVERIFY(d.m_keys.empty() && d.m_outlines.empty() && d.m_labels.empty());
-    QVERIFY(d.m_compose.empty());
-    QVERIFY(d.m_macroBindings.empty());
-    QCOMPARE(d.m_indexInUse.size(), size_t(256));
-    QCOMPARE(d.m_indexInUse[5], 0u);
+    QVERIFY(d.keys().empty() && d.outlines().empty() && d.keyLabels().empty());
+    QVERIFY(d.composeSequences().empty());
+    QVERIFY(d.macroBindings().empty());
+    QVERIFY(!d.keyIndexInUse(0) && !d.keyIndexInUse(taken));
+    QCOMPARE(d.newDefaultOutline()->m_keyIndex, 0); // every index is free again
 }
 
 QTEST_GUILESS_MAIN(TestDocumentLifecycle)

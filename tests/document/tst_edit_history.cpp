@@ -176,29 +176,29 @@ void TestEditHistory::randomEditsUndoToTheOriginalBytes()
                                             "C ffe4@Control_R", "R 20ac@EuroSign"};
     const std::vector<std::string> sequences{"N138.1E", "S138.12", "N138.30", "C1D.1F"};
     auto anyOutline = [&]() -> const CRectTr * {
-        return d.m_outlines.empty() ? nullptr : d.m_outlines[pick(d.m_outlines.size())].get();
+        return d.outlines().empty() ? nullptr : d.outlines()[pick(d.outlines().size())];
     };
     int edits = 0;
     for (int i = 0; i < 300; ++i) {
         switch (pick(12)) {
         case 0:
-            if (!d.m_keys.empty())
-                d.setKeyBinding(d.m_keys[pick(d.m_keys.size())]->m_scanCode, CXsym(bindings[pick(bindings.size())]));
+            if (!d.keys().empty())
+                d.setKeyBinding(d.keys()[pick(d.keys().size())]->m_scanCode, CXsym(bindings[pick(bindings.size())]));
             break;
         case 1: d.addComposeSequence(sequences[pick(sequences.size())], "N e9@eacute"); break;
         case 2:
-            if (!d.m_compose.empty())
-                d.replaceComposeSequence(pick(d.m_compose.size()), sequences[pick(sequences.size())], "S c9@Eacute");
+            if (!d.composeSequences().empty())
+                d.replaceComposeSequence(pick(d.composeSequences().size()), sequences[pick(sequences.size())], "S c9@Eacute");
             break;
         case 3:
-            if (!d.m_compose.empty())
-                d.deleteComposeSequence(pick(d.m_compose.size()));
+            if (!d.composeSequences().empty())
+                d.deleteComposeSequence(pick(d.composeSequences().size()));
             break;
         case 4: d.appendMacroBinding("C" + std::to_string(10 + pick(20)), "Macro" + std::to_string(i), "K"); break;
         case 5:
-            if (!d.m_macroBindings.empty())
-                pick(2) ? d.deleteMacroBinding(pick(d.m_macroBindings.size()))
-                        : d.replaceMacroBinding(pick(d.m_macroBindings.size()), "S1E", "Changed", "A");
+            if (!d.macroBindings().empty())
+                pick(2) ? d.deleteMacroBinding(pick(d.macroBindings().size()))
+                        : d.replaceMacroBinding(pick(d.macroBindings().size()), "S1E", "Changed", "A");
             break;
         case 6:
             if (const CRectTr *o = anyOutline()) {
@@ -279,7 +279,7 @@ void TestEditHistory::anEditAfterUndoDropsTheRedoSteps()
     QVERIFY(d.undo());
     QVERIFY(d.canRedo());
     QCOMPARE(d.redoNameId(), int(sid::StepDeleteCompose));
-    d.applySettings("Renamed", d.m_description, true, false, false, false);
+    d.applySettings("Renamed", d.keyboardDescription(), true, false, false, false);
     QVERIFY(!d.canRedo());
     QVERIFY(d.undo());
     QVERIFY(d.undo());

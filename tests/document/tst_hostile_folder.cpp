@@ -96,7 +96,7 @@ void TestHostileFolder::layoutsOutsideOrOfTheWrongKindAreRefused()
     QCOMPARE(t.messages.ids(), std::vector<int>{message});
     if (message == sid::LayoutNameOutside)
         QCOMPARE(QString::fromStdString(t.messages.shown[0].args.at(1)), layout); // names the value
-    QCOMPARE(t.doc().m_outlines.size(), size_t(0));
+    QCOMPARE(t.doc().outlines().size(), size_t(0));
 
     // Nothing the refused open named is touched by a later save.
     t.write("small.kbt", test::smallLayout());
@@ -115,8 +115,7 @@ void TestHostileFolder::aLayoutNameFromTheDialogCannotLeadOutside()
     t.write("small.kbt", test::smallLayout());
     t.write("small.kbf", test::smallKeyboard());
     QVERIFY(t.open("small.kbf"));
-    t.doc().m_layoutModified = 1;
-    t.doc().SetModifiedFlag();
+    t.doc().moveOutline(1, {50, 40, 90, 80});
     t.messages.answers[sid::LayoutChangedAskNewName] = MessageAnswer::Yes;
     t.layoutNames.answer = "../../tm"; // pasted into the name field
     const std::string before = t.read("small.kbf");
@@ -139,13 +138,13 @@ void TestHostileFolder::morvaIniIsRewrittenOnlyWhenALabelChanged()
         return ::stat(t.path("morva.ini").c_str(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t before = inode();
-    t.doc().keyOfScanCode(0x1E)->m_binding = CXsym("S 62@b");
+    t.doc().setKeyBinding(0x1E, CXsym("S 62@b"));
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     QCOMPARE(inode(), before); // not replaced: a binding is no label
     QCOMPARE(t.read("morva.ini"), std::string("[US]\nA=Alpha\n"));
 
-    t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Apple";
+    t.doc().setOutlineCaption(t.doc().keyOfScanCode(0x1E)->m_keyIndex, "Apple");
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     QVERIFY(inode() != before);
@@ -161,14 +160,14 @@ void TestHostileFolder::labelsOthersChangedInMorvaIniAreKept()
     QVERIFY(t.open("small.kbf"));
     // Another editor, of this keyboard or another, changes morva.ini.
     t.write("morva.ini", "[US]\nA=Alpha\nEsc=Esc key\nF1=Help\n[UK]\nA=Aye\n");
-    t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Apple";
+    t.doc().setOutlineCaption(t.doc().keyOfScanCode(0x1E)->m_keyIndex, "Apple");
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     QCOMPARE(t.read("morva.ini"), std::string("[US]\nA=Apple\nEsc=Esc key\nF1=Help\n[UK]\nA=Aye\n"));
 
     // A label this document cleared goes; the others stay.
     t.write("morva.ini", "[US]\nA=Apple\nEsc=Esc key\nF1=Help again\n");
-    t.doc().keyOfScanCode(0x1E)->m_keyLabel.clear();
+    t.doc().setOutlineCaption(t.doc().keyOfScanCode(0x1E)->m_keyIndex, "");
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     QCOMPARE(t.read("morva.ini"), std::string("[US]\nEsc=Esc key\nF1=Help again\n"));
@@ -236,7 +235,7 @@ void TestHostileFolder::sharedFilesAreWrittenOnlyInsideTheFolder()
     QVERIFY(t.open("small.kbf"));
     bool written = true;
     if (name == "morva.ini") {
-        t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Apple";
+        t.doc().setOutlineCaption(t.doc().keyOfScanCode(0x1E)->m_keyIndex, "Apple");
         t.doc().SetModifiedFlag();
         written = t.doc().OnFileSave();
     } else {
@@ -288,10 +287,9 @@ void TestHostileFolder::editorsCreatingMorvaIniTogetherKeepEveryLabel()
             const std::string kbf = dir + "/k" + std::to_string(i) + ".kbf";
             QVERIFY(writeFileAtomically(kbf, test::smallKeyboard()));
             CMorvaDoc &doc = editors[i]->doc();
-            doc.m_keyboardPath = kbf;
             QVERIFY(doc.OnOpenDocument(kbf));
             doc.SetPathName(kbf);
-            doc.keyOfScanCode(labels[i].first)->m_keyLabel = labels[i].second + std::to_string(round);
+            doc.setOutlineCaption(doc.keyOfScanCode(labels[i].first)->m_keyIndex, labels[i].second + std::to_string(round));
             doc.SetModifiedFlag();
         }
         int start[2];

@@ -31,26 +31,26 @@ void TestKeyboardOpen::opensKeysLabelsAndBindings()
     QVERIFY(t.open("small.KBF"));
     CMorvaDoc &d = t.doc();
     QVERIFY(!d.IsModified());
-    QCOMPARE(d.m_name, std::string("Small"));
-    QCOMPARE(d.m_layoutName, std::string("small.kbt"));
-    QCOMPARE(t.doc().m_layoutPath, t.path("small.kbt"));
-    QCOMPARE(d.m_keys.size(), size_t(3));
-    CKeyW *a = d.keyOfScanCode(0x1E);
+    QCOMPARE(d.keyboardName(), std::string("Small"));
+    QCOMPARE(d.layoutName(), std::string("small.kbt"));
+    QCOMPARE(t.doc().layoutPath(), t.path("small.kbt"));
+    QCOMPARE(d.keys().size(), size_t(3));
+    const CKeyW *a = d.keyOfScanCode(0x1E);
     QCOMPARE(a->m_keyName, std::string("A"));
     QCOMPARE(a->m_keyLabel, std::string("Alpha"));
     QCOMPARE(a->m_binding.bindingText(), std::string("R 61@a 41@A 0@NoSymbol 0@NoSymbol"));
     QCOMPARE(d.outlineWithKeyIndex(a->m_keyIndex)->m_caption, std::string("Alpha"));
-    CKeyW *ctrl = d.keyOfScanCode(0x11D);
+    const CKeyW *ctrl = d.keyOfScanCode(0x11D);
     QCOMPARE(ctrl->m_keyName, std::string("Right Ctrl"));
     QCOMPARE(d.outlineWithKeyIndex(ctrl->m_keyIndex)->m_caption, std::string("Right Ctrl"));
-    QCOMPARE(d.m_bounds, (Rect{0, 0, 140, 80}));
-    QCOMPARE(d.m_iniSection, std::string("US"));
+    QCOMPARE(d.bounds(), (Rect{0, 0, 140, 80}));
+    QCOMPARE(d.labelSection(), std::string("US"));
     // A key without an entry keeps the default binding; entries without a key are ignored.
     t.write("small.kbf", "[main]\nKeyboardLayout=small.kbt\n[keys]\n30=N 62@b\n");
     QVERIFY(t.open("small.kbf"));
     QCOMPARE(t.doc().keyOfScanCode(0x1E)->m_binding, CXsym());
-    QCOMPARE(t.doc().m_name, std::string(" "));
-    QCOMPARE(t.doc().m_localNumLock, 0);
+    QCOMPARE(t.doc().keyboardName(), std::string(" "));
+    QCOMPARE(t.doc().localNumLock(), 0);
 }
 
 void TestKeyboardOpen::labelsComeFromTheSectionOfTheDesktopLayout()
@@ -62,12 +62,12 @@ void TestKeyboardOpen::labelsComeFromTheSectionOfTheDesktopLayout()
     t.write("layouts.ini", "[Layouts]\nus=US\nde=German\n");
     t.write("morva.ini", "[US]\nA=Alpha\n[German]\nA=Ah\n");
     QVERIFY(t.open("small.kbf"));
-    QCOMPARE(t.doc().m_iniSection, std::string("German"));
+    QCOMPARE(t.doc().labelSection(), std::string("German"));
     QCOMPARE(t.doc().keyOfScanCode(0x1E)->m_keyLabel, std::string("Ah"));
     // The section survives into the next keyboard even when nothing matches then.
     t.keyboardLayout = FixedLayoutSource("xx");
     QVERIFY(t.open("small.kbf"));
-    QCOMPARE(t.doc().m_iniSection, std::string("German"));
+    QCOMPARE(t.doc().labelSection(), std::string("German"));
 }
 
 void TestKeyboardOpen::refusedOpens_data()
@@ -109,8 +109,9 @@ void TestKeyboardOpen::refusedOpens()
     t.write("short.kbt", test::smallLayout().substr(0, 30));
     t.write(file.toStdString(), keyboard.toStdString());
     QVERIFY(t.open("small.kbf"));
-    t.doc().m_name = "edited";
-    t.doc().SetModifiedFlag();
+    CMorvaDoc &d = t.doc();
+    d.applySettings("edited", d.keyboardDescription(), d.localNumLock() == 1, d.unlatchedNumLock() == 1,
+                    d.unlatchedScrollLock() == 1, d.unlatchedCapsLock() == 1);
     std::string before = t.read(file.toStdString());
 
     QVERIFY(!t.doc().OnOpenDocument(t.path(file.toStdString())));
@@ -119,20 +120,20 @@ void TestKeyboardOpen::refusedOpens()
     if (message == 61250)
         QCOMPARE(t.messages.shown[0].args.at(1), std::string("1E"));
     if (emptied) {
-        QVERIFY(t.doc().m_keys.empty());
-        QVERIFY(t.doc().m_outlines.empty());
-        QVERIFY(t.doc().m_keyboardPath.empty());
-        QVERIFY(t.doc().m_layoutPath.empty());
-        QVERIFY(t.doc().m_layoutName.empty());
+        QVERIFY(t.doc().keys().empty());
+        QVERIFY(t.doc().outlines().empty());
+        QVERIFY(t.doc().keyboardPath().empty());
+        QVERIFY(t.doc().layoutPath().empty());
+        QVERIFY(t.doc().layoutName().empty());
         QVERIFY(!t.doc().IsModified());
         QCOMPARE(t.doc().GetTitle(), std::string("Untitled"));
     } else {
         // Document and paths as they were before the open.
-        QCOMPARE(t.doc().m_keys.size(), size_t(3));
-        QCOMPARE(t.doc().m_name, std::string("edited"));
-        QCOMPARE(t.doc().m_layoutName, std::string("small.kbt"));
-        QCOMPARE(t.doc().m_keyboardPath, t.path("small.kbf"));
-        QCOMPARE(t.doc().m_layoutPath, t.path("small.kbt"));
+        QCOMPARE(t.doc().keys().size(), size_t(3));
+        QCOMPARE(t.doc().keyboardName(), std::string("edited"));
+        QCOMPARE(t.doc().layoutName(), std::string("small.kbt"));
+        QCOMPARE(t.doc().keyboardPath(), t.path("small.kbf"));
+        QCOMPARE(t.doc().layoutPath(), t.path("small.kbt"));
         QVERIFY(t.doc().IsModified());
     }
     // A refused open writes nothing.

@@ -62,10 +62,10 @@ void TestKeyboardSave::whatTheProgramDoesNotKnowSurvives()
     QVERIFY(t.open("small.kbf"));
     // The sequence after the empty line and the second section are read,
     // since the save rewrites them.
-    QCOMPARE(t.doc().m_compose.size(), size_t(3));
-    QCOMPARE(t.doc().m_compose[0].keyText, std::string("N1D.1E"));
-    QCOMPARE(t.doc().m_compose[1].keyText, std::string("N1D.12"));
-    QCOMPARE(t.doc().m_compose[2].keyText, std::string("S1D.1E"));
+    QCOMPARE(t.doc().composeSequences().size(), size_t(3));
+    QCOMPARE(t.doc().composeSequences()[0].keyText, std::string("N1D.1E"));
+    QCOMPARE(t.doc().composeSequences()[1].keyText, std::string("N1D.12"));
+    QCOMPARE(t.doc().composeSequences()[2].keyText, std::string("S1D.1E"));
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     const std::string expected =
@@ -140,8 +140,8 @@ void TestKeyboardSave::aClearedLabelLeavesMorvaIni()
     t.write("small.kbf", test::smallKeyboard());
     t.write("morva.ini", "; labels\n[US]\nA=Alpha\nEsc=Escape\n[German]\nA=Ah\n");
     QVERIFY(t.open("small.kbf"));
-    t.doc().keyOfScanCode(0x1E)->m_keyLabel.clear();
-    t.doc().keyOfScanCode(0x11D)->m_keyLabel = "RCtl";
+    t.doc().setOutlineCaption(t.doc().keyOfScanCode(0x1E)->m_keyIndex, "");
+    t.doc().setOutlineCaption(t.doc().keyOfScanCode(0x11D)->m_keyIndex, "RCtl");
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     QCOMPARE(t.read("morva.ini"), std::string("; labels\n[US]\nEsc=Escape\nRight Ctrl=RCtl\n[German]\nA=Ah\n"));
@@ -158,9 +158,8 @@ void TestKeyboardSave::labelsOfKeysNamedLikeIniSyntaxSurvive()
     t.write("syn.kbf", "[main]\nKeyboardLayout=syn.kbt\n");
     t.write("morva.ini", "[US]\nEsc=Escape\n[UK]\nEsc=Esc\n");
     QVERIFY(t.open("syn.kbf"));
-    t.doc().keyOfScanCode(0x27)->m_keyLabel = "Semicolon";
-    t.doc().keyOfScanCode(0x1A)->m_keyLabel = "Bracket";
-    t.doc().keyOfScanCode(0x0D)->m_keyLabel = " Equals ";
+    for (const auto &[scanCode, label] : std::vector<std::pair<int, std::string>>{{0x27, "Semicolon"}, {0x1A, "Bracket"}, {0x0D, " Equals "}})
+        t.doc().setOutlineCaption(t.doc().keyOfScanCode(scanCode)->m_keyIndex, label);
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
     QVERIFY(t.open("syn.kbf"));
@@ -198,9 +197,8 @@ void TestKeyboardSave::failedSavesLeaveEveryFileAsItWas()
     t.write("small.kbf", test::smallKeyboard(fault == "fsize-kbf" ? "[Notes]\nn=" + padding + "\n" : ""));
     t.write("morva.ini", "[US]\nA=Alpha\n" + (fault == "fsize-ini" ? "[Notes]\nn=" + padding + "\n" : std::string()));
     QVERIFY(t.open("small.kbf"));
-    t.doc().keyOfScanCode(0x1E)->m_keyLabel = "Changed";
-    t.doc().outlineWithKeyIndex(1)->m_caption = "Changed"; // as design mode's caption field sets both
-    t.doc().keyOfScanCode(0x1E)->m_binding = CXsym("S 62@b");
+    t.doc().setOutlineCaption(1, "Changed"); // the key of outline 1 is A
+    t.doc().setKeyBinding(0x1E, CXsym("S 62@b"));
     t.doc().SetModifiedFlag();
     if (fault == "layout-directory") {
         QFile::remove(QString::fromStdString(t.path("small.kbt")));
@@ -282,7 +280,7 @@ void TestKeyboardSave::saveAsCarriesStringsAndSpecialKeys()
     QVERIFY(target.find("old=1") == std::string::npos);
     QVERIFY(target.find("[other]\nx=1\n") != std::string::npos);
     QVERIFY(target.find("[SpecialKeys]\nPause=1\n") != std::string::npos);
-    QCOMPARE(t.doc().m_keyboardPath, t.path("target.kbf"));
+    QCOMPARE(t.doc().keyboardPath(), t.path("target.kbf"));
     QCOMPARE(t.doc().GetTitle(), std::string("target.kbf"));
     // A new file gets them too; a failed Save As creates nothing.
     t.prompt.answer = t.path("fresh.kbf");
@@ -350,17 +348,15 @@ void TestKeyboardSave::theSharedLayoutIsWrittenOnlyWhenItChanged()
     t.write("small.kbf", test::smallKeyboard());
     QVERIFY(t.open("small.kbf"));
     CMorvaDoc &d = t.doc();
-    CKeyW &a = *d.keyOfScanCode(0x1E);
+    const CKeyW &a = *d.keyOfScanCode(0x1E);
     if (edit == "binding")
         d.setKeyBinding(a, CXsym("S 62@b"));
     if (edit == "same binding") {
         d.setKeyBinding(a, CXsym(a.m_binding.bindingText()));
         QVERIFY(!d.IsModified()); // OK without a change changes nothing
     }
-    if (edit == "label") { // as design mode's caption field sets it
-        a.m_keyLabel = "Apple";
-        d.outlineWithKeyIndex(1)->m_caption = "Apple";
-    }
+    if (edit == "label")
+        d.setOutlineCaption(1, "Apple");
     if (edit == "outline") {
         d.moveOutline(*d.outlineWithKeyIndex(1), Rect{50, 40, 90, 80});
         t.messages.answers[sid::LayoutChangedAskNewName] = MessageAnswer::No; // the same name
@@ -372,7 +368,7 @@ void TestKeyboardSave::theSharedLayoutIsWrittenOnlyWhenItChanged()
     QCOMPARE(t.read("small.kbt") != layout, rewritten);
     if (rewritten) {
         QVERIFY(t.open("small.kbf"));
-        QCOMPARE(t.doc().m_outlines.size(), size_t(3));
+        QCOMPARE(t.doc().outlines().size(), size_t(3));
     }
 }
 
@@ -387,7 +383,7 @@ void TestKeyboardSave::oneKeyEditedInTheBundledGermanKeyboardChangesOnlyItsLine(
         t.write(name, before[name]);
     }
     QVERIFY(t.open("de.kbf"));
-    CKeyW &w = *t.doc().keyOfScanCode(0x11);
+    const CKeyW &w = *t.doc().keyOfScanCode(0x11);
     CXsym changed = w.m_binding;
     changed.setModifier(ModRepeat, !changed.isSet(ModRepeat));
     t.doc().setKeyBinding(w, changed);

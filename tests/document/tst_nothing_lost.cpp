@@ -30,7 +30,7 @@ size_t occurrences(const std::string &text, const std::string &what)
 std::vector<std::string> composeTexts(const CMorvaDoc &d)
 {
     std::vector<std::string> texts;
-    for (const ComposeList::Entry &e : d.m_compose)
+    for (const ComposeList::Entry &e : d.composeSequences())
         texts.push_back(e.keyText + "=" + e.valueText);
     return texts;
 }
@@ -101,7 +101,7 @@ void TestNothingLost::openSaveOpenKeepsEverything()
         std::replace(file.begin(), file.end(), '\n', '\r');
     t.write("small.kbf", file);
     QVERIFY(t.open("small.kbf"));
-    QCOMPARE(t.doc().m_compose.size(), size_t(sequences));
+    QCOMPARE(t.doc().composeSequences().size(), size_t(sequences));
     const std::vector<std::string> read = composeTexts(t.doc());
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
@@ -130,7 +130,7 @@ void TestNothingLost::oldStringsStayUntilTheirMacrosAreStored()
     QCOMPARE(t.messages.shown[0].args[0], t.path("old.kbf"));
     QCOMPARE(t.messages.shown[0].args[1], t.path("macros.ini"));
     QCOMPARE(t.read("old.kbf"), old);
-    QVERIFY(t.doc().m_macroBindings.empty());
+    QVERIFY(t.doc().macroBindings().empty());
     QVERIFY(!t.doc().IsModified());
     QVERIFY(QFileInfo(QString::fromStdString(t.path("macros.ini"))).isDir());
 }
@@ -145,8 +145,8 @@ void TestNothingLost::aFailedSaveAsKeepsTheNamesItHad()
     const std::string title = t.doc().GetTitle();
     t.prompt.answer = t.path("missing-folder/new.kbf");
     QVERIFY(!t.doc().OnFileSaveAs());
-    QCOMPARE(t.doc().m_keyboardPath, t.path("small.kbf"));
-    QCOMPARE(t.doc().m_layoutPath, t.path("small.kbt"));
+    QCOMPARE(t.doc().keyboardPath(), t.path("small.kbf"));
+    QCOMPARE(t.doc().layoutPath(), t.path("small.kbt"));
     QCOMPARE(t.doc().GetPathName(), t.path("small.kbf"));
     QCOMPARE(t.doc().GetTitle(), title);
     // The next Save goes where the keyboard came from, without asking.
@@ -175,7 +175,7 @@ void TestNothingLost::aLayoutInASubFolderStaysThere()
     QVERIFY(t.read("k.kbf").find("KeyboardLayout=sub/x.kbt\n") != std::string::npos);
     QVERIFY(!QFile::exists(QString::fromStdString(t.path("x.kbt"))));
     QVERIFY(t.open("k.kbf"));
-    QCOMPARE(t.doc().m_keys.size(), size_t(3));
+    QCOMPARE(t.doc().keys().size(), size_t(3));
 }
 
 void TestNothingLost::saveAsCopiesLongStringLinesWhole()
@@ -224,7 +224,7 @@ void TestNothingLost::filesNoKeyboardCanBeAreRefused()
     QCOMPARE(t.messages.ids(), std::vector<int>{message});
     QCOMPARE(t.read("small.kbf"), keyboard.toStdString());
     QCOMPARE(t.read("small.kbt"), layout.toStdString());
-    QVERIFY(t.doc().m_outlines.empty());
+    QVERIFY(t.doc().outlines().empty());
     if (message == sid::OutlineOutOfReach) // names the outline
         QCOMPARE(t.messages.shown[0].args, (std::vector<std::string>{t.path("small.kbt"), "2", "Far", "70000, 0, 70004, 4"}));
 }
@@ -329,8 +329,8 @@ void TestNothingLost::longValuesReadBackWhole()
         if (what == "1E")
             return QString::fromStdString(d.keyOfScanCode(0x1E)->m_binding.bindingText());
         if (what == "macro")
-            return QString::fromStdString(d.m_macroBindings[0].macroName);
-        return QString::fromStdString(what == "name" ? d.m_name : d.m_description);
+            return QString::fromStdString(d.macroBindings()[0].macroName);
+        return QString::fromStdString(what == "name" ? d.keyboardName() : d.keyboardDescription());
     };
     QVERIFY(t.open("small.kbf"));
     QCOMPARE(read(), expected);
@@ -348,7 +348,7 @@ void TestNothingLost::aByteOrderMarkOpensAndStays()
     t.write("small.kbf", mark + test::smallKeyboard());
     QVERIFY(t.open("small.kbf"));
     QVERIFY(t.messages.shown.empty());
-    QCOMPARE(t.doc().m_name, std::string("Small"));
+    QCOMPARE(t.doc().keyboardName(), std::string("Small"));
     QCOMPARE(t.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("R 61@a 41@A 0@NoSymbol 0@NoSymbol"));
     t.doc().SetModifiedFlag();
     QVERIFY(t.doc().OnFileSave());
@@ -362,9 +362,9 @@ void TestNothingLost::oldStringsAreConvertedWhole()
     const std::string text = std::string(3000, 'a') + std::string(3000, 'b');
     t.write("old.kbf", test::smallKeyboard("[strings]\nS1E=" + text.substr(0, 3000) + "*\n@S1E.1=" + text.substr(3000) + "\n"));
     QVERIFY(t.open("old.kbf"));
-    QCOMPARE(t.doc().m_macroBindings.size(), size_t(1));
+    QCOMPARE(t.doc().macroBindings().size(), size_t(1));
     MacroStore store(t.doc().profile(), t.doc().macroStorePath());
-    QCOMPARE(store.text(t.doc().m_macroBindings[0].macroName), text);
+    QCOMPARE(store.text(t.doc().macroBindings()[0].macroName), text);
 }
 
 void TestNothingLost::aKillAtAnyRenameOfTheConversionLeavesAReadablePair_data()
@@ -399,10 +399,10 @@ void TestNothingLost::aKillAtAnyRenameOfTheConversionLeavesAReadablePair()
     // Whatever the kill left, the keyboard opens with both bindings, and
     // each names a macro macros.ini holds with its text.
     QVERIFY(t.open("kb.kbf"));
-    QCOMPARE(t.doc().m_macroBindings.size(), size_t(2));
+    QCOMPARE(t.doc().macroBindings().size(), size_t(2));
     MacroStore store(t.doc().profile(), t.doc().macroStorePath());
-    QCOMPARE(store.text(t.doc().m_macroBindings[0].macroName), std::string("Hello"));
-    QCOMPARE(store.text(t.doc().m_macroBindings[1].macroName), std::string("Bye"));
+    QCOMPARE(store.text(t.doc().macroBindings()[0].macroName), std::string("Hello"));
+    QCOMPARE(store.text(t.doc().macroBindings()[1].macroName), std::string("Bye"));
 }
 
 QTEST_GUILESS_MAIN(TestNothingLost)

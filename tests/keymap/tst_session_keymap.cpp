@@ -139,7 +139,7 @@ void TestSessionKeymap::applySavesTheKeymapOnceAndRestorePutsItBack()
     QVERIFY(s.app.messages.shown.empty()); // every key of us.kbf has a keycode
 
     // Applied again after an edit: the keymap saved is still the session's own.
-    CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
+    const CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
     s.app.doc().setKeyBinding(*a, CXsym("R 62@b 42@B 62@b 42@B"));
     QVERIFY(s.session.apply(s.app.doc()));
     QCOMPARE(s.app.xServer.written.back().keysym(38, 0), 0x62u);
@@ -159,7 +159,7 @@ Q_DECLARE_METATYPE(LockOut)
 namespace {
 void reshape(CMorvaDoc &doc, LockOut shape)
 {
-    for (const auto &key : doc.m_keys) {
+    for (const auto &key : doc.keys()) {
         CXsym b = key->m_binding;
         switch (shape) {
         case LockOut::Bundled:
@@ -257,7 +257,7 @@ void TestSessionKeymap::aKeyboardWithoutLettersOrReturnAsksFirst()
     QFETCH(bool, applied);
     Session s;
     // Every key of the keyboard types nothing (Return may stay).
-    for (const auto &key : s.app.doc().m_keys) {
+    for (const auto &key : s.app.doc().keys()) {
         if (!(keepReturn && key->m_scanCode == 0x1C))
             s.app.doc().setKeyBinding(*key, CXsym());
     }
@@ -328,20 +328,20 @@ void TestSessionKeymap::newKeyboardFromTheSession()
 {
     Session s;
     // The session runs the bundled keyboard with A typing b.
-    CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
+    const CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
     s.app.doc().setKeyBinding(*a, CXsym("R 62@b 42@B 62@b 42@B"));
     s.app.xServer.state = stateWithKeymap(s.app.xServer.state, xKeymapOf(s.app.doc()));
     std::vector<std::string> expected;
-    for (const auto &key : s.app.doc().m_keys)
+    for (const auto &key : s.app.doc().keys())
         expected.push_back(key->m_binding.bindingText());
 
     QVERIFY(s.session.newFromSession(s.app.doc(), "pc105"));
     QVERIFY(s.app.doc().GetPathName().empty());
-    QCOMPARE(s.app.doc().m_layoutName, std::string("pc105"));
+    QCOMPARE(s.app.doc().layoutName(), std::string("pc105"));
     QVERIFY(s.app.doc().IsModified());
-    QCOMPARE(s.app.doc().m_keys.size(), expected.size());
+    QCOMPARE(s.app.doc().keys().size(), expected.size());
     size_t i = 0;
-    for (const auto &key : s.app.doc().m_keys)
+    for (const auto &key : s.app.doc().keys())
         QCOMPARE(key->m_binding.bindingText(), expected[i++]);
     QVERIFY(s.app.messages.shown.empty());
 }
@@ -354,7 +354,7 @@ void TestSessionKeymap::newKeyboardWhenTheSessionCannotBeRead()
     QVERIFY(!s.session.newFromSession(s.app.doc(), "pc105"));
     QCOMPARE(s.app.messages.ids(), std::vector<int>{sid::XSessionReadFailed});
     QCOMPARE(s.app.doc().GetPathName(), path);
-    QCOMPARE(s.app.doc().m_keys.size(), size_t(105));
+    QCOMPARE(s.app.doc().keys().size(), size_t(105));
     QVERIFY(!s.app.doc().IsModified());
 }
 

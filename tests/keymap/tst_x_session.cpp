@@ -216,7 +216,7 @@ void TestXSession::applyThenRestore()
     QVERIFY(keymapBefore.contains("xkb_symbols"));
 
     // A keyboard that differs from the server's: Caps Lock is a Control key.
-    CKeyW *caps = k.app.doc().keyOfScanCode(0x3A);
+    const CKeyW *caps = k.app.doc().keyOfScanCode(0x3A);
     QVERIFY(caps);
     k.app.doc().setKeyBinding(*caps, CXsym("C ffe3@Control_L 0@NoSymbol ffe3@Control_L 0@NoSymbol"));
     const XKeyboardState wanted = stateWithKeymap(before, xKeymapOf(k.app.doc()));
@@ -254,13 +254,13 @@ void TestXSession::importGivesTheKeyboardApplied()
 
     // Every binding cleared, then read back from the session.
     std::vector<std::string> expected;
-    for (const auto &key : k.app.doc().m_keys) {
+    for (const auto &key : k.app.doc().keys()) {
         expected.push_back(key->m_binding.bindingText());
         k.app.doc().setKeyBinding(*key, CXsym());
     }
     QVERIFY(bindKeysFromState(k.app.doc(), session, xkbKeysymName).empty());
     size_t i = 0;
-    for (const auto &key : k.app.doc().m_keys)
+    for (const auto &key : k.app.doc().keys())
         QCOMPARE(key->m_binding.bindingText(), expected[i++]);
     QVERIFY(server.write(before, error));
 }

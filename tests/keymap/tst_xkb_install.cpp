@@ -138,13 +138,13 @@ void TestXkbInstall::anInstalledKeyboardIsListedAndTypesWhatItsFileSays()
     QVERIFY(k.opened);
     const std::string name = defaultXkbLayoutName(keyboard.toStdString());
     QCOMPARE(name, "morva_" + QFileInfo(keyboard).baseName().toStdString());
-    const XkbInstallOutcome outcome = installXkbLayout(k.app.doc(), folder().toStdString(), name, k.app.doc().m_description);
+    const XkbInstallOutcome outcome = installXkbLayout(k.app.doc(), folder().toStdString(), name, k.app.doc().keyboardDescription());
     QVERIFY2(outcome.ok(), outcome.inserts.empty() ? "" : outcome.inserts.back().c_str());
     QVERIFY(outcome.leftOut.empty());
 
     const auto layouts = listed();
     QVERIFY(layouts.count(name));
-    QCOMPARE(layouts.at(name), k.app.doc().m_description);
+    QCOMPARE(layouts.at(name), k.app.doc().keyboardDescription());
     QVERIFY(layouts.count("de")); // the desktop's own layouts stay listed
 
     Owned<xkb_keymap> keymap = compile(name);

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> macroKeys(const CMorvaDoc &d)
 {
     std::vector<std::string> keys;
-    for (const MacroBindingList::Entry &entry : d.m_macroBindings)
+    for (const MacroBindingList::Entry &entry : d.macroBindings())
         keys.push_back(entry.keyText);
     return keys;
 }
@@ -86,11 +86,11 @@ void TestMacros::loadedBindingsAndTheirRecords()
     QVERIFY(t.open("small.kbf"));
     CMorvaDoc &d = t.doc();
     QCOMPARE(macroKeys(d), (std::vector<std::string>{"C1E", "X1", "S77"}));
-    QCOMPARE(d.m_macroBindings[0].macroName, std::string("GreetingLong"));
-    QCOMPARE(d.m_macroBindings[0].record.m_displayText, std::string("Control [A]"));
-    QCOMPARE(d.m_macroBindings[0].record.m_summary, std::string("Control [A] = GreetingLong"));
-    QCOMPARE(d.m_macroBindings[1].record.m_displayText, std::string(" [Esc]"));
-    QCOMPARE(d.m_macroBindings[2].record.m_displayText, std::string("Shift []"));
+    QCOMPARE(d.macroBindings()[0].macroName, std::string("GreetingLong"));
+    QCOMPARE(d.macroBindings()[0].record.m_displayText, std::string("Control [A]"));
+    QCOMPARE(d.macroBindings()[0].record.m_summary, std::string("Control [A] = GreetingLong"));
+    QCOMPARE(d.macroBindings()[1].record.m_displayText, std::string(" [Esc]"));
+    QCOMPARE(d.macroBindings()[2].record.m_displayText, std::string("Shift []"));
 }
 
 void TestMacros::savingWritesOneEntryPerBinding()
@@ -116,8 +116,8 @@ void TestMacros::oldStringsAreConvertedIntoMacros()
     QVERIFY(t.open("old.kbf"));
     CMorvaDoc &d = t.doc();
     QCOMPARE(macroKeys(d), (std::vector<std::string>{"S1E", "N1"}));
-    QCOMPARE(d.m_macroBindings[0].macroName, std::string("old_S1E"));
-    QCOMPARE(d.m_macroBindings[1].macroName, std::string("old_N1"));
+    QCOMPARE(d.macroBindings()[0].macroName, std::string("old_S1E"));
+    QCOMPARE(d.macroBindings()[1].macroName, std::string("old_N1"));
     MacroStore store(d.profile(), d.macroStorePath());
     QCOMPARE(store.text("old_S1E"), std::string("Hello world"));
     QCOMPARE(store.text("old_N1"), std::string("Bye"));
@@ -153,7 +153,8 @@ void TestMacros::conversion()
     test::TestApp t;
     t.write("small.kbt", test::smallLayout());
     t.write("k.kbf", test::smallKeyboard(sections.toStdString()));
-    t.doc().m_keyboardPath = t.path("k.kbf");
+    t.doc().setReadOnlyOpen(true); // the conversion below is the one that writes
+    QVERIFY(t.open("k.kbf"));
     t.doc().convertOldStrings();
     Profile p;
     QStringList got;
@@ -173,19 +174,19 @@ void TestMacros::convertedNamesFitTheChooserAndDiffer()
     t.write(file, test::smallKeyboard("[strings]\nS1E=Hello\nN1=Bye\nN0000000000000000001=One\nN0000000000000000002=Two\n"));
     QVERIFY(t.open(file));
     CMorvaDoc &d = t.doc();
-    QCOMPARE(d.m_macroBindings.size(), size_t(4));
+    QCOMPARE(d.macroBindings().size(), size_t(4));
     MacroStore store(d.profile(), d.macroStorePath());
     std::set<std::string> names;
     const std::vector<std::string> texts{"Hello", "Bye", "One", "Two"};
-    for (size_t i = 0; i < d.m_macroBindings.size(); ++i) {
-        const std::string &name = d.m_macroBindings[i].macroName;
+    for (size_t i = 0; i < d.macroBindings().size(); ++i) {
+        const std::string &name = d.macroBindings()[i].macroName;
         QVERIFY2(name.size() <= MacroChooserRecord::kMaxName, name.c_str());
         QCOMPARE(MacroChooserRecord("", "", name).macroName(), name); // carried whole
         QCOMPARE(store.text(name), texts[i]);
         names.insert(name);
     }
     QCOMPARE(names.size(), size_t(4));
-    QCOMPARE(d.m_macroBindings[0].macroName, std::string("programmers-keyboard-for-the-o_S1E"));
+    QCOMPARE(d.macroBindings()[0].macroName, std::string("programmers-keyboard-for-the-o_S1E"));
 }
 
 void TestMacros::reopeningLeavesNoBindingOfThePreviousKeyboard()
@@ -196,7 +197,7 @@ void TestMacros::reopeningLeavesNoBindingOfThePreviousKeyboard()
     t.write("b.kbf", test::smallKeyboard());
     QVERIFY(t.open("a.kbf"));
     QVERIFY(t.open("b.kbf"));
-    QVERIFY(t.doc().m_macroBindings.empty());
+    QVERIFY(t.doc().macroBindings().empty());
 }
 
 void TestMacros::listKeepsKeysNamesAndRecordsTogether()

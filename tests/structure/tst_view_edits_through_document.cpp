@@ -1,6 +1,9 @@
 // The views change the keyboard only through the document's operations:
-// no file under src/view/ marks the document modified, holds a key or an
-// outline it could write through, or assigns to a member of the document.
+// no file under src/view/ or src/ui/ marks the document modified, holds a key
+// or an outline it could write through, casts the constness of what the
+// document lends away, or assigns to a member of the document. The compiler
+// refuses most of this (the document's state is private, its look-ups are
+// const); a const_cast is what it lets through.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -21,6 +24,7 @@ const std::vector<Rule> &rules()
          QRegularExpression(R"((?<!const )(?<!class )\b(CKeyW|CRectTr)\s*[*&](?!&))")},
         {"writes a member of the document",
          QRegularExpression(R"(\b(doc|document\(\)|m_doc|doc\(\))\s*(\.|->)\s*m_\w+(\[[^\]]*\])?(\s*(=(?!=)|\+=|-=)|\s*\.\s*(push_back|erase|clear|add|replace|lowerCaseSummaries)\s*\())")},
+        {"casts constness away", QRegularExpression(R"(\bconst_cast\s*<)")},
     };
     return all;
 }
@@ -60,6 +64,9 @@ void TestViewEditsThroughDocument::theRulesTellWritesFromReads_data()
     QTest::newRow("list changed") << "    m_doc.m_compose.erase(0);" << true;
     QTest::newRow("list read") << "    for (size_t i = 0; i < m_doc.m_compose.size(); ++i)" << false;
     QTest::newRow("named operation") << "    m_doc.deleteComposeSequence(index);" << false;
+    QTest::newRow("constness cast away")
+        << "    auto *key = const_cast<CKeyW *>(doc.keyOfScanCode(0x1E));" << true;
+    QTest::newRow("const look-up") << "    const CKeyW *key = doc.keyOfScanCode(0x1E);" << false;
 }
 
 void TestViewEditsThroughDocument::theRulesTellWritesFromReads()
@@ -73,19 +80,21 @@ void TestViewEditsThroughDocument::noViewWritesTheDocument()
 {
     QStringList found;
     int files = 0;
-    QDirIterator it(MORVA_SOURCE_DIR "/src/view", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        ++files;
-        int number = 0;
-        for (const QByteArray &raw : file.readAll().split('\n')) {
-            ++number;
-            const QString line = QString::fromUtf8(raw);
-            if (line.trimmed().startsWith("//"))
-                continue;
-            for (const QString &what : broken(line))
-                found << QString("%1:%2 %3: %4").arg(file.fileName()).arg(number).arg(what, line.trimmed());
+    for (const char *folder : {"/src/view", "/src/ui"}) {
+        QDirIterator it(MORVA_SOURCE_DIR + QString(folder), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            int number = 0;
+            for (const QByteArray &raw : file.readAll().split('\n')) {
+                ++number;
+                const QString line = QString::fromUtf8(raw);
+                if (line.trimmed().startsWith("//"))
+                    continue;
+                for (const QString &what : broken(line))
+                    found << QString("%1:%2 %3: %4").arg(file.fileName()).arg(number).arg(what, line.trimmed());
+            }
         }
     }
     QVERIFY(files > 0);

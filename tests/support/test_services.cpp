@@ -38,7 +38,6 @@ std::string TestApp::read(const std::string &name) const
 
 bool TestApp::open(const std::string &name)
 {
-    doc().m_keyboardPath = path(name);
     if (!doc().OnOpenDocument(path(name)))
         return false;
     doc().SetPathName(path(name));

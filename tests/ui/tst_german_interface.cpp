@@ -243,7 +243,7 @@ void TestTranslatedInterface::init()
         m_plain << QCoreApplication::translate(context, source);
     // What the keyboard itself holds: labels, keysyms, files; its keys' names
     // as the interface shows them.
-    for (const auto &key : m_frame->doc().m_keys) {
+    for (const auto &key : m_frame->doc().keys()) {
         m_plain << keyWord(app, key->m_keyName) << local(key->m_keyLabel);
         for (const std::string &name : key->m_binding.m_keysymName)
             m_plain << local(name);
@@ -382,7 +382,7 @@ void TestTranslatedInterface::everyDialog()
     CRecordKey binding(app, doc);
     expectOwnTexts(binding);
     MacroStore store(doc.profile(), doc.macroStorePath());
-    MacroChooserRecord record(app.text(sid::MacroBindingCaption), doc.m_keyboardPath, "");
+    MacroChooserRecord record(app.text(sid::MacroBindingCaption), doc.keyboardPath(), "");
     CMacroChooser chooser(app, store, record);
     expectOwnTexts(chooser);
     CMacroEditDlg editor(app);

@@ -165,7 +165,7 @@ void TestMnemonics::noWindowSharesAMnemonic()
         expectNone(d);
     } else if (window == "macro chooser") {
         MacroStore store(doc.profile(), doc.macroStorePath());
-        MacroChooserRecord record(app.text(sid::MacroBindingCaption), doc.m_keyboardPath, "");
+        MacroChooserRecord record(app.text(sid::MacroBindingCaption), doc.keyboardPath(), "");
         CMacroChooser d(app, store, record);
         expectNone(d);
     } else if (window == "macro editor") {

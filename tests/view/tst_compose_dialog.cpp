@@ -153,7 +153,7 @@ void TestComposeDialog::aKeyWithoutANameIsCapturedAsABlank()
 void TestComposeDialog::theModifierPageOpensUpAsKeysAreKnown()
 {
     ComposeFixture f;
-    CPropSh wizard(f.app.app, f.doc().m_compose, "Add");
+    CPropSh wizard(f.app.app, f.doc().composeSequences(), "Add");
     wizard.show();
     CBuildPp &page = *wizard.m_modifierPage;
     QCOMPARE(page.m_modifierName, std::string("None "));
@@ -200,7 +200,7 @@ void TestComposeDialog::triggersInUseAreRefused()
     QFETCH(int, second);
     QFETCH(bool, refused);
     ComposeFixture f;
-    CPropSh wizard(f.app.app, f.doc().m_compose, "Compose");
+    CPropSh wizard(f.app.app, f.doc().composeSequences(), "Compose");
     wizard.m_isNew = editIndex < 0;
     wizard.m_editIndex = editIndex;
     wizard.show();
@@ -236,9 +236,9 @@ void TestComposeDialog::addAppendsAndSelects()
     d->addButton()->click();
     // A new sequence starts at NoSymbol in all four columns.
     QCOMPARE(startedWith, QStringList(4, "NoSymbol"));
-    QCOMPARE(f.doc().m_compose.size(), size_t(3));
-    QCOMPARE(f.doc().m_compose[2].keyText, std::string("S1E.12"));
-    QCOMPARE(f.doc().m_compose[2].valueText, std::string("S e9@eacute 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
+    QCOMPARE(f.doc().composeSequences().size(), size_t(3));
+    QCOMPARE(f.doc().composeSequences()[2].keyText, std::string("S1E.12"));
+    QCOMPARE(f.doc().composeSequences()[2].valueText, std::string("S e9@eacute 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
     QCOMPARE(d->list()->topLevelItemCount(), 3);
     QCOMPARE(d->currentRow(), 2);
     QCOMPARE(f.lines(*d).last(), QString("Shift [A] + [E] | é | Shift eacute, NoSymbol, NoSymbol, NoSymbol"));
@@ -271,9 +271,9 @@ void TestComposeDialog::modifyKeepsThePlaceAndPresetsTheWizard()
     d->setCurrentRow(0);
     d->modifyButton()->click();
     QCOMPARE(caption, QString("Compose Sequence"));
-    QCOMPARE(f.doc().m_compose.size(), size_t(2));
-    QCOMPARE(f.doc().m_compose[0].keyText, std::string("S1E.30"));
-    QCOMPARE(f.doc().m_compose[0].valueText, std::string("N e9@eacute c9@Eacute 0@NoSymbol 0@NoSymbol"));
+    QCOMPARE(f.doc().composeSequences().size(), size_t(2));
+    QCOMPARE(f.doc().composeSequences()[0].keyText, std::string("S1E.30"));
+    QCOMPARE(f.doc().composeSequences()[0].valueText, std::string("N e9@eacute c9@Eacute 0@NoSymbol 0@NoSymbol"));
     QCOMPARE(d->currentRow(), 0);
     QVERIFY(f.doc().IsModified());
 }
@@ -289,7 +289,7 @@ void TestComposeDialog::cancelAndNoChangeNothing()
     QCOMPARE(d->currentRow(), 1);
     d->deleteButton()->click(); // the question is answered No
     QCOMPARE(f.lines(*d), before);
-    QCOMPARE(f.doc().m_compose.size(), size_t(2));
+    QCOMPARE(f.doc().composeSequences().size(), size_t(2));
     QVERIFY(!f.doc().IsModified());
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DeleteComposeSequence});
 }
@@ -301,7 +301,7 @@ void TestComposeDialog::deleteWithNothingSelectedChangesNothing()
     auto d = f.dialog();
     d->list()->clearSelection();
     d->remove(); // as the Delete command runs, whatever enabled it
-    QCOMPARE(f.doc().m_compose.size(), size_t(2));
+    QCOMPARE(f.doc().composeSequences().size(), size_t(2));
     QVERIFY(!f.doc().IsModified());
     QVERIFY(!f.doc().canUndo());
 }
@@ -313,8 +313,8 @@ void TestComposeDialog::deleteRemovesTheSequence()
     auto d = f.dialog();
     d->setCurrentRow(0);
     d->deleteButton()->click();
-    QCOMPARE(f.doc().m_compose.size(), size_t(1));
-    QCOMPARE(f.doc().m_compose[0].keyText, std::string("N1E.12"));
+    QCOMPARE(f.doc().composeSequences().size(), size_t(1));
+    QCOMPARE(f.doc().composeSequences()[0].keyText, std::string("N1E.12"));
     QCOMPARE(d->list()->topLevelItemCount(), 1);
     QVERIFY(!d->deleteButton()->isEnabled() && !d->modifyButton()->isEnabled());
     QVERIFY(f.doc().IsModified());
@@ -326,7 +326,7 @@ void TestComposeDialog::helpForTheDialogAndEachPage()
     auto d = f.dialog();
     QCOMPARE(test::unnamedControls(*d), QStringList());
     d->helpButton()->click();
-    CPropSh wizard(f.app.app, f.doc().m_compose, "Add");
+    CPropSh wizard(f.app.app, f.doc().composeSequences(), "Add");
     wizard.show();
     QCOMPARE(test::unnamedControls(wizard), QStringList());
     wizard.activateWindow();
@@ -365,8 +365,8 @@ void TestComposeDialog::editedSequencesSaveAndReadBack()
             != std::string::npos);
     QVERIFY(saved.find("N1E.12") == std::string::npos);
     QVERIFY(f.doc().OnOpenDocument(f.app.path("small.kbf")));
-    QCOMPARE(f.doc().m_compose.size(), size_t(2));
-    QCOMPARE(f.doc().m_compose[1].keyText, std::string("N1E.1"));
+    QCOMPARE(f.doc().composeSequences().size(), size_t(2));
+    QCOMPARE(f.doc().composeSequences()[1].keyText, std::string("N1E.1"));
 }
 
 void TestComposeDialog::keysymsOutsideTheTableKeepTheirValues()
@@ -382,14 +382,14 @@ void TestComposeDialog::keysymsOutsideTheTableKeepTheirValues()
     auto d = f.dialog();
     d->setCurrentRow(0);
     d->modifyButton()->click();
-    QCOMPARE(f.doc().m_compose[0].valueText, std::string("RS 100017f@U017F 1001e9e@U1E9E 0@NoSymbol 0@NoSymbol"));
+    QCOMPARE(f.doc().composeSequences()[0].valueText, std::string("RS 100017f@U017F 1001e9e@U1E9E 0@NoSymbol 0@NoSymbol"));
     QVERIFY(f.app.messages.shown.empty());
 }
 
 void TestComposeDialog::enterInTheSearchFieldRunsFind()
 {
     ComposeFixture f;
-    CPropSh wizard(f.app.app, f.doc().m_compose, "Add");
+    CPropSh wizard(f.app.app, f.doc().composeSequences(), "Add");
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     enterTrigger(wizard, 0x1E, 2, 0x12);

@@ -35,17 +35,17 @@ void TestDesignMode::captureBindsAKeyToTheFreeOutline()
     f.frame->commands().trigger(cmd::DesignMode);
     QVERIFY(viewState().designMode);
     f.key(QEvent::KeyPress, Qt::Key_B, 56); // B, scan code 0x30
-    CKeyW *b = f.doc().keyOfScanCode(0x30);
+    const CKeyW *b = f.doc().keyOfScanCode(0x30);
     QVERIFY(b);
     QCOMPARE(b->m_keyIndex, 4);
     QCOMPARE(b->m_keyName, std::string("B"));
-    CRectTr *outline = f.doc().outlineWithKeyIndex(4);
+    const CRectTr *outline = f.doc().outlineWithKeyIndex(4);
     QCOMPARE(outline->m_assigned, 1);
     QCOMPARE(outline->m_caption, std::string("B"));
     QCOMPARE(f.view().selectedOutline(), outline);
     // Binding changes what Save writes: both flags are set.
     QVERIFY(f.doc().IsModified());
-    QCOMPARE(f.doc().m_layoutModified, 1);
+    QVERIFY(f.doc().layoutModified());
     QCOMPARE(f.frame->modcap()->scanCodeText(), QString("0x30"));
     QCOMPARE(f.frame->modcap()->keyNameText(), QString("B"));
 }
@@ -58,7 +58,7 @@ void TestDesignMode::capturingABoundKeyAgainSelectsItsOutline()
     QCOMPARE(f.app.messages.ids(), std::vector<int>{61205});
     QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{"A"});
     QCOMPARE(f.view().selectedOutline(), f.doc().outlineWithKeyIndex(1));
-    QCOMPARE(f.doc().m_keys.size(), size_t(4));
+    QCOMPARE(f.doc().keys().size(), size_t(4));
     // Print Screen is captured on its release, as 0x137 (already bound here).
     f.key(QEvent::KeyRelease, Qt::Key_Print, 107);
     QCOMPARE(f.view().selectedOutline(), f.doc().outlineWithKeyIndex(3));
@@ -71,9 +71,9 @@ void TestDesignMode::captureWithoutAFreeOutlineMakesOne()
     f.key(QEvent::KeyPress, Qt::Key_B, 56);  // takes the free outline
     QCursor::setPos(f.view().mapToGlobal(QPoint(-50, -50)));
     f.key(QEvent::KeyPress, Qt::Key_C, 54);  // C, 0x2E: no free outline left
-    CKeyW *c = f.doc().keyOfScanCode(0x2E);
+    const CKeyW *c = f.doc().keyOfScanCode(0x2E);
     QVERIFY(c);
-    CRectTr *outline = f.doc().outlineWithKeyIndex(c->m_keyIndex);
+    const CRectTr *outline = f.doc().outlineWithKeyIndex(c->m_keyIndex);
     QCOMPARE(c->m_keyIndex, 5);
     QCOMPARE(outline->m_rect, (Rect{0, 0, 20, 20}));
     QCOMPARE(outline->m_caption, std::string("C"));
@@ -94,14 +94,14 @@ void TestDesignMode::keysWithoutAScanCodeAreRefused()
     QFETCH(int, keycode);
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
-    const size_t keys = f.doc().m_keys.size();
+    const size_t keys = f.doc().keys().size();
     f.key(QEvent::KeyPress, qtKey, keycode);
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DesignKeyWithoutScanCode});
     QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{std::to_string(keycode)});
-    QCOMPARE(f.doc().m_keys.size(), keys);
+    QCOMPARE(f.doc().keys().size(), keys);
     QVERIFY(!f.doc().keyOfScanCode(0));
     QVERIFY(!f.doc().IsModified());
-    QCOMPARE(f.doc().m_layoutModified, 0);
+    QVERIFY(!f.doc().layoutModified());
 }
 
 void TestDesignMode::deletingAsksFirst_data()
@@ -124,7 +124,7 @@ void TestDesignMode::deletingAsksFirst()
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
     f.app.messages.answers[message] = MessageAnswer(answer);
-    CRectTr *target = f.doc().outlineWithKeyIndex(bound ? 1 : 4);
+    const CRectTr *target = f.doc().outlineWithKeyIndex(bound ? 1 : 4);
     QRect at = toQRect(target->m_rect);
     QTest::mouseClick(&f.view(), Qt::RightButton, {}, at.center());
     QCOMPARE(f.app.messages.ids(), std::vector<int>{message});
@@ -133,24 +133,24 @@ void TestDesignMode::deletingAsksFirst()
     QCOMPARE(f.doc().outlineWithKeyIndex(bound ? 1 : 4) == nullptr, deleted);
     QCOMPARE(f.doc().keyOfScanCode(0x1E) == nullptr, deleted && bound);
     if (deleted) {
-        QCOMPARE(f.doc().m_indexInUse[bound ? 1 : 4], 0u);
-        QCOMPARE(f.view().selectedOutline(), f.doc().m_outlines.back().get());
-        QCOMPARE(f.doc().m_layoutModified, 1);
+        QCOMPARE(f.doc().keyIndexInUse(bound ? 1 : 4), false);
+        QCOMPARE(f.view().selectedOutline(), f.doc().outlines().back());
+        QVERIFY(f.doc().layoutModified());
     }
 }
 
 void TestDesignMode::deletingTheOnlyOutlineDisablesTheOutlineCommands()
 {
     test::FrameFixture f;
-    while (f.doc().m_outlines.size() > 1)
-        f.doc().m_outlines.pop_back();
+    while (f.doc().outlines().size() > 1)
+        f.doc().deleteOutline(f.doc().outlines().back()->m_keyIndex);
     f.frame->commands().trigger(cmd::DesignMode);
-    f.view().selectOutline(f.doc().m_outlines.front().get());
+    f.view().selectOutline(f.doc().outlines().front());
     f.frame->commands().update();
     QVERIFY(f.frame->commands().action(cmd::DeleteOutline)->isEnabled());
     f.app.messages.answers[61204] = MessageAnswer::Yes;
     QVERIFY(f.frame->commands().trigger(cmd::DeleteOutline));
-    QVERIFY(f.doc().m_outlines.empty());
+    QVERIFY(f.doc().outlines().empty());
     QVERIFY(!f.view().selectedOutline());
     QVERIFY(!f.frame->commands().action(cmd::DeleteOutline)->isEnabled());
     QVERIFY(!f.frame->commands().action(cmd::ArrowMove)->isEnabled());
@@ -188,8 +188,9 @@ void TestDesignMode::arrowMovesStayAStepFromTheEdge()
     QFETCH(int, expectedLeft);
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
-    CRectTr *outline = f.doc().outlineWithKeyIndex(4);
-    outline->m_rect = {left, 60, left + 40, 100};
+    const CRectTr *outline = f.doc().outlineWithKeyIndex(4);
+    f.doc().moveOutline(4, {left, 60, left + 40, 100});
+    f.doc().SetModifiedFlag(false);
     f.view().selectOutline(outline);
     f.frame->commands().update();
     QVERIFY(f.frame->commands().trigger(cmd::ArrowMove));
@@ -206,7 +207,7 @@ void TestDesignMode::draggingSnapsAndMarksTheLayout()
 {
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
-    CRectTr *outline = f.doc().outlineWithKeyIndex(4);
+    const CRectTr *outline = f.doc().outlineWithKeyIndex(4);
     QPoint start = toQRect(outline->m_rect).center();
     QTest::mousePress(&f.view(), Qt::LeftButton, {}, start);
     QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(33, 14)), QPointF(f.view().mapToGlobal(start + QPoint(33, 14))),
@@ -215,7 +216,7 @@ void TestDesignMode::draggingSnapsAndMarksTheLayout()
     QTest::mouseRelease(&f.view(), Qt::LeftButton, {}, start + QPoint(33, 14));
     QCOMPARE(outline->m_rect, (Rect{40, 70, 80, 110}));
     QVERIFY(f.doc().IsModified());
-    QCOMPARE(f.doc().m_layoutModified, 1);
+    QVERIFY(f.doc().layoutModified());
 }
 
 void TestDesignMode::captionEditBecomesTheLabel()

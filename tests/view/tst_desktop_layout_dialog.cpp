@@ -140,7 +140,7 @@ void TestDesktopLayoutDialog::theChosenLayoutBecomesTheNewKeyboard()
     QVERIFY(f.frame->commands().action(cmd::NewFromDesktopLayout)->isEnabled()); // no X server wired
     QVERIFY(f.frame->commands().trigger(cmd::NewFromDesktopLayout));
     QCOMPARE(asked, (QStringList{"morva::CDesktopLayoutDialog", "morva::CAvtempl"}));
-    QCOMPARE(f.doc().m_layoutName, std::string("small"));
+    QCOMPARE(f.doc().layoutName(), std::string("small"));
     QVERIFY(f.doc().GetPathName().empty());
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("R 61@a 41@A e6@ae c6@AE"));
     QCOMPARE(f.doc().keyOfScanCode(0x1)->m_binding.bindingText(),
@@ -153,7 +153,7 @@ void TestDesktopLayoutDialog::aLayoutThatDoesNotCompileChangesNothing()
 {
     test::FrameFixture f;
     const std::string before = f.doc().keyOfScanCode(0x1E)->m_binding.bindingText();
-    const std::string layoutBefore = f.doc().m_layoutName;
+    const std::string layoutBefore = f.doc().layoutName();
     int templatesAsked = 0;
     f.answerDialog = [&templatesAsked](QDialog &d) {
         if (auto *layouts = qobject_cast<CDesktopLayoutDialog *>(&d)) {
@@ -168,7 +168,7 @@ void TestDesktopLayoutDialog::aLayoutThatDoesNotCompileChangesNothing()
     QVERIFY(f.frame->commands().trigger(cmd::NewFromDesktopLayout));
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DesktopLayoutFailed});
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), before);
-    QCOMPARE(f.doc().m_layoutName, layoutBefore);
+    QCOMPARE(f.doc().layoutName(), layoutBefore);
     QVERIFY(!f.doc().GetPathName().empty());
     QVERIFY(templatesAsked <= 1);
 }

@@ -259,11 +259,11 @@ void TestKeyboardOnly::undoAndRedoKeysWorkInTheView()
         QVERIFY(f.frame->commands().trigger(cmd::EditUndo));
     f.view().setFocus();
     f.frame->onIdle();
-    const size_t keys = f.doc().m_keys.size();
+    const size_t keys = f.doc().keys().size();
     type(qtKey, static_cast<quint32>(xKeycode), Qt::KeyboardModifiers(mods));
     QCOMPARE(binding(), edited ? after : before);
     // The letter of the shortcut binds no key in design mode.
-    QCOMPARE(f.doc().m_keys.size(), keys);
+    QCOMPARE(f.doc().keys().size(), keys);
     QVERIFY(f.app.messages.shown.empty());
     // The menu names the step that Undo or Redo would take.
     f.frame->onIdle();
@@ -288,17 +288,17 @@ void TestKeyboardOnly::designModeBindsNoKeyOfAShortcut()
     KeyboardFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
     f.view().setFocus();
-    const size_t keys = f.doc().m_keys.size();
+    const size_t keys = f.doc().keys().size();
     // Right Ctrl is bound already: held for a shortcut it shows no box,
     // the status bar says it; the letter binds nothing.
     QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 105, 0, 0);
     QApplication::sendEvent(&f.view(), &ctrl);
     type(Qt::Key_B, 56, Qt::ControlModifier);
-    QCOMPARE(f.doc().m_keys.size(), keys);
+    QCOMPARE(f.doc().keys().size(), keys);
     QVERIFY(f.app.messages.shown.empty());
     // F10 binds its key and opens the menus.
     type(Qt::Key_F10, 76);
-    QCOMPARE(f.doc().m_keys.size(), keys + 1);
+    QCOMPARE(f.doc().keys().size(), keys + 1);
     QVERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
 }
 

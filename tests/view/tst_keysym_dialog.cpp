@@ -42,7 +42,7 @@ struct DialogFixture : test::FrameFixture {
     }
     CKeysymDlg &dialog() { return *frame->keysymDialog(); }
     CBindingEditor &editor() { return *dialog().editor(); }
-    CKeyW &keyA() { return *doc().keyOfScanCode(0x1E); }
+    const CKeyW &keyA() { return *doc().keyOfScanCode(0x1E); }
     QString selectedName() { return editor().keysymList()->currentItem() && editor().keysymList()->currentItem()->isSelected()
                                         ? editor().keysymList()->currentItem()->text() : QString(); }
     void typeSearch(const QString &text) { editor().searchField()->setText(text); }

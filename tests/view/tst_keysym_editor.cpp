@@ -341,7 +341,7 @@ void TestKeysymEditor::aKeyboardKeepsAKeysymTheTableNoLongerHas()
     QVERIFY(again.open("small.kbf"));
     QVERIFY(!again.app.m_keysyms.find("a"));
     bool found = false;
-    for (const auto &key : again.doc().m_keys)
+    for (const auto &key : again.doc().keys())
         if (key->m_scanCode == 0x1E)
             found = key->m_binding.bindingText().find("61@a 41@A") != std::string::npos;
     QVERIFY(found);

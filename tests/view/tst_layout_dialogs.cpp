@@ -103,8 +103,8 @@ void TestLayoutDialogs::gridCommandKeepsGridPositions()
         return grid.result();
     };
     QVERIFY(f.frame->commands().trigger(cmd::GridStep));
-    QCOMPARE(f.doc().m_gx, 20);
-    CRectTr *a = f.doc().outlineWithKeyIndex(1);
+    QCOMPARE(f.doc().gridStepX(), 20);
+    const CRectTr *a = f.doc().outlineWithKeyIndex(1);
     QCOMPARE(a->m_grid, (Rect{6, 1, 10, 5}));
     QCOMPARE(a->m_rect, (Rect{120, 20, 200, 100}));
 }
@@ -144,7 +144,7 @@ void TestLayoutDialogs::settingsCommandMarksOnlyChanges()
     };
     QVERIFY(f.frame->commands().trigger(cmd::KeyboardSettings));
     QVERIFY(f.doc().IsModified());
-    QCOMPARE(f.doc().m_name, std::string("Renamed"));
+    QCOMPARE(f.doc().keyboardName(), std::string("Renamed"));
 }
 
 void TestLayoutDialogs::layoutNameFilterAndLength()

@@ -2,6 +2,7 @@
 // dialog's key texts and presets, our macro chooser, Add, Modify and Delete
 // on a sorted list, help, and saving.
 #include "frame_fixture.h"
+#include "support/document_test_access.h"
 
 #include "macros/macro_chooser_record.h"
 #include "macros/macro_store.h"
@@ -139,7 +140,7 @@ void TestMacroDialog::bindingTextsFromModifierAndKey()
 void TestMacroDialog::aRefusedOkThenAKeyWithoutScanCode()
 {
     MacroFixture f;
-    f.doc().m_keys[0]->m_scanCode = 0; // Esc, as a hand-made layout may give it
+    DocumentTestAccess::key(f.doc(), 0).m_scanCode = 0; // Esc, as a hand-made layout may give it
     auto d = f.bindingDialog();
     d->chooseButton()->click();
     d->modifierRadio(2)->click();
@@ -157,7 +158,7 @@ void TestMacroDialog::aRefusedOkThenAKeyWithoutScanCode()
 void TestMacroDialog::twoKeysOfOneNameAreToldApartByTheirScanCodes()
 {
     MacroFixture f;
-    f.doc().m_keys[2]->m_keyName = "A"; // Right Ctrl named A as well, as 0x2B and 0x56 are both "\\"
+    DocumentTestAccess::key(f.doc(), 2).m_keyName = "A"; // Right Ctrl named A as well, as 0x2B and 0x56 are both "\\"
     auto d = f.bindingDialog();
     QCOMPARE(d->keyList()->item(1)->text(), QString("A (scan code 0x1e)"));
     QCOMPARE(d->keyList()->item(2)->text(), QString("A (scan code 0x11d)"));
@@ -217,7 +218,7 @@ void TestMacroDialog::twoLinesOfOneKeyAreTwoBindings()
     };
     d->modifyButton()->click();
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::KeyAlreadyHasMacro});
-    QCOMPARE(f.doc().m_macroBindings[1].macroName, std::string("Address"));
+    QCOMPARE(f.doc().macroBindings()[1].macroName, std::string("Address"));
 }
 
 void TestMacroDialog::aMacroNameEndingInAStarIsRefused()
@@ -225,7 +226,7 @@ void TestMacroDialog::aMacroNameEndingInAStarIsRefused()
     // A "*" at the end of a name marks a continuation in the keyboard file.
     MacroFixture f;
     MacroStore store(f.doc().profile(), f.doc().macroStorePath());
-    MacroChooserRecord record("Macro Binding", f.doc().m_keyboardPath, "");
+    MacroChooserRecord record("Macro Binding", f.doc().keyboardPath(), "");
     CMacroChooser chooser(f.app.app, store, record);
     QVERIFY(!chooser.nameIsUsable("Star*", ""));
     QVERIFY(chooser.nameIsUsable("St*ar", ""));
@@ -246,7 +247,7 @@ void TestMacroDialog::addingWaitsForAMacro()
     QVERIFY(!d->modifierRadio(1)->isEnabled());
     QVERIFY(!d->keyList()->isEnabled());
     QVERIFY(!d->okButton()->isEnabled());
-    QCOMPARE(d->keyList()->count(), int(f.doc().m_keys.size()));
+    QCOMPARE(d->keyList()->count(), int(f.doc().keys().size()));
     d->chooseMacro = [](MacroChooserRecord &) {}; // cancelled: nothing changes
     d->chooseButton()->click();
     QVERIFY(!d->keyList()->isEnabled());
@@ -288,7 +289,7 @@ void TestMacroDialog::theChooserMakesAndChoosesMacros()
 {
     MacroFixture f;
     MacroStore store(f.doc().profile(), f.doc().macroStorePath());
-    MacroChooserRecord record("Macro Binding", f.doc().m_keyboardPath, "Address");
+    MacroChooserRecord record("Macro Binding", f.doc().keyboardPath(), "Address");
     CMacroChooser chooser(f.app.app, store, record);
     QCOMPARE(chooser.macroList()->count(), 2);
     QCOMPARE(chooser.macroList()->currentItem()->text(), QString("Address")); // the name handed in
@@ -334,7 +335,7 @@ void TestMacroDialog::theChooserWritesNoMacroThroughALinkOutside()
     QVERIFY(QFile::rename(QString::fromStdString(f.app.path("macros.ini")), victim));
     QVERIFY(QFile::link(victim, QString::fromStdString(f.app.path("macros.ini"))));
     MacroStore store(f.doc().profile(), f.doc().macroStorePath());
-    MacroChooserRecord record("Macro Binding", f.doc().m_keyboardPath, "");
+    MacroChooserRecord record("Macro Binding", f.doc().keyboardPath(), "");
     CMacroChooser chooser(f.app.app, store, record);
     QCOMPARE(chooser.macroList()->count(), 0); // not read either
     chooser.runEditor = [](CMacroEditDlg &editor) {
@@ -374,8 +375,8 @@ void TestMacroDialog::addModifyDeleteOnASortedList()
         return b.result();
     };
     d->addButton()->click();
-    QCOMPARE(f.doc().m_macroBindings.size(), size_t(3));
-    QCOMPARE(f.doc().m_macroBindings[2].keyText, std::string("S11D"));
+    QCOMPARE(f.doc().macroBindings().size(), size_t(3));
+    QCOMPARE(f.doc().macroBindings()[2].keyText, std::string("S11D"));
     QCOMPARE(d->list()->topLevelItem(2)->text(0), QString("Greeting"));
     QCOMPARE(d->list()->currentItem(), d->list()->topLevelItem(2));
     QCOMPARE(d->list()->selectedItems().size(), 1);
@@ -389,8 +390,8 @@ void TestMacroDialog::addModifyDeleteOnASortedList()
         return b.result();
     };
     d->modifyButton()->click();
-    QCOMPARE(f.doc().m_macroBindings[1].keyText, std::string("21"));
-    QCOMPARE(f.doc().m_macroBindings[1].macroName, std::string("Address"));
+    QCOMPARE(f.doc().macroBindings()[1].keyText, std::string("21"));
+    QCOMPARE(f.doc().macroBindings()[1].macroName, std::string("Address"));
     QCOMPARE(d->list()->topLevelItem(0)->text(1), QString("Mod2"));
 
     // Delete the row of binding 0 (Greeting on C1E), wherever the sort put it.
@@ -401,9 +402,9 @@ void TestMacroDialog::addModifyDeleteOnASortedList()
     }
     d->list()->setCurrentItem(row);
     d->deleteButton()->click();
-    QCOMPARE(f.doc().m_macroBindings.size(), size_t(2));
-    QCOMPARE(f.doc().m_macroBindings[0].keyText, std::string("21"));
-    QCOMPARE(f.doc().m_macroBindings[1].keyText, std::string("S11D"));
+    QCOMPARE(f.doc().macroBindings().size(), size_t(2));
+    QCOMPARE(f.doc().macroBindings()[0].keyText, std::string("21"));
+    QCOMPARE(f.doc().macroBindings()[1].keyText, std::string("S11D"));
     QCOMPARE(d->list()->topLevelItemCount(), 2);
     QVERIFY(f.doc().IsModified());
 }
@@ -449,8 +450,8 @@ void TestMacroDialog::editedBindingsSaveAndReadBack()
     const std::string saved = f.app.read("small.kbf");
     QVERIFY(saved.find("[Macro_Bindings]\nC1E=Greeting\nS1E=Sig\n") != std::string::npos);
     QVERIFY(f.doc().OnOpenDocument(f.app.path("small.kbf")));
-    QCOMPARE(f.doc().m_macroBindings.size(), size_t(2));
-    QCOMPARE(f.doc().m_macroBindings[1].record.m_displayText, std::string("Shift [A]"));
+    QCOMPARE(f.doc().macroBindings().size(), size_t(2));
+    QCOMPARE(f.doc().macroBindings()[1].record.m_displayText, std::string("Shift [A]"));
 }
 
 QTEST_MAIN(TestMacroDialog)

@@ -1,4 +1,5 @@
 #include "frame_fixture.h"
+#include "support/document_test_access.h"
 
 #include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
@@ -63,12 +64,12 @@ void TestMainFrame::newFromATemplate()
     f.answerDialog = chooseTheFirstTemplate;
     QVERIFY(f.frame->commands().trigger(cmd::FileNew));
     QCOMPARE(f.app.messages.shown.back().helpContext, 61226);
-    QCOMPARE(f.app.doc().m_layoutPath, f.app.path("small.kbt"));
-    QCOMPARE(f.doc().m_layoutName, std::string("small"));
-    QVERIFY(f.app.doc().m_keyboardPath.empty());
+    QCOMPARE(f.app.doc().layoutPath(), f.app.path("small.kbt"));
+    QCOMPARE(f.doc().layoutName(), std::string("small"));
+    QVERIFY(f.app.doc().keyboardPath().empty());
     QVERIFY(f.doc().IsModified());
     QCOMPARE(f.doc().GetTitle(), std::string("Untitled"));
-    QCOMPARE(f.doc().m_keys.size(), size_t(4));
+    QCOMPARE(f.doc().keys().size(), size_t(4));
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding, CXsym());
     QCOMPARE(f.view().items().size(), size_t(4));
     // Saving asks for a file name and writes the layout under the template's name.
@@ -83,10 +84,10 @@ void TestMainFrame::newEmptyKeyboard()
     test::FrameFixture f;
     f.app.messages.answers[61226] = MessageAnswer::No;
     QVERIFY(f.frame->commands().trigger(cmd::FileNew));
-    QVERIFY(f.doc().m_keys.empty());
-    QVERIFY(f.doc().m_outlines.empty());
-    QVERIFY(f.app.doc().m_keyboardPath.empty());
-    QVERIFY(f.doc().m_layoutName.empty());
+    QVERIFY(f.doc().keys().empty());
+    QVERIFY(f.doc().outlines().empty());
+    QVERIFY(f.app.doc().keyboardPath().empty());
+    QVERIFY(f.doc().layoutName().empty());
     QVERIFY(!f.doc().IsModified());
 }
 
@@ -95,8 +96,8 @@ void TestMainFrame::newCancelledChangesNothing()
     test::FrameFixture f;
     QVERIFY(f.frame->commands().trigger(cmd::FileNew)); // the double answers Cancel
     QCOMPARE(f.app.messages.ids(), std::vector<int>{61226});
-    QCOMPARE(f.doc().m_keys.size(), size_t(4));
-    QCOMPARE(f.app.doc().m_keyboardPath, f.app.path("small.kbf"));
+    QCOMPARE(f.doc().keys().size(), size_t(4));
+    QCOMPARE(f.app.doc().keyboardPath(), f.app.path("small.kbf"));
 }
 
 void TestMainFrame::newFromAMissingTemplateReportsItsPath()
@@ -113,7 +114,7 @@ void TestMainFrame::newFromAMissingTemplateReportsItsPath()
     f.frame->commands().trigger(cmd::FileNew);
     QCOMPARE(f.app.messages.ids().back(), 61730);
     QCOMPARE(f.app.messages.shown.back().args, std::vector<std::string>{f.app.path("small.kbt")});
-    QVERIFY(f.doc().m_keys.empty());
+    QVERIFY(f.doc().keys().empty());
 }
 
 void TestMainFrame::openRemembersRecentFiles()
@@ -295,7 +296,7 @@ void TestMainFrame::theWholeKeyboardShowsOnEveryScreen()
     test::FrameFixture f;
     f.app.screen.area = {0, 32, screen.width(), screen.height()};
     const QRect free(0, 32, screen.width(), screen.height());
-    f.doc().m_bounds = Rect{10, 10, 900, 300};
+    DocumentTestAccess::setBounds(f.doc(), Rect{10, 10, 900, 300});
     if (hidden)
         f.frame->hide();
     f.frame->setGeometry(screen.width() / 3, screen.height() / 3, screen.width() / 3, screen.height() / 3);
@@ -317,7 +318,7 @@ void TestMainFrame::theWholeKeyboardShowsOnEveryScreen()
              qPrintable(QString::number(readout->height())));
 
     // Larger than any screen: on the screen, and scrolled.
-    f.doc().m_bounds = Rect{10, 10, screen.width() + 500, screen.height() + 400};
+    DocumentTestAccess::setBounds(f.doc(), Rect{10, 10, screen.width() + 500, screen.height() + 400});
     f.frame->fitFrameToKeyboard();
     QTRY_VERIFY(free.contains(f.frame->frameGeometry()));
     QCOMPARE(f.view().size(), QSize(screen.width() + 510, screen.height() + 410));
@@ -339,7 +340,7 @@ void TestMainFrame::theFrameFitsTheKeyboard()
 {
     test::FrameFixture f;
     // Keys from (10, 10) to (220, 100): the margin of 10 is kept right and below.
-    QCOMPARE(f.doc().m_bounds, (Rect{10, 10, 220, 100}));
+    QCOMPARE(f.doc().bounds(), (Rect{10, 10, 220, 100}));
     f.frame->fitFrameToKeyboard();
     // The height follows the keyboard; the width cannot go below what the
     // menus, toolbar and read-out need.
@@ -348,7 +349,7 @@ void TestMainFrame::theFrameFitsTheKeyboard()
     // From a frame too small for the read-out (as the first window starts),
     // the read-out takes its height back after the fit: a taller keyboard
     // still keeps its own height.
-    f.doc().m_bounds = Rect{10, 10, 220, 300};
+    DocumentTestAccess::setBounds(f.doc(), Rect{10, 10, 220, 300});
     f.frame->resize(f.frame->minimumSizeHint().width(), 120);
     f.frame->fitFrameToKeyboard();
     QTRY_COMPARE(f.view().height(), 310);
@@ -430,7 +431,7 @@ void TestMainFrame::newFromTheSessionKeymap()
     state.keysyms[(38 - 8) * 2 + 1] = 0x42;
     f.answerDialog = chooseTheFirstTemplate;
     QVERIFY(f.frame->commands().trigger(cmd::NewFromSessionKeymap));
-    QCOMPARE(f.doc().m_layoutName, std::string("small"));
+    QCOMPARE(f.doc().layoutName(), std::string("small"));
     QVERIFY(f.doc().GetPathName().empty());
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("N 62@b 42@B 62@b 42@B"));
     QCOMPARE(f.view().items().size(), size_t(4)); // the view shows the new keyboard

@@ -74,7 +74,7 @@ std::string CCompDlg::sequenceCharacters(size_t index) const
 {
     std::string out;
     try {
-        CXsym binding(m_doc.m_compose[index].valueText);
+        CXsym binding(m_doc.composeSequences()[index].valueText);
         for (size_t c = 0; c < binding.m_keysymName.size(); ++c) {
             // The table's value for its names, else the value the file gives.
             const CSymbDefinition *d = m_app.m_keysyms.find(binding.m_keysymName[c]);
@@ -91,7 +91,7 @@ QString CCompDlg::sequenceKeysyms(size_t index) const
 {
     QStringList words;
     try {
-        CXsym binding(m_doc.m_compose[index].valueText);
+        CXsym binding(m_doc.composeSequences()[index].valueText);
         for (int m = ModRepeat; m < kModifierCount; ++m) {
             if (binding.isSet(m))
                 words << modifierWord(m_app, m);
@@ -101,7 +101,7 @@ QString CCompDlg::sequenceKeysyms(size_t index) const
             names << (name.empty() ? QStringLiteral("-") : local(name));
         words << names.join(", ");
     } catch (const BindingTextError &) {
-        words << local(m_doc.m_compose[index].valueText);
+        words << local(m_doc.composeSequences()[index].valueText);
     }
     return words.join(' ');
 }
@@ -109,9 +109,9 @@ QString CCompDlg::sequenceKeysyms(size_t index) const
 void CCompDlg::fillList(bool refill)
 {
     m_list->clear();
-    for (size_t i = 0; i < m_doc.m_compose.size(); ++i) {
+    for (size_t i = 0; i < m_doc.composeSequences().size(); ++i) {
         auto *item = new QTreeWidgetItem(m_list);
-        item->setText(SequenceColumn, sequenceWords(m_app, m_doc.m_compose[i].keyText, m_doc.m_compose[i].record));
+        item->setText(SequenceColumn, sequenceWords(m_app, m_doc.composeSequences()[i].keyText, m_doc.composeSequences()[i].record));
         item->setText(ProducesColumn, local(sequenceCharacters(i)).trimmed());
         item->setText(KeysymsColumn, sequenceKeysyms(i));
         // The whole names stay readable where the column elides them.
@@ -142,7 +142,7 @@ void CCompDlg::selectionChanged()
 
 void CCompDlg::add()
 {
-    CPropSh wizard(m_app, m_doc.m_compose, local(m_app.text(sid::ComposeSequenceCaption)), this);
+    CPropSh wizard(m_app, m_doc.composeSequences(), local(m_app.text(sid::ComposeSequenceCaption)), this);
     wizard.m_isNew = true;
     if (runWizard(wizard) == QDialog::Accepted) {
         wizard.m_keysymPage->CommitBinding();
@@ -157,8 +157,8 @@ void CCompDlg::modify()
     int s = currentRow();
     if (s < 0)
         return;
-    const ComposeList::Entry entry = m_doc.m_compose[static_cast<size_t>(s)];
-    CPropSh wizard(m_app, m_doc.m_compose, local(m_app.text(sid::ComposeSequenceCaption)), this);
+    const ComposeList::Entry entry = m_doc.composeSequences()[static_cast<size_t>(s)];
+    CPropSh wizard(m_app, m_doc.composeSequences(), local(m_app.text(sid::ComposeSequenceCaption)), this);
     wizard.m_isNew = false;
     wizard.m_editIndex = s;
     wizard.m_modifierPage->presetFromKeyText(entry.keyText);

@@ -85,7 +85,7 @@ void CFindCharDlg::find()
     std::set<int> marked;
     for (const CharacterPlace &place : findCharacter(m_doc, m_app.m_keysyms, *character)) {
         if (place.compose) {
-            const auto &entry = m_doc.m_compose[place.composeIndex];
+            const auto &entry = m_doc.composeSequences()[place.composeIndex];
             m_results->addItem(text(sid::FindCharacterCompose, {sequenceWords(m_app, entry.keyText, entry.record)}));
             continue;
         }

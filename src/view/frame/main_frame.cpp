@@ -181,7 +181,7 @@ void CMainFrame::createCommands()
         if (m_session.apply(doc))
             say(sid::StatusAppliedToSession, {doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName()});
     },
-                   [mapping, session, &doc] { return mapping() && session() && !doc.m_keys.empty(); });
+                   [mapping, session, &doc] { return mapping() && session() && !doc.keys().empty(); });
     m_commands.add(cmd::RestoreSessionKeymap, "&Restore Session Keymap", [this] {
         if (m_session.restore())
             say(sid::StatusSessionRestored);
@@ -193,10 +193,10 @@ void CMainFrame::createCommands()
                    fileCommands);
     m_commands.add(cmd::ExportComposeFile, "Export &Compose File...",
                    [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
-                   [mapping, &doc] { return mapping() && !doc.m_compose.empty(); });
+                   [mapping, &doc] { return mapping() && !doc.composeSequences().empty(); });
     m_commands.add(cmd::InstallForDesktop, "&Install for the Desktop...",
                    [this, &doc] { installForDesktop(doc, m_app.services()); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+                   [mapping, &doc] { return mapping() && !doc.keys().empty(); });
     m_commands.add(cmd::UninstallFromDesktop, "&Uninstall from the Desktop...",
                    [this, &doc] { uninstallFromDesktop(doc, m_app.services()); }, mapping);
     m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {})->setShortcut(QKeySequence::Quit);
@@ -209,18 +209,18 @@ void CMainFrame::createCommands()
                    [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; })
         ->setShortcut(Qt::CTRL | Qt::Key_K);
     m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { composeSequences(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { findCharacter(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(QKeySequence::Find);
     m_commands.add(cmd::TryKeyboard, "&Try the Keyboard...", [this] { tryKeyboard(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); });
+                   [mapping, &doc] { return mapping() && !doc.keys().empty(); });
     m_commands.add(cmd::Macros, "&Macros...", [this] { macroBindings(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(Qt::CTRL | Qt::Key_M);
     m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
-                   [mapping, &doc] { return mapping() && !doc.m_keys.empty(); })
+                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
     m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); })
         ->setShortcut(Qt::CTRL | Qt::Key_G);
@@ -293,7 +293,7 @@ void CMainFrame::explainCommands()
     for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter,
                    cmd::InstallForDesktop, cmd::TryKeyboard}) {
         m_commands.explain(id, [why, design, &doc] {
-            return design() ? why(sid::OffInDesignMode) : doc.m_keys.empty() ? why(sid::OffNoKeys) : QString();
+            return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : QString();
         });
     }
     m_commands.explain(cmd::GridStep, [why, design] {
@@ -695,7 +695,7 @@ void CMainFrame::layoutPanes(int constant)
 
 void CMainFrame::fitFrameToKeyboard()
 {
-    Rect r = fitRectangle(m_app.document()->m_bounds);
+    Rect r = fitRectangle(m_app.document()->bounds());
     // The view is never smaller than the keyboard: a smaller window scrolls.
     m_view->setMinimumSize(r == Rect{} ? QSize() : QSize(r.right, r.bottom));
     if (r == Rect{} || isMaximized())
@@ -912,8 +912,8 @@ void CMainFrame::keyboardSettings()
 {
     CMorvaDoc &doc = *m_app.document();
     CSetting dialog(m_app, this);
-    dialog.setValues(doc.m_name, doc.m_description, doc.m_localNumLock == 1, doc.m_unlatchedNumLock == 1,
-                     doc.m_unlatchedScrollLock == 1, doc.m_unlatchedCapsLock == 1);
+    dialog.setValues(doc.keyboardName(), doc.keyboardDescription(), doc.localNumLock() == 1, doc.unlatchedNumLock() == 1,
+                     doc.unlatchedScrollLock() == 1, doc.unlatchedCapsLock() == 1);
     if (execDialog(dialog) != QDialog::Accepted)
         return;
     doc.applySettings(dialog.m_name, dialog.m_description, dialog.m_localNumLock, dialog.m_unlatchedNumLock,
@@ -925,8 +925,8 @@ void CMainFrame::gridStep()
 {
     CMorvaDoc &doc = *m_app.document();
     if (viewState().designMode) {
-        CGridSet dialog(m_app, doc.m_gx, doc.m_gy, this);
-        if (execDialog(dialog) == QDialog::Accepted && (dialog.m_xStep != doc.m_gx || dialog.m_yStep != doc.m_gy)) {
+        CGridSet dialog(m_app, doc.gridStepX(), doc.gridStepY(), this);
+        if (execDialog(dialog) == QDialog::Accepted && (dialog.m_xStep != doc.gridStepX() || dialog.m_yStep != doc.gridStepY())) {
             doc.applyGridStep(dialog.m_xStep, dialog.m_yStep);
             fitFrameToKeyboard();
         }

@@ -112,7 +112,7 @@ void CModx::fitFirstColumn()
 {
     const QFontMetrics metrics(m_fields[0]->font());
     int widest = 0;
-    for (const auto &key : m_view.document().m_keys) {
+    for (const auto &key : m_view.document().keys()) {
         const QString name = keyWord(m_app, key->m_keyName);
         for (const QString &text : {name, QString::fromLocal8Bit(key->m_keyLabel), keyWithScanCode(m_app, name, key->m_scanCode)})
             widest = std::max(widest, metrics.horizontalAdvance(text));

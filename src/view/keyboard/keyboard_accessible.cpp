@@ -34,7 +34,7 @@ void deliver(QAccessibleEvent *event)
 
 int partCount(const CMorvaView &view)
 {
-    return static_cast<int>(designMode() ? view.document().m_outlines.size() : view.items().size());
+    return static_cast<int>(designMode() ? view.document().outlines().size() : view.items().size());
 }
 
 // One key cap (mapping mode) or outline (design mode), by its index.
@@ -114,7 +114,7 @@ public:
 
 private:
     CItemW *item() const { return m_view->items()[static_cast<size_t>(m_index)].get(); }
-    const CRectTr *outline() const { return m_view->document().m_outlines[static_cast<size_t>(m_index)].get(); }
+    const CRectTr *outline() const { return m_view->document().outlines()[static_cast<size_t>(m_index)]; }
     CMorvaApp &app() const { return m_view->app(); }
 
     QString bindingReadOut() const
@@ -149,8 +149,8 @@ private:
         if (key)
             std::snprintf(scan, sizeof scan, "%#x", static_cast<unsigned>(key->m_scanCode));
         const Rect r = o.m_rect.normalized();
-        const int column = doc.m_gx > 0 ? r.left / doc.m_gx : r.left;
-        const int row = doc.m_gy > 0 ? r.top / doc.m_gy : r.top;
+        const int column = doc.gridStepX() > 0 ? r.left / doc.gridStepX() : r.left;
+        const int row = doc.gridStepY() > 0 ? r.top / doc.gridStepY() : r.top;
         const StringTable *strings = app().services().strings;
         const std::vector<std::string> args = {scan, std::to_string(column), std::to_string(row)};
         return strings ? local(strings->format(sid::OutlineDescription, args)) : QString();
@@ -227,9 +227,9 @@ void announceSelectedPart(CMorvaView *view)
         return;
     int index = -1;
     if (designMode()) {
-        const auto &outlines = view->document().m_outlines;
+        const auto &outlines = view->document().outlines();
         for (size_t i = 0; i < outlines.size(); ++i)
-            if (outlines[i].get() == view->selectedOutline())
+            if (outlines[i] == view->selectedOutline())
                 index = static_cast<int>(i);
     } else if (const CItemW *item = view->selectedItem()) {
         for (size_t i = 0; i < view->items().size(); ++i)

@@ -56,8 +56,8 @@ void CMorvaView::onInitialUpdate()
     if (viewState().designMode) {
         CMorvaDoc &doc = document();
         m_selectedOutline.reset();
-        if (!doc.m_outlines.empty())
-            m_selectedOutline = doc.m_outlines.front()->m_keyIndex;
+        if (!doc.outlines().empty())
+            m_selectedOutline = doc.outlines().front()->m_keyIndex;
         onUpdate();
         return;
     }
@@ -110,11 +110,11 @@ void CMorvaView::buildKeyItems()
 {
     destroyKeyItems();
     CMorvaDoc &doc = document();
-    if (doc.m_keys.empty() || doc.m_outlines.empty())
+    if (doc.keys().empty() || doc.outlines().empty())
         return;
     int id = 0;
     const auto outlines = doc.outlinesByKeyIndex();
-    for (const auto &key : doc.m_keys) {
+    for (const auto &key : doc.keys()) {
         // A key without an outline of its own has no place on the picture.
         auto found = outlines.find(key->m_keyIndex);
         if (found == outlines.end())
@@ -310,9 +310,9 @@ void CMorvaView::newOutlineCommand()
 
 const CRectTr *CMorvaView::hitOutline(const QPoint &point) const
 {
-    for (const auto &outline : document().m_outlines) {
+    for (const auto &outline : document().outlines()) {
         if (trueRect(*outline).contains(point))
-            return outline.get();
+            return outline;
     }
     return nullptr;
 }
@@ -362,10 +362,10 @@ void CMorvaView::moveSelectedOutline(int virtualKey)
     const QRect c = rect();
     Rect r = selected->m_rect;
     switch (virtualKey) {
-    case VkLeft: if (c.left() < r.left - doc.m_gx) { r.left -= doc.m_gx; r.right -= doc.m_gx; } break;
-    case VkUp: if (c.top() < r.top - doc.m_gy) { r.top -= doc.m_gy; r.bottom -= doc.m_gy; } break;
-    case VkRight: if (r.right + doc.m_gx < c.left() + c.width()) { r.left += doc.m_gx; r.right += doc.m_gx; } break;
-    case VkDown: if (r.bottom + doc.m_gy < c.top() + c.height()) { r.top += doc.m_gy; r.bottom += doc.m_gy; } break;
+    case VkLeft: if (c.left() < r.left - doc.gridStepX()) { r.left -= doc.gridStepX(); r.right -= doc.gridStepX(); } break;
+    case VkUp: if (c.top() < r.top - doc.gridStepY()) { r.top -= doc.gridStepY(); r.bottom -= doc.gridStepY(); } break;
+    case VkRight: if (r.right + doc.gridStepX() < c.left() + c.width()) { r.left += doc.gridStepX(); r.right += doc.gridStepX(); } break;
+    case VkDown: if (r.bottom + doc.gridStepY() < c.top() + c.height()) { r.top += doc.gridStepY(); r.bottom += doc.gridStepY(); } break;
     default: return;
     }
     if (r == selected->m_rect)
@@ -390,8 +390,8 @@ bool CMorvaView::deleteOutline(const CRectTr *outline)
     highlight(false);
     doc.deleteOutline(outline->m_keyIndex);
     m_selectedOutline.reset();
-    if (!doc.m_outlines.empty()) {
-        m_selectedOutline = doc.m_outlines.back()->m_keyIndex;
+    if (!doc.outlines().empty()) {
+        m_selectedOutline = doc.outlines().back()->m_keyIndex;
         highlight(true);
     }
     emit documentUpdated();
@@ -465,8 +465,8 @@ void CMorvaView::setShowsLegends(bool show)
 void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
 {
     painter.fillRect(area, palette().color(QPalette::Base));
-    drawGrid(painter, width(), height(), document().m_gx, document().m_gy);
-    for (const auto &outline : document().m_outlines) {
+    drawGrid(painter, width(), height(), document().gridStepX(), document().gridStepY());
+    for (const auto &outline : document().outlines()) {
         const bool selected = m_selectedOutline && outline->m_keyIndex == *m_selectedOutline;
         if (selected && m_dragging) {
             // Drawn where the drag has it; the drop moves it in the document.

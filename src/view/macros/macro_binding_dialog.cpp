@@ -120,7 +120,7 @@ void CRecordKey::initialize()
     const QStringList words = macroKeyWords(m_app, m_doc);
     for (size_t i = 0; i < names.size(); ++i) {
         auto *item = new QListWidgetItem(words[static_cast<qsizetype>(i)], m_keys);
-        item->setData(Qt::UserRole, m_doc.m_keys[i]->m_scanCode);
+        item->setData(Qt::UserRole, m_doc.keys()[i]->m_scanCode);
         item->setData(kKeyNameRole, local(names[i]));
     }
     if (!m_presetText.empty()) {
@@ -158,8 +158,8 @@ void CRecordKey::presetFromText()
                       : local(m_presetText.substr(open + 1, close - open - 1));
     // The first line that begins with the key's name; of several, the one
     // of the edited binding's own key (two keys may share a name).
-    const int ownScanCode = m_editIndex >= 0 && static_cast<size_t>(m_editIndex) < m_doc.m_macroBindings.size()
-                                ? macroBindingScanCode(m_doc.m_macroBindings[static_cast<size_t>(m_editIndex)].keyText)
+    const int ownScanCode = m_editIndex >= 0 && static_cast<size_t>(m_editIndex) < m_doc.macroBindings().size()
+                                ? macroBindingScanCode(m_doc.macroBindings()[static_cast<size_t>(m_editIndex)].keyText)
                                 : -1;
     int row = -1;
     for (int i = 0; i < m_keys->count(); ++i) {
@@ -179,7 +179,7 @@ void CRecordKey::presetFromText()
 
 void CRecordKey::choose()
 {
-    MacroChooserRecord record(m_app.text(sid::MacroBindingCaption), m_doc.m_keyboardPath,
+    MacroChooserRecord record(m_app.text(sid::MacroBindingCaption), m_doc.keyboardPath(),
                               m_macro->text().toLocal8Bit().toStdString());
     if (chooseMacro)
         chooseMacro(record);
@@ -221,8 +221,8 @@ void CRecordKey::accept()
         m_app.services().messages->show(messageById(sid::BadMacroName, MessageIcon::Error));
         return;
     }
-    for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i) {
-        if (static_cast<int>(i) != m_editIndex && m_doc.m_macroBindings[i].keyText == m_bindingKeyText) {
+    for (size_t i = 0; i < m_doc.macroBindings().size(); ++i) {
+        if (static_cast<int>(i) != m_editIndex && m_doc.macroBindings()[i].keyText == m_bindingKeyText) {
             // The question names the key in the interface's words.
             const QString shown = modifierWord(m_app, modifier >= 0 ? modifier : ModNone) + " ["
                                   + (selected ? selected->text() : QString()) + "]";

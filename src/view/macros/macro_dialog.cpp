@@ -69,7 +69,7 @@ CMacroDialog::CMacroDialog(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QD
     connect(m_help, &QPushButton::clicked, this, [this] { m_app.WinHelp(kDialogHelpBase + did::MacroDialog); });
 
     m_doc.lowerCaseMacroSummaries();
-    for (size_t i = 0; i < m_doc.m_macroBindings.size(); ++i)
+    for (size_t i = 0; i < m_doc.macroBindings().size(); ++i)
         fillRow(new QTreeWidgetItem(m_list), i);
     m_modify->setEnabled(false);
     m_delete->setEnabled(false);
@@ -77,7 +77,7 @@ CMacroDialog::CMacroDialog(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QD
 
 void CMacroDialog::fillRow(QTreeWidgetItem *row, size_t binding)
 {
-    const MacroBindingList::Entry &entry = m_doc.m_macroBindings[binding];
+    const MacroBindingList::Entry &entry = m_doc.macroBindings()[binding];
     QString key = macroKeyWord(m_app, m_doc, macroBindingScanCode(entry.keyText));
     if (key.isEmpty())
         key = keyWord(m_app, keyNameOfDisplayText(entry.record.m_displayText));
@@ -91,7 +91,7 @@ int CMacroDialog::bindingOfRow(const QTreeWidgetItem *row) const
 {
     if (!row)
         return -1;
-    return m_doc.m_macroBindings.find(localBytes(row->data(0, kKeyTextRole).toString()));
+    return m_doc.macroBindings().find(localBytes(row->data(0, kKeyTextRole).toString()));
 }
 
 void CMacroDialog::selectionChanged()
@@ -118,7 +118,7 @@ void CMacroDialog::add()
     if (runBindingDialog(dialog) == QDialog::Accepted) {
         m_doc.appendMacroBinding(dialog.m_bindingKeyText, dialog.m_macroName, dialog.m_keyName);
         auto *row = new QTreeWidgetItem(m_list);
-        fillRow(row, m_doc.m_macroBindings.size() - 1);
+        fillRow(row, m_doc.macroBindings().size() - 1);
         m_list->clearSelection();
         m_list->setCurrentItem(row);
         m_list->scrollToItem(row);
@@ -136,8 +136,8 @@ void CMacroDialog::modify()
         return;
     CRecordKey dialog(m_app, m_doc, this);
     setUpBindingDialog(dialog);
-    dialog.m_presetText = m_doc.m_macroBindings[static_cast<size_t>(i)].record.m_summary;
-    dialog.m_macroName = m_doc.m_macroBindings[static_cast<size_t>(i)].macroName;
+    dialog.m_presetText = m_doc.macroBindings()[static_cast<size_t>(i)].record.m_summary;
+    dialog.m_macroName = m_doc.macroBindings()[static_cast<size_t>(i)].macroName;
     dialog.m_editIndex = i;
     dialog.initialize();
     if (runBindingDialog(dialog) != QDialog::Accepted)

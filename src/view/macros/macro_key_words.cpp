@@ -10,10 +10,10 @@ namespace morva {
 QStringList macroKeyWords(const CMorvaApp &app, const CMorvaDoc &doc)
 {
     std::map<std::string, int> keysOfName;
-    for (const auto &key : doc.m_keys)
+    for (const auto &key : doc.keys())
         ++keysOfName[key->m_keyName];
     QStringList words;
-    for (const auto &key : doc.m_keys) {
+    for (const auto &key : doc.keys()) {
         const QString word = keyWord(app, key->m_keyName);
         words << (keysOfName[key->m_keyName] > 1 ? keyWithScanCode(app, word, key->m_scanCode) : word);
     }
@@ -23,8 +23,8 @@ QStringList macroKeyWords(const CMorvaApp &app, const CMorvaDoc &doc)
 QString macroKeyWord(const CMorvaApp &app, const CMorvaDoc &doc, int scanCode)
 {
     const QStringList words = macroKeyWords(app, doc);
-    for (size_t i = 0; i < doc.m_keys.size(); ++i) {
-        if (doc.m_keys[i]->m_scanCode == scanCode)
+    for (size_t i = 0; i < doc.keys().size(); ++i) {
+        if (doc.keys()[i]->m_scanCode == scanCode)
             return words[static_cast<qsizetype>(i)];
     }
     return QString();

@@ -1,0 +1,13 @@
+#pragma once
+// State no operation of the document sets, for tests that stand in for a
+// window size or a hand-made layout file.
+#include "document/morva_doc.h"
+
+namespace morva {
+
+struct DocumentTestAccess {
+    static void setBounds(CMorvaDoc &doc, const Rect &bounds) { doc.m_bounds = bounds; }
+    static CKeyW &key(CMorvaDoc &doc, size_t index) { return *doc.m_keys.at(index); }
+};
+
+} // namespace morva
