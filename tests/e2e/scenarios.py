@@ -260,8 +260,10 @@ def pick_keysym(editor, name):
     editor.act(editor.find("push button", "Use Selected"))
 
 
-def keysym_dialog(editor):
-    """E gets eacute in column 2: the Column 2 radio checked through its action, Apply, Ctrl+S."""
+def eacute_into_e_column_2(editor):
+    """Selects the E cap by pressing E, opens its keysym dialog with Ctrl+K,
+    checks Column 2 through its action and puts eacute there; returns the
+    cap and the dialog, with Apply not yet pressed."""
     cap = editor.find("push button", "E")
     editor.keys("e")
     editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
@@ -273,6 +275,12 @@ def keysym_dialog(editor):
     pick_keysym(editor, "U+00E9")
     column2 = editor.find("text", "Column 2", root=dialog)
     editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute", "column 2 to read eacute")
+    return cap, dialog
+
+
+def keysym_dialog(editor):
+    """E gets eacute in column 2: the Column 2 radio checked through its action, Apply, Ctrl+S."""
+    cap, dialog = eacute_into_e_column_2(editor)
     column1 = editor.find("text", "Column 1", root=dialog)
     check(column1.queryText().getText(0, -1) == "e", "column 1 reads %r" % column1.queryText().getText(0, -1))
     editor.act(editor.find("push button", "Apply", root=dialog))
@@ -434,18 +442,8 @@ def keyboard_only(editor):
 
 def undo_keysyms(editor):
     """Apply eacute to E, save; Edit > Undo brings the old binding back to the cap and, saved, to us.kbf."""
-    cap = editor.find("push button", "E")
-    editor.keys("e")
-    editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
-    before = cap.description
-    editor.keys("ctrl+k")
-    dialog = editor.wait(lambda: editor.window_named("Key E"), "the keysym dialog on E")
-    radio = editor.find("radio button", "Column 2", root=dialog)
-    editor.act(radio)
-    editor.wait(lambda: radio.getState().contains(editor.atspi.STATE_CHECKED), "Column 2 to be checked")
-    pick_keysym(editor, "U+00E9")
-    column2 = editor.find("text", "Column 2", root=dialog)
-    editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute", "column 2 to read eacute")
+    before = editor.find("push button", "E").description
+    cap, dialog = eacute_into_e_column_2(editor)
     editor.act(editor.find("push button", "Apply", root=dialog))
     editor.wait(lambda: "key E" in editor.status(), "the status bar to say the keysyms of key E changed")
     editor.wait(lambda: cap.description != before, "the E cap to describe its new binding")
