@@ -380,8 +380,10 @@ void CMainFrame::buildMenus()
                     a->setText(item.value("text").toString());
                     // Qt's own tool tip would keep a mnemonic written after
                     // the words ("保存(S)"); the tip is the plain words.
-                    m_commands.setTip(item.value("id").toInt(),
-                                      withoutMnemonic(a->text()).remove(QRegularExpression(QStringLiteral(R"(\.\.\.$)"))));
+                    QString tip = withoutMnemonic(a->text());
+                    if (tip.endsWith(QLatin1String("...")))
+                        tip.chop(3);
+                    m_commands.setTip(item.value("id").toInt(), tip);
                     menu->addAction(a);
                     added = a;
                 }
