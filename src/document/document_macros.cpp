@@ -43,17 +43,19 @@ bool CMorvaDoc::loadMacroBindings(bool convert, std::vector<std::string> *oldStr
                                           [](const auto &e) { return !e.second.empty() && e.second.back() == '*'; });
     std::unordered_set<std::string> continued;
     m_macroBindings.reserve(entries.size());
+    static const std::string kNoKeyName;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const auto &[keyText, value] = entries[i];
+        // Each name and value moves on into its binding.
+        auto &[keyText, macroName] = entries[i];
         if (!isBinding(keyText))
             continue;
-        std::string macroName = value;
         if (anyContinued && continued.insert(toLowerAscii(keyText)).second)
-            macroName = io.joinContinuations(file, kMacroBindings, keyText, value, "");
+            macroName = io.joinContinuations(file, kMacroBindings, keyText, std::move(macroName), "");
         else if (anyContinued)
             macroName.erase(macroName.find_last_not_of('*') + 1);
         auto name = keyNames.find(macroBindingScanCode(keyText));
-        m_macroBindings.add(keyText, macroName, name == keyNames.end() ? std::string() : name->second, static_cast<int>(i));
+        m_macroBindings.add(std::move(keyText), std::move(macroName), name == keyNames.end() ? kNoKeyName : name->second,
+                            static_cast<int>(i));
     }
     return converted;
 }
