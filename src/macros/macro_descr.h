@@ -10,13 +10,6 @@ class CMacroDescr {
 public:
     CMacroDescr(std::string displayText, const std::string &macroName)
         : m_displayText(std::move(displayText)), m_summary(summaryOf(m_displayText, macroName)) {}
-    virtual ~CMacroDescr() = default;
-    // Declared because the virtual destructor would otherwise leave only
-    // copies: a list of a million bindings grows by moving, not copying.
-    CMacroDescr(const CMacroDescr &) = default;
-    CMacroDescr &operator=(const CMacroDescr &) = default;
-    CMacroDescr(CMacroDescr &&) noexcept = default;
-    CMacroDescr &operator=(CMacroDescr &&) noexcept = default;
 
     std::string m_displayText;
     std::string m_summary;
