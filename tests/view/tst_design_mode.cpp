@@ -75,7 +75,9 @@ void TestDesignMode::captureWithoutAFreeOutlineMakesOne()
     QVERIFY(c);
     CRectTr *outline = f.doc().outlineWithKeyIndex(c->m_keyIndex);
     QCOMPARE(c->m_keyIndex, 5);
-    QCOMPARE(outline->m_rect, (Rect{0, 0, 20, 20}));
+    // Two grid steps at the top left would cover Esc: the first free place
+    // of the top row, past Print Screen.
+    QCOMPARE(outline->m_rect, (Rect{220, 0, 240, 20}));
     QCOMPARE(outline->m_caption, std::string("C"));
 }
 
@@ -165,10 +167,12 @@ void TestDesignMode::newOutlinesReuseTheLowestFreeIndex()
     QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
     const CRectTr *created = f.view().selectedOutline();
     QCOMPARE(created->m_keyIndex, 1);
-    QCOMPARE(created->m_rect, (Rect{0, 0, 20, 20}));
+    // Of the size of the outline selected after the delete, right of it.
+    QCOMPARE(created->m_rect, (Rect{50, 60, 90, 100}));
     QCOMPARE(created->m_assigned, 0);
     QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
     QCOMPARE(f.view().selectedOutline()->m_keyIndex, 5);
+    QCOMPARE(f.view().selectedOutline()->m_rect, (Rect{90, 60, 130, 100}));
 }
 
 void TestDesignMode::arrowMovesStayAStepFromTheEdge_data()

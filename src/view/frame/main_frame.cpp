@@ -500,8 +500,19 @@ void CMainFrame::updateAllViews()
         m_modcap->onUpdate();
 }
 
+// The view fills the scroll area and is never smaller than the keyboard:
+// its whole size is what can be shown, scrolled to or not.
+Rect CMainFrame::viewArea() const { return {0, 0, m_view->width(), m_view->height()}; }
+
 void CMainFrame::documentChanged(unsigned what)
 {
+    // An outline placed below the keyboard widens its bounds: the view grows
+    // with them, and the window scrolls to it.
+    if (what & ChangedOutlines) {
+        const Rect r = fitRectangle(m_app.document()->m_bounds);
+        if (r != Rect{})
+            m_view->setMinimumSize(QSize(r.right, r.bottom));
+    }
     m_view->documentChanged(what);
     // The keysym dialog shows the selected key as it is now (an Undo may
     // have changed it); what was not applied is dropped, as for another key.

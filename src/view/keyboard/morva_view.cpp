@@ -303,7 +303,8 @@ void CMorvaView::newOutlineCommand()
     if (!viewState().designMode)
         return;
     highlight(false);
-    m_selectedOutline = document().newDefaultOutline()->m_keyIndex;
+    const CRectTr *selected = selectedOutline();
+    m_selectedOutline = document().newDefaultOutline(selected ? selected->m_keyIndex : -1)->m_keyIndex;
     highlight(true);
     emit documentUpdated();
 }
