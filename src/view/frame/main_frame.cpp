@@ -232,6 +232,9 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::NewOutline, "&New Outline", [this] { m_view->newOutlineCommand(); }, design);
     m_commands.add(cmd::DeleteOutline, "&Delete Outline", [this] { m_view->deleteSelectedOutlineCommand(); },
                    [this] { return m_view->outlineCommandsEnabled(); });
+    m_commands.add(cmd::DuplicateOutline, "&Duplicate Outline", [this] { m_view->duplicateSelectedOutlineCommand(); },
+                   [this] { return m_view->outlineCommandsEnabled(); })
+        ->setShortcut(Qt::CTRL | Qt::Key_D);
     m_commands.add(cmd::ArrowMove, "&Arrow Keys Move the Outline", [this] { m_view->toggleArrowMove(); },
                    [this] { return m_view->outlineCommandsEnabled(); }, M::Check, [] { return viewState().arrowMove; });
     m_commands.add(cmd::HelpIndex, "&Help Topics", [this] { m_app.WinHelp(0, CMorvaApp::kHelpIndex); }, {});
@@ -265,7 +268,7 @@ void CMainFrame::createCommands()
     // mode's menu or none.
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
                    cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
-                   cmd::EditUndo, cmd::EditRedo})
+                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline})
         addAction(m_commands.action(id));
 }
 
@@ -299,7 +302,7 @@ void CMainFrame::explainCommands()
     m_commands.explain(cmd::GridStep, [why, design] {
         return design() ? why(sid::OffWhileMaximized) : why(sid::OffInMappingMode);
     });
-    for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove}) {
+    for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove, cmd::DuplicateOutline}) {
         m_commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
     }
     m_commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
