@@ -633,4 +633,5 @@ if __name__ == "__main__":
           "keysym_editor": keysym_editor, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
-          "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout})
+          "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
+          "duplicate_outline": duplicate_outline})
