@@ -5,6 +5,7 @@
 #include "view/frame/modifier_views.h"
 
 #include <QLineEdit>
+#include <QStatusBar>
 #include <set>
 
 using namespace morva;
@@ -24,6 +25,8 @@ private slots:
     void arrowMovesStayAStepFromTheEdge_data();
     void arrowMovesStayAStepFromTheEdge();
     void draggingSnapsAndMarksTheLayout();
+    void droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld_data();
+    void droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld();
     void captionEditBecomesTheLabel();
     void theCaptionFieldReadsLikeAnyField();
     void commandsFollowTheMode();
@@ -220,6 +223,36 @@ void TestDesignMode::draggingSnapsAndMarksTheLayout()
     QCOMPARE(outline->m_rect, (Rect{40, 70, 80, 110}));
     QVERIFY(f.doc().IsModified());
     QCOMPARE(f.doc().m_layoutModified, 1);
+}
+
+void TestDesignMode::droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld_data()
+{
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("refused") << false << false;
+    QTest::newRow("Ctrl held") << true << true;
+}
+
+void TestDesignMode::droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld()
+{
+    QFETCH(bool, ctrl);
+    QFETCH(bool, moved);
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    // The empty outline (10,60)-(50,100) dragged up onto Esc (10,10)-(50,50).
+    CRectTr *outline = f.doc().outlineWithKeyIndex(4);
+    const Rect before = outline->m_rect;
+    const Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    QPoint start = toQRect(outline->m_rect).center();
+    QTest::mousePress(&f.view(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, -30)), QPointF(f.view().mapToGlobal(start + QPoint(0, -30))),
+                     Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(&f.view(), &move);
+    QTest::mouseRelease(&f.view(), Qt::LeftButton, mods, start + QPoint(0, -30));
+    QCOMPARE(outline->m_rect, moved ? (Rect{10, 30, 50, 70}) : before);
+    QCOMPARE(f.doc().canUndo(), moved);
+    QCOMPARE(f.frame->statusBar()->currentMessage(),
+             moved ? QString() : QString::fromLocal8Bit(f.app.app.text(sid::RefusedOverlap)));
 }
 
 void TestDesignMode::captionEditBecomesTheLabel()

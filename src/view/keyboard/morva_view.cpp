@@ -696,7 +696,9 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
         update(dragged);
         return;
     }
-    document().moveOutline(selected->m_keyIndex, m_dragRect);
+    // Dropped on another outline the outline stays where it was, unless
+    // Ctrl is held at the drop.
+    sayRefused(document().moveOutline(selected->m_keyIndex, m_dragRect, false, event->modifiers() & Qt::ControlModifier));
     if (const CRectTr *moved = selectedOutline())
         update(dragged.united(trueRect(*moved)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
     emit documentUpdated();
