@@ -63,7 +63,8 @@ def move_outline(editor):
     editor.act(outline)
     editor.wait(lambda: editor.is_selected(outline), "the 5 outline to become selected")
     editor.menu("Layout", "Arrow Keys Move the Outline")
-    editor.keys("Right", "Right")
+    # Right of 5 is 6: a move onto it is refused, with Ctrl held it is made.
+    editor.keys("Right", "ctrl+Right", "ctrl+Right")
     # Saving is a command of mapping mode.
     editor.menu("View", "Mapping Mode")
     editor.menu("File", "Save", opens_modal=True)
@@ -82,6 +83,63 @@ def move_outline(editor):
     check(not changed, "other outlines changed too: %s" % ["%s: %s -> %s" % (k, before.get(k), after.get(k)) for k in changed])
     with open(os.path.join(editor.keyboards, "us.kbf")) as f:
         check("KeyboardLayout=moved" in f.read(), "us.kbf does not name the new layout")
+
+
+def layout_keys(path):
+    """The key index to scan code (hexadecimal text) of a layout file."""
+    out = subprocess.run([os.environ["MORVA_KBF"], "layout", path], capture_output=True, text=True, check=True).stdout
+    return {int(p[1]): p[2] for p in (line.split("\t") for line in out.splitlines()) if p[0] == "key"}
+
+
+def duplicate_outline(editor):
+    """Design mode: select Enter's outline, Duplicate (Ctrl+D), one grid step wider with Shift+Right, bind a free key, save under a new layout name."""
+    before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
+    editor.menu("View", "Design Mode")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == len(before)
+                and all("grid" in o.description for o in editor.children(keyboard, "push button")),
+                "one outline object per outline (%d)" % len(before))
+    enter = editor.find("push button", "Enter", root=keyboard)
+    editor.act(enter)
+    editor.wait(lambda: editor.is_selected(enter), "the Enter outline to become selected")
+    editor.keys("ctrl+d")
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == len(before) + 1, "the copy of the Enter outline")
+    copy = editor.wait(lambda: [o for o in editor.children(keyboard, "push button") if editor.is_selected(o)],
+                       "the copy to be selected")[0]
+    check(copy.name != "Enter", "the selected outline is still Enter's")
+    width = copy.queryComponent().getExtents(0).width
+    editor.menu("Layout", "Arrow Keys Move the Outline")
+    editor.keys("shift+Right")
+    editor.wait(lambda: copy.queryComponent().getExtents(0).width > width, "the copy to grow wider")
+    # Unchecked, a key pressed binds; the third level's shift (X keycode 92,
+    # scan code 0x54) sits on no outline of pc105.
+    editor.menu("Layout", "Arrow Keys Move the Outline")
+    unbound = copy.name
+    editor.keys("ISO_Level3_Shift")
+    editor.wait(lambda: copy.name and copy.name != unbound, "the copy to take the key's name")
+    editor.menu("View", "Mapping Mode")
+    editor.menu("File", "Save", opens_modal=True)
+    editor.act(editor.find("push button", "Yes"), opens_modal=True)
+    name = editor.find("text", "New layout name (up to 8 letters and digits)")
+    name.queryEditableText().setTextContents("dupl")
+    editor.act(editor.find("push button", "OK"))
+    path = os.path.join(editor.keyboards, "dupl.kbt")
+    editor.wait(lambda: os.path.exists(path), "the layout file dupl.kbt")
+    after, _ = layout_outlines(path)
+    bound = layout_keys(path)
+    added = [k for k in after if k not in before]
+    check(len(added) == 1, "the new layout adds %d outlines: %s" % (len(added), added))
+    new = added[0]
+    left, top, right, bottom = after[new]
+    e_left, e_top, e_right, e_bottom = before[keys["Enter"]]
+    check((right - left, bottom - top) == (e_right - e_left + 1, e_bottom - e_top),
+          "the copy is %dx%d grid steps, Enter is %dx%d" % (right - left, bottom - top, e_right - e_left, e_bottom - e_top))
+    check(bound.get(new) == "54", "the copy is bound to %r, not the scan code 54" % bound.get(new))
+    overlaps = [k for k, (l, t, r, b) in after.items()
+                if k != new and l < right and left < r and t < bottom and top < b]
+    check(not overlaps, "the copy overlaps the outlines %s" % overlaps)
+    changed = sorted(k for k in before if before[k] != after.get(k))
+    check(not changed, "other outlines changed too: %s" % changed)
 
 
 def close_unsaved(editor):
@@ -573,4 +631,5 @@ if __name__ == "__main__":
           "keysym_editor": keysym_editor, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
-          "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout})
+          "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
+          "duplicate_outline": duplicate_outline})

@@ -14,6 +14,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <tuple>
 
 namespace morva {
 
@@ -303,8 +307,68 @@ void CMorvaView::newOutlineCommand()
     if (!viewState().designMode)
         return;
     highlight(false);
-    m_selectedOutline = document().newDefaultOutline()->m_keyIndex;
+    const CRectTr *selected = selectedOutline();
+    m_selectedOutline = document().newDefaultOutline(selected ? selected->m_keyIndex : -1)->m_keyIndex;
     highlight(true);
+    showNewOutline();
+    emit documentUpdated();
+}
+
+void CMorvaView::duplicateSelectedOutlineCommand()
+{
+    if (!outlineCommandsEnabled())
+        return;
+    const CRectTr *copy = document().duplicateOutline(selectedOutline()->m_keyIndex);
+    if (!copy)
+        return;
+    highlight(false);
+    m_selectedOutline = copy->m_keyIndex;
+    highlight(true);
+    showNewOutline();
+    emit documentUpdated();
+}
+
+void CMorvaView::showNewOutline()
+{
+    announcePartsChanged(this);
+    announceSelectedPart(this);
+    // The scroll area learns of the view's new size on its next turn of
+    // the event loop; only then can it scroll to an outline below the rest.
+    QMetaObject::invokeMethod(this, [this] {
+        const CRectTr *selected = selectedOutline();
+        QWidget *viewport = parentWidget();
+        auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+        if (selected && area) {
+            const QRect r = trueRect(*selected);
+            area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 10, r.height() / 2 + 10);
+        }
+    }, Qt::QueuedConnection);
+}
+
+void CMorvaView::selectNextOutline(bool forward)
+{
+    if (!viewState().designMode)
+        return;
+    std::vector<const CRectTr *> order;
+    for (const auto &outline : document().m_outlines)
+        order.push_back(outline.get());
+    if (order.empty())
+        return;
+    auto before = [](const CRectTr *a, const CRectTr *b) {
+        const Rect p = a->m_rect.normalized(), q = b->m_rect.normalized();
+        return std::tie(p.top, p.left, a->m_keyIndex) < std::tie(q.top, q.left, b->m_keyIndex);
+    };
+    std::stable_sort(order.begin(), order.end(), before);
+    const CRectTr *selected = selectedOutline();
+    auto at = std::find(order.begin(), order.end(), selected);
+    const CRectTr *next = nullptr;
+    if (at == order.end())
+        next = forward ? order.front() : order.back();
+    else if (forward)
+        next = std::next(at) == order.end() ? order.front() : *std::next(at);
+    else
+        next = at == order.begin() ? order.back() : *std::prev(at);
+    selectOutline(next);
     emit documentUpdated();
 }
 
@@ -353,29 +417,103 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
     emit documentUpdated();
 }
 
-void CMorvaView::moveSelectedOutline(int virtualKey)
+void CMorvaView::moveSelectedOutline(int virtualKey, bool allowOverlap)
 {
     const CRectTr *selected = selectedOutline();
     if (!selected)
         return;
     CMorvaDoc &doc = document();
-    const QRect c = rect();
+    // Arrow moves keep one grid step away from the edge of the area.
+    const Rect c = doc.outlineArea();
     Rect r = selected->m_rect;
+    bool inside = false;
     switch (virtualKey) {
-    case VkLeft: if (c.left() < r.left - doc.m_gx) { r.left -= doc.m_gx; r.right -= doc.m_gx; } break;
-    case VkUp: if (c.top() < r.top - doc.m_gy) { r.top -= doc.m_gy; r.bottom -= doc.m_gy; } break;
-    case VkRight: if (r.right + doc.m_gx < c.left() + c.width()) { r.left += doc.m_gx; r.right += doc.m_gx; } break;
-    case VkDown: if (r.bottom + doc.m_gy < c.top() + c.height()) { r.top += doc.m_gy; r.bottom += doc.m_gy; } break;
+    case VkLeft: if ((inside = c.left < r.left - doc.m_gx)) { r.left -= doc.m_gx; r.right -= doc.m_gx; } break;
+    case VkUp: if ((inside = c.top < r.top - doc.m_gy)) { r.top -= doc.m_gy; r.bottom -= doc.m_gy; } break;
+    case VkRight: if ((inside = r.right + doc.m_gx < c.right)) { r.left += doc.m_gx; r.right += doc.m_gx; } break;
+    case VkDown: if ((inside = r.bottom + doc.m_gy < c.bottom)) { r.top += doc.m_gy; r.bottom += doc.m_gy; } break;
     default: return;
     }
-    if (r == selected->m_rect)
+    if (!inside) {
+        sayRefused(CMorvaDoc::OutlineEdit::OutOfArea);
         return;
+    }
     update(trueRect(*selected));
     // A moved outline is a changed layout, as a drag is; moves one after
     // the other are one step to undo.
-    doc.moveOutline(selected->m_keyIndex, r, true);
+    const CMorvaDoc::OutlineEdit result = doc.moveOutline(selected->m_keyIndex, r, true, allowOverlap);
+    sayRefused(result);
     highlight(true);
+    announceSelectedPart(this);
     emit documentUpdated();
+}
+
+void CMorvaView::resizeSelectedOutline(int virtualKey, bool allowOverlap)
+{
+    const CRectTr *selected = selectedOutline();
+    if (!selected)
+        return;
+    CMorvaDoc &doc = document();
+    Rect r = selected->m_rect.normalized();
+    switch (virtualKey) {
+    case VkLeft: r.right -= doc.m_gx; break;
+    case VkRight: r.right += doc.m_gx; break;
+    case VkUp: r.bottom -= doc.m_gy; break;
+    case VkDown: r.bottom += doc.m_gy; break;
+    default: return;
+    }
+    const QRect before = trueRect(*selected);
+    const CMorvaDoc::OutlineEdit result = doc.resizeOutline(selected->m_keyIndex, r, true, allowOverlap);
+    sayRefused(result);
+    if (const CRectTr *resized = selectedOutline())
+        update(before.united(trueRect(*resized)));
+    announceSelectedPart(this);
+    emit documentUpdated();
+}
+
+void CMorvaView::sayRefused(CMorvaDoc::OutlineEdit result)
+{
+    int id = 0;
+    switch (result) {
+    case CMorvaDoc::OutlineEdit::Overlaps: id = sid::RefusedOverlap; break;
+    case CMorvaDoc::OutlineEdit::OutOfArea: id = sid::RefusedOutOfArea; break;
+    case CMorvaDoc::OutlineEdit::TooSmall: id = sid::RefusedTooSmall; break;
+    case CMorvaDoc::OutlineEdit::Done:
+    case CMorvaDoc::OutlineEdit::NoOutline: return;
+    }
+    emit statusText(QString::fromLocal8Bit(m_app.text(id)));
+}
+
+bool CMorvaView::layoutKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool shift = mods & Qt::ShiftModifier, allowOverlap = mods & Qt::ControlModifier;
+    int virtualKey = 0;
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (allowOverlap) // Ctrl+Tab leaves the view
+            return false;
+        selectNextOutline(event.key() == Qt::Key_Tab && !shift);
+        return true;
+    case Qt::Key_Delete:
+        if (mods)
+            return false;
+        deleteSelectedOutlineCommand();
+        return true;
+    case Qt::Key_Left: virtualKey = VkLeft; break;
+    case Qt::Key_Up: virtualKey = VkUp; break;
+    case Qt::Key_Right: virtualKey = VkRight; break;
+    case Qt::Key_Down: virtualKey = VkDown; break;
+    default: return false;
+    }
+    if (shift)
+        resizeSelectedOutline(virtualKey, allowOverlap);
+    else
+        moveSelectedOutline(virtualKey, allowOverlap);
+    return true;
 }
 
 bool CMorvaView::deleteOutline(const CRectTr *outline)
@@ -558,7 +696,9 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
         update(dragged);
         return;
     }
-    document().moveOutline(selected->m_keyIndex, m_dragRect);
+    // Dropped on another outline the outline stays where it was, unless
+    // Ctrl is held at the drop.
+    sayRefused(document().moveOutline(selected->m_keyIndex, m_dragRect, false, event->modifiers() & Qt::ControlModifier));
     if (const CRectTr *moved = selectedOutline())
         update(dragged.united(trueRect(*moved)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
     emit documentUpdated();
@@ -580,11 +720,19 @@ void CMorvaView::updateCursor(const QPoint &at)
 
 void CMorvaView::keyPressEvent(QKeyEvent *event)
 {
+    // With arrow-move on no key binds: the arrows, Tab and Delete edit the
+    // layout instead.
+    if (viewState().designMode && viewState().arrowMove && layoutKey(*event)) {
+        m_pendingModifier = -1;
+        event->accept();
+        return;
+    }
     const FrameKey role = frameKeyOf(*event);
     KeyMessage message = keyMessageFromEvent(*event);
-    if (!viewState().designMode && isModifierKey(event->key())) {
-        // Alone a modifier selects its cap when it is released; held for a
-        // shortcut (Ctrl+K) it leaves the selection to the shortcut.
+    if (isModifierKey(event->key())) {
+        // Alone a modifier selects its cap (in design mode: is the key to
+        // bind) when it is released; held for a shortcut (Ctrl+K, Ctrl+D)
+        // it leaves the selection to the shortcut.
         if (message.valid)
             m_pendingModifier = m_pendingModifier == -1 ? message.scanCode : -2;
         event->accept();
@@ -620,11 +768,13 @@ void CMorvaView::keyReleaseEvent(QKeyEvent *event)
     if (isModifierKey(event->key()) && !event->isAutoRepeat()) {
         const int pending = m_pendingModifier;
         m_pendingModifier = -1;
-        if (pending >= 0 && !viewState().designMode) {
+        if (pending >= 0) {
             KeyMessage alone;
             alone.scanCode = pending;
             alone.valid = true;
-            handleKey(alone);
+            // A modifier bound already is said in the status bar, as
+            // while it was pressed.
+            handleKey(alone, true);
         }
         event->accept();
         return;
