@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "view/keyboard/key_item.h"
 #include "view/keyboard/key_message.h"
+#include "view/keyboard/resize_handles.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -114,6 +115,9 @@ private:
     void paintDesign(QPainter &painter, const QRect &area);
     void releasePreviousItem();
     void updateCursor(const QPoint &at);
+    // The outline's rectangle with its handles, for repainting.
+    QRect withHandles(const Rect &outline) const;
+    void finishResize(bool allowOverlap);
 
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
@@ -125,6 +129,8 @@ private:
     Rect m_dragRect;
     QPoint m_dragStart;
     Rect m_dragOrigin;
+    // Dragging a handle of the selected outline: the drop resizes it.
+    std::optional<ResizeHandle> m_resizeHandle;
     bool m_showsLegends = true;
     std::set<int> m_markedKeys;
     // Mapping mode: the scan code of a modifier pressed alone, selected
