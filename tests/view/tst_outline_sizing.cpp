@@ -40,12 +40,12 @@ void drag(QWidget &view, const QPoint &from, const QPoint &to, Qt::KeyboardModif
 }
 
 // Types a value into a field the way a user does: select, type, Enter.
-void type(QSpinBox *field, const QString &text)
+void type(QSpinBox *field, const QString &text, Qt::KeyboardModifiers enterWith = Qt::NoModifier)
 {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Return, enterWith);
 }
 } // namespace
 
@@ -55,6 +55,8 @@ private slots:
     void draggingAHandleResizesOnTheGrid_data();
     void draggingAHandleResizesOnTheGrid();
     void aHandleStopsAtTheArea();
+    void theHandlesStandOutOnLightAndDark_data();
+    void theHandlesStandOutOnLightAndDark();
     void insideTheOutlineADragStillMoves();
     void theFieldsFollowTheSelectionAndTheHistory();
     void aTypedValueIsOneStep_data();
@@ -143,6 +145,43 @@ void TestOutlineSizing::aHandleStopsAtTheArea()
     QVERIFY(f.frame->statusBar()->currentMessage() != bundle(f, sid::RefusedOutOfArea));
 }
 
+void TestOutlineSizing::theHandlesStandOutOnLightAndDark_data()
+{
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("highlight");
+    QTest::newRow("light") << QColor(255, 255, 255) << QColor(0, 0, 0) << QColor(48, 140, 198);
+    QTest::newRow("dark") << QColor(32, 32, 32) << QColor(240, 240, 240) << QColor(61, 174, 233);
+}
+
+// Each handle is a square of the highlight colour with a ring that stands
+// out from the grid around it, light palette or dark.
+void TestOutlineSizing::theHandlesStandOutOnLightAndDark()
+{
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(QColor, highlight);
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    QPalette palette = f.view().palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Highlight, highlight);
+    f.view().setPalette(palette);
+    f.view().selectOutline(f.doc().outlineWithKeyIndex(4));
+    const QImage picture = f.view().grab().toImage();
+    for (ResizeHandle handle : kResizeHandles) {
+        const QRect square = resizeHandleRect(kFree, handle);
+        QCOMPARE(picture.pixelColor(square.center()), highlight);
+        const QColor ring = picture.pixelColor(square.topLeft());
+        QVERIFY2(qAbs(ring.lightness() - base.lightness()) > 128, qPrintable(ring.name() + " on " + base.name()));
+    }
+    // Nothing of the kind below an outline that is not selected (off the
+    // dotted lines of the grid).
+    const QPoint belowEsc = resizeHandleRect(f.doc().outlineWithKeyIndex(0)->m_rect, ResizeHandle::Bottom).center() + QPoint(1, 2);
+    QCOMPARE(picture.pixelColor(belowEsc).name(), base.name());
+}
+
 void TestOutlineSizing::insideTheOutlineADragStillMoves()
 {
     test::FrameFixture f;
@@ -198,13 +237,15 @@ void TestOutlineSizing::aTypedValueIsOneStep_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QRect>("expected");
     QTest::addColumn<int>("refusal");
-    QTest::newRow("width") << 4 << int(CModcap::Width) << "6" << box(10, 60, 70, 100) << 0;
-    QTest::newRow("height") << 4 << int(CModcap::Height) << "2" << box(10, 60, 50, 80) << 0;
-    QTest::newRow("left moves, keeping the size") << 4 << int(CModcap::Left) << "7" << box(70, 60, 110, 100) << 0;
-    QTest::newRow("top moves, keeping the size") << 4 << int(CModcap::Top) << "7" << box(10, 70, 50, 110) << 0;
-    QTest::newRow("top onto Esc") << 4 << int(CModcap::Top) << "0" << box(10, 60, 50, 100) << int(sid::RefusedOverlap);
-    QTest::newRow("Esc wider, onto A") << 0 << int(CModcap::Width) << "6" << box(10, 10, 50, 50) << int(sid::RefusedOverlap);
-    QTest::newRow("wider than the area") << 4 << int(CModcap::Width) << "999" << box(10, 60, 50, 100) << int(sid::RefusedOutOfArea);
+    QTest::addColumn<bool>("ctrl");
+    QTest::newRow("width") << 4 << int(CModcap::Width) << "6" << box(10, 60, 70, 100) << 0 << false;
+    QTest::newRow("height") << 4 << int(CModcap::Height) << "2" << box(10, 60, 50, 80) << 0 << false;
+    QTest::newRow("left moves, keeping the size") << 4 << int(CModcap::Left) << "7" << box(70, 60, 110, 100) << 0 << false;
+    QTest::newRow("top moves, keeping the size") << 4 << int(CModcap::Top) << "7" << box(10, 70, 50, 110) << 0 << false;
+    QTest::newRow("top onto Esc") << 4 << int(CModcap::Top) << "0" << box(10, 60, 50, 100) << int(sid::RefusedOverlap) << false;
+    QTest::newRow("Esc wider, onto A") << 0 << int(CModcap::Width) << "6" << box(10, 10, 50, 50) << int(sid::RefusedOverlap) << false;
+    QTest::newRow("wider than the area") << 4 << int(CModcap::Width) << "999" << box(10, 60, 50, 100) << int(sid::RefusedOutOfArea) << false;
+    QTest::newRow("top onto Esc, Ctrl+Enter") << 4 << int(CModcap::Top) << "0" << box(10, 0, 50, 40) << 0 << true;
 }
 
 void TestOutlineSizing::aTypedValueIsOneStep()
@@ -214,13 +255,14 @@ void TestOutlineSizing::aTypedValueIsOneStep()
     QFETCH(QString, typed);
     QFETCH(QRect, expected);
     QFETCH(int, refusal);
+    QFETCH(bool, ctrl);
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
     f.view().pressOutline(f.doc().outlineWithKeyIndex(keyIndex));
     const Rect before = f.doc().outlineWithKeyIndex(keyIndex)->m_rect;
     QSpinBox *box = f.frame->modcap()->extentBox(CModcap::Extent(field));
     const int shown = box->value();
-    type(box, typed);
+    type(box, typed, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(toQRect(f.doc().outlineWithKeyIndex(keyIndex)->m_rect), expected);
     if (refusal) {
         // The field shows the outline as it still is, and says why.
