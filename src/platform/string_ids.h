@@ -292,6 +292,9 @@ enum : int {
     RefusedOverlap = 61852,
     RefusedOutOfArea = 61853,
     RefusedTooSmall = 61854,
+    // Design mode's read-out: the selected outline's place and size in grid
+    // steps, to ReadoutOutlineLeft + 3: Left, Top, Width, Height.
+    ReadoutOutlineLeft = 61870,
 };
 
 } // namespace morva::sid

@@ -625,6 +625,53 @@ def desktop_layout(editor):
     check(cap_typing("z").name == "Y", "z is typed by the cap %r, not by the one of Y" % cap_typing("z").name)
 
 
+def size_in_readout(editor):
+    """Design mode: select the 5 key's outline, type a narrower width in the read-out, save under a new layout name; Edit > Undo puts the field back."""
+    before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
+    five = keys["5"]
+    left, top, right, bottom = before[five]
+    editor.menu("View", "Design Mode")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: any("grid" in o.description for o in editor.children(keyboard, "push button")),
+                "the outlines of design mode")
+    outline = editor.find("push button", "5")
+    editor.act(outline)
+    editor.wait(lambda: editor.is_selected(outline), "the 5 outline to become selected")
+    width = editor.find("spin button", "Width")
+    editor.wait(lambda: width.queryValue().currentValue == right - left,
+                "the Width field to read %d grid steps (it reads %r)" % (right - left, width.queryValue().currentValue))
+    # Typed as a user types: the text of the field, then Enter.
+    width.queryComponent().grabFocus()
+    try:
+        width.queryEditableText().setTextContents(str(right - left - 1))
+    except NotImplementedError:
+        width.queryValue().currentValue = float(right - left - 1)
+    editor.keys("Return")
+    editor.wait(lambda: width.queryValue().currentValue == right - left - 1, "the Width field to read %d" % (right - left - 1))
+    # Saving is a command of mapping mode; the changed layout gets a new name.
+    editor.menu("View", "Mapping Mode")
+    editor.menu("File", "Save", opens_modal=True)
+    editor.act(editor.find("push button", "Yes"), opens_modal=True)
+    name = editor.find("text", "New layout name (up to 8 letters and digits)")
+    name.queryEditableText().setTextContents("narrow")
+    editor.act(editor.find("push button", "OK"))
+    path = os.path.join(editor.keyboards, "narrow.kbt")
+    editor.wait(lambda: os.path.exists(path), "the layout file narrow.kbt")
+    after, _ = layout_outlines(path)
+    check(after.get(five) == (left, top, right - 1, bottom), "outline 5 is %s, was %s" % (after.get(five), before[five]))
+    changed = sorted(k for k in set(before) | set(after) if k != five and before.get(k) != after.get(k))
+    check(not changed, "other outlines changed too: %s" % changed)
+    # Back in design mode, Undo takes the width back and the field follows.
+    editor.menu("View", "Design Mode")
+    outline = editor.find("push button", "5", root=keyboard)
+    editor.act(outline)
+    width = editor.find("spin button", "Width")
+    editor.wait(lambda: width.queryValue().currentValue == right - left - 1, "the Width field to read the saved width")
+    editor.menu("Edit", "Undo Resize Outline")
+    editor.wait(lambda: width.queryValue().currentValue == right - left,
+                "the Width field to read %d again (it reads %r)" % (right - left, width.queryValue().currentValue))
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
@@ -632,4 +679,6 @@ if __name__ == "__main__":
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
           "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
-          "duplicate_outline": duplicate_outline})
+          "duplicate_outline": duplicate_outline,
+
+          "size_in_readout": size_in_readout})

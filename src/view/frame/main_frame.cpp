@@ -552,6 +552,7 @@ CModcap *CMainFrame::modcap()
         m_modcap = new CModcap(m_app, *m_view, m_lower);
         m_lower->addWidget(m_modcap);
         connect(m_modcap, &CModcap::captionChanged, this, &CMainFrame::updateAllViews);
+        connect(m_modcap, &CModcap::statusText, this, qOverload<const QString &>(&CMainFrame::say));
     }
     return m_modcap;
 }

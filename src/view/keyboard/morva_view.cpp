@@ -6,6 +6,7 @@
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/view_keys.h"
 #include "view/keyboard/outline_painter.h"
+#include "view/keyboard/outline_refusal.h"
 #include "view/widgets/xpm_image.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ void CMorvaView::onInitialUpdate()
 void CMorvaView::onUpdate(const QRect *area)
 {
     if (const CRectTr *selected = selectedOutline(); selected && !area)
-        update(trueRect(*selected));
+        update(withHandles(selected->m_rect));
     else if (area)
         update(*area);
     else
@@ -271,7 +272,13 @@ const CRectTr *CMorvaView::selectedOutline() const
 void CMorvaView::highlight(bool)
 {
     if (const CRectTr *selected = selectedOutline())
-        update(trueRect(*selected));
+        update(withHandles(selected->m_rect));
+}
+
+QRect CMorvaView::withHandles(const Rect &outline) const
+{
+    const int reach = resizeHandleReach();
+    return toQRect(outline.normalized()).adjusted(-reach, -reach, reach, reach);
 }
 
 void CMorvaView::selectOutline(const CRectTr *outline)
@@ -615,6 +622,9 @@ void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
             drawOutline(painter, *outline, selected);
         }
     }
+    // The handles over every outline, where a neighbour would cover them.
+    if (const CRectTr *selected = selectedOutline())
+        drawResizeHandles(painter, m_dragging ? m_dragRect : selected->m_rect, palette());
 }
 
 bool CMorvaView::storeBindingIntoSelectedKey(const CXsym &binding)
@@ -662,7 +672,20 @@ void CMorvaView::mousePressEvent(QMouseEvent *event)
         emit documentUpdated();
         return;
     }
-    if (event->button() != Qt::LeftButton || !hit)
+    if (event->button() != Qt::LeftButton)
+        return;
+    // A handle of the selected outline resizes it; inside, a drag moves it.
+    if (const CRectTr *selected = selectedOutline()) {
+        if (const auto handle = resizeHandleAt(selected->m_rect, at)) {
+            m_resizeHandle = handle;
+            m_dragging = true;
+            m_dragStart = at;
+            m_dragOrigin = m_dragRect = selected->m_rect;
+            setCursor(resizeHandleCursor(*handle));
+            return;
+        }
+    }
+    if (!hit)
         return;
     selectOutline(hit);
     m_dragging = true;
@@ -676,11 +699,18 @@ void CMorvaView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     if (m_dragging && selectedOutline()) {
-        const QRect before = toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1);
+        const QRect before = withHandles(m_dragRect);
         const QPoint delta = at - m_dragStart;
         Rect r = m_dragOrigin;
+        if (m_resizeHandle) {
+            // The preview shows the outline as the drop will leave it.
+            CMorvaDoc &doc = document();
+            m_dragRect = resizedByHandle(r, *m_resizeHandle, delta, doc.gridStepX(), doc.gridStepY(), doc.outlineArea());
+            update(before.united(withHandles(m_dragRect)));
+            return; // the cursor stays the handle's
+        }
         m_dragRect = {r.left + delta.x(), r.top + delta.y(), r.right + delta.x(), r.bottom + delta.y()};
-        update(before.united(toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1)));
+        update(before.united(withHandles(m_dragRect)));
     }
     updateCursor(at);
 }
@@ -689,9 +719,14 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_dragging || event->button() != Qt::LeftButton)
         return;
+    if (m_resizeHandle) {
+        finishResize(event->modifiers() & Qt::ControlModifier);
+        updateCursor(event->position().toPoint());
+        return;
+    }
     m_dragging = false;
     const CRectTr *selected = selectedOutline();
-    const QRect dragged = toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1);
+    const QRect dragged = withHandles(m_dragRect);
     if (!selected || m_dragRect == m_dragOrigin) {
         update(dragged);
         return;
@@ -700,13 +735,39 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
     // Ctrl is held at the drop.
     sayRefused(document().moveOutline(selected->m_keyIndex, m_dragRect, false, event->modifiers() & Qt::ControlModifier));
     if (const CRectTr *moved = selectedOutline())
-        update(dragged.united(trueRect(*moved)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
+        update(dragged.united(withHandles(moved->m_rect)).united(withHandles(m_dragOrigin)));
     emit documentUpdated();
+}
+
+// The drop of a handle: one resize of the document, or the outline back
+// where it was and the reason in the status bar.
+void CMorvaView::finishResize(bool allowOverlap)
+{
+    m_dragging = false;
+    m_resizeHandle.reset();
+    const QRect preview = withHandles(m_dragRect).united(withHandles(m_dragOrigin));
+    const CRectTr *selected = selectedOutline();
+    if (!selected || m_dragRect == m_dragOrigin) {
+        update(preview);
+        return;
+    }
+    const CMorvaDoc::OutlineEdit result = document().resizeOutline(selected->m_keyIndex, m_dragRect, false, allowOverlap);
+    update(preview);
+    if (const QString why = outlineRefusalText(m_app, result); !why.isEmpty())
+        emit statusText(why);
+    else
+        emit documentUpdated();
 }
 
 void CMorvaView::updateCursor(const QPoint &at)
 {
     const CRectTr *selected = selectedOutline();
+    if (selected && CRectTr::liveCount()) {
+        if (const auto handle = resizeHandleAt(selected->m_rect, at)) {
+            setCursor(resizeHandleCursor(*handle));
+            return;
+        }
+    }
     if (CRectTr::liveCount() && selected && trueRect(*selected).contains(at)) {
         QImage move = xpmImage(m_app.m_resources.resource("cursor149.xpm"));
         if (!move.isNull())

@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "view/keyboard/key_item.h"
 #include "view/keyboard/key_message.h"
+#include "view/keyboard/resize_handles.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -131,6 +132,9 @@ private:
     // A new outline: assistive technology hears of it, the window scrolls to it.
     void showNewOutline();
     void updateCursor(const QPoint &at);
+    // The outline's rectangle with its handles, for repainting.
+    QRect withHandles(const Rect &outline) const;
+    void finishResize(bool allowOverlap);
 
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
@@ -142,6 +146,8 @@ private:
     Rect m_dragRect;
     QPoint m_dragStart;
     Rect m_dragOrigin;
+    // Dragging a handle of the selected outline: the drop resizes it.
+    std::optional<ResizeHandle> m_resizeHandle;
     bool m_showsLegends = true;
     std::set<int> m_markedKeys;
     // Mapping mode: the scan code of a modifier pressed alone, selected
