@@ -578,6 +578,10 @@ namespace {
 void selectForLayoutKeys(test::FrameFixture &f, int keyIndex)
 {
     f.frame->commands().trigger(cmd::DesignMode);
+    // Room below the small layout: the view's size is the area outlines may
+    // be moved in, and design mode fits the window to the keyboard.
+    f.frame->resize(f.frame->width(), 700);
+    QTRY_VERIFY(f.view().height() >= 200);
     f.view().selectOutline(f.doc().outlineWithKeyIndex(keyIndex));
     f.frame->onIdle();
     QVERIFY(f.frame->commands().trigger(cmd::ArrowMove));
