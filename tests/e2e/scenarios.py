@@ -65,16 +65,7 @@ def move_outline(editor):
     editor.menu("Layout", "Arrow Keys Move the Outline")
     # Right of 5 is 6: a move onto it is refused, with Ctrl held it is made.
     editor.keys("Right", "ctrl+Right", "ctrl+Right")
-    # Saving is a command of mapping mode.
-    editor.menu("View", "Mapping Mode")
-    editor.menu("File", "Save", opens_modal=True)
-    # The layout changed: save it under a new name, through the dialog's own widgets.
-    editor.act(editor.find("push button", "Yes"), opens_modal=True)
-    name = editor.find("text", "New layout name (up to 8 letters and digits)")
-    name.queryEditableText().setTextContents("moved")
-    editor.act(editor.find("push button", "OK"))
-    path = os.path.join(editor.keyboards, "moved.kbt")
-    editor.wait(lambda: os.path.exists(path), "the layout file moved.kbt")
+    path = save_under_new_layout(editor, "moved")
     after, _ = layout_outlines(path)
     five = keys["5"]
     left, top, right, bottom = before[five]
@@ -83,6 +74,21 @@ def move_outline(editor):
     check(not changed, "other outlines changed too: %s" % ["%s: %s -> %s" % (k, before.get(k), after.get(k)) for k in changed])
     with open(os.path.join(editor.keyboards, "us.kbf")) as f:
         check("KeyboardLayout=moved" in f.read(), "us.kbf does not name the new layout")
+
+
+def save_under_new_layout(editor, name):
+    """File > Save from mapping mode (saving is its command) for a keyboard
+    whose layout changed: Yes to a new layout name, typed into the dialog's
+    own field; returns the path of the new layout file once it is written."""
+    editor.menu("View", "Mapping Mode")
+    editor.menu("File", "Save", opens_modal=True)
+    editor.act(editor.find("push button", "Yes"), opens_modal=True)
+    field = editor.find("text", "New layout name (up to 8 letters and digits)")
+    field.queryEditableText().setTextContents(name)
+    editor.act(editor.find("push button", "OK"))
+    path = os.path.join(editor.keyboards, name + ".kbt")
+    editor.wait(lambda: os.path.exists(path), "the layout file %s.kbt" % name)
+    return path
 
 
 def layout_keys(path):
@@ -117,14 +123,7 @@ def duplicate_outline(editor):
     unbound = copy.name
     editor.keys("ISO_Level3_Shift")
     editor.wait(lambda: copy.name and copy.name != unbound, "the copy to take the key's name")
-    editor.menu("View", "Mapping Mode")
-    editor.menu("File", "Save", opens_modal=True)
-    editor.act(editor.find("push button", "Yes"), opens_modal=True)
-    name = editor.find("text", "New layout name (up to 8 letters and digits)")
-    name.queryEditableText().setTextContents("dupl")
-    editor.act(editor.find("push button", "OK"))
-    path = os.path.join(editor.keyboards, "dupl.kbt")
-    editor.wait(lambda: os.path.exists(path), "the layout file dupl.kbt")
+    path = save_under_new_layout(editor, "dupl")
     after, _ = layout_outlines(path)
     bound = layout_keys(path)
     added = [k for k in after if k not in before]
@@ -648,15 +647,7 @@ def size_in_readout(editor):
         width.queryValue().currentValue = float(right - left - 1)
     editor.keys("Return")
     editor.wait(lambda: width.queryValue().currentValue == right - left - 1, "the Width field to read %d" % (right - left - 1))
-    # Saving is a command of mapping mode; the changed layout gets a new name.
-    editor.menu("View", "Mapping Mode")
-    editor.menu("File", "Save", opens_modal=True)
-    editor.act(editor.find("push button", "Yes"), opens_modal=True)
-    name = editor.find("text", "New layout name (up to 8 letters and digits)")
-    name.queryEditableText().setTextContents("narrow")
-    editor.act(editor.find("push button", "OK"))
-    path = os.path.join(editor.keyboards, "narrow.kbt")
-    editor.wait(lambda: os.path.exists(path), "the layout file narrow.kbt")
+    path = save_under_new_layout(editor, "narrow")
     after, _ = layout_outlines(path)
     check(after.get(five) == (left, top, right - 1, bottom), "outline 5 is %s, was %s" % (after.get(five), before[five]))
     changed = sorted(k for k in set(before) | set(after) if k != five and before.get(k) != after.get(k))

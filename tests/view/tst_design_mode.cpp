@@ -243,12 +243,27 @@ void TestDesignMode::droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld()
     CRectTr *outline = f.doc().outlineWithKeyIndex(4);
     const Rect before = outline->m_rect;
     const Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    const size_t keys = f.doc().m_keys.size();
+    // Left Ctrl (X keycode 37), pressed and released as the desktop sends it.
+    auto leftCtrl = [&f](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier, 37, 0, 0);
+        QApplication::sendEvent(&f.view(), &event);
+    };
+    // What an earlier refusal said goes once an edit is made.
+    f.frame->statusBar()->showMessage(QString::fromLocal8Bit(f.app.app.text(sid::RefusedOutOfArea)));
     QPoint start = toQRect(outline->m_rect).center();
     QTest::mousePress(&f.view(), Qt::LeftButton, {}, start);
+    if (ctrl)
+        leftCtrl(QEvent::KeyPress);
     QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, -30)), QPointF(f.view().mapToGlobal(start + QPoint(0, -30))),
                      Qt::LeftButton, Qt::LeftButton, mods);
     QApplication::sendEvent(&f.view(), &move);
     QTest::mouseRelease(&f.view(), Qt::LeftButton, mods, start + QPoint(0, -30));
+    // Ctrl held for the drop is no key to bind when it is let go.
+    if (ctrl)
+        leftCtrl(QEvent::KeyRelease);
+    QCOMPARE(f.doc().m_keys.size(), keys);
+    QCOMPARE(f.view().selectedOutline(), outline);
     QCOMPARE(outline->m_rect, moved ? (Rect{10, 30, 50, 70}) : before);
     QCOMPARE(f.doc().canUndo(), moved);
     QCOMPARE(f.frame->statusBar()->currentMessage(),

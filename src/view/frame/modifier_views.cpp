@@ -307,8 +307,12 @@ void CModcap::extentTyped(Extent which, int steps)
         break;
     }
     const QString why = outlineRefusalText(m_app, result);
-    if (why.isEmpty())
-        return; // the document's change refreshed the fields
+    if (why.isEmpty()) {
+        // The document's change refreshed the fields; what an earlier
+        // refusal said no longer holds.
+        emit statusText(QString());
+        return;
+    }
     // Refused: the fields show the outline as it still is.
     m_refreshing = true;
     showExtent(m_view.selectedOutline());

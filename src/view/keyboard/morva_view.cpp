@@ -480,15 +480,9 @@ void CMorvaView::resizeSelectedOutline(int virtualKey, bool allowOverlap)
 
 void CMorvaView::sayRefused(CMorvaDoc::OutlineEdit result)
 {
-    int id = 0;
-    switch (result) {
-    case CMorvaDoc::OutlineEdit::Overlaps: id = sid::RefusedOverlap; break;
-    case CMorvaDoc::OutlineEdit::OutOfArea: id = sid::RefusedOutOfArea; break;
-    case CMorvaDoc::OutlineEdit::TooSmall: id = sid::RefusedTooSmall; break;
-    case CMorvaDoc::OutlineEdit::Done:
-    case CMorvaDoc::OutlineEdit::NoOutline: return;
-    }
-    emit statusText(QString::fromLocal8Bit(m_app.text(id)));
+    // A refusal says why; an edit made clears what an earlier one said.
+    if (result != CMorvaDoc::OutlineEdit::NoOutline)
+        emit statusText(outlineRefusalText(m_app, result));
 }
 
 bool CMorvaView::layoutKey(const QKeyEvent &event)
@@ -655,6 +649,9 @@ void CMorvaView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CMorvaView::mousePressEvent(QMouseEvent *event)
 {
+    // A modifier held across a click or a drag (Ctrl for an overlapping
+    // drop) was held for the mouse, not pressed alone.
+    m_pendingModifier = -1;
     setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
     if (!viewState().designMode) {
@@ -717,6 +714,7 @@ void CMorvaView::mouseMoveEvent(QMouseEvent *event)
 
 void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_pendingModifier = -1;
     if (!m_dragging || event->button() != Qt::LeftButton)
         return;
     if (m_resizeHandle) {
@@ -753,9 +751,8 @@ void CMorvaView::finishResize(bool allowOverlap)
     }
     const CMorvaDoc::OutlineEdit result = document().resizeOutline(selected->m_keyIndex, m_dragRect, false, allowOverlap);
     update(preview);
-    if (const QString why = outlineRefusalText(m_app, result); !why.isEmpty())
-        emit statusText(why);
-    else
+    sayRefused(result);
+    if (result == CMorvaDoc::OutlineEdit::Done)
         emit documentUpdated();
 }
 
