@@ -292,6 +292,12 @@ void TestOutlineSizing::aValueSetThroughAssistiveTechnologyCounts()
     width->valueInterface()->setCurrentValue(8);
     QCOMPARE(f.doc().outlineWithKeyIndex(4)->m_rect, (Rect{10, 60, 90, 100}));
     QCOMPARE(f.doc().undoNameId(), int(sid::StepResizeOutline));
+    // Or its text, with the focus elsewhere (AT-SPI's text contents): the
+    // field does not show a width the outline does not have.
+    f.view().setFocus();
+    QVERIFY(width->editableTextInterface());
+    width->editableTextInterface()->replaceText(0, width->textInterface()->characterCount(), "6");
+    QCOMPARE(f.doc().outlineWithKeyIndex(4)->m_rect, (Rect{10, 60, 70, 100}));
 }
 
 void TestOutlineSizing::theFieldsHaveNamesAndMnemonics()

@@ -207,6 +207,15 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
         extentRow->addWidget(label);
         extentRow->addWidget(box);
         connect(box, &QSpinBox::valueChanged, this, [this, i](int steps) { extentTyped(Extent(i), steps); });
+        // Text set while the field has no focus (assistive technology sets
+        // a field's text without typing in it) is committed at once; typed
+        // text waits for Enter or leaving the field.
+        if (auto *edit = box->findChild<QLineEdit *>()) {
+            connect(edit, &QLineEdit::textChanged, box, [this, box] {
+                if (!m_refreshing && !box->hasFocus())
+                    box->interpretText();
+            });
+        }
         m_extent[static_cast<size_t>(i)] = box;
     }
     extentRow->addStretch(1);
