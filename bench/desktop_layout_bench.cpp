@@ -12,27 +12,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "median_report.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 using namespace morva;
-
-namespace {
-void report(const char *what, int rounds, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%s: median %.2f ms, worst %.2f ms (%d rounds)\n", what, times[times.size() / 2], times.back(), rounds);
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,16 +28,16 @@ int main(int argc, char **argv)
     if (!bundled.opened)
         return 1;
     size_t count = 0;
-    report("list every desktop layout and variant", 10, [&count] { count = listDesktopLayouts().size(); });
+    bench::reportMedian("list every desktop layout and variant", 10, [&count] { count = listDesktopLayouts().size(); });
     std::printf("  (%zu layouts and variants)\n", count);
     XKeyboardState state;
     std::string error;
     for (const char *layout : {"us", "de", "fr"}) {
         const std::string what = std::string("compile ") + layout + " (evdev, pc105)";
-        report(what.c_str(), 20, [&] { compileDesktopLayout({layout, "", ""}, state, error); });
+        bench::reportMedian(what.c_str(), 20, [&] { compileDesktopLayout({layout, "", ""}, state, error); });
         const std::string bind = std::string("bind ") + layout + " onto 105 keys";
-        report(bind.c_str(), 20, [&] { bindKeysFromState(bundled.app.doc(), state, xkbKeysymName); });
+        bench::reportMedian(bind.c_str(), 20, [&] { bindKeysFromState(bundled.app.doc(), state, xkbKeysymName); });
     }
-    report("export the compose sequences", 20, [&] { xcomposeSequences(bundled.app.doc()); });
+    bench::reportMedian("export the compose sequences", 20, [&] { xcomposeSequences(bundled.app.doc()); });
     return 0;
 }

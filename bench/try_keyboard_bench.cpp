@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "median_report.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -24,19 +26,6 @@
 using namespace morva;
 
 namespace {
-void report(const char *what, int rounds, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%s: median %.4f ms, worst %.4f ms (%d rounds)\n", what, times[times.size() / 2], times.back(), rounds);
-}
-
 void send(QWidget *field, int keycode, bool down)
 {
     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, quint32(keycode), 0, 0);
@@ -56,23 +45,23 @@ int main(int argc, char **argv)
 
     KeyboardTrial trial;
     std::string error;
-    report("compile the keyboard and its compose sequences", 20, [&] {
+    bench::reportMedian("compile the keyboard and its compose sequences", 20, [&] {
         KeyboardTrial fresh;
         fresh.follow(doc, locale, error);
     });
     trial.follow(doc, locale, error);
-    report("follow an unchanged keyboard (after any edit)", 50, [&] { trial.follow(doc, locale, error); });
-    report("keystroke to character, keyboard state (Q)", 2000, [&] {
+    bench::reportMedian("follow an unchanged keyboard (after any edit)", 50, [&] { trial.follow(doc, locale, error); });
+    bench::reportMedian("keystroke to character, keyboard state (Q)", 2000, [&] {
         trial.press(24);
         trial.release(24);
     });
-    report("keystroke to character, keyboard state (AltGr+Q)", 2000, [&] {
+    bench::reportMedian("keystroke to character, keyboard state (AltGr+Q)", 2000, [&] {
         trial.press(108);
         trial.press(24);
         trial.release(24);
         trial.release(108);
     });
-    report("dead key and letter (´ e)", 2000, [&] {
+    bench::reportMedian("dead key and letter (´ e)", 2000, [&] {
         trial.press(21);
         trial.release(21);
         trial.press(26);
@@ -82,13 +71,13 @@ int main(int argc, char **argv)
     CTryKeyboardDlg dialog(bundled.app.app, doc);
     dialog.show();
     QWidget *field = dialog.field();
-    report("keystroke to character in the window (Q, field updated)", 2000, [&] {
+    bench::reportMedian("keystroke to character in the window (Q, field updated)", 2000, [&] {
         send(field, 24, true);
         send(field, 24, false);
         if (dialog.field()->text().size() > 500)
             dialog.field()->clear();
     });
-    report("compose sequence in the window (Right Alt, A)", 1000, [&] {
+    bench::reportMedian("compose sequence in the window (Right Alt, A)", 1000, [&] {
         for (int keycode : {108, 38}) {
             send(field, keycode, true);
             send(field, keycode, false);
@@ -98,7 +87,7 @@ int main(int argc, char **argv)
     });
 
     QTemporaryDir folder;
-    report("install for the desktop and uninstall", 20, [&] {
+    bench::reportMedian("install for the desktop and uninstall", 20, [&] {
         installXkbLayout(doc, folder.path().toStdString(), "morva_bench", "Bench");
         uninstallXkbLayout(folder.path().toStdString(), "morva_bench");
     });

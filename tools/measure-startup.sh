@@ -33,22 +33,27 @@ token=$(grep -oP '(?<=kDefaultLaunchToken = ")[^"]+' src/app/command_line.h)
 
 median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 
-report() {
-  local name=$1; shift
-  local mapped=() drawn=() rss=() m d r s
-  for _ in $(seq "$runs"); do
-    read -r m d r s < <("$probe" "$@")
-    mapped+=("$m"); drawn+=("$d"); rss+=("$r")
-  done
-  printf '%-26s %9s %6s ms %6s ms %8s KiB   (drawn: %s)\n' "$name" "$s" \
-    "$(printf '%s\n' "${mapped[@]}" | median)" "$(printf '%s\n' "${drawn[@]}" | median)" \
-    "$(printf '%s\n' "${rss[@]}" | median)" "${drawn[*]}"
-}
-
+# One round runs every program once, in turn, so that a stretch of load on
+# the shared machine falls on all of them alike; each row is the median of
+# its runs.
 morva=(us.kbf -- build/bin/morva "$PWD/data/us.kbf" "$token")
 editor_size=$("$probe" "${morva[@]}" | awk '{print $4}')
-echo "median of $runs runs                    size    mapped     drawn   resident"
-report "xkeycaps -kbd PC105" xkeycaps -- xkeycaps -kbd PC105
-report "bare Qt window" bare-qt-window -- build/bench/bare_window
-report "bare Qt window, editor size" bare-qt-window -- build/bench/bare_window "$editor_size"
-report "morva on us.kbf" "${morva[@]}"
+names=("xkeycaps -kbd PC105" "bare Qt window" "bare Qt window, editor size" "morva on us.kbf")
+commands=("xkeycaps -- xkeycaps -kbd PC105"
+          "bare-qt-window -- build/bench/bare_window"
+          "bare-qt-window -- build/bench/bare_window $editor_size"
+          "${morva[*]}")
+declare -a mapped drawn rss size
+for _ in $(seq "$runs"); do
+  for p in "${!commands[@]}"; do
+    read -r -a command <<<"${commands[$p]}"
+    read -r m d r s < <("$probe" "${command[@]}")
+    mapped[$p]+="$m "; drawn[$p]+="$d "; rss[$p]+="$r "; size[$p]=$s
+  done
+done
+echo "median of $runs alternating runs        size    mapped     drawn   resident"
+for p in "${!commands[@]}"; do
+  printf '%-30s %9s %6s ms %6s ms %8s KiB   (drawn: %s)\n' "${names[$p]}" "${size[$p]}" \
+    "$(tr ' ' '\n' <<<"${mapped[$p]}" | grep . | median)" "$(tr ' ' '\n' <<<"${drawn[$p]}" | grep . | median)" \
+    "$(tr ' ' '\n' <<<"${rss[$p]}" | grep . | median)" "${drawn[$p]% }"
+done

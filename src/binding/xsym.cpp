@@ -1,6 +1,6 @@
 #include "xsym.h"
 
-#include <vector>
+#include <string_view>
 
 namespace morva {
 
@@ -18,6 +18,18 @@ int sequenceModifierOfLetter(char letter)
     return -1;
 }
 
+const std::string &ModifierMembers::operator[](size_t modifier) const
+{
+    static const std::array<std::string, kModifierCount> kMembers = [] {
+        std::array<std::string, kModifierCount> members;
+        for (size_t m = 0; m < kModifierCount; ++m)
+            members[m] = kModifierNames[m].member;
+        return members;
+    }();
+    static const std::string kNotHeld;
+    return has(modifier) ? kMembers[modifier] : kNotHeld;
+}
+
 CXsym::CXsym()
 {
     m_valueText.fill("0");
@@ -26,45 +38,47 @@ CXsym::CXsym()
 
 CXsym::CXsym(const std::string &text) : CXsym()
 {
-    std::array<std::string, 9> slots = {"None ", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol"};
+    // The tokens are read in place and copied once, into their column.
+    std::array<std::string_view, 9> slots = {"None ", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol"};
+    const std::string_view rest(text);
     size_t count = 0;
     size_t pos = 0;
     auto separator = [](char c) { return c == ' ' || c == '@'; };
-    while (pos < text.size()) {
-        while (pos < text.size() && separator(text[pos]))
+    while (pos < rest.size()) {
+        while (pos < rest.size() && separator(rest[pos]))
             ++pos;
-        if (pos == text.size())
+        if (pos == rest.size())
             break;
         size_t end = pos;
-        while (end < text.size() && !separator(text[end]))
+        while (end < rest.size() && !separator(rest[end]))
             ++end;
         if (count == slots.size())
             throw BindingTextError("binding text has more than nine tokens");
-        slots[count++] = text.substr(pos, end - pos);
+        slots[count++] = rest.substr(pos, end - pos);
         pos = end;
     }
     for (char c : slots[0]) {
         for (size_t m = 0; m < kModifierNames.size(); ++m) {
             if (kModifierNames[m].letter == c)
-                m_modifiers[m] = kModifierNames[m].member;
+                m_modifiers.set(m, true);
         }
     }
     for (size_t col = 0; col < kColumnCount; ++col) {
-        m_valueText[col] = slots[1 + 2 * col];
-        m_keysymName[col] = slots[2 + 2 * col];
+        m_valueText[col].assign(slots[1 + 2 * col]);
+        m_keysymName[col].assign(slots[2 + 2 * col]);
     }
 }
 
 void CXsym::setModifier(int modifier, bool on)
 {
-    m_modifiers[static_cast<size_t>(modifier)] = on ? kModifierNames[static_cast<size_t>(modifier)].member : "";
+    m_modifiers.set(static_cast<size_t>(modifier), on);
 }
 
 std::string CXsym::bindingText() const
 {
     std::string letters;
     for (size_t m = 0; m < kModifierNames.size(); ++m) {
-        if (!m_modifiers[m].empty())
+        if (m_modifiers.has(m))
             letters += kModifierNames[m].letter;
     }
     if (letters.empty())

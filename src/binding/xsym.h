@@ -4,6 +4,7 @@
 // columns; read from and written as binding text. Also the one table of
 // modifier names and letters the whole program uses.
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,25 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// The modifiers a binding holds, each read as its member text ("Shift ") when
+// held and as empty when not. Kept as bits: ten strings would make every key
+// 320 bytes larger, and a large layout has hundreds of thousands of keys.
+class ModifierMembers {
+public:
+    const std::string &operator[](size_t modifier) const;
+    void set(size_t modifier, bool on)
+    {
+        const auto bit = static_cast<uint16_t>(1u << modifier);
+        m_held = static_cast<uint16_t>(on ? m_held | bit : m_held & ~bit);
+    }
+    bool has(size_t modifier) const { return (m_held >> modifier) & 1u; }
+    static constexpr size_t size() { return kModifierCount; }
+    bool operator==(const ModifierMembers &other) const = default;
+
+private:
+    uint16_t m_held = 0;
+};
+
 class CXsym {
 public:
     CXsym();
@@ -55,13 +75,13 @@ public:
     CXsym &operator=(CXsym &&) noexcept = default;
 
     std::string bindingText() const;
-    bool isSet(int modifier) const { return !m_modifiers[static_cast<size_t>(modifier)].empty(); }
+    bool isSet(int modifier) const { return m_modifiers.has(static_cast<size_t>(modifier)); }
     void setModifier(int modifier, bool on);
     bool operator==(const CXsym &other) const = default;
 
     std::array<std::string, kColumnCount> m_valueText;
     std::array<std::string, kColumnCount> m_keysymName;
-    std::array<std::string, kModifierCount> m_modifiers;
+    ModifierMembers m_modifiers;
 };
 
 } // namespace morva

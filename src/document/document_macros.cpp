@@ -20,16 +20,28 @@ bool CMorvaDoc::loadMacroBindings(bool convert, std::vector<std::string> *oldStr
 {
     CMacrosIO io(m_profile);
     const std::string &file = m_keyboardPath;
-    auto isBinding = [](const std::string &name) { return name.empty() || name[0] != '@'; };
+    auto isBinding = [](std::string_view name) { return name.empty() || name[0] != '@'; };
     // One pass over the section: each line is one binding, a name that
-    // occurs twice (as a merge of two versions leaves it) included.
-    std::vector<std::pair<std::string, std::string>> entries = m_profile.entries(file, kMacroBindings);
+    // occurs twice (as a merge of two versions leaves it) included. The
+    // lines are read in place; a survey first counts the bindings and finds
+    // any value that continues.
+    size_t bindingCount = 0;
+    bool anyContinued = false;
+    auto survey = [&] {
+        bindingCount = 0;
+        anyContinued = false;
+        m_profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
+            bindingCount += isBinding(name) ? 1 : 0;
+            anyContinued = anyContinued || (!value.empty() && value.back() == '*');
+        });
+    };
+    survey();
     bool converted = false;
-    if (convert && std::none_of(entries.begin(), entries.end(), [&](const auto &e) { return isBinding(e.first); })) {
+    if (convert && bindingCount == 0) {
         MacroStore store(m_profile, macroStorePath());
         if (store.importOldMacros(file) != 0)
             converted = convertOldStrings(oldStrings);
-        entries = m_profile.entries(file, kMacroBindings);
+        survey();
     }
     m_macroBindings.clear();
     const std::unordered_map<int, std::string> keyNames = macroKeyNamesByScanCode();
@@ -39,22 +51,26 @@ bool CMorvaDoc::loadMacroBindings(bool convert, std::vector<std::string> *oldStr
     // which also keeps a file of many such lines from joining one chain
     // many times. Only a value ending in "*" reads otherwise on a later
     // line; without one, the keys seen need not be kept.
-    const bool anyContinued = std::any_of(entries.begin(), entries.end(),
-                                          [](const auto &e) { return !e.second.empty() && e.second.back() == '*'; });
     std::unordered_set<std::string> continued;
-    m_macroBindings.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const auto &[keyText, value] = entries[i];
-        if (!isBinding(keyText))
-            continue;
-        std::string macroName = value;
+    m_macroBindings.reserve(bindingCount);
+    static const std::string kNoKeyName;
+    int origin = 0;
+    // Reading continuations looks values up but edits nothing, so the
+    // views stay valid throughout.
+    m_profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
+        const int entryIndex = origin++;
+        if (!isBinding(name))
+            return;
+        std::string keyText(name);
+        std::string macroName(value);
         if (anyContinued && continued.insert(toLowerAscii(keyText)).second)
-            macroName = io.joinContinuations(file, kMacroBindings, keyText, value, "");
+            macroName = io.joinContinuations(file, kMacroBindings, keyText, std::move(macroName), "");
         else if (anyContinued)
             macroName.erase(macroName.find_last_not_of('*') + 1);
-        auto name = keyNames.find(macroBindingScanCode(keyText));
-        m_macroBindings.add(keyText, macroName, name == keyNames.end() ? std::string() : name->second, static_cast<int>(i));
-    }
+        auto keyName = keyNames.find(macroBindingScanCode(keyText));
+        m_macroBindings.add(std::move(keyText), std::move(macroName),
+                            keyName == keyNames.end() ? kNoKeyName : keyName->second, entryIndex);
+    });
     return converted;
 }
 
@@ -86,9 +102,10 @@ std::vector<std::string> CMorvaDoc::macroKeyNames() const
 std::unordered_map<int, std::string> CMorvaDoc::macroKeyNamesByScanCode() const
 {
     std::unordered_map<int, std::string> byScanCode;
-    const std::vector<std::string> names = macroKeyNames();
+    byScanCode.reserve(m_keys.size());
+    std::vector<std::string> names = macroKeyNames();
     for (size_t i = 0; i < m_keys.size(); ++i)
-        byScanCode.try_emplace(m_keys[i]->m_scanCode, names[i]);
+        byScanCode.try_emplace(m_keys[i]->m_scanCode, std::move(names[i]));
     return byScanCode;
 }
 

@@ -43,4 +43,7 @@ struct DocumentState {
     int layoutModified = 0;
 };
 
+// About how much memory a state holds, for the edit history's budget.
+size_t approximateBytes(const DocumentState &state);
+
 } // namespace morva

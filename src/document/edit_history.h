@@ -9,6 +9,7 @@
 // the keyboard exactly, whatever the operation touched.
 #include "document/document_state.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     bool isClean() const { return m_clean && *m_clean == m_done; }
     // The next step starts afresh, whatever its merge key.
     void closeMerge() { m_mergeOpen = false; }
+    // Every step keeps whole states, so a large keyboard fills memory fast:
+    // past this many bytes the oldest steps are dropped (the last step is
+    // always kept).
+    void setByteLimit(size_t bytes);
+    size_t byteLimit() const { return m_byteLimit; }
+    static constexpr size_t kDefaultByteLimit = size_t(256) << 20;
 
 private:
     struct Step {
@@ -46,8 +53,13 @@ private:
         std::string mergeKey;
         DocumentState before;
         std::optional<DocumentState> after;
+        size_t bytes = 0;
     };
-    std::vector<Step> m_steps;
+    void dropOldestBeyondLimit();
+    // Oldest first; the front is dropped when over the limit.
+    std::deque<Step> m_steps;
+    size_t m_bytes = 0;
+    size_t m_byteLimit = kDefaultByteLimit;
     size_t m_done = 0;
     // Where the document was last saved; none once that state can no
     // longer be reached.

@@ -36,7 +36,7 @@ std::string CKeyW::summarizeModifiersMarkingNone()
 {
     const std::string text = summarizeModifiers();
     if (!m_binding.isSet(ModNone) && text == "None ")
-        m_binding.m_modifiers[ModNone] = "None ";
+        m_binding.setModifier(ModNone, true);
     return text;
 }
 

@@ -3,6 +3,7 @@
 // changed, so Save asks about the layout name.
 #include "document/morva_doc.h"
 
+#include "document/outline_placement.h"
 #include "document/rect_tr.h"
 #include "platform/string_ids.h"
 
@@ -38,25 +39,88 @@ int CMorvaDoc::takeFreeKeyIndex()
 
 const CRectTr *CMorvaDoc::newOutlineAt(int x, int y)
 {
+    // Two grid steps at the point where that is free; where another outline
+    // is in the way, the first free place on the point's row, else below the
+    // keyboard.
+    const Rect wanted = snapToGrid({x, y, x + 2 * m_gx, y + 2 * m_gy}, m_gx, m_gy);
+    const std::vector<Rect> others = otherOutlineRects(nullptr);
+    const Rect place = overlapsAny(wanted, others)
+                           ? freePlaceBeside(wanted.width(), wanted.height(), {wanted.left, wanted.top, wanted.left, wanted.top},
+                                             others, outlineArea(), m_gx, m_gy)
+                           : wanted;
     beginEdit(sid::StepNewOutline);
-    CRectTr *outline = addOutline({x, y, x + 2 * m_gx, y + 2 * m_gy});
-    outline->m_keyIndex = takeFreeKeyIndex();
-    outline->m_caption.clear();
-    outline->m_rect = snapToGrid(outline->m_rect, m_gx, m_gy);
-    outline->m_assigned = 0;
-    markLayoutChanged();
+    CRectTr *outline = addUnboundOutline(place, CRectTr::DottedLine);
     endEdit(ChangedOutlines);
     return outline;
 }
 
-const CRectTr *CMorvaDoc::newDefaultOutline()
+// The area is what the keyboard view shows and scrolls through: from the
+// grid's origin to the larger of the view's size and the keyboard's bounds
+// with the margin the frame gives them (as wide as the bounds' distance
+// from the origin). Without a view (the command-line tool, tests) it is the
+// keyboard with that margin.
+Rect CMorvaDoc::outlineArea() const
 {
-    beginEdit(sid::StepNewOutline);
-    markLayoutChanged();
-    CRectTr *outline = addDefaultOutline();
+    Rect area;
+    if (!m_bounds.isEmpty()) {
+        const int margin = std::max(0, std::min(m_bounds.left, m_bounds.top));
+        area = {0, 0, std::max(0, m_bounds.right + margin), std::max(0, m_bounds.bottom + margin)};
+    }
+    if (m_views) {
+        const Rect view = m_views->viewArea();
+        area.right = std::max(area.right, view.right);
+        area.bottom = std::max(area.bottom, view.bottom);
+    }
+    return area;
+}
+
+std::vector<Rect> CMorvaDoc::otherOutlineRects(const CRectTr *except) const
+{
+    std::vector<Rect> rects;
+    rects.reserve(m_outlines.size());
+    for (const auto &outline : m_outlines) {
+        if (outline.get() != except)
+            rects.push_back(outline->m_rect.normalized());
+    }
+    return rects;
+}
+
+// Called inside an edit step.
+CRectTr *CMorvaDoc::addUnboundOutline(const Rect &pixels, int style)
+{
+    CRectTr *outline = addOutline(pixels);
+    outline->m_nStyle = style;
     outline->m_keyIndex = takeFreeKeyIndex();
     outline->m_caption.clear();
     outline->m_assigned = 0;
+    // The view grows to show an outline placed below the keyboard.
+    includeInBounds(outline->m_rect);
+    markLayoutChanged();
+    return outline;
+}
+
+const CRectTr *CMorvaDoc::newDefaultOutline(int besideKeyIndex)
+{
+    const CRectTr *beside = besideKeyIndex >= 0 ? outlineWithKeyIndex(besideKeyIndex) : nullptr;
+    const std::vector<Rect> others = otherOutlineRects(nullptr);
+    const Rect place = beside ? freePlaceBeside(beside->m_rect.width(), beside->m_rect.height(), beside->m_rect.normalized(),
+                                                others, outlineArea(), m_gx, m_gy)
+                              : freePlaceInArea(2 * m_gx, 2 * m_gy, others, outlineArea(), m_gx, m_gy);
+    beginEdit(sid::StepNewOutline);
+    CRectTr *outline = addUnboundOutline(place, CRectTr::DottedLine);
+    endEdit(ChangedOutlines);
+    return outline;
+}
+
+const CRectTr *CMorvaDoc::duplicateOutline(int keyIndex)
+{
+    const CRectTr *original = outlineWithKeyIndex(keyIndex);
+    if (!original)
+        return nullptr;
+    const Rect r = original->m_rect.normalized();
+    const Rect place = freePlaceBeside(r.width(), r.height(), r, otherOutlineRects(nullptr), outlineArea(), m_gx, m_gy);
+    beginEdit(sid::StepDuplicateOutline);
+    CRectTr *outline = addUnboundOutline(place, original->m_nStyle);
     endEdit(ChangedOutlines);
     return outline;
 }
@@ -84,18 +148,52 @@ void CMorvaDoc::bindKeyToOutline(int keyIndex, int scanCode, const std::string &
     endEdit(ChangedOutlines | ChangedKeys);
 }
 
-void CMorvaDoc::moveOutline(int keyIndex, const Rect &pixels, bool arrowStep)
+CMorvaDoc::OutlineEdit CMorvaDoc::checkOutlinePlace(const CRectTr &outline, const Rect &place, bool allowOverlap) const
+{
+    if (!insideArea(place, outlineArea()))
+        return OutlineEdit::OutOfArea;
+    if (!allowOverlap && overlapsAny(place, otherOutlineRects(&outline)))
+        return OutlineEdit::Overlaps;
+    return OutlineEdit::Done;
+}
+
+CMorvaDoc::OutlineEdit CMorvaDoc::moveOutline(int keyIndex, const Rect &pixels, bool keyStep, bool allowOverlap)
 {
     CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
     if (!outline)
-        return;
+        return OutlineEdit::NoOutline;
     const Rect snapped = snapToGrid(pixels, m_gx, m_gy);
     if (snapped == outline->m_rect)
-        return;
-    beginEdit(sid::StepMoveOutline, arrowStep ? "arrow " + std::to_string(keyIndex) : std::string());
+        return OutlineEdit::Done;
+    if (OutlineEdit refused = checkOutlinePlace(*outline, snapped, allowOverlap); refused != OutlineEdit::Done)
+        return refused;
+    beginEdit(sid::StepMoveOutline, keyStep ? "move " + std::to_string(keyIndex) : std::string());
     outline->m_rect = snapped;
+    includeInBounds(snapped);
     markLayoutChanged();
     endEdit(ChangedOutlines);
+    return OutlineEdit::Done;
+}
+
+CMorvaDoc::OutlineEdit CMorvaDoc::resizeOutline(int keyIndex, const Rect &pixels, bool keyStep, bool allowOverlap)
+{
+    CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
+    if (!outline)
+        return OutlineEdit::NoOutline;
+    const Rect snapped = snapResize(pixels, m_gx, m_gy);
+    if (snapped.width() < std::max(m_gx, 1) || snapped.height() < std::max(m_gy, 1))
+        return OutlineEdit::TooSmall;
+    if (snapped == outline->m_rect)
+        return OutlineEdit::Done;
+    if (OutlineEdit refused = checkOutlinePlace(*outline, snapped, allowOverlap); refused != OutlineEdit::Done)
+        return refused;
+    beginEdit(sid::StepResizeOutline, keyStep ? "resize " + std::to_string(keyIndex) : std::string());
+    outline->m_rect = snapped;
+    // A window made smaller again still scrolls to it.
+    includeInBounds(snapped);
+    markLayoutChanged();
+    endEdit(ChangedOutlines);
+    return OutlineEdit::Done;
 }
 
 void CMorvaDoc::deleteOutline(int keyIndex)

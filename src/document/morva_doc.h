@@ -49,6 +49,9 @@ public:
     // The selected key item, -1 for none.
     virtual int selectedItem() const { return -1; }
     virtual void setSelectedItem(int) {}
+    // What the keyboard view can show, in pixels from the grid's origin;
+    // empty where there is no view.
+    virtual Rect viewArea() const { return {}; }
 };
 
 class CMorvaDoc {
@@ -117,9 +120,13 @@ public:
     void claimOutlineKeyIndices();
     // A new outline two grid steps wide at a point, snapped to the grid.
     const CRectTr *newOutlineAt(int x, int y);
-    // A new outline at the default place (the New Outline command).
-    const CRectTr *newDefaultOutline();
+    // A new outline (the New Outline command) of the size of the outline
+    // with the key index, in the first free place beside it; two grid steps
+    // each way in the first free place of the area when there is no such
+    // outline (a key index of -1).
+    const CRectTr *newDefaultOutline(int besideKeyIndex = -1);
     const CRectTr *firstUnboundOutline() const;
+
     // Binds a physical key to an outline: a new key with that outline's key
     // index, and the outline captioned with the key's name.
     void bindKeyToOutline(int keyIndex, int scanCode, const std::string &keyName);
@@ -127,10 +134,17 @@ public:
     {
         bindKeyToOutline(outline.m_keyIndex, scanCode, keyName);
     }
-    // Moves the outline with the key index; moves by the arrow keys, one
-    // after the other, are one step.
-    void moveOutline(int keyIndex, const Rect &pixels, bool arrowStep = false);
-    void moveOutline(const CRectTr &outline, const Rect &pixels) { moveOutline(outline.m_keyIndex, pixels); }
+    // Why a move or resize was refused; Done when it was made or changed nothing.
+    enum class OutlineEdit { Done, Overlaps, OutOfArea, TooSmall, NoOutline };
+    // Moves / resizes the outline with the key index to pixels (snapped to the grid, at least one grid step each way);
+    // refused, leaving everything as it was, where it would overlap another outline (unless allowOverlap) or leave the area.
+    // Consecutive keyboard steps of one outline (keyStep) merge into one undo step.
+    OutlineEdit moveOutline(int keyIndex, const Rect &pixels, bool keyStep = false, bool allowOverlap = false);
+    OutlineEdit resizeOutline(int keyIndex, const Rect &pixels, bool keyStep = false, bool allowOverlap = false);
+    // An unbound copy of the outline's size, placed beside it; nullptr when there is no such outline.
+    const CRectTr *duplicateOutline(int keyIndex);
+    // The area outlines must stay in, in pixels (what the view can show).
+    Rect outlineArea() const;
     // Deletes an outline and the key bound to it.
     void deleteOutline(int keyIndex);
     void deleteOutline(const CRectTr *outline) { deleteOutline(outline->m_keyIndex); }
@@ -274,6 +288,11 @@ private:
     };
     FileNames fileNames() const { return {m_keyboardPath, m_layoutPath, m_layoutName, m_layoutModified}; }
     void restoreFileNames(const FileNames &names);
+    // Design mode: the rectangles of every outline but one, and a new
+    // unbound outline at a place the caller chose.
+    std::vector<Rect> otherOutlineRects(const CRectTr *except) const;
+    CRectTr *addUnboundOutline(const Rect &pixels, int style);
+    OutlineEdit checkOutlinePlace(const CRectTr &outline, const Rect &place, bool allowOverlap) const;
     // Open steps.
     bool readMainSection(const std::string &path);
     // The layout file's bytes; reports a file that cannot be read.

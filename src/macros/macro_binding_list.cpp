@@ -4,14 +4,17 @@
 #include "binding/xsym.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace morva {
 
 std::string macroBindingDisplayText(const std::string &keyText, const std::string &keyName)
 {
     int modifier = keyText.empty() ? -1 : sequenceModifierOfLetter(keyText[0]);
-    std::string name = modifier >= 0 ? kModifierNames[static_cast<size_t>(modifier)].name : "";
-    return name + " [" + keyName + "]";
+    std::string_view name = modifier >= 0 ? kModifierNames[static_cast<size_t>(modifier)].name : "";
+    std::string text;
+    text.reserve(name.size() + keyName.size() + 3);
+    return text.append(name).append(" [").append(keyName).append("]");
 }
 
 int macroBindingScanCode(const std::string &keyText)
@@ -19,16 +22,15 @@ int macroBindingScanCode(const std::string &keyText)
     return keyText.empty() ? 0 : static_cast<int>(parseHex(std::string_view(keyText).substr(1)));
 }
 
-MacroBindingList::Entry MacroBindingList::makeEntry(const std::string &keyText, const std::string &macroName,
-                                                    const std::string &keyName)
+MacroBindingList::Entry MacroBindingList::makeEntry(std::string keyText, std::string macroName, const std::string &keyName)
 {
-    return Entry{keyText, macroName, CMacroDescr(macroBindingDisplayText(keyText, keyName), macroName)};
+    CMacroDescr record(macroBindingDisplayText(keyText, keyName), macroName);
+    return Entry{std::move(keyText), std::move(macroName), std::move(record)};
 }
 
-void MacroBindingList::add(const std::string &keyText, const std::string &macroName, const std::string &keyName,
-                           int origin)
+void MacroBindingList::add(std::string keyText, std::string macroName, const std::string &keyName, int origin)
 {
-    m_entries.add(makeEntry(keyText, macroName, keyName), origin);
+    m_entries.add(makeEntry(std::move(keyText), std::move(macroName), keyName), origin);
 }
 
 void MacroBindingList::replace(size_t i, const std::string &keyText, const std::string &macroName,

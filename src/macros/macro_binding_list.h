@@ -29,7 +29,7 @@ public:
     std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
     // keyName is the name of the key the key text's scan code stands for.
-    void add(const std::string &keyText, const std::string &macroName, const std::string &keyName, int origin = -1);
+    void add(std::string keyText, std::string macroName, const std::string &keyName, int origin = -1);
     // The entry keeps its place in the file. An index past the end changes
     // nothing, here and in erase.
     void replace(size_t i, const std::string &keyText, const std::string &macroName, const std::string &keyName);
@@ -43,7 +43,7 @@ public:
     void lowerCaseSummaries();
 
 private:
-    static Entry makeEntry(const std::string &keyText, const std::string &macroName, const std::string &keyName);
+    static Entry makeEntry(std::string keyText, std::string macroName, const std::string &keyName);
     FileEntryList<Entry> m_entries;
 };
 

@@ -1,26 +1,26 @@
 #pragma once
 // CMacroDescr: one macro binding as the macro dialog lists it: the display
-// text of its key ("Shift [A]"), the macro's name and the summary of both.
+// text of its key ("Shift [A]") and the summary of it with the macro's name
+// (which the binding itself holds: a list of a million bindings keeps it once).
 #include <string>
 
 namespace morva {
 
 class CMacroDescr {
 public:
-    CMacroDescr(std::string displayText, std::string macroName)
-        : m_displayText(std::move(displayText)), m_macroName(std::move(macroName)),
-          m_summary(m_displayText + " = " + m_macroName) {}
-    virtual ~CMacroDescr() = default;
-    // Declared because the virtual destructor would otherwise leave only
-    // copies: a list of a million bindings grows by moving, not copying.
-    CMacroDescr(const CMacroDescr &) = default;
-    CMacroDescr &operator=(const CMacroDescr &) = default;
-    CMacroDescr(CMacroDescr &&) noexcept = default;
-    CMacroDescr &operator=(CMacroDescr &&) noexcept = default;
+    CMacroDescr(std::string displayText, const std::string &macroName)
+        : m_displayText(std::move(displayText)), m_summary(summaryOf(m_displayText, macroName)) {}
 
     std::string m_displayText;
-    std::string m_macroName;
     std::string m_summary;
+
+private:
+    static std::string summaryOf(const std::string &displayText, const std::string &macroName)
+    {
+        std::string summary;
+        summary.reserve(displayText.size() + 3 + macroName.size());
+        return summary.append(displayText).append(" = ").append(macroName);
+    }
 };
 
 // The display text of a binding key text: "S1E" with the key name "A" gives

@@ -265,9 +265,63 @@ void IniDocument::noteInsertedLine(size_t at, const Line &line)
         ++index.size;
         if (line.kind() == Kind::Entry) {
             index.lastEntry = at - index.header;
-            index.offsets.try_emplace(toLowerAscii(std::string(line.name())), index.lastEntry);
+            indexEntry(index.lastEntry, line.name());
         }
     }
+}
+
+namespace {
+size_t lowerCaseHash(std::string_view name)
+{
+    size_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(lowerAscii(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+} // namespace
+
+void IniDocument::indexEntry(size_t offset, std::string_view name) const
+{
+    KeyIndex &index = m_keyIndex;
+    // Kept at most half full, so that a probe ends soon at a free slot.
+    if (2 * (index.used + 1) > index.table.size()) {
+        std::vector<size_t> old = std::move(index.table);
+        index.table.assign(std::max<size_t>(64, 2 * old.size()), 0);
+        const size_t mask = index.table.size() - 1;
+        for (size_t held : old) {
+            if (held == 0)
+                continue;
+            size_t at = lowerCaseHash(m_lines[index.header + held].name()) & mask;
+            while (index.table[at] != 0)
+                at = (at + 1) & mask;
+            index.table[at] = held;
+        }
+    }
+    const size_t mask = index.table.size() - 1;
+    for (size_t at = lowerCaseHash(name) & mask;; at = (at + 1) & mask) {
+        if (index.table[at] == 0) {
+            index.table[at] = offset;
+            ++index.used;
+            return;
+        }
+        if (iequals(m_lines[index.header + index.table[at]].name(), name))
+            return;
+    }
+}
+
+std::optional<size_t> IniDocument::indexedOffset(std::string_view name) const
+{
+    const KeyIndex &index = m_keyIndex;
+    if (index.table.empty())
+        return std::nullopt;
+    const size_t mask = index.table.size() - 1;
+    for (size_t at = lowerCaseHash(name) & mask; index.table[at] != 0; at = (at + 1) & mask) {
+        if (iequals(m_lines[index.header + index.table[at]].name(), name))
+            return index.table[at];
+    }
+    return std::nullopt;
 }
 
 void IniDocument::eraseLines(size_t begin, size_t end)
@@ -287,15 +341,15 @@ std::optional<size_t> IniDocument::findKeyLine(size_t begin, size_t end, const s
             index.size = end - begin;
             for (size_t i = begin + 1; i < end; ++i) {
                 if (m_lines[i].kind() == Kind::Entry) {
-                    index.offsets.try_emplace(toLowerAscii(std::string(m_lines[i].name())), i - begin);
+                    indexEntry(i - begin, m_lines[i].name());
                     index.lastEntry = i - begin;
                 }
             }
         }
-        auto found = index.offsets.find(toLowerAscii(key));
-        if (found == index.offsets.end())
+        auto found = indexedOffset(key);
+        if (!found)
             return std::nullopt;
-        return begin + found->second;
+        return begin + *found;
     }
     for (size_t i = begin + 1; i < end; ++i) {
         const Line &l = m_lines[i];
@@ -357,6 +411,18 @@ std::vector<std::pair<std::string, std::string>> IniDocument::entries(const std:
             out.emplace_back(m_lines[i].name(), m_lines[i].value());
     }
     return out;
+}
+
+void IniDocument::forEachEntry(const std::string &section,
+                               const std::function<void(std::string_view name, std::string_view value)> &visit) const
+{
+    size_t b, e;
+    if (!sectionRange(section, b, e))
+        return;
+    for (size_t i = b + 1; i < e; ++i) {
+        if (m_lines[i].kind() == Kind::Entry)
+            visit(m_lines[i].name(), m_lines[i].value());
+    }
 }
 
 std::optional<std::string> IniDocument::entryName(const std::string &line)

@@ -32,6 +32,10 @@ public:
     // The entries of the first section of that name, names and values as
     // value() gives them, in file order (a name that occurs twice, twice).
     std::vector<std::pair<std::string, std::string>> entries(const std::string &section) const;
+    // The same entries handed to visit(name, value) one by one, without
+    // copies; the views hold while the document is not edited.
+    void forEachEntry(const std::string &section,
+                      const std::function<void(std::string_view name, std::string_view value)> &visit) const;
     // The name of the entry a line holds; nothing for a comment, a header, a
     // blank line or a line without "=".
     static std::optional<std::string> entryName(const std::string &line);
@@ -130,13 +134,22 @@ private:
     // its header. Built at the first lookup in the section and kept while
     // entries are appended after its last one (a save or a conversion that
     // writes one entry after another); any other edit of the section drops it.
+    // The offsets sit in an open-addressed table hashed by the lower-case
+    // name and compared against the lines themselves, so that indexing a
+    // section of a hundred thousand keys copies no name.
     struct KeyIndex {
         size_t header = SIZE_MAX; // line of the indexed section's header
         size_t size = 0;          // lines of the section, header included
         size_t lastEntry = 0;     // offset of its last entry line
-        std::unordered_map<std::string, size_t> offsets;
+        std::vector<size_t> table; // entry offsets; 0 for a free slot
+        size_t used = 0;
     };
     void dropKeyIndex() const { m_keyIndex = KeyIndex(); }
+    // Indexes the entry at that offset under its name, unless an earlier
+    // entry has the name already; the name is passed for a line that is not
+    // in the text yet.
+    void indexEntry(size_t offset, std::string_view name) const;
+    std::optional<size_t> indexedOffset(std::string_view name) const;
     void noteInsertedLine(size_t at, const Line &line);
     mutable KeyIndex m_keyIndex;
     Eol m_eol = Eol::Lf;

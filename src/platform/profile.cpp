@@ -144,6 +144,15 @@ std::vector<std::pair<std::string, std::string>> Profile::entries(const std::str
     return load(path).doc.entries(section);
 }
 
+void Profile::forEachEntry(const std::string &path, const std::string &section,
+                           const std::function<void(std::string_view name, std::string_view value)> &visit)
+{
+    if (inBatch())
+        cached(path).doc.forEachEntry(section, visit);
+    else
+        load(path).doc.forEachEntry(section, visit);
+}
+
 template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
 {
     if (inBatch()) {

@@ -34,6 +34,10 @@ public:
     std::vector<std::string> sectionNames(const std::string &path, size_t bufferSize);
     // Every entry of a section, names and whole values, in file order.
     std::vector<std::pair<std::string, std::string>> entries(const std::string &path, const std::string &section);
+    // The same without copies (see IniDocument::forEachEntry); within a
+    // batch the views hold until the file is edited.
+    void forEachEntry(const std::string &path, const std::string &section,
+                      const std::function<void(std::string_view name, std::string_view value)> &visit);
 
     bool writeString(const std::string &path, const std::string &section, const std::string &key,
                      const std::string &value);

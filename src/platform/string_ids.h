@@ -285,6 +285,16 @@ enum : int {
     // The compose wizard's Help button: Qt's translations give some
     // languages a Help mnemonic that Back already has.
     WizardHelpButton = 61840,
+    // Design mode as a layout tool: the steps of resizing and duplicating
+    // outlines, and why a move or resize was refused.
+    StepResizeOutline = 61850,
+    StepDuplicateOutline = 61851,
+    RefusedOverlap = 61852,
+    RefusedOutOfArea = 61853,
+    RefusedTooSmall = 61854,
+    // Design mode's read-out: the selected outline's place and size in grid
+    // steps, to ReadoutOutlineLeft + 3: Left, Top, Width, Height.
+    ReadoutOutlineLeft = 61870,
 };
 
 } // namespace morva::sid

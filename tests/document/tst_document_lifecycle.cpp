@@ -87,7 +87,10 @@ void TestDocumentLifecycle::aChangedLayoutAsksForItsName()
     QFETCH(bool, saved);
     QFETCH(QString, layoutFile);
     std::string kbt = t->read("small.kbt"), kbf = t->read("small.kbf");
-    t->doc().moveOutline(*t->doc().outlines()[0], {100, 100, 140, 140});
+    // One grid step down, over whatever is there.
+    const CRectTr *first = t->doc().outlines()[0];
+    const Rect moved{first->m_rect.left, first->m_rect.top + 10, first->m_rect.right, first->m_rect.bottom + 10};
+    QCOMPARE(t->doc().moveOutline(first->m_keyIndex, moved, false, true), CMorvaDoc::OutlineEdit::Done);
     t->messages.answers[61225] = MessageAnswer(answer);
     t->layoutNames.answer = "newpad";
     QCOMPARE(t->doc().OnFileSave(), saved);

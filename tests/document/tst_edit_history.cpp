@@ -105,18 +105,53 @@ void TestEditHistory::everyEditUndoesAndRedoes_data()
         e.doc().bindKeyToOutline(index, 0x54, "SysRq");
     }) << 2 << int(sid::StepBindKey);
     QTest::newRow("drag") << Edit([](Editor &e) {
-        const CRectTr *a = e.doc().outlineWithKeyIndex(e.keyIndexOf(0x1E));
+        // Pause into the free space above the numeric keypad.
+        const CRectTr *a = e.doc().outlineWithKeyIndex(e.keyIndexOf(0x45));
         Rect r = a->m_rect;
-        e.doc().moveOutline(a->m_keyIndex, {r.left + 40, r.top + 200, r.right + 40, r.bottom + 200});
+        QCOMPARE(e.doc().moveOutline(a->m_keyIndex, {r.left + 40, r.top, r.right + 40, r.bottom}), CMorvaDoc::OutlineEdit::Done);
     }) << 1 << int(sid::StepMoveOutline);
     // Arrow moves of one outline are one step; of another outline, the next.
     QTest::newRow("arrow moves") << Edit([](Editor &e) {
-        for (int scanCode : {0x1E, 0x1E, 0x1E, 0x30, 0x30}) {
+        // Esc and Pause to the right, into the free space beside them.
+        for (int scanCode : {0x01, 0x01, 0x01, 0x45, 0x45}) {
             const CRectTr *o = e.doc().outlineWithKeyIndex(e.keyIndexOf(scanCode));
             Rect r = o->m_rect;
-            e.doc().moveOutline(o->m_keyIndex, {r.left, r.top + 10, r.right, r.bottom + 10}, true);
+            QCOMPARE(e.doc().moveOutline(o->m_keyIndex, {r.left + 10, r.top, r.right + 10, r.bottom}, true),
+                     CMorvaDoc::OutlineEdit::Done);
         }
     }) << 2 << int(sid::StepMoveOutline);
+    QTest::newRow("new outline beside the selected one")
+        << Edit([](Editor &e) { e.doc().newDefaultOutline(e.keyIndexOf(0x01)); }) << 1 << int(sid::StepNewOutline);
+    QTest::newRow("duplicate outline") << Edit([](Editor &e) {
+        QVERIFY(e.doc().duplicateOutline(e.keyIndexOf(0x1C)));
+    }) << 1 << int(sid::StepDuplicateOutline);
+    QTest::newRow("duplicate outline, key bound") << Edit([](Editor &e) {
+        const int index = e.doc().duplicateOutline(e.keyIndexOf(0x1C))->m_keyIndex;
+        e.doc().bindKeyToOutline(index, 0x64, "F13");
+    }) << 2 << int(sid::StepBindKey);
+    QTest::newRow("resize") << Edit([](Editor &e) {
+        const CRectTr *o = e.doc().outlineWithKeyIndex(e.keyIndexOf(0x138));
+        Rect r = o->m_rect;
+        QCOMPARE(e.doc().resizeOutline(o->m_keyIndex, {r.left, r.top, r.right - 10, r.bottom + 0}), CMorvaDoc::OutlineEdit::Done);
+    }) << 1 << int(sid::StepResizeOutline);
+    // Resizes from the keyboard of one outline are one step; a move between
+    // them starts another.
+    QTest::newRow("resize steps") << Edit([](Editor &e) {
+        for (int scanCode : {0x138, 0x138, 0x39, 0x39}) {
+            const CRectTr *o = e.doc().outlineWithKeyIndex(e.keyIndexOf(scanCode));
+            Rect r = o->m_rect;
+            e.doc().resizeOutline(o->m_keyIndex, {r.left, r.top, r.right - 10, r.bottom}, true);
+        }
+        const CRectTr *o = e.doc().outlineWithKeyIndex(e.keyIndexOf(0x39));
+        Rect r = o->m_rect;
+        e.doc().moveOutline(o->m_keyIndex, {r.left + 10, r.top, r.right + 10, r.bottom}, true);
+    }) << 3 << int(sid::StepMoveOutline);
+    QTest::newRow("overlapping move, allowed") << Edit([](Editor &e) {
+        const CRectTr *o = e.doc().outlineWithKeyIndex(e.keyIndexOf(0x1E));
+        Rect r = o->m_rect;
+        QCOMPARE(e.doc().moveOutline(o->m_keyIndex, {r.left + 20, r.top, r.right + 20, r.bottom}, false, true),
+                 CMorvaDoc::OutlineEdit::Done);
+    }) << 1 << int(sid::StepMoveOutline);
     QTest::newRow("delete outline with its key")
         << Edit([](Editor &e) { e.doc().deleteOutline(e.keyIndexOf(0x1E)); }) << 1 << int(sid::StepDeleteOutline);
     // Typing in one caption field is one step: morva.ini gets the label.
@@ -180,7 +215,7 @@ void TestEditHistory::randomEditsUndoToTheOriginalBytes()
     };
     int edits = 0;
     for (int i = 0; i < 300; ++i) {
-        switch (pick(12)) {
+        switch (pick(14)) {
         case 0:
             if (!d.keys().empty())
                 d.setKeyBinding(d.keys()[pick(d.keys().size())]->m_scanCode, CXsym(bindings[pick(bindings.size())]));
@@ -204,7 +239,7 @@ void TestEditHistory::randomEditsUndoToTheOriginalBytes()
             if (const CRectTr *o = anyOutline()) {
                 const int dx = 10 * (static_cast<int>(pick(5)) - 2), dy = 10 * (static_cast<int>(pick(5)) - 2);
                 const Rect r = o->m_rect;
-                d.moveOutline(o->m_keyIndex, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, pick(2) == 0);
+                d.moveOutline(o->m_keyIndex, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, pick(2) == 0, pick(3) == 0);
             }
             break;
         case 7:
@@ -224,6 +259,17 @@ void TestEditHistory::randomEditsUndoToTheOriginalBytes()
             break;
         case 10: d.applySettings("Name " + std::to_string(pick(3)), "Words", pick(2), pick(2), pick(2), pick(2)); break;
         case 11: d.applyGridStep(5 + 5 * static_cast<int>(pick(3)), 5 + 5 * static_cast<int>(pick(3))); break;
+        case 12:
+            if (const CRectTr *o = anyOutline()) {
+                const int dw = 10 * (static_cast<int>(pick(5)) - 2), dh = 10 * (static_cast<int>(pick(3)) - 1);
+                const Rect r = o->m_rect;
+                d.resizeOutline(o->m_keyIndex, {r.left, r.top, r.right + dw, r.bottom + dh}, pick(2) == 0, pick(3) == 0);
+            }
+            break;
+        case 13:
+            if (const CRectTr *o = anyOutline())
+                d.duplicateOutline(o->m_keyIndex);
+            break;
         }
         ++edits;
     }

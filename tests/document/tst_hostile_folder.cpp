@@ -115,7 +115,7 @@ void TestHostileFolder::aLayoutNameFromTheDialogCannotLeadOutside()
     t.write("small.kbt", test::smallLayout());
     t.write("small.kbf", test::smallKeyboard());
     QVERIFY(t.open("small.kbf"));
-    t.doc().moveOutline(1, {50, 40, 90, 80});
+    QCOMPARE(t.doc().moveOutline(1, {50, 40, 90, 80}, false, true), CMorvaDoc::OutlineEdit::Done);
     t.messages.answers[sid::LayoutChangedAskNewName] = MessageAnswer::Yes;
     t.layoutNames.answer = "../../tm"; // pasted into the name field
     const std::string before = t.read("small.kbf");

@@ -358,7 +358,8 @@ void TestKeyboardSave::theSharedLayoutIsWrittenOnlyWhenItChanged()
     if (edit == "label")
         d.setOutlineCaption(1, "Apple");
     if (edit == "outline") {
-        d.moveOutline(*d.outlineWithKeyIndex(1), Rect{50, 40, 90, 80});
+        // A up into the free place right of Escape.
+        QCOMPARE(d.moveOutline(1, Rect{40, 0, 80, 40}), CMorvaDoc::OutlineEdit::Done);
         t.messages.answers[sid::LayoutChangedAskNewName] = MessageAnswer::No; // the same name
     }
     if (edit == "layout deleted")

@@ -63,17 +63,9 @@ def move_outline(editor):
     editor.act(outline)
     editor.wait(lambda: editor.is_selected(outline), "the 5 outline to become selected")
     editor.menu("Layout", "Arrow Keys Move the Outline")
-    editor.keys("Right", "Right")
-    # Saving is a command of mapping mode.
-    editor.menu("View", "Mapping Mode")
-    editor.menu("File", "Save", opens_modal=True)
-    # The layout changed: save it under a new name, through the dialog's own widgets.
-    editor.act(editor.find("push button", "Yes"), opens_modal=True)
-    name = editor.find("text", "New layout name (up to 8 letters and digits)")
-    name.queryEditableText().setTextContents("moved")
-    editor.act(editor.find("push button", "OK"))
-    path = os.path.join(editor.keyboards, "moved.kbt")
-    editor.wait(lambda: os.path.exists(path), "the layout file moved.kbt")
+    # Right of 5 is 6: a move onto it is refused, with Ctrl held it is made.
+    editor.keys("Right", "ctrl+Right", "ctrl+Right")
+    path = save_under_new_layout(editor, "moved")
     after, _ = layout_outlines(path)
     five = keys["5"]
     left, top, right, bottom = before[five]
@@ -82,6 +74,71 @@ def move_outline(editor):
     check(not changed, "other outlines changed too: %s" % ["%s: %s -> %s" % (k, before.get(k), after.get(k)) for k in changed])
     with open(os.path.join(editor.keyboards, "us.kbf")) as f:
         check("KeyboardLayout=moved" in f.read(), "us.kbf does not name the new layout")
+
+
+def save_under_new_layout(editor, name):
+    """File > Save from mapping mode (saving is its command) for a keyboard
+    whose layout changed: Yes to a new layout name, typed into the dialog's
+    own field; returns the path of the new layout file once it is written."""
+    editor.menu("View", "Mapping Mode")
+    editor.menu("File", "Save", opens_modal=True)
+    editor.act(editor.find("push button", "Yes"), opens_modal=True)
+    field = editor.find("text", "New layout name (up to 8 letters and digits)")
+    field.queryEditableText().setTextContents(name)
+    editor.act(editor.find("push button", "OK"))
+    path = os.path.join(editor.keyboards, name + ".kbt")
+    editor.wait(lambda: os.path.exists(path), "the layout file %s.kbt" % name)
+    return path
+
+
+def layout_keys(path):
+    """The key index to scan code (hexadecimal text) of a layout file."""
+    out = subprocess.run([os.environ["MORVA_KBF"], "layout", path], capture_output=True, text=True, check=True).stdout
+    return {int(p[1]): p[2] for p in (line.split("\t") for line in out.splitlines()) if p[0] == "key"}
+
+
+def duplicate_outline(editor):
+    """Design mode: select Enter's outline, Duplicate (Ctrl+D), one grid step wider with Shift+Right, bind a free key, save under a new layout name."""
+    before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
+    editor.menu("View", "Design Mode")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == len(before)
+                and all("grid" in o.description for o in editor.children(keyboard, "push button")),
+                "one outline object per outline (%d)" % len(before))
+    enter = editor.find("push button", "Enter", root=keyboard)
+    editor.act(enter)
+    editor.wait(lambda: editor.is_selected(enter), "the Enter outline to become selected")
+    editor.keys("ctrl+d")
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == len(before) + 1, "the copy of the Enter outline")
+    copy = editor.wait(lambda: [o for o in editor.children(keyboard, "push button") if editor.is_selected(o)],
+                       "the copy to be selected")[0]
+    check(copy.name != "Enter", "the selected outline is still Enter's")
+    width = copy.queryComponent().getExtents(0).width
+    editor.menu("Layout", "Arrow Keys Move the Outline")
+    editor.keys("shift+Right")
+    editor.wait(lambda: copy.queryComponent().getExtents(0).width > width, "the copy to grow wider")
+    # Unchecked, a key pressed binds; the third level's shift (X keycode 92,
+    # scan code 0x54) sits on no outline of pc105.
+    editor.menu("Layout", "Arrow Keys Move the Outline")
+    unbound = copy.name
+    editor.keys("ISO_Level3_Shift")
+    editor.wait(lambda: copy.name and copy.name != unbound, "the copy to take the key's name")
+    path = save_under_new_layout(editor, "dupl")
+    after, _ = layout_outlines(path)
+    bound = layout_keys(path)
+    added = [k for k in after if k not in before]
+    check(len(added) == 1, "the new layout adds %d outlines: %s" % (len(added), added))
+    new = added[0]
+    left, top, right, bottom = after[new]
+    e_left, e_top, e_right, e_bottom = before[keys["Enter"]]
+    check((right - left, bottom - top) == (e_right - e_left + 1, e_bottom - e_top),
+          "the copy is %dx%d grid steps, Enter is %dx%d" % (right - left, bottom - top, e_right - e_left, e_bottom - e_top))
+    check(bound.get(new) == "54", "the copy is bound to %r, not the scan code 54" % bound.get(new))
+    overlaps = [k for k, (l, t, r, b) in after.items()
+                if k != new and l < right and left < r and t < bottom and top < b]
+    check(not overlaps, "the copy overlaps the outlines %s" % overlaps)
+    changed = sorted(k for k in before if before[k] != after.get(k))
+    check(not changed, "other outlines changed too: %s" % changed)
 
 
 def close_unsaved(editor):
@@ -260,8 +317,10 @@ def pick_keysym(editor, name):
     editor.act(editor.find("push button", "Use Selected"))
 
 
-def keysym_dialog(editor):
-    """E gets eacute in column 2: the Column 2 radio checked through its action, Apply, Ctrl+S."""
+def eacute_into_e_column_2(editor):
+    """Selects the E cap by pressing E, opens its keysym dialog with Ctrl+K,
+    checks Column 2 through its action and puts eacute there; returns the
+    cap and the dialog, with Apply not yet pressed."""
     cap = editor.find("push button", "E")
     editor.keys("e")
     editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
@@ -273,6 +332,12 @@ def keysym_dialog(editor):
     pick_keysym(editor, "U+00E9")
     column2 = editor.find("text", "Column 2", root=dialog)
     editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute", "column 2 to read eacute")
+    return cap, dialog
+
+
+def keysym_dialog(editor):
+    """E gets eacute in column 2: the Column 2 radio checked through its action, Apply, Ctrl+S."""
+    cap, dialog = eacute_into_e_column_2(editor)
     column1 = editor.find("text", "Column 1", root=dialog)
     check(column1.queryText().getText(0, -1) == "e", "column 1 reads %r" % column1.queryText().getText(0, -1))
     editor.act(editor.find("push button", "Apply", root=dialog))
@@ -434,18 +499,8 @@ def keyboard_only(editor):
 
 def undo_keysyms(editor):
     """Apply eacute to E, save; Edit > Undo brings the old binding back to the cap and, saved, to us.kbf."""
-    cap = editor.find("push button", "E")
-    editor.keys("e")
-    editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
-    before = cap.description
-    editor.keys("ctrl+k")
-    dialog = editor.wait(lambda: editor.window_named("Key E"), "the keysym dialog on E")
-    radio = editor.find("radio button", "Column 2", root=dialog)
-    editor.act(radio)
-    editor.wait(lambda: radio.getState().contains(editor.atspi.STATE_CHECKED), "Column 2 to be checked")
-    pick_keysym(editor, "U+00E9")
-    column2 = editor.find("text", "Column 2", root=dialog)
-    editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute", "column 2 to read eacute")
+    before = editor.find("push button", "E").description
+    cap, dialog = eacute_into_e_column_2(editor)
     editor.act(editor.find("push button", "Apply", root=dialog))
     editor.wait(lambda: "key E" in editor.status(), "the status bar to say the keysyms of key E changed")
     editor.wait(lambda: cap.description != before, "the E cap to describe its new binding")
@@ -569,10 +624,52 @@ def desktop_layout(editor):
     check(cap_typing("z").name == "Y", "z is typed by the cap %r, not by the one of Y" % cap_typing("z").name)
 
 
+def size_in_readout(editor):
+    """Design mode: select the 5 key's outline, type a narrower width in the read-out, save under a new layout name; Edit > Undo puts the field back."""
+    before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
+    five = keys["5"]
+    left, top, right, bottom = before[five]
+    editor.menu("View", "Design Mode")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: any("grid" in o.description for o in editor.children(keyboard, "push button")),
+                "the outlines of design mode")
+    outline = editor.find("push button", "5")
+    editor.act(outline)
+    editor.wait(lambda: editor.is_selected(outline), "the 5 outline to become selected")
+    width = editor.find("spin button", "Width")
+    editor.wait(lambda: width.queryValue().currentValue == right - left,
+                "the Width field to read %d grid steps (it reads %r)" % (right - left, width.queryValue().currentValue))
+    # Typed as a user types: the text of the field, then Enter.
+    width.queryComponent().grabFocus()
+    try:
+        width.queryEditableText().setTextContents(str(right - left - 1))
+    except NotImplementedError:
+        width.queryValue().currentValue = float(right - left - 1)
+    editor.keys("Return")
+    editor.wait(lambda: width.queryValue().currentValue == right - left - 1, "the Width field to read %d" % (right - left - 1))
+    path = save_under_new_layout(editor, "narrow")
+    after, _ = layout_outlines(path)
+    check(after.get(five) == (left, top, right - 1, bottom), "outline 5 is %s, was %s" % (after.get(five), before[five]))
+    changed = sorted(k for k in set(before) | set(after) if k != five and before.get(k) != after.get(k))
+    check(not changed, "other outlines changed too: %s" % changed)
+    # Back in design mode, Undo takes the width back and the field follows.
+    editor.menu("View", "Design Mode")
+    outline = editor.find("push button", "5", root=keyboard)
+    editor.act(outline)
+    width = editor.find("spin button", "Width")
+    editor.wait(lambda: width.queryValue().currentValue == right - left - 1, "the Width field to read the saved width")
+    editor.menu("Edit", "Undo Resize Outline")
+    editor.wait(lambda: width.queryValue().currentValue == right - left,
+                "the Width field to read %d again (it reads %r)" % (right - left, width.queryValue().currentValue))
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
           "keysym_editor": keysym_editor, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
-          "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout})
+          "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
+          "duplicate_outline": duplicate_outline,
+
+          "size_in_readout": size_in_readout})

@@ -20,6 +20,7 @@ private slots:
     void removingKeysAndSections();
     void keyNamesAndSectionNamesInFileOrder();
     void lookupsInLargeSectionsAgreeWithAFreshReadAfterEveryEdit();
+    void aLargeSectionFindsTheFirstEntryOfEachNameInAnyCase();
 };
 
 void TestIniDocument::untouchedTextSurvivesByteForByte_data()
@@ -194,6 +195,31 @@ void TestIniDocument::lookupsInLargeSectionsAgreeWithAFreshReadAfterEveryEdit()
         }
         check(qPrintable(QString::number(step)));
     }
+}
+
+void TestIniDocument::aLargeSectionFindsTheFirstEntryOfEachNameInAnyCase()
+{
+    // Thousands of names, each written twice in other cases, and names that
+    // differ only in their last letter: the lookup must neither take the
+    // later entry nor confuse two names.
+    std::string text = "[keys]\n";
+    const int count = 3000;
+    for (int i = 0; i < count; ++i)
+        text += "Name" + std::to_string(i) + "x=first" + std::to_string(i) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += "NAME" + std::to_string(i) + "X=second\n" + "name" + std::to_string(i) + "y=other" + std::to_string(i) + "\n";
+    const IniDocument doc = IniDocument::parse(text);
+    for (int i = 0; i < count; i += 7) {
+        const std::string n = std::to_string(i);
+        QCOMPARE(doc.value("KEYS", "name" + n + "X"), std::optional<std::string>("first" + n));
+        QCOMPARE(doc.value("keys", "Name" + n + "Y"), std::optional<std::string>("other" + n));
+        QCOMPARE(doc.value("keys", "Name" + n + "z"), std::optional<std::string>());
+    }
+    // The entries read in place are the entries read as copies.
+    std::vector<std::pair<std::string, std::string>> visited;
+    doc.forEachEntry("Keys", [&](std::string_view name, std::string_view value) { visited.emplace_back(name, value); });
+    QCOMPARE(visited.size(), size_t(3 * count));
+    QVERIFY(visited == doc.entries("keys"));
 }
 
 QTEST_APPLESS_MAIN(TestIniDocument)

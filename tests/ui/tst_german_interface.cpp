@@ -569,6 +569,13 @@ void TestTranslatedInterface::modifierAndKeyNamesAreGerman()
     QVERIFY2(texts.contains("Spalte 1: a; Spalte 2: A; Spalte 3: NoSymbol; Spalte 4: NoSymbol; Modifikatoren: Wiederholen"),
              qPrintable(texts.join(" | ")));
 
+    // Try the Keyboard names the modifiers held in the words of the key dialogs.
+    CTryKeyboardDlg tryKeyboard(app, doc);
+    QKeyEvent rightCtrl(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, 105, 0, 0);
+    QApplication::sendEvent(tryKeyboard.field(), &rightCtrl);
+    QCOMPARE(tryKeyboard.modifiers()->text(), QString("Umschalttasten: Steuerung"));
+    take(tryKeyboard);
+
     // No English modifier or key name is left anywhere; AltGr is the same word in every language.
     const QRegularExpression english(R"(\b(None|Shift|Control|Lock|Repeat|Right Ctrl|Prnt Scrn|scan code)\b)");
     QStringList found;

@@ -8,11 +8,13 @@
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 
+#include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/keyboard_accessible.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenu>
@@ -137,6 +139,23 @@ void TestAccessibility::selectionIsAnnounced()
     QVERIFY(f.frame->commands().trigger(cmd::DesignMode));
     press(QAccessible::queryAccessibleInterface(&f.view())->child(0));
     QVERIFY(g_events.contains(qMakePair(QAccessible::Selection, QString("Esc"))));
+    // A duplicate is a new part, announced as selected; so is it again
+    // once resized, and the outline Tab goes to.
+    const QString unbound = QString::fromLocal8Bit(f.app.app.text(sid::OutlineWithoutKey));
+    auto announced = [](QAccessible::Event type) {
+        return std::count_if(g_events.begin(), g_events.end(), [type](const auto &e) { return e.first == type; });
+    };
+    g_events.clear();
+    f.frame->onIdle();
+    QVERIFY(f.frame->commands().trigger(cmd::DuplicateOutline));
+    QCOMPARE(announced(QAccessible::ObjectReorder), 1);
+    QVERIFY(g_events.contains(qMakePair(QAccessible::Selection, unbound)));
+    g_events.clear();
+    f.view().resizeSelectedOutline(VkDown);
+    QVERIFY(g_events.contains(qMakePair(QAccessible::Selection, unbound)));
+    g_events.clear();
+    f.view().selectNextOutline(false); // the copy is last on its row, after Print Screen
+    QVERIFY(g_events.contains(qMakePair(QAccessible::Selection, QString("Prnt Scrn"))));
     setAccessibilityEventSink(nullptr);
 }
 

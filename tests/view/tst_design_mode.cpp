@@ -5,6 +5,7 @@
 #include "view/frame/modifier_views.h"
 
 #include <QLineEdit>
+#include <QStatusBar>
 #include <set>
 
 using namespace morva;
@@ -24,6 +25,8 @@ private slots:
     void arrowMovesStayAStepFromTheEdge_data();
     void arrowMovesStayAStepFromTheEdge();
     void draggingSnapsAndMarksTheLayout();
+    void droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld_data();
+    void droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld();
     void captionEditBecomesTheLabel();
     void theCaptionFieldReadsLikeAnyField();
     void commandsFollowTheMode();
@@ -75,7 +78,9 @@ void TestDesignMode::captureWithoutAFreeOutlineMakesOne()
     QVERIFY(c);
     const CRectTr *outline = f.doc().outlineWithKeyIndex(c->m_keyIndex);
     QCOMPARE(c->m_keyIndex, 5);
-    QCOMPARE(outline->m_rect, (Rect{0, 0, 20, 20}));
+    // Two grid steps at the top left would cover Esc: the first free place
+    // of the top row, past Print Screen.
+    QCOMPARE(outline->m_rect, (Rect{220, 0, 240, 20}));
     QCOMPARE(outline->m_caption, std::string("C"));
 }
 
@@ -165,10 +170,12 @@ void TestDesignMode::newOutlinesReuseTheLowestFreeIndex()
     QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
     const CRectTr *created = f.view().selectedOutline();
     QCOMPARE(created->m_keyIndex, 1);
-    QCOMPARE(created->m_rect, (Rect{0, 0, 20, 20}));
+    // Of the size of the outline selected after the delete, right of it.
+    QCOMPARE(created->m_rect, (Rect{50, 60, 90, 100}));
     QCOMPARE(created->m_assigned, 0);
     QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
     QCOMPARE(f.view().selectedOutline()->m_keyIndex, 5);
+    QCOMPARE(f.view().selectedOutline()->m_rect, (Rect{90, 60, 130, 100}));
 }
 
 void TestDesignMode::arrowMovesStayAStepFromTheEdge_data()
@@ -217,6 +224,51 @@ void TestDesignMode::draggingSnapsAndMarksTheLayout()
     QCOMPARE(outline->m_rect, (Rect{40, 70, 80, 110}));
     QVERIFY(f.doc().IsModified());
     QVERIFY(f.doc().layoutModified());
+}
+
+void TestDesignMode::droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld_data()
+{
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("refused") << false << false;
+    QTest::newRow("Ctrl held") << true << true;
+}
+
+void TestDesignMode::droppingOntoAnotherOutlineIsRefusedUnlessCtrlIsHeld()
+{
+    QFETCH(bool, ctrl);
+    QFETCH(bool, moved);
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    // The empty outline (10,60)-(50,100) dragged up onto Esc (10,10)-(50,50).
+    const CRectTr *outline = f.doc().outlineWithKeyIndex(4);
+    const Rect before = outline->m_rect;
+    const Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    const size_t keys = f.doc().keys().size();
+    // Left Ctrl (X keycode 37), pressed and released as the desktop sends it.
+    auto leftCtrl = [&f](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier, 37, 0, 0);
+        QApplication::sendEvent(&f.view(), &event);
+    };
+    // What an earlier refusal said goes once an edit is made.
+    f.frame->statusBar()->showMessage(QString::fromLocal8Bit(f.app.app.text(sid::RefusedOutOfArea)));
+    QPoint start = toQRect(outline->m_rect).center();
+    QTest::mousePress(&f.view(), Qt::LeftButton, {}, start);
+    if (ctrl)
+        leftCtrl(QEvent::KeyPress);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, -30)), QPointF(f.view().mapToGlobal(start + QPoint(0, -30))),
+                     Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(&f.view(), &move);
+    QTest::mouseRelease(&f.view(), Qt::LeftButton, mods, start + QPoint(0, -30));
+    // Ctrl held for the drop is no key to bind when it is let go.
+    if (ctrl)
+        leftCtrl(QEvent::KeyRelease);
+    QCOMPARE(f.doc().keys().size(), keys);
+    QCOMPARE(f.view().selectedOutline(), outline);
+    QCOMPARE(outline->m_rect, moved ? (Rect{10, 30, 50, 70}) : before);
+    QCOMPARE(f.doc().canUndo(), moved);
+    QCOMPARE(f.frame->statusBar()->currentMessage(),
+             moved ? QString() : QString::fromLocal8Bit(f.app.app.text(sid::RefusedOverlap)));
 }
 
 void TestDesignMode::captionEditBecomesTheLabel()

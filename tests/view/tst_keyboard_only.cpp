@@ -99,6 +99,13 @@ private slots:
     void undoAndRedoKeysWorkInTheView();
     void designModeBindsNoKeyOfAShortcut();
     void theStatusBarReadsOutWhatWasDone();
+    void layoutKeysMoveAndResizeTheSelectedOutline_data();
+    void layoutKeysMoveAndResizeTheSelectedOutline();
+    void tabSelectsOutlinesInRowOrder_data();
+    void tabSelectsOutlinesInRowOrder();
+    void withoutArrowMoveTabAndDeleteAreKeysToBind();
+    void deleteKeyDeletesAfterTheQuestion();
+    void ctrlDDuplicatesTheSelectedOutline();
     void everyRadioTakesEffectHoweverItIsChecked_data();
     void everyRadioTakesEffectHoweverItIsChecked();
     void modifierBoxesEnableApplyThroughAccessibility();
@@ -563,6 +570,206 @@ void TestKeyboardOnly::keysymItemsDescribeTheirCharacter()
     auto found = list->findItems("eacute", Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
     QCOMPARE(found.first()->data(Qt::AccessibleDescriptionRole).toString(), QString::fromUtf8("é"));
+}
+
+namespace {
+
+// Design mode with the outline of the key index selected and arrow-move on.
+void selectForLayoutKeys(test::FrameFixture &f, int keyIndex)
+{
+    f.frame->commands().trigger(cmd::DesignMode);
+    // Room below the small layout: the view's size is the area outlines may
+    // be moved in, and design mode fits the window to the keyboard.
+    f.frame->resize(f.frame->width(), 700);
+    QTRY_VERIFY(f.view().height() >= 200);
+    f.view().selectOutline(f.doc().outlineWithKeyIndex(keyIndex));
+    f.frame->onIdle();
+    QVERIFY(f.frame->commands().trigger(cmd::ArrowMove));
+    QVERIFY(viewState().arrowMove);
+    f.view().setFocus();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(morva::Rect)
+
+void TestKeyboardOnly::layoutKeysMoveAndResizeTheSelectedOutline_data()
+{
+    // The small layout: Esc (10,10)-(50,50) index 0, A (60,10)-(100,50) 1,
+    // Right Ctrl 2, Print Screen (180,10)-(220,50) 3, an empty outline
+    // (10,60)-(50,100) 4; a grid step of 10.
+    QTest::addColumn<int>("keyIndex");
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<Rect>("rect");
+    QTest::addColumn<int>("refused"); // the status text of the last press, 0 none
+    QTest::addColumn<int>("steps");   // to undo
+    const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, ctrlShift = shift | ctrl;
+    QTest::newRow("Shift+Right widens") << 4 << int(Qt::Key_Right) << shift << 1 << Rect{10, 60, 60, 100} << 0 << 1;
+    QTest::newRow("Shift+Down heightens") << 3 << int(Qt::Key_Down) << shift << 2 << Rect{180, 10, 220, 70} << 0 << 1;
+    QTest::newRow("Shift+Left stops at one step") << 4 << int(Qt::Key_Left) << shift << 4 << Rect{10, 60, 20, 100}
+                                                  << int(sid::RefusedTooSmall) << 1;
+    QTest::newRow("Shift+Up stops at one step") << 0 << int(Qt::Key_Up) << shift << 4 << Rect{10, 10, 50, 20}
+                                                << int(sid::RefusedTooSmall) << 1;
+    QTest::newRow("Shift+Right stops at the next outline") << 0 << int(Qt::Key_Right) << shift << 2 << Rect{10, 10, 60, 50}
+                                                           << int(sid::RefusedOverlap) << 1;
+    QTest::newRow("Ctrl+Shift+Right covers it") << 0 << int(Qt::Key_Right) << ctrlShift << 2 << Rect{10, 10, 70, 50} << 0 << 1;
+    QTest::newRow("Right stops at the next outline") << 0 << int(Qt::Key_Right) << 0 << 2 << Rect{20, 10, 60, 50}
+                                                     << int(sid::RefusedOverlap) << 1;
+    QTest::newRow("Ctrl+Right moves over it") << 0 << int(Qt::Key_Right) << ctrl << 2 << Rect{30, 10, 70, 50} << 0 << 1;
+    QTest::newRow("Up keeps a step from the edge") << 0 << int(Qt::Key_Up) << 0 << 1 << Rect{10, 10, 50, 50}
+                                                   << int(sid::RefusedOutOfArea) << 0;
+    QTest::newRow("Down") << 4 << int(Qt::Key_Down) << 0 << 3 << Rect{10, 90, 50, 130} << 0 << 1;
+}
+
+void TestKeyboardOnly::layoutKeysMoveAndResizeTheSelectedOutline()
+{
+    QFETCH(int, keyIndex);
+    QFETCH(int, qtKey);
+    QFETCH(int, mods);
+    QFETCH(int, times);
+    QFETCH(Rect, rect);
+    QFETCH(int, refused);
+    QFETCH(int, steps);
+    KeyboardFixture f;
+    selectForLayoutKeys(f, keyIndex);
+    const size_t keys = f.doc().keys().size();
+    const Rect before = f.doc().outlineWithKeyIndex(keyIndex)->m_rect;
+    const quint32 xKey = qtKey == Qt::Key_Left ? 113 : qtKey == Qt::Key_Right ? 114 : qtKey == Qt::Key_Up ? 111 : 116;
+    for (int i = 0; i < times; ++i) {
+        f.frame->statusBar()->clearMessage();
+        type(qtKey, xKey, Qt::KeyboardModifiers(mods));
+    }
+    QCOMPARE(f.doc().outlineWithKeyIndex(keyIndex)->m_rect, rect);
+    QCOMPARE(f.status(), refused ? f.text(refused) : QString());
+    // The outline stays selected, no key was bound and no box shown.
+    QCOMPARE(f.view().selectedOutline(), f.doc().outlineWithKeyIndex(keyIndex));
+    QCOMPARE(f.doc().keys().size(), keys);
+    QVERIFY(f.app.messages.shown.empty());
+    // The presses of one outline are one step to undo.
+    for (int i = 0; i < steps; ++i)
+        QVERIFY(f.doc().undo());
+    QVERIFY(!f.doc().canUndo());
+    QCOMPARE(f.doc().outlineWithKeyIndex(keyIndex)->m_rect, before);
+}
+
+void TestKeyboardOnly::tabSelectsOutlinesInRowOrder_data()
+{
+    // -1 is an outline added last at the end of the first row: the order
+    // is the rows', not the list's.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Tab along the row") << 1 << false << 2;
+    QTest::newRow("Tab to the outline added last") << 3 << false << -1;
+    QTest::newRow("Tab to the next row") << -1 << false << 4;
+    QTest::newRow("Tab from the last wraps") << 4 << false << 0;
+    QTest::newRow("Shift+Tab along the row") << 2 << true << 1;
+    QTest::newRow("Shift+Tab to the row above") << 4 << true << -1;
+    QTest::newRow("Shift+Tab from the first wraps") << 0 << true << 4;
+}
+
+void TestKeyboardOnly::tabSelectsOutlinesInRowOrder()
+{
+    QFETCH(int, from);
+    QFETCH(bool, back);
+    QFETCH(int, to);
+    KeyboardFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    const int late = f.doc().newOutlineAt(230, 10)->m_keyIndex;
+    QCOMPARE(f.doc().outlineWithKeyIndex(late)->m_rect.top, 10);
+    selectForLayoutKeys(f, from == -1 ? late : from);
+    const int expected = to == -1 ? late : to;
+    const size_t keys = f.doc().keys().size();
+    if (back)
+        type(Qt::Key_Backtab, 23, Qt::ShiftModifier);
+    else
+        type(Qt::Key_Tab, 23);
+    QCOMPARE(f.view().selectedOutline()->m_keyIndex, expected);
+    QCOMPARE(f.doc().keys().size(), keys);
+    QVERIFY(f.app.messages.shown.empty());
+    QVERIFY(f.view().hasFocus());
+    // Assistive technology sees the selected outline as selected.
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&f.view());
+    QVERIFY(view);
+    const auto &outlines = f.doc().outlines();
+    QCOMPARE(view->childCount(), int(outlines.size()));
+    for (int i = 0; i < view->childCount(); ++i)
+        QCOMPARE(view->child(i)->state().selected, outlines[static_cast<size_t>(i)]->m_keyIndex == expected);
+}
+
+void TestKeyboardOnly::withoutArrowMoveTabAndDeleteAreKeysToBind()
+{
+    KeyboardFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.view().selectOutline(f.doc().outlineWithKeyIndex(4));
+    f.view().setFocus();
+    type(Qt::Key_Tab, 23);
+    const CKeyW *tab = f.doc().keyOfScanCode(0x0F);
+    QVERIFY(tab);
+    QCOMPARE(tab->m_keyIndex, 4);
+    QVERIFY(f.view().hasFocus());
+    // Delete binds to a new outline: none is left unbound.
+    type(Qt::Key_Delete, 119);
+    QVERIFY(f.doc().keyOfScanCode(0x153));
+    QCOMPARE(f.doc().outlines().size(), size_t(6));
+}
+
+void TestKeyboardOnly::deleteKeyDeletesAfterTheQuestion()
+{
+    KeyboardFixture f;
+    selectForLayoutKeys(f, 1);
+    f.app.messages.answers[sid::DeleteOutlineOfKey] = MessageAnswer::No;
+    type(Qt::Key_Delete, 119);
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DeleteOutlineOfKey});
+    QVERIFY(f.doc().outlineWithKeyIndex(1));
+    f.app.messages.answers[sid::DeleteOutlineOfKey] = MessageAnswer::Yes;
+    type(Qt::Key_Delete, 119);
+    QVERIFY(!f.doc().outlineWithKeyIndex(1));
+    QVERIFY(!f.doc().keyOfScanCode(0x1E));
+    QVERIFY(!f.doc().keyOfScanCode(0x153)); // Delete itself was not bound
+}
+
+void TestKeyboardOnly::ctrlDDuplicatesTheSelectedOutline()
+{
+    KeyboardFixture f;
+    // Off in mapping mode, and it says why.
+    f.frame->onIdle();
+    type(Qt::Key_D, 40, Qt::ControlModifier);
+    QCOMPARE(f.status(), f.text(sid::OffInMappingMode));
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.view().selectOutline(f.doc().outlineWithKeyIndex(2)); // Right Ctrl, 60 wide
+    f.view().setFocus();
+    f.frame->onIdle();
+    const size_t keys = f.doc().keys().size(), outlines = f.doc().outlines().size();
+    type(Qt::Key_D, 40, Qt::ControlModifier);
+    QCOMPARE(f.doc().outlines().size(), outlines + 1);
+    QCOMPARE(f.doc().keys().size(), keys); // D was not bound
+    const CRectTr *copy = f.view().selectedOutline();
+    QCOMPARE(copy, f.doc().outlines().back());
+    // Right of Right Ctrl is Print Screen; the copy goes past it.
+    QCOMPARE(copy->m_rect, (Rect{220, 10, 280, 50}));
+    QCOMPARE(copy->m_assigned, 0);
+    QCOMPARE(f.doc().undoNameId(), int(sid::StepDuplicateOutline));
+    // Assistive technology finds the copy, selected.
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&f.view());
+    QCOMPARE(view->childCount(), int(outlines + 1));
+    QAccessibleInterface *last = view->child(int(outlines));
+    QVERIFY(last->state().selected);
+    QCOMPARE(last->rect().size(), trueRect(*copy).size());
+    // The menu item sits in the Edit menu of design mode.
+    QAction *duplicate = f.frame->commands().action(cmd::DuplicateOutline);
+    QCOMPARE(duplicate->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    bool inEdit = false;
+    for (QAction *menu : f.frame->menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(duplicate))
+            inEdit = menu->menu()->actions().contains(f.frame->commands().action(cmd::EditUndo));
+    QVERIFY(inEdit);
+    // Then bound by pressing a key no outline has.
+    f.view().setFocus();
+    type(Qt::Key_B, 56);
+    QCOMPARE(f.doc().keyOfScanCode(0x30)->m_keyIndex, copy->m_keyIndex);
 }
 
 QTEST_MAIN(TestKeyboardOnly)

@@ -15,6 +15,8 @@ class TestMorvaStyle : public QObject {
 private slots:
     void drawsTheToolbarArrowsItself_data();
     void drawsTheToolbarArrowsItself();
+    void drawsTheHistoryArrowsItself_data();
+    void drawsTheHistoryArrowsItself();
     void leavesOtherIconsToTheDesktopStyle();
     void wrapsTheStyleItIsGiven();
     void aNarrowToolbarShowsTheArrow();
@@ -65,6 +67,44 @@ void TestMorvaStyle::drawsTheToolbarArrowsItself()
         for (int x = 0; x < 16; ++x)
             differing += (qAlpha(turned.pixel(x, y)) > 0) != (qAlpha(other.pixel(x, y)) > 0);
     QVERIFY(differing <= 16);
+}
+
+void TestMorvaStyle::drawsTheHistoryArrowsItself_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("pointsLeft");
+    QTest::newRow("back") << int(QStyle::SP_ArrowBack) << false << true;
+    QTest::newRow("forward") << int(QStyle::SP_ArrowForward) << false << false;
+    QTest::newRow("back, right to left") << int(QStyle::SP_ArrowBack) << true << false;
+    QTest::newRow("forward, right to left") << int(QStyle::SP_ArrowForward) << true << true;
+}
+
+void TestMorvaStyle::drawsTheHistoryArrowsItself()
+{
+    QFETCH(int, icon);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, pointsLeft);
+    MorvaStyle style;
+    QWidget widget;
+    widget.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QIcon arrow = style.standardIcon(QStyle::StandardPixmap(icon), nullptr, &widget);
+    QVERIFY(!arrow.isNull());
+    // Sharp on screens scaled twice as well.
+    QVERIFY(arrow.availableSizes().contains(QSize(16, 16)));
+    QVERIFY(arrow.availableSizes().contains(QSize(32, 32)));
+    QImage image = arrow.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    // The head holds more ink than the tail; the arrow is level.
+    auto [left, right] = inkByHalf(image, true);
+    QVERIFY2(pointsLeft ? left > right + 3 : right > left + 3, qPrintable(QString("%1 %2").arg(left).arg(right)));
+    auto [top, bottom] = inkByHalf(image, false);
+    QVERIFY(std::abs(top - bottom) <= 3);
+    // The same arrow without a widget, in the application's direction.
+    QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QImage fromApplication = style.standardIcon(QStyle::StandardPixmap(icon)).pixmap(16, 16).toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(fromApplication, image);
 }
 
 void TestMorvaStyle::leavesOtherIconsToTheDesktopStyle()

@@ -321,12 +321,9 @@ void CBindingEditor::showMessage(int id, MessageIcon icon, const std::string &in
 void CBindingEditor::fillList(int charset)
 {
     m_list->clear();
+    // The list gives each name the character it types as its description
+    // for assistive technology as the rows go in.
     m_list->addItems(keysymNamesOfCharset(m_app.m_keysyms, charset));
-    // Assistive technology reads each name with the character it types.
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem *item = m_list->item(i);
-        item->setData(Qt::AccessibleDescriptionRole, m_list->characterOf(item->text()));
-    }
     m_list->setCurrentRow(-1);
     m_list->clearSelection();
 }

@@ -7,6 +7,7 @@
 #include "platform/string_ids.h"
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/local_text.h"
+#include "view/widgets/modifier_words.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -89,8 +90,12 @@ void CTryKeyboardDlg::follow()
 void CTryKeyboardDlg::showState(bool composing)
 {
     QStringList names;
-    for (const std::string &name : m_trial->activeModifiers())
-        names << local(name);
+    // The X modifiers held, in the words the key dialogs use for them.
+    for (const std::string &name : m_trial->activeModifiers()) {
+        const auto known = std::find_if(kModifierNames.begin(), kModifierNames.end(),
+                                        [&name](const ModifierName &m) { return name == m.name; });
+        names << (known != kModifierNames.end() ? modifierWord(m_app, int(known - kModifierNames.begin())) : local(name));
+    }
     m_modifiers->setText(text(sid::TryKeyboardModifiers,
                               {names.isEmpty() ? text(sid::TryKeyboardNoModifiers) : names.join(QStringLiteral(", "))}));
     m_group->setText(text(sid::TryKeyboardGroup, {QString::number(m_trial->group())}));

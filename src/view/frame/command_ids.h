@@ -27,6 +27,7 @@ enum : int {
     InstallForDesktop = 32840,
     UninstallFromDesktop = 32841,
     TryKeyboard = 32842,
+    DuplicateOutline = 32850,
     KeyboardView = 32800,
     FileNew = 57600,
     FileOpen = 57601,

@@ -232,6 +232,9 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::NewOutline, "&New Outline", [this] { m_view->newOutlineCommand(); }, design);
     m_commands.add(cmd::DeleteOutline, "&Delete Outline", [this] { m_view->deleteSelectedOutlineCommand(); },
                    [this] { return m_view->outlineCommandsEnabled(); });
+    m_commands.add(cmd::DuplicateOutline, "&Duplicate Outline", [this] { m_view->duplicateSelectedOutlineCommand(); },
+                   [this] { return m_view->outlineCommandsEnabled(); })
+        ->setShortcut(Qt::CTRL | Qt::Key_D);
     m_commands.add(cmd::ArrowMove, "&Arrow Keys Move the Outline", [this] { m_view->toggleArrowMove(); },
                    [this] { return m_view->outlineCommandsEnabled(); }, M::Check, [] { return viewState().arrowMove; });
     m_commands.add(cmd::HelpIndex, "&Help Topics", [this] { m_app.WinHelp(0, CMorvaApp::kHelpIndex); }, {});
@@ -265,7 +268,7 @@ void CMainFrame::createCommands()
     // mode's menu or none.
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
                    cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
-                   cmd::EditUndo, cmd::EditRedo})
+                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline})
         addAction(m_commands.action(id));
 }
 
@@ -299,7 +302,7 @@ void CMainFrame::explainCommands()
     m_commands.explain(cmd::GridStep, [why, design] {
         return design() ? why(sid::OffWhileMaximized) : why(sid::OffInMappingMode);
     });
-    for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove}) {
+    for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove, cmd::DuplicateOutline}) {
         m_commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
     }
     m_commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
@@ -380,8 +383,10 @@ void CMainFrame::buildMenus()
                     a->setText(item.value("text").toString());
                     // Qt's own tool tip would keep a mnemonic written after
                     // the words ("保存(S)"); the tip is the plain words.
-                    m_commands.setTip(item.value("id").toInt(),
-                                      withoutMnemonic(a->text()).remove(QRegularExpression(QStringLiteral(R"(\.\.\.$)"))));
+                    QString tip = withoutMnemonic(a->text());
+                    if (tip.endsWith(QLatin1String("...")))
+                        tip.chop(3);
+                    m_commands.setTip(item.value("id").toInt(), tip);
                     menu->addAction(a);
                     added = a;
                 }
@@ -500,8 +505,19 @@ void CMainFrame::updateAllViews()
         m_modcap->onUpdate();
 }
 
+// The view fills the scroll area and is never smaller than the keyboard:
+// its whole size is what can be shown, scrolled to or not.
+Rect CMainFrame::viewArea() const { return {0, 0, m_view->width(), m_view->height()}; }
+
 void CMainFrame::documentChanged(unsigned what)
 {
+    // An outline placed below the keyboard widens its bounds: the view grows
+    // with them, and the window scrolls to it.
+    if (what & ChangedOutlines) {
+        const Rect r = fitRectangle(m_app.document()->bounds());
+        if (r != Rect{})
+            m_view->setMinimumSize(QSize(r.right, r.bottom));
+    }
     m_view->documentChanged(what);
     // The keysym dialog shows the selected key as it is now (an Undo may
     // have changed it); what was not applied is dropped, as for another key.
@@ -536,6 +552,7 @@ CModcap *CMainFrame::modcap()
         m_modcap = new CModcap(m_app, *m_view, m_lower);
         m_lower->addWidget(m_modcap);
         connect(m_modcap, &CModcap::captionChanged, this, &CMainFrame::updateAllViews);
+        connect(m_modcap, &CModcap::statusText, this, qOverload<const QString &>(&CMainFrame::say));
     }
     return m_modcap;
 }

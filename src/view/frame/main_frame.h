@@ -124,6 +124,7 @@ public:
     bool showsDesignMode() const override;
     int selectedItem() const override;
     void setSelectedItem(int item) override;
+    Rect viewArea() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

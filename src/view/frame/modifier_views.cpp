@@ -7,10 +7,12 @@
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/key_legends.h"
+#include "view/keyboard/outline_refusal.h"
 
 #include "view/widgets/fonts.h"
 #include "view/widgets/modifier_words.h"
 #include "view/widgets/local_text.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,13 +169,16 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
     m_caption = new QLineEdit(this);
     // An input: the regular weight and the style's own field colours, which
     // stand out from the grey of the pane around it.
-    m_caption->setFont(pictureFont(11, QFont::Normal));
-    const QPalette fieldColours = QApplication::palette(m_caption);
-    QPalette palette = m_caption->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, role, fieldColours.color(group, role));
-    m_caption->setPalette(palette);
+    auto asInput = [](QWidget *input) {
+        input->setFont(pictureFont(11, QFont::Normal));
+        const QPalette fieldColours = QApplication::palette(input);
+        QPalette palette = input->palette();
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                palette.setColor(group, role, fieldColours.color(group, role));
+        input->setPalette(palette);
+    };
+    asInput(m_caption);
     m_scanCode->setObjectName(QString::number(FieldScanCode));
     m_keyName->setObjectName(QString::number(FieldKeyName));
     m_caption->setObjectName(QString::number(FieldCaption));
@@ -182,6 +188,39 @@ CModcap::CModcap(CMorvaApp &app, CMorvaView &view, QWidget *parent) : QWidget(pa
     m_keyName->setAccessibleName(local(app.text(sid::ReadoutKey)));
     form->addRow(local(app.text(sid::ReadoutCaption)), m_caption);
     connect(m_caption, &QLineEdit::textEdited, this, &CModcap::captionEdited);
+
+    // Place and size on one row, each under its own mnemonic. A value counts
+    // once it is committed (Enter, leaving the field, a step of the arrows,
+    // or a value set through assistive technology), not at every digit.
+    auto *extentRow = new QHBoxLayout;
+    const char *const objectNames[4] = {"outlineLeft", "outlineTop", "outlineWidth", "outlineHeight"};
+    for (int i = 0; i < 4; ++i) {
+        auto *box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(objectNames[i]));
+        box->setRange(i < Width ? 0 : 1, 9999);
+        box->setKeyboardTracking(false);
+        asInput(box);
+        const QString text = local(app.text(sid::ReadoutOutlineLeft + i));
+        auto *label = new QLabel(text, this);
+        label->setBuddy(box);
+        box->setAccessibleName(withoutMnemonic(text));
+        extentRow->addWidget(label);
+        extentRow->addWidget(box);
+        connect(box, &QSpinBox::valueChanged, this, [this, i](int steps) { extentTyped(Extent(i), steps); });
+        // Text set while the field has no focus (assistive technology sets
+        // a field's text without typing in it) is committed at once; typed
+        // text waits for Enter or leaving the field.
+        if (auto *edit = box->findChild<QLineEdit *>()) {
+            connect(edit, &QLineEdit::textChanged, box, [this, box] {
+                if (!m_refreshing && !box->hasFocus())
+                    box->interpretText();
+            });
+        }
+        m_extent[static_cast<size_t>(i)] = box;
+    }
+    extentRow->addStretch(1);
+    form->addRow(extentRow);
+    showExtent(nullptr);
 }
 
 QString CModcap::scanCodeText() const { return m_scanCode->text(); }
@@ -209,6 +248,7 @@ void CModcap::onUpdate()
         caption = QString::fromLocal8Bit(outline->m_caption);
         key = m_view.document().keyWithKeyIndex(outline->m_keyIndex);
     }
+    showExtent(outline && CRectTr::liveCount() != 0 ? outline : nullptr);
     if (key) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%#x", static_cast<unsigned>(key->m_scanCode));
@@ -223,6 +263,70 @@ void CModcap::onUpdate()
         m_caption->clear();
     }
     m_refreshing = false;
+}
+
+// Called while refreshing: setting the values commits nothing.
+void CModcap::showExtent(const CRectTr *outline)
+{
+    if (!outline) {
+        for (QSpinBox *box : m_extent) {
+            box->setEnabled(false);
+            box->clear();
+        }
+        return;
+    }
+    const int gx = std::max(1, m_view.document().gridStepX()), gy = std::max(1, m_view.document().gridStepY());
+    const Rect r = outline->m_rect.normalized();
+    const int steps[4] = {r.left / gx, r.top / gy, r.width() / gx, r.height() / gy};
+    for (int i = 0; i < 4; ++i) {
+        m_extent[static_cast<size_t>(i)]->setEnabled(true);
+        m_extent[static_cast<size_t>(i)]->setValue(steps[i]);
+    }
+}
+
+void CModcap::extentTyped(Extent which, int steps)
+{
+    if (m_refreshing || !viewState().designMode)
+        return;
+    const CRectTr *outline = m_view.selectedOutline();
+    if (!outline)
+        return;
+    CMorvaDoc &doc = m_view.document();
+    const int gx = std::max(1, doc.gridStepX()), gy = std::max(1, doc.gridStepY());
+    const int keyIndex = outline->m_keyIndex;
+    Rect r = outline->m_rect.normalized();
+    // Ctrl held while the value is committed allows an overlap, as it does
+    // for the mouse and the arrow keys.
+    const bool allowOverlap = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+    CMorvaDoc::OutlineEdit result = CMorvaDoc::OutlineEdit::Done;
+    switch (which) {
+    case Left:
+        result = doc.moveOutline(keyIndex, {steps * gx, r.top, steps * gx + r.width(), r.bottom}, false, allowOverlap);
+        break;
+    case Top:
+        result = doc.moveOutline(keyIndex, {r.left, steps * gy, r.right, steps * gy + r.height()}, false, allowOverlap);
+        break;
+    case Width:
+        r.right = r.left + steps * gx;
+        result = doc.resizeOutline(keyIndex, r, false, allowOverlap);
+        break;
+    case Height:
+        r.bottom = r.top + steps * gy;
+        result = doc.resizeOutline(keyIndex, r, false, allowOverlap);
+        break;
+    }
+    const QString why = outlineRefusalText(m_app, result);
+    if (why.isEmpty()) {
+        // The document's change refreshed the fields; what an earlier
+        // refusal said no longer holds.
+        emit statusText(QString());
+        return;
+    }
+    // Refused: the fields show the outline as it still is.
+    m_refreshing = true;
+    showExtent(m_view.selectedOutline());
+    m_refreshing = false;
+    emit statusText(why);
 }
 
 void CModcap::captionEdited(const QString &text)

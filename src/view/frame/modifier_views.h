@@ -8,11 +8,13 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 
 namespace morva {
 
 class CMorvaApp;
 class CMorvaView;
+class CRectTr;
 
 // The read-out's fields by their control ids (their object names, which
 // the help topics and tests use).
@@ -64,17 +66,25 @@ public:
     QString scanCodeText() const;
     QString keyNameText() const;
     QLineEdit *captionEdit() const { return m_caption; }
+    // The selected outline's place and size in grid steps.
+    enum Extent { Left, Top, Width, Height };
+    QSpinBox *extentBox(Extent which) const { return m_extent[which]; }
 
 signals:
     void captionChanged();
+    // A text for the status bar: why a typed place or size was refused.
+    void statusText(const QString &text);
 
 private:
     void captionEdited(const QString &text);
+    void showExtent(const CRectTr *outline);
+    void extentTyped(Extent which, int steps);
     CMorvaApp &m_app;
     CMorvaView &m_view;
     QLabel *m_scanCode;
     QLabel *m_keyName;
     QLineEdit *m_caption;
+    std::array<QSpinBox *, 4> m_extent{};
     bool m_refreshing = false;
 };
 

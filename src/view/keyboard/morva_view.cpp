@@ -6,6 +6,7 @@
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/view_keys.h"
 #include "view/keyboard/outline_painter.h"
+#include "view/keyboard/outline_refusal.h"
 #include "view/widgets/xpm_image.h"
 
 #include <QApplication>
@@ -14,6 +15,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <tuple>
 
 namespace morva {
 
@@ -67,7 +72,7 @@ void CMorvaView::onInitialUpdate()
 void CMorvaView::onUpdate(const QRect *area)
 {
     if (const CRectTr *selected = selectedOutline(); selected && !area)
-        update(trueRect(*selected));
+        update(withHandles(selected->m_rect));
     else if (area)
         update(*area);
     else
@@ -267,7 +272,13 @@ const CRectTr *CMorvaView::selectedOutline() const
 void CMorvaView::highlight(bool)
 {
     if (const CRectTr *selected = selectedOutline())
-        update(trueRect(*selected));
+        update(withHandles(selected->m_rect));
+}
+
+QRect CMorvaView::withHandles(const Rect &outline) const
+{
+    const int reach = resizeHandleReach();
+    return toQRect(outline.normalized()).adjusted(-reach, -reach, reach, reach);
 }
 
 void CMorvaView::selectOutline(const CRectTr *outline)
@@ -303,8 +314,68 @@ void CMorvaView::newOutlineCommand()
     if (!viewState().designMode)
         return;
     highlight(false);
-    m_selectedOutline = document().newDefaultOutline()->m_keyIndex;
+    const CRectTr *selected = selectedOutline();
+    m_selectedOutline = document().newDefaultOutline(selected ? selected->m_keyIndex : -1)->m_keyIndex;
     highlight(true);
+    showNewOutline();
+    emit documentUpdated();
+}
+
+void CMorvaView::duplicateSelectedOutlineCommand()
+{
+    if (!outlineCommandsEnabled())
+        return;
+    const CRectTr *copy = document().duplicateOutline(selectedOutline()->m_keyIndex);
+    if (!copy)
+        return;
+    highlight(false);
+    m_selectedOutline = copy->m_keyIndex;
+    highlight(true);
+    showNewOutline();
+    emit documentUpdated();
+}
+
+void CMorvaView::showNewOutline()
+{
+    announcePartsChanged(this);
+    announceSelectedPart(this);
+    // The scroll area learns of the view's new size on its next turn of
+    // the event loop; only then can it scroll to an outline below the rest.
+    QMetaObject::invokeMethod(this, [this] {
+        const CRectTr *selected = selectedOutline();
+        QWidget *viewport = parentWidget();
+        auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+        if (selected && area) {
+            const QRect r = trueRect(*selected);
+            area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 10, r.height() / 2 + 10);
+        }
+    }, Qt::QueuedConnection);
+}
+
+void CMorvaView::selectNextOutline(bool forward)
+{
+    if (!viewState().designMode)
+        return;
+    std::vector<const CRectTr *> order;
+    for (const auto &outline : document().outlines())
+        order.push_back(outline);
+    if (order.empty())
+        return;
+    auto before = [](const CRectTr *a, const CRectTr *b) {
+        const Rect p = a->m_rect.normalized(), q = b->m_rect.normalized();
+        return std::tie(p.top, p.left, a->m_keyIndex) < std::tie(q.top, q.left, b->m_keyIndex);
+    };
+    std::stable_sort(order.begin(), order.end(), before);
+    const CRectTr *selected = selectedOutline();
+    auto at = std::find(order.begin(), order.end(), selected);
+    const CRectTr *next = nullptr;
+    if (at == order.end())
+        next = forward ? order.front() : order.back();
+    else if (forward)
+        next = std::next(at) == order.end() ? order.front() : *std::next(at);
+    else
+        next = at == order.begin() ? order.back() : *std::prev(at);
+    selectOutline(next);
     emit documentUpdated();
 }
 
@@ -353,29 +424,97 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
     emit documentUpdated();
 }
 
-void CMorvaView::moveSelectedOutline(int virtualKey)
+void CMorvaView::moveSelectedOutline(int virtualKey, bool allowOverlap)
 {
     const CRectTr *selected = selectedOutline();
     if (!selected)
         return;
     CMorvaDoc &doc = document();
-    const QRect c = rect();
+    // Arrow moves keep one grid step away from the edge of the area.
+    const Rect c = doc.outlineArea();
     Rect r = selected->m_rect;
+    bool inside = false;
     switch (virtualKey) {
-    case VkLeft: if (c.left() < r.left - doc.gridStepX()) { r.left -= doc.gridStepX(); r.right -= doc.gridStepX(); } break;
-    case VkUp: if (c.top() < r.top - doc.gridStepY()) { r.top -= doc.gridStepY(); r.bottom -= doc.gridStepY(); } break;
-    case VkRight: if (r.right + doc.gridStepX() < c.left() + c.width()) { r.left += doc.gridStepX(); r.right += doc.gridStepX(); } break;
-    case VkDown: if (r.bottom + doc.gridStepY() < c.top() + c.height()) { r.top += doc.gridStepY(); r.bottom += doc.gridStepY(); } break;
+    case VkLeft: if ((inside = c.left < r.left - doc.gridStepX())) { r.left -= doc.gridStepX(); r.right -= doc.gridStepX(); } break;
+    case VkUp: if ((inside = c.top < r.top - doc.gridStepY())) { r.top -= doc.gridStepY(); r.bottom -= doc.gridStepY(); } break;
+    case VkRight: if ((inside = r.right + doc.gridStepX() < c.right)) { r.left += doc.gridStepX(); r.right += doc.gridStepX(); } break;
+    case VkDown: if ((inside = r.bottom + doc.gridStepY() < c.bottom)) { r.top += doc.gridStepY(); r.bottom += doc.gridStepY(); } break;
     default: return;
     }
-    if (r == selected->m_rect)
+    if (!inside) {
+        sayRefused(CMorvaDoc::OutlineEdit::OutOfArea);
         return;
+    }
     update(trueRect(*selected));
     // A moved outline is a changed layout, as a drag is; moves one after
     // the other are one step to undo.
-    doc.moveOutline(selected->m_keyIndex, r, true);
+    const CMorvaDoc::OutlineEdit result = doc.moveOutline(selected->m_keyIndex, r, true, allowOverlap);
+    sayRefused(result);
     highlight(true);
+    announceSelectedPart(this);
     emit documentUpdated();
+}
+
+void CMorvaView::resizeSelectedOutline(int virtualKey, bool allowOverlap)
+{
+    const CRectTr *selected = selectedOutline();
+    if (!selected)
+        return;
+    CMorvaDoc &doc = document();
+    Rect r = selected->m_rect.normalized();
+    switch (virtualKey) {
+    case VkLeft: r.right -= doc.gridStepX(); break;
+    case VkRight: r.right += doc.gridStepX(); break;
+    case VkUp: r.bottom -= doc.gridStepY(); break;
+    case VkDown: r.bottom += doc.gridStepY(); break;
+    default: return;
+    }
+    const QRect before = trueRect(*selected);
+    const CMorvaDoc::OutlineEdit result = doc.resizeOutline(selected->m_keyIndex, r, true, allowOverlap);
+    sayRefused(result);
+    if (const CRectTr *resized = selectedOutline())
+        update(before.united(trueRect(*resized)));
+    announceSelectedPart(this);
+    emit documentUpdated();
+}
+
+void CMorvaView::sayRefused(CMorvaDoc::OutlineEdit result)
+{
+    // A refusal says why; an edit made clears what an earlier one said.
+    if (result != CMorvaDoc::OutlineEdit::NoOutline)
+        emit statusText(outlineRefusalText(m_app, result));
+}
+
+bool CMorvaView::layoutKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool shift = mods & Qt::ShiftModifier, allowOverlap = mods & Qt::ControlModifier;
+    int virtualKey = 0;
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (allowOverlap) // Ctrl+Tab leaves the view
+            return false;
+        selectNextOutline(event.key() == Qt::Key_Tab && !shift);
+        return true;
+    case Qt::Key_Delete:
+        if (mods)
+            return false;
+        deleteSelectedOutlineCommand();
+        return true;
+    case Qt::Key_Left: virtualKey = VkLeft; break;
+    case Qt::Key_Up: virtualKey = VkUp; break;
+    case Qt::Key_Right: virtualKey = VkRight; break;
+    case Qt::Key_Down: virtualKey = VkDown; break;
+    default: return false;
+    }
+    if (shift)
+        resizeSelectedOutline(virtualKey, allowOverlap);
+    else
+        moveSelectedOutline(virtualKey, allowOverlap);
+    return true;
 }
 
 bool CMorvaView::deleteOutline(const CRectTr *outline)
@@ -477,6 +616,9 @@ void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
             drawOutline(painter, *outline, selected);
         }
     }
+    // The handles over every outline, where a neighbour would cover them.
+    if (const CRectTr *selected = selectedOutline())
+        drawResizeHandles(painter, m_dragging ? m_dragRect : selected->m_rect, palette());
 }
 
 bool CMorvaView::storeBindingIntoSelectedKey(const CXsym &binding)
@@ -507,6 +649,9 @@ void CMorvaView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CMorvaView::mousePressEvent(QMouseEvent *event)
 {
+    // A modifier held across a click or a drag (Ctrl for an overlapping
+    // drop) was held for the mouse, not pressed alone.
+    m_pendingModifier = -1;
     setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
     if (!viewState().designMode) {
@@ -524,7 +669,20 @@ void CMorvaView::mousePressEvent(QMouseEvent *event)
         emit documentUpdated();
         return;
     }
-    if (event->button() != Qt::LeftButton || !hit)
+    if (event->button() != Qt::LeftButton)
+        return;
+    // A handle of the selected outline resizes it; inside, a drag moves it.
+    if (const CRectTr *selected = selectedOutline()) {
+        if (const auto handle = resizeHandleAt(selected->m_rect, at)) {
+            m_resizeHandle = handle;
+            m_dragging = true;
+            m_dragStart = at;
+            m_dragOrigin = m_dragRect = selected->m_rect;
+            setCursor(resizeHandleCursor(*handle));
+            return;
+        }
+    }
+    if (!hit)
         return;
     selectOutline(hit);
     m_dragging = true;
@@ -538,35 +696,75 @@ void CMorvaView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     if (m_dragging && selectedOutline()) {
-        const QRect before = toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1);
+        const QRect before = withHandles(m_dragRect);
         const QPoint delta = at - m_dragStart;
         Rect r = m_dragOrigin;
+        if (m_resizeHandle) {
+            // The preview shows the outline as the drop will leave it.
+            CMorvaDoc &doc = document();
+            m_dragRect = resizedByHandle(r, *m_resizeHandle, delta, doc.gridStepX(), doc.gridStepY(), doc.outlineArea());
+            update(before.united(withHandles(m_dragRect)));
+            return; // the cursor stays the handle's
+        }
         m_dragRect = {r.left + delta.x(), r.top + delta.y(), r.right + delta.x(), r.bottom + delta.y()};
-        update(before.united(toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1)));
+        update(before.united(withHandles(m_dragRect)));
     }
     updateCursor(at);
 }
 
 void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_pendingModifier = -1;
     if (!m_dragging || event->button() != Qt::LeftButton)
         return;
+    if (m_resizeHandle) {
+        finishResize(event->modifiers() & Qt::ControlModifier);
+        updateCursor(event->position().toPoint());
+        return;
+    }
     m_dragging = false;
     const CRectTr *selected = selectedOutline();
-    const QRect dragged = toQRect(m_dragRect.normalized()).adjusted(-1, -1, 1, 1);
+    const QRect dragged = withHandles(m_dragRect);
     if (!selected || m_dragRect == m_dragOrigin) {
         update(dragged);
         return;
     }
-    document().moveOutline(selected->m_keyIndex, m_dragRect);
+    // Dropped on another outline the outline stays where it was, unless
+    // Ctrl is held at the drop.
+    sayRefused(document().moveOutline(selected->m_keyIndex, m_dragRect, false, event->modifiers() & Qt::ControlModifier));
     if (const CRectTr *moved = selectedOutline())
-        update(dragged.united(trueRect(*moved)).united(toQRect(m_dragOrigin).adjusted(-1, -1, 1, 1)));
+        update(dragged.united(withHandles(moved->m_rect)).united(withHandles(m_dragOrigin)));
     emit documentUpdated();
+}
+
+// The drop of a handle: one resize of the document, or the outline back
+// where it was and the reason in the status bar.
+void CMorvaView::finishResize(bool allowOverlap)
+{
+    m_dragging = false;
+    m_resizeHandle.reset();
+    const QRect preview = withHandles(m_dragRect).united(withHandles(m_dragOrigin));
+    const CRectTr *selected = selectedOutline();
+    if (!selected || m_dragRect == m_dragOrigin) {
+        update(preview);
+        return;
+    }
+    const CMorvaDoc::OutlineEdit result = document().resizeOutline(selected->m_keyIndex, m_dragRect, false, allowOverlap);
+    update(preview);
+    sayRefused(result);
+    if (result == CMorvaDoc::OutlineEdit::Done)
+        emit documentUpdated();
 }
 
 void CMorvaView::updateCursor(const QPoint &at)
 {
     const CRectTr *selected = selectedOutline();
+    if (selected && CRectTr::liveCount()) {
+        if (const auto handle = resizeHandleAt(selected->m_rect, at)) {
+            setCursor(resizeHandleCursor(*handle));
+            return;
+        }
+    }
     if (CRectTr::liveCount() && selected && trueRect(*selected).contains(at)) {
         QImage move = xpmImage(m_app.m_resources.resource("cursor149.xpm"));
         if (!move.isNull())
@@ -580,11 +778,19 @@ void CMorvaView::updateCursor(const QPoint &at)
 
 void CMorvaView::keyPressEvent(QKeyEvent *event)
 {
+    // With arrow-move on no key binds: the arrows, Tab and Delete edit the
+    // layout instead.
+    if (viewState().designMode && viewState().arrowMove && layoutKey(*event)) {
+        m_pendingModifier = -1;
+        event->accept();
+        return;
+    }
     const FrameKey role = frameKeyOf(*event);
     KeyMessage message = keyMessageFromEvent(*event);
-    if (!viewState().designMode && isModifierKey(event->key())) {
-        // Alone a modifier selects its cap when it is released; held for a
-        // shortcut (Ctrl+K) it leaves the selection to the shortcut.
+    if (isModifierKey(event->key())) {
+        // Alone a modifier selects its cap (in design mode: is the key to
+        // bind) when it is released; held for a shortcut (Ctrl+K, Ctrl+D)
+        // it leaves the selection to the shortcut.
         if (message.valid)
             m_pendingModifier = m_pendingModifier == -1 ? message.scanCode : -2;
         event->accept();
@@ -620,11 +826,13 @@ void CMorvaView::keyReleaseEvent(QKeyEvent *event)
     if (isModifierKey(event->key()) && !event->isAutoRepeat()) {
         const int pending = m_pendingModifier;
         m_pendingModifier = -1;
-        if (pending >= 0 && !viewState().designMode) {
+        if (pending >= 0) {
             KeyMessage alone;
             alone.scanCode = pending;
             alone.valid = true;
-            handleKey(alone);
+            // A modifier bound already is said in the status bar, as
+            // while it was pressed.
+            handleKey(alone, true);
         }
         event->accept();
         return;

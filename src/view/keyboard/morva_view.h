@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "view/keyboard/key_item.h"
 #include "view/keyboard/key_message.h"
+#include "view/keyboard/resize_handles.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -59,7 +60,12 @@ public:
     void pressOutline(const CRectTr *outline);
     void highlight(bool on);
     void newOutlineCommand();
+    // An unbound copy of the selected outline beside it, then selected.
+    void duplicateSelectedOutlineCommand();
     void deleteSelectedOutlineCommand();
+    // The next (or previous) outline in reading order: rows top to bottom,
+    // each left to right; wraps around.
+    void selectNextOutline(bool forward);
     void toggleArrowMove();
     // Keysym legends on the caps of mapping mode.
     void setShowsLegends(bool show);
@@ -70,7 +76,12 @@ public:
     const std::set<int> &markedKeys() const { return m_markedKeys; }
     bool outlineCommandsEnabled() const;
     void captureKey(int scanCode, bool quiet = false);
-    void moveSelectedOutline(int virtualKey);
+    // One grid step by an arrow key; with allowOverlap it may cover
+    // another outline. A refused step says why in the status bar.
+    void moveSelectedOutline(int virtualKey, bool allowOverlap = false);
+    // Right and Down widen and heighten by one grid step, Left and Up
+    // narrow and lower; the top left corner stays.
+    void resizeSelectedOutline(int virtualKey, bool allowOverlap = false);
     const CRectTr *newOutlineAt(const QPoint &point);
     const CRectTr *hitOutline(const QPoint &point) const;
     bool deleteOutline(const CRectTr *outline);
@@ -113,7 +124,17 @@ private:
     void paintMapping(QPainter &painter, const QRect &area);
     void paintDesign(QPainter &painter, const QRect &area);
     void releasePreviousItem();
+    // Design mode with arrow-move on: the keys that edit the layout (arrows,
+    // Shift+arrows, Tab, Shift+Tab, Delete; Ctrl allows an overlap). False
+    // for any other key.
+    bool layoutKey(const QKeyEvent &event);
+    void sayRefused(CMorvaDoc::OutlineEdit result);
+    // A new outline: assistive technology hears of it, the window scrolls to it.
+    void showNewOutline();
     void updateCursor(const QPoint &at);
+    // The outline's rectangle with its handles, for repainting.
+    QRect withHandles(const Rect &outline) const;
+    void finishResize(bool allowOverlap);
 
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
@@ -125,6 +146,8 @@ private:
     Rect m_dragRect;
     QPoint m_dragStart;
     Rect m_dragOrigin;
+    // Dragging a handle of the selected outline: the drop resizes it.
+    std::optional<ResizeHandle> m_resizeHandle;
     bool m_showsLegends = true;
     std::set<int> m_markedKeys;
     // Mapping mode: the scan code of a modifier pressed alone, selected
