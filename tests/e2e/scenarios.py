@@ -48,14 +48,21 @@ def select_key(editor):
     check(cap.description.startswith("Column 1: a; Column 2: A"), "the cap describes itself as %r" % cap.description)
 
 
+def design_mode_outlines(editor, count):
+    """View > Design Mode; the keyboard panel once it shows one outline
+    object per outline of the layout (count)."""
+    editor.menu("View", "Design Mode")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: len(editor.children(keyboard, "push button")) == count
+                and all("grid" in o.description for o in editor.children(keyboard, "push button")),
+                "one outline object per outline (%d)" % count)
+    return keyboard
+
+
 def move_outline(editor):
     """Design mode; select the 5 key's outline; move it right; save it under a new layout name."""
     before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
-    editor.menu("View", "Design Mode")
-    keyboard = editor.find("panel", "Keyboard")
-    editor.wait(lambda: len(editor.children(keyboard, "push button")) == len(before)
-                and all("grid" in o.description for o in editor.children(keyboard, "push button")),
-                "one outline object per outline (%d)" % len(before))
+    keyboard = design_mode_outlines(editor, len(before))
     unnamed = editor.unnamed_controls()
     check(not unnamed, "controls without a name in design mode: %s" % unnamed)
     outline = editor.find("push button", "5")
@@ -100,11 +107,7 @@ def layout_keys(path):
 def duplicate_outline(editor):
     """Design mode: select Enter's outline, Duplicate (Ctrl+D), one grid step wider with Shift+Right, bind a free key, save under a new layout name."""
     before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
-    editor.menu("View", "Design Mode")
-    keyboard = editor.find("panel", "Keyboard")
-    editor.wait(lambda: len(editor.children(keyboard, "push button")) == len(before)
-                and all("grid" in o.description for o in editor.children(keyboard, "push button")),
-                "one outline object per outline (%d)" % len(before))
+    keyboard = design_mode_outlines(editor, len(before))
     enter = editor.find("push button", "Enter", root=keyboard)
     editor.act(enter)
     editor.wait(lambda: editor.is_selected(enter), "the Enter outline to become selected")
