@@ -27,8 +27,8 @@ public:
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     const Entry &operator[](size_t i) const { return m_entries[i]; }
-    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
-    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+    FileEntryList<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    FileEntryList<Entry>::const_iterator end() const { return m_entries.end(); }
 
     // The record is built from the value text; a value that is not binding
     // text is shown with the default binding and kept as it is.

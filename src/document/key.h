@@ -4,6 +4,7 @@
 #include "binding/scan_code.h"
 #include "binding/xsym.h"
 
+#include <cstddef>
 #include <string>
 
 namespace morva {
@@ -25,6 +26,10 @@ public:
     // Takes the other's identity; label and binding keep their values.
     void takeIdentityOf(const CKeyW &other);
     virtual ~CKeyW() = default;
+    // Keys come from a pool of their own: a large layout makes hundreds of
+    // thousands of them at once.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *key, std::size_t size) noexcept;
 
     bool sameKey(const CKeyW &other) const { return m_scanCode == other.m_scanCode; }
     void setBindingFromText(const std::string &text) { m_binding = CXsym(text); }

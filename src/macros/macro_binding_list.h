@@ -25,8 +25,8 @@ public:
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     const Entry &operator[](size_t i) const { return m_entries[i]; }
-    std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
-    std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+    FileEntryList<Entry>::const_iterator begin() const { return m_entries.begin(); }
+    FileEntryList<Entry>::const_iterator end() const { return m_entries.end(); }
 
     // keyName is the name of the key the key text's scan code stands for.
     void add(std::string keyText, std::string macroName, const std::string &keyName, int origin = -1);

@@ -5,6 +5,8 @@
 // this program does not touch (comments, unknown sections and keys, blank
 // lines, the line endings, a leading UTF-8 byte-order mark) is kept byte for
 // byte.
+#include "platform/large_blocks.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -118,7 +120,7 @@ private:
     // all), each section's closing blank lines left out.
     std::vector<std::string> bodyLines(const std::string &section, bool all) const;
 
-    std::vector<Line> m_lines;
+    LargeVector<Line> m_lines;
     mutable std::vector<Header> m_headers;
     // Positions in m_headers of the headers of that lower-case name, ascending.
     const std::vector<size_t> &headersNamed(const std::string &lowerName) const;
