@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 # The end-to-end tests need a virtual X server, a D-Bus session with an
 # accessibility bus, Debian's Python with pyatspi, and xdotool for key events;
 # the X export tests xmodmap and xkbcomp; the package test CPack's helpers
-# (dpkg-shlibdeps, file), lintian, appstreamcli and desktop-file-validate.
-bash tools/install-deps.sh clang libclang-rt-14-dev xvfb xdotool dbus at-spi2-core python3-pyatspi \
+# (dpkg-shlibdeps, file), lintian, appstreamcli and desktop-file-validate; lld
+# links the many test programs fastest.
+bash tools/install-deps.sh clang libclang-rt-14-dev lld xvfb xdotool dbus at-spi2-core python3-pyatspi \
   x11-xserver-utils x11-xkb-utils dpkg-dev file lintian appstream desktop-file-utils
 jobs=$(nproc)
 source tools/compiler-cache.sh
