@@ -125,9 +125,9 @@ void TestMainFrame::openRemembersRecentFiles()
     QVERIFY(f.frame->commands().trigger(cmd::FileOpen));
     QCOMPARE(f.app.prompt.asked.at(0).flags & PromptFileMustExist, unsigned(PromptFileMustExist));
     QCOMPARE(f.doc().GetPathName(), f.app.path("other.kbf"));
-    QCOMPARE(f.frame->recentFiles().front(), f.app.path("other.kbf"));
+    QCOMPARE(f.frame->recentFiles().files().front(), f.app.path("other.kbf"));
     QVERIFY(f.frame->openKeyboard(f.app.path("small.kbf")));
-    QCOMPARE(f.frame->recentFiles(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
+    QCOMPARE(f.frame->recentFiles().files(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
     // The File menu holds the two files, in their place, and no empty
     // entries for the others (assistive technology would list them).
     QMenu *file = f.frame->menuBar()->actions().at(0)->menu();

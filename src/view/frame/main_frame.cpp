@@ -61,7 +61,6 @@
 namespace morva {
 
 namespace {
-constexpr int kRecentFiles = 4;
 constexpr uint32_t kMainFrameResource = 128;
 
 QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
@@ -85,7 +84,7 @@ const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, 
                                    {0, 0}, {cmd::HelpIndex, 7}};
 } // namespace
 
-CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
+CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services()), m_recent(app.services(), m_commands)
 {
     execDialog = [](QDialog &d) { return d.exec(); };
     keysymEditor = [this] { editKeysymDefinitions(); };
@@ -257,13 +256,7 @@ void CMainFrame::createCommands()
     connect(menuKey, &QAction::triggered, this, &CMainFrame::openMenus);
     addAction(menuKey);
     explainCommands();
-    for (int i = 0; i < kRecentFiles; ++i) {
-        m_commands.add(cmd::FileMru1 + i, QString(), [this, i] {
-            auto files = recentFiles();
-            if (i < static_cast<int>(files.size()))
-                openKeyboard(files[static_cast<size_t>(i)]);
-        }, fileCommands);
-    }
+    m_recent.addCommands([this](const std::string &path) { openKeyboard(path); }, fileCommands);
     // The shortcuts work wherever the focus is in the window, in either
     // mode's menu or none.
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
@@ -283,7 +276,7 @@ void CMainFrame::explainCommands()
     };
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::NewFromSessionKeymap, cmd::NewFromDesktopLayout})
         m_commands.explain(id, fileReason);
-    for (int i = 0; i < kRecentFiles; ++i)
+    for (int i = 0; i < RecentFiles::kCount; ++i)
         m_commands.explain(cmd::FileMru1 + i, fileReason);
     m_commands.explain(cmd::FileSave, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNothingToSave);
@@ -326,7 +319,7 @@ void CMainFrame::say(int id, const std::vector<std::string> &inserts)
 void CMainFrame::saved()
 {
     CMorvaDoc &doc = *m_app.document();
-    addRecentFile(doc.GetPathName());
+    m_recent.add(doc.GetPathName());
     say(sid::StatusSaved, {doc.GetPathName()});
 }
 
@@ -365,6 +358,7 @@ void CMainFrame::buildMenus()
 {
     const QJsonObject all = QJsonDocument::fromJson(m_app.m_resources.resource("menus.json")).object();
     const QJsonObject tips = all.value("tooltips").toObject();
+    std::vector<RecentFiles::Place> recentPlaces;
     for (const QString &menuId : {QStringLiteral("128"), QStringLiteral("139")}) {
         std::vector<QMenu *> &menus = menuId == "128" ? m_mappingMenus : m_designMenus;
         for (const QJsonValue &m : all.value(menuId).toArray()) {
@@ -376,7 +370,7 @@ void CMainFrame::buildMenus()
                 if (item.value("separator").toBool()) {
                     added = menu->addSeparator();
                 } else if (item.value("mru").toBool()) {
-                    m_recentPlaces.emplace_back(menu, nullptr);
+                    recentPlaces.emplace_back(menu, nullptr);
                     recentBefore = true;
                 } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
                     // Commands whose dialogs the program does not have yet are left out.
@@ -391,7 +385,7 @@ void CMainFrame::buildMenus()
                     added = a;
                 }
                 if (added && recentBefore) {
-                    m_recentPlaces.back().second = added;
+                    recentPlaces.back().second = added;
                     recentBefore = false;
                 }
             }
@@ -405,7 +399,7 @@ void CMainFrame::buildMenus()
     for (QMenu *menu : m_mappingMenus)
         menu->setToolTipsVisible(true);
     explainSessionCommands();
-    rebuildRecentMenu();
+    m_recent.setPlaces(std::move(recentPlaces));
 }
 
 void CMainFrame::explainSessionCommands()
@@ -841,7 +835,7 @@ bool CMainFrame::openKeyboard(const std::string &path)
     bool opened = doc.OnOpenDocument(path);
     if (opened) {
         doc.SetPathName(path);
-        addRecentFile(path);
+        m_recent.add(path);
     }
     initialUpdate();
     return opened;
@@ -950,51 +944,6 @@ void CMainFrame::gridStep()
     }
     m_view->update();
     updateAllViews();
-}
-
-// Recent files ------------------------------------------------------------------
-
-std::vector<std::string> CMainFrame::recentFiles() const
-{
-    std::vector<std::string> files;
-    if (!m_app.services().settings)
-        return files;
-    for (int i = 0; i < kRecentFiles; ++i) {
-        if (auto f = m_app.services().settings->value("RecentFiles/" + std::to_string(i + 1)); f && !f->empty())
-            files.push_back(*f);
-    }
-    return files;
-}
-
-void CMainFrame::addRecentFile(const std::string &path)
-{
-    if (path.empty() || !m_app.services().settings)
-        return;
-    std::string absolute = QFileInfo(text(path)).absoluteFilePath().toLocal8Bit().toStdString();
-    std::vector<std::string> files = recentFiles();
-    files.erase(std::remove(files.begin(), files.end(), absolute), files.end());
-    files.insert(files.begin(), absolute);
-    for (int i = 0; i < kRecentFiles; ++i)
-        m_app.services().settings->setValue("RecentFiles/" + std::to_string(i + 1),
-                                            i < static_cast<int>(files.size()) ? files[static_cast<size_t>(i)] : "");
-    rebuildRecentMenu();
-}
-
-void CMainFrame::rebuildRecentMenu()
-{
-    std::vector<std::string> files = recentFiles();
-    for (const auto &[menu, before] : m_recentPlaces) {
-        for (int i = 0; i < kRecentFiles; ++i) {
-            QAction *a = m_commands.action(cmd::FileMru1 + i);
-            menu->removeAction(a);
-            if (i < static_cast<int>(files.size()))
-                menu->insertAction(before, a);
-        }
-    }
-    for (int i = 0; i < static_cast<int>(files.size()) && i < kRecentFiles; ++i) {
-        m_commands.action(cmd::FileMru1 + i)
-            ->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(text(files[static_cast<size_t>(i)])).fileName()));
-    }
 }
 
 // Messages from other programs --------------------------------------------------

@@ -5,6 +5,7 @@
 #include "keymap/session_keymap.h"
 #include "platform/local_endpoint.h"
 #include "view/frame/command_table.h"
+#include "view/frame/recent_files.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -90,8 +91,7 @@ public:
     CTryKeyboardDlg *tryKeyboardDialog() const;
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
-    std::vector<std::string> recentFiles() const;
-    void addRecentFile(const std::string &path);
+    RecentFiles &recentFiles() { return m_recent; }
     // The answer of the registered messages from other programs.
     int registeredMessage(const QByteArray &name);
     QString localServerName() const;
@@ -139,7 +139,6 @@ private:
     void nameFrameParts();
     void showModeMenu(bool design);
     void setupToolBar(bool design);
-    void rebuildRecentMenu();
     void updateTitle();
     // The layout template the user picks; empty when none was.
     std::string chooseLayoutTemplate();
@@ -164,10 +163,7 @@ private:
     QStackedWidget *m_lower;
     QToolBar *m_toolBar;
     std::vector<QMenu *> m_mappingMenus, m_designMenus;
-    // Where the recent files go: the menu, and the entry they stand before
-    // (none: at the end). Only the files there are are in the menu, so
-    // assistive technology meets no empty entries.
-    std::vector<std::pair<QMenu *, QAction *>> m_recentPlaces;
+    RecentFiles m_recent;
     std::unique_ptr<LocalEndpoint> m_endpoint;
     std::string m_listeningPath;
     // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
