@@ -158,7 +158,7 @@ void TestMainFrame::registeredMessagesFromOtherPrograms()
     test::FrameFixture f;
     f.app.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\nnewsym=1\n");
     const QString name = QString("Morva-test-%1").arg(QCoreApplication::applicationPid());
-    QVERIFY(f.frame->listen(name));
+    QVERIFY(f.frame->endpoint().listen(name));
     QLocalSocket socket;
     socket.connectToServer(name);
     QVERIFY(socket.waitForConnected(2000));

@@ -22,7 +22,6 @@
 #include "keymap/xkb_install.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
-#include "platform/local_notice.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/morva_view.h"
 #include "view/widgets/local_text.h"
@@ -53,7 +52,6 @@
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -150,7 +148,8 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services()), 
     });
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::onIdle);
-    listen(localServerName());
+    m_endpoint = new EditorEndpoint([this] { m_app.reloadKeysymTable(); }, this);
+    m_endpoint->listen(EditorEndpoint::defaultName());
     updateTitle();
 }
 
@@ -903,20 +902,7 @@ void CMainFrame::editKeysymDefinitions()
     if (!editor.load())
         return;
     if (execDialog(editor) == QDialog::Accepted && editor.saved())
-        announceKeysymChange();
-}
-
-void CMainFrame::announceKeysymChange()
-{
-    const std::string target = keysymNoticePath.empty() ? LocalEndpoint::defaultPath("Morva") : keysymNoticePath;
-    // This editor saved the table, so it reloads it before anything else
-    // can read it (a keysym dialog opened right after the save lists the
-    // new keysym); a reload still pending from other notices is not needed.
-    if (m_keysymReload)
-        m_keysymReload->stop();
-    m_app.reloadKeysymTable();
-    if (target != m_listeningPath && !sendLocalLine(target, "KEYSYMEDITOR"))
-        qInfo("morva: no other editor answers at %s", target.c_str());
+        m_endpoint->announceKeysymChange(keysymNoticePath);
 }
 
 void CMainFrame::keyboardSettings()
@@ -944,48 +930,6 @@ void CMainFrame::gridStep()
     }
     m_view->update();
     updateAllViews();
-}
-
-// Messages from other programs --------------------------------------------------
-
-QString CMainFrame::localServerName() const
-{
-    return QString::fromLocal8Bit(LocalEndpoint::defaultPath("Morva"));
-}
-
-int CMainFrame::registeredMessage(const QByteArray &name)
-{
-    if (name == "KEYSYMEDITOR") {
-        // A burst of notices reloads the table once, when the burst is over.
-        if (!m_keysymReload) {
-            m_keysymReload = new QTimer(this);
-            m_keysymReload->setSingleShot(true);
-            m_keysymReload->setInterval(kKeysymReloadDelayMs);
-            connect(m_keysymReload, &QTimer::timeout, this, [this] { m_app.reloadKeysymTable(); });
-        }
-        m_keysymReload->start();
-        return 1;
-    }
-    return 0; // "STRINGMODIF" and anything else change nothing
-}
-
-bool CMainFrame::listen(const QString &name)
-{
-    if (!m_endpoint) {
-        m_endpoint = std::make_unique<LocalEndpoint>([this](const QByteArray &message) {
-            if (message != "KEYSYMEDITOR" && message != "STRINGMODIF")
-                return QByteArray();
-            return QByteArray::number(registeredMessage(message));
-        });
-    }
-    const std::string path = LocalEndpoint::pathForName(name.toLocal8Bit().toStdString());
-    if (m_endpoint->listen(path)) {
-        m_listeningPath = path;
-        return true;
-    }
-    // Not fatal: the editor works, only other programs cannot reach it.
-    qWarning("morva: cannot listen at %s; the keysym editor cannot notify this editor", path.c_str());
-    return false;
 }
 
 } // namespace morva

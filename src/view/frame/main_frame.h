@@ -3,8 +3,8 @@
 // the modifier views, the status bar, and the application's commands.
 #include "document/morva_doc.h"
 #include "keymap/session_keymap.h"
-#include "platform/local_endpoint.h"
 #include "view/frame/command_table.h"
+#include "view/frame/editor_endpoint.h"
 #include "view/frame/recent_files.h"
 
 #include <QMainWindow>
@@ -21,7 +21,6 @@ class QStackedWidget;
 class QToolBar;
 
 class QScrollArea;
-class QTimer;
 
 namespace morva {
 
@@ -92,9 +91,8 @@ public:
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
     RecentFiles &recentFiles() { return m_recent; }
-    // The answer of the registered messages from other programs.
-    int registeredMessage(const QByteArray &name);
-    QString localServerName() const;
+    // Where the suite's programs reach this editor.
+    EditorEndpoint &endpoint() { return *m_endpoint; }
     // Says in the status bar what was done, or why a command is off; the
     // text stays a while, then the version line comes back.
     void say(const QString &what);
@@ -105,9 +103,6 @@ public:
     // status bar says why. False for any other key.
     bool explainOffShortcut(const QKeyEvent &event);
     static constexpr int kFeedbackMs = 15000;
-    // Listens for the registered messages under that name; false when
-    // another editor already does.
-    bool listen(const QString &name);
 
     // How dialogs run; tests answer them without a modal loop.
     std::function<int(QDialog &)> execDialog;
@@ -147,7 +142,6 @@ private:
     // The keysym editor of our own; after a save, every editor reloads the
     // table once.
     void editKeysymDefinitions();
-    void announceKeysymChange();
     // Every command that can be off says why in its tool tip.
     void explainCommands();
     // After a save: the recent files and the status bar.
@@ -164,12 +158,8 @@ private:
     QToolBar *m_toolBar;
     std::vector<QMenu *> m_mappingMenus, m_designMenus;
     RecentFiles m_recent;
-    std::unique_ptr<LocalEndpoint> m_endpoint;
-    std::string m_listeningPath;
-    // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
-    QTimer *m_keysymReload = nullptr;
+    EditorEndpoint *m_endpoint;
     QScrollArea *m_viewArea = nullptr;
-    static constexpr int kKeysymReloadDelayMs = 200;
     QPixmap m_toolImages;
     QPixmap m_toolImages2x;
     QPointer<CKeysymDlg> m_keysymDialog;
