@@ -10,8 +10,6 @@
 #include "view/frame/frame_layout.h"
 #include "view/frame/dialog_placement.h"
 #include "view/dialogs/layout_dialogs.h"
-#include "view/dialogs/desktop_layout_dialog.h"
-#include "keymap/desktop_import.h"
 #include "keymap/compose_export.h"
 #include "view/compose/compose_dialog.h"
 #include "view/macros/macro_binding_dialog.h"
@@ -82,7 +80,12 @@ const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, 
                                    {0, 0}, {cmd::HelpIndex, 7}};
 } // namespace
 
-CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services()), m_recent(app.services(), m_commands)
+CMainFrame::CMainFrame(CMorvaApp &app)
+    : m_app(app),
+      m_sessionCommands(app, {this, [this] { return chooseLayoutTemplate(); }, [this](QDialog &d) { return execDialog(d); },
+                              [this] { initialUpdate(); },
+                              [this](int id, const std::vector<std::string> &inserts) { say(id, inserts); }}),
+      m_recent(app.services(), m_commands)
 {
     execDialog = [](QDialog &d) { return d.exec(); };
     keysymEditor = [this] { editKeysymDefinitions(); };
@@ -174,21 +177,7 @@ void CMainFrame::createCommands()
                    [mapping, &doc] { return mapping() && doc.IsModified(); })->setShortcut(QKeySequence::Save);
     m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) saved(); updateTitle(); },
                    mapping)->setShortcut(QKeySequence::SaveAs);
-    auto session = [this] { return m_session.unavailableId() == 0; };
-    m_commands.add(cmd::ApplyToSession, "A&pply to Session", [this, &doc] {
-        if (m_session.apply(doc))
-            say(sid::StatusAppliedToSession, {doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName()});
-    },
-                   [mapping, session, &doc] { return mapping() && session() && !doc.keys().empty(); });
-    m_commands.add(cmd::RestoreSessionKeymap, "&Restore Session Keymap", [this] {
-        if (m_session.restore())
-            say(sid::StatusSessionRestored);
-    },
-                   [this, session] { return session() && m_session.canRestore(); });
-    m_commands.add(cmd::NewFromSessionKeymap, "New from Session &Keymap...", [this] { newFromSessionKeymap(); },
-                   [fileCommands, session] { return fileCommands() && session(); });
-    m_commands.add(cmd::NewFromDesktopLayout, "New from &Desktop Layout...", [this] { newFromDesktopLayout(); },
-                   fileCommands);
+    m_sessionCommands.addCommands(m_commands, mapping, fileCommands);
     m_commands.add(cmd::ExportComposeFile, "Export &Compose File...",
                    [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
                    [mapping, &doc] { return mapping() && !doc.composeSequences().empty(); });
@@ -397,20 +386,8 @@ void CMainFrame::buildMenus()
     }
     for (QMenu *menu : m_mappingMenus)
         menu->setToolTipsVisible(true);
-    explainSessionCommands();
+    m_sessionCommands.explainUnavailable(m_commands);
     m_recent.setPlaces(std::move(recentPlaces));
-}
-
-void CMainFrame::explainSessionCommands()
-{
-    const int why = m_session.unavailableId();
-    if (why == 0)
-        return;
-    const QString reason = local(m_app.text(why));
-    for (int id : {cmd::ApplyToSession, cmd::RestoreSessionKeymap, cmd::NewFromSessionKeymap}) {
-        m_commands.setTip(id, reason);
-        m_commands.explain(id, [reason] { return reason; });
-    }
 }
 
 // The frame's own parts, as assistive technology announces them.
@@ -767,7 +744,7 @@ bool CMainFrame::event(QEvent *event)
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    if (!m_app.document()->SaveModified() || !m_session.leave()) {
+    if (!m_app.document()->SaveModified() || !m_sessionCommands.leave()) {
         event->ignore();
         return;
     }
@@ -801,29 +778,6 @@ std::string CMainFrame::chooseLayoutTemplate()
 {
     CAvtempl chooser(m_app, this);
     return execDialog(chooser) == QDialog::Accepted ? chooser.m_chosen : std::string();
-}
-
-void CMainFrame::newFromSessionKeymap()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return;
-    const std::string chosen = chooseLayoutTemplate();
-    if (!chosen.empty() && m_session.newFromSession(doc, chosen))
-        initialUpdate();
-}
-
-void CMainFrame::newFromDesktopLayout()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return;
-    CDesktopLayoutDialog layouts(m_app, listDesktopLayouts(), this);
-    if (execDialog(layouts) != QDialog::Accepted || layouts.m_chosen.layout.empty())
-        return;
-    const std::string chosen = chooseLayoutTemplate();
-    if (!chosen.empty() && morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen))
-        initialUpdate();
 }
 
 bool CMainFrame::openKeyboard(const std::string &path)

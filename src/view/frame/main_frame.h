@@ -2,10 +2,10 @@
 // The main window: menus and toolbar by view mode, the keyboard view above
 // the modifier views, the status bar, and the application's commands.
 #include "document/morva_doc.h"
-#include "keymap/session_keymap.h"
 #include "view/frame/command_table.h"
 #include "view/frame/editor_endpoint.h"
 #include "view/frame/recent_files.h"
+#include "view/frame/session_commands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -56,12 +56,7 @@ public:
     void fileNew();
     void fileOpen();
     bool openKeyboard(const std::string &path);
-    // A new keyboard on a chosen layout template, bound from the X
-    // session's keymap.
-    void newFromSessionKeymap();
-    // A new keyboard on a chosen layout template, bound from a desktop
-    // layout chosen from libxkbregistry's list and compiled by libxkbcommon.
-    void newFromDesktopLayout();
+    SessionCommands &sessionCommands() { return m_sessionCommands; }
     void about();
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
@@ -137,8 +132,6 @@ private:
     void updateTitle();
     // The layout template the user picks; empty when none was.
     std::string chooseLayoutTemplate();
-    // The session commands say in their tool tips why they are off.
-    void explainSessionCommands();
     // The keysym editor of our own; after a save, every editor reloads the
     // table once.
     void editKeysymDefinitions();
@@ -149,7 +142,7 @@ private:
 
     CMorvaApp &m_app;
     CommandTable m_commands;
-    SessionKeymap m_session;
+    SessionCommands m_sessionCommands;
     CMorvaView *m_view;
     CModx *m_modx;
     CModcap *m_modcap = nullptr;
