@@ -1,5 +1,4 @@
 #include "main_frame.h"
-#include "view/widgets/mnemonic_text.h"
 
 #include "app/help_request.h"
 #include "app/morva_app.h"
@@ -33,9 +32,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,23 +57,8 @@ constexpr uint32_t kMainFrameResource = 128;
 
 QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
 
-// Toolbars by mode: command id and image, 0 for a separator.
-struct ToolButton {
-    int id;
-    int image;
-};
 // The platform the version line names, as the suite's other programs do.
 constexpr const char *kPlatformName = "x64";
-// The toolbar's pictures of Undo and Redo are the style's arrows.
-constexpr int kUndoImage = -1, kRedoImage = -2;
-const ToolButton kMappingTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::FileOpen, 3},
-                                    {cmd::FileNew, 2},     {cmd::FileSave, 4},   {0, 0}, {cmd::EditUndo, kUndoImage},
-                                    {cmd::EditRedo, kRedoImage}, {0, 0}, {cmd::Macros, 5},
-                                    {cmd::ComposeSequences, 6}, {cmd::KeysymDialog, 12}, {0, 0}, {cmd::HelpIndex, 7}};
-const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::EditUndo, kUndoImage},
-                                   {cmd::EditRedo, kRedoImage}, {0, 0}, {cmd::NewOutline, 8},
-                                   {cmd::DeleteOutline, 9}, {cmd::ArrowMove, 10}, {0, 0}, {cmd::GridStep, 11},
-                                   {0, 0}, {cmd::HelpIndex, 7}};
 } // namespace
 
 CMainFrame::CMainFrame(CMorvaApp &app)
@@ -112,10 +93,7 @@ CMainFrame::CMainFrame(CMorvaApp &app)
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setMovable(false);
-    m_toolImages = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128.xpm")));
-    // Drawn at twice the size for scaled screens; the icon picks the image
-    // nearest the pixels it needs.
-    m_toolImages2x = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128x2.xpm")));
+    m_menus = std::make_unique<FrameMenus>(app, m_commands, *this, *m_toolBar);
     statusBar();
     nameFrameParts();
 
@@ -130,9 +108,11 @@ CMainFrame::CMainFrame(CMorvaApp &app)
             m_view->setShowsLegends(*legends != "0");
     }
     createCommands();
-    buildMenus();
-    showModeMenu(false);
-    setupToolBar(false);
+    const std::vector<RecentFiles::Place> recentPlaces = m_menus->build();
+    m_sessionCommands.explainUnavailable(m_commands);
+    m_recent.setPlaces(recentPlaces);
+    m_menus->showMenus(false);
+    m_menus->showTools(false);
     app.document()->setViews(this);
 
     connect(m_view, &CMorvaView::documentUpdated, this, &CMainFrame::updateAllViews);
@@ -313,9 +293,7 @@ void CMainFrame::saved()
 
 void CMainFrame::openMenus()
 {
-    const QList<QAction *> menus = menuBar()->actions();
-    if (!menus.isEmpty())
-        menuBar()->setActiveAction(menus.first());
+    m_menus->openFirstMenu();
 }
 
 bool CMainFrame::explainOffShortcut(const QKeyEvent &event)
@@ -342,54 +320,6 @@ void CMainFrame::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
-void CMainFrame::buildMenus()
-{
-    const QJsonObject all = QJsonDocument::fromJson(m_app.m_resources.resource("menus.json")).object();
-    const QJsonObject tips = all.value("tooltips").toObject();
-    std::vector<RecentFiles::Place> recentPlaces;
-    for (const QString &menuId : {QStringLiteral("128"), QStringLiteral("139")}) {
-        std::vector<QMenu *> &menus = menuId == "128" ? m_mappingMenus : m_designMenus;
-        for (const QJsonValue &m : all.value(menuId).toArray()) {
-            auto *menu = new QMenu(m.toObject().value("title").toString(), this);
-            bool recentBefore = false; // the next entry follows the recent files
-            for (const QJsonValue &v : m.toObject().value("items").toArray()) {
-                const QJsonObject item = v.toObject();
-                QAction *added = nullptr;
-                if (item.value("separator").toBool()) {
-                    added = menu->addSeparator();
-                } else if (item.value("mru").toBool()) {
-                    recentPlaces.emplace_back(menu, nullptr);
-                    recentBefore = true;
-                } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
-                    // Commands whose dialogs the program does not have yet are left out.
-                    a->setText(item.value("text").toString());
-                    // Qt's own tool tip would keep a mnemonic written after
-                    // the words ("保存(S)"); the tip is the plain words.
-                    QString tip = withoutMnemonic(a->text());
-                    if (tip.endsWith(QLatin1String("...")))
-                        tip.chop(3);
-                    m_commands.setTip(item.value("id").toInt(), tip);
-                    menu->addAction(a);
-                    added = a;
-                }
-                if (added && recentBefore) {
-                    recentPlaces.back().second = added;
-                    recentBefore = false;
-                }
-            }
-            menus.push_back(menu);
-        }
-    }
-    for (auto it = tips.begin(); it != tips.end(); ++it) {
-        if (m_commands.action(it.key().toInt()))
-            m_commands.setTip(it.key().toInt(), withoutMnemonic(it.value().toString()));
-    }
-    for (QMenu *menu : m_mappingMenus)
-        menu->setToolTipsVisible(true);
-    m_sessionCommands.explainUnavailable(m_commands);
-    m_recent.setPlaces(std::move(recentPlaces));
-}
-
 // The frame's own parts, as assistive technology announces them.
 void CMainFrame::nameFrameParts()
 {
@@ -405,53 +335,6 @@ void CMainFrame::nameFrameParts()
         name(m_outer->handle(i), sid::PaneDividerName);
     // Shown when the window is too narrow for every button.
     name(m_toolBar->findChild<QToolButton *>("qt_toolbar_ext_button"), sid::MoreToolsName);
-}
-
-void CMainFrame::showModeMenu(bool design)
-{
-    menuBar()->clear();
-    for (QMenu *m : design ? m_designMenus : m_mappingMenus)
-        menuBar()->addMenu(m);
-}
-
-void CMainFrame::setupToolBar(bool design)
-{
-    m_toolBar->clear();
-    // A separator stands only between two groups of buttons: where the
-    // commands of a group are left out, its separators go with them.
-    bool separatorWanted = false;
-    auto add = [this, &separatorWanted](const ToolButton &b) {
-        if (b.id == 0) {
-            separatorWanted = !m_toolBar->actions().isEmpty();
-            return;
-        }
-        QAction *a = m_commands.action(b.id);
-        if (!a)
-            return;
-        if (separatorWanted)
-            m_toolBar->addSeparator();
-        separatorWanted = false;
-        if (b.image < 0) {
-            a->setIcon(style()->standardIcon(b.image == kUndoImage ? QStyle::SP_ArrowBack : QStyle::SP_ArrowForward));
-        } else if (!m_toolImages.isNull()) {
-            QIcon icon(m_toolImages.copy(b.image * 16, 0, 16, 16));
-            if (!m_toolImages2x.isNull())
-                icon.addPixmap(m_toolImages2x.copy(b.image * 32, 0, 32, 32));
-            a->setIcon(icon);
-        }
-        m_toolBar->addAction(a);
-        // Reachable with Tab, from the keyboard view with Ctrl+Tab.
-        if (QWidget *button = m_toolBar->widgetForAction(a))
-            button->setFocusPolicy(Qt::TabFocus);
-    };
-    if (design) {
-        for (const ToolButton &b : kDesignTools)
-            add(b);
-    } else {
-        for (const ToolButton &b : kMappingTools)
-            add(b);
-    }
-    m_commands.update();
 }
 
 void CMainFrame::onIdle()
@@ -646,8 +529,8 @@ void CMainFrame::setSelectedItem(int item) { viewState().selectedItem = item; }
 void CMainFrame::initialUpdate()
 {
     viewState().designMode = false;
-    showModeMenu(false);
-    setupToolBar(false);
+    m_menus->showMenus(false);
+    m_menus->showTools(false);
     m_lower->setCurrentWidget(m_modx);
     m_view->onInitialUpdate();
     fitFrameToKeyboard();
@@ -658,10 +541,10 @@ void CMainFrame::initialUpdate()
 
 void CMainFrame::switchMode(bool design)
 {
-    showModeMenu(design);
+    m_menus->showMenus(design);
     viewState().designMode = design;
     m_lower->setCurrentWidget(design ? static_cast<QWidget *>(modcap()) : m_modx);
-    setupToolBar(design);
+    m_menus->showTools(design);
     if (design)
         m_view->toDesignMode();
     else

@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "view/frame/command_table.h"
 #include "view/frame/editor_endpoint.h"
+#include "view/frame/frame_menus.h"
 #include "view/frame/recent_files.h"
 #include "view/frame/session_commands.h"
 
@@ -125,10 +126,7 @@ protected:
 private:
     void placeKeysymDialog();
     void createCommands();
-    void buildMenus();
     void nameFrameParts();
-    void showModeMenu(bool design);
-    void setupToolBar(bool design);
     void updateTitle();
     // The layout template the user picks; empty when none was.
     std::string chooseLayoutTemplate();
@@ -149,12 +147,10 @@ private:
     QSplitter *m_outer;
     QStackedWidget *m_lower;
     QToolBar *m_toolBar;
-    std::vector<QMenu *> m_mappingMenus, m_designMenus;
+    std::unique_ptr<FrameMenus> m_menus;
     RecentFiles m_recent;
     EditorEndpoint *m_endpoint;
     QScrollArea *m_viewArea = nullptr;
-    QPixmap m_toolImages;
-    QPixmap m_toolImages2x;
     QPointer<CKeysymDlg> m_keysymDialog;
     QPointer<CTryKeyboardDlg> m_tryDialog; // Try the Keyboard, open beside the editor
 };
