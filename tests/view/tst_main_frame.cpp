@@ -314,7 +314,7 @@ void TestMainFrame::theWholeKeyboardShowsOnEveryScreen()
     // The window is the keyboard's size, not the screen's.
     QVERIFY2(f.frame->height() < screen.height() - 40, qPrintable(QString::number(f.frame->height())));
     auto *readout = f.frame->findChild<QSplitter *>()->widget(1);
-    QVERIFY2(readout->height() >= paneHeights(1000, f.frame->dialogBaseUnit(), false, 0).lower,
+    QVERIFY2(readout->height() >= paneHeights(1000, FrameFitting::dialogBaseUnit(), false, 0).lower,
              qPrintable(QString::number(readout->height())));
 
     // Larger than any screen: on the screen, and scrolled.

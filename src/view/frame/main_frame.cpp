@@ -89,6 +89,7 @@ CMainFrame::CMainFrame(CMorvaApp &app)
     m_lower->addWidget(m_modx);
     m_outer->addWidget(m_lower);
     setCentralWidget(m_outer);
+    m_fitting = std::make_unique<FrameFitting>(*this, *m_outer, *m_view);
     m_toolBar = addToolBar(local(m_app.text(sid::ToolbarTitle)));
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setIconSize(QSize(16, 16));
@@ -367,9 +368,7 @@ void CMainFrame::documentChanged(unsigned what)
     // An outline placed below the keyboard widens its bounds: the view grows
     // with them, and the window scrolls to it.
     if (what & ChangedOutlines) {
-        const Rect r = fitRectangle(m_app.document()->bounds());
-        if (r != Rect{})
-            m_view->setMinimumSize(QSize(r.right, r.bottom));
+        m_fitting->growViewTo(m_app.document()->bounds());
     }
     m_view->documentChanged(what);
     // The keysym dialog shows the selected key as it is now (an Undo may
@@ -469,43 +468,16 @@ void CMainFrame::openKeysymDialog()
         // OK: the binding, stored when it changed, has marked the document.
         host.markModified = [this] { updateTitle(); };
         m_keysymDialog = new CKeysymDlg(m_app, std::move(host), this);
-        placeKeysymDialog();
+        // Off the key caps: beside the window or below the keyboard's shown part.
+        const QRect viewport(m_viewArea->viewport()->mapToGlobal(QPoint()), m_viewArea->viewport()->size());
+        const QRect keyboard = QRect(m_view->mapToGlobal(QPoint()), m_view->size()).intersected(viewport);
+        placeOffKeyboard(*m_keysymDialog, *this, keyboard, m_app.services().settings, kKeysymDialogPositionSetting);
         m_keysymDialog->show();
     }
     m_keysymDialog->LoadKey(key);
     m_keysymDialog->raise();
     m_keysymDialog->activateWindow();
     m_commands.update();
-}
-
-// Where the user last moved the dialog, while that is on a screen; else
-// beside the window or below the keyboard, off the key caps.
-void CMainFrame::placeKeysymDialog()
-{
-    CKeysymDlg *dialog = m_keysymDialog.data();
-    SettingsStore *settings = m_app.services().settings;
-    dialog->adjustSize();
-    const QSize size = dialog->frameGeometry().size().expandedTo(dialog->size());
-    std::optional<QPoint> position;
-    if (settings) {
-        if (auto saved = settings->value(kKeysymDialogPositionSetting))
-            position = positionFromSetting(*saved);
-    }
-    if (position && !QGuiApplication::screenAt(*position + QPoint(size.width() / 2, 0)))
-        position.reset();
-    if (!position) {
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const QRect viewport(m_viewArea->viewport()->mapToGlobal(QPoint()), m_viewArea->viewport()->size());
-        const QRect keyboard = QRect(m_view->mapToGlobal(QPoint()), m_view->size()).intersected(viewport);
-        position = placeBesideKeyboard(frameGeometry(), keyboard, size,
-                                       screen ? screen->availableGeometry() : QRect(QPoint(), size));
-    }
-    dialog->move(*position);
-    auto *recorder = new MoveRecorder(dialog, [settings](const QPoint &moved) {
-        if (settings)
-            settings->setValue(kKeysymDialogPositionSetting, positionSetting(moved));
-    });
-    recorder->placedAt(dialog->pos());
 }
 
 CKeysymDlg *CMainFrame::keysymDialog() const { return m_keysymDialog.data(); }
@@ -553,50 +525,12 @@ void CMainFrame::switchMode(bool design)
     updateAllViews();
 }
 
-int CMainFrame::dialogBaseUnit() const { return QFontMetrics(QApplication::font()).height(); }
-
-void CMainFrame::layoutPanes(int constant)
-{
-    const int available = m_outer->height() + constant;
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    PaneHeights h = paneHeights(available, dialogBaseUnit(), viewState().designMode, scrollBar);
-    m_outer->setSizes({h.keyboard, h.lower});
-}
+void CMainFrame::layoutPanes(int constant) { m_fitting->layoutPanes(viewState().designMode, constant); }
 
 void CMainFrame::fitFrameToKeyboard()
 {
-    Rect r = fitRectangle(m_app.document()->bounds());
-    // The view is never smaller than the keyboard: a smaller window scrolls.
-    m_view->setMinimumSize(r == Rect{} ? QSize() : QSize(r.right, r.bottom));
-    if (r == Rect{} || isMaximized())
+    if (!m_fitting->fitToKeyboard(m_app.document()->bounds(), viewState().designMode, m_app.services().screen))
         return;
-    // Lay the panes out for the current size first, so that the view's size
-    // is what this frame size gives it, shown or not. A small frame gives
-    // the lower pane almost nothing, which it takes back once the frame is
-    // larger: measure again until the view keeps the keyboard's size.
-    // A hidden window gets no resize events, so the scroll area's viewport
-    // keeps its old size: measure the keyboard pane the splitter gives,
-    // which is the viewport once the keyboard fits (the area has no frame).
-    for (int pass = 0; pass < 3; ++pass) {
-        layout()->invalidate();
-        layout()->activate();
-        layoutPanes();
-        const QSize client(m_outer->width(), m_outer->sizes().value(0));
-        const QSize missing(r.right - client.width(), r.bottom - client.height());
-        if (missing.isNull())
-            break;
-        resize(size() + missing);
-    }
-    const ScreenArea area = m_app.services().screen ? m_app.services().screen->availableArea() : ScreenArea();
-    if (!area.empty()) {
-        // Never larger than the screen's free area, and all of it on it.
-        const QRect free(area.x, area.y, area.width, area.height);
-        const QSize decorations = frameGeometry().size() - geometry().size();
-        resize(size().boundedTo(free.size() - decorations));
-        QRect placed(QPoint(), size() + decorations);
-        placed.moveCenter(free.center());
-        move(std::max(placed.left(), free.left()), std::max(placed.top(), free.top()));
-    }
     if (viewState().designMode)
         modcap()->clearTexts();
     updateAllViews();

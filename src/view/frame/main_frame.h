@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "view/frame/command_table.h"
 #include "view/frame/editor_endpoint.h"
+#include "view/frame/frame_fitting.h"
 #include "view/frame/frame_menus.h"
 #include "view/frame/recent_files.h"
 #include "view/frame/session_commands.h"
@@ -48,10 +49,8 @@ public:
     void initialUpdate();
     // The idle pass: command states and the status-bar version text.
     void onIdle();
-    // Lower row and keyboard view sizes for the mode (algorithm of the frame).
-    void layoutPanes(int constant = 10);
+    // The panes and the window fitted to the keyboard.
     void fitFrameToKeyboard();
-    int dialogBaseUnit() const;
 
     // Commands of the application.
     void fileNew();
@@ -124,7 +123,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void placeKeysymDialog();
+    // Lower row and keyboard view sizes for the mode.
+    void layoutPanes(int constant = 10);
     void createCommands();
     void nameFrameParts();
     void updateTitle();
@@ -148,6 +148,7 @@ private:
     QStackedWidget *m_lower;
     QToolBar *m_toolBar;
     std::unique_ptr<FrameMenus> m_menus;
+    std::unique_ptr<FrameFitting> m_fitting;
     RecentFiles m_recent;
     EditorEndpoint *m_endpoint;
     QScrollArea *m_viewArea = nullptr;
