@@ -66,10 +66,10 @@ CMainFrame::CMainFrame(CMorvaApp &app)
       m_sessionCommands(app, {this, [this] { return chooseLayoutTemplate(); }, [this](QDialog &d) { return execDialog(d); },
                               [this] { initialUpdate(); },
                               [this](int id, const std::vector<std::string> &inserts) { say(id, inserts); }}),
-      m_recent(app.services(), m_commands)
+      m_dialogs(*this, app), m_recent(app.services(), m_commands)
 {
     execDialog = [](QDialog &d) { return d.exec(); };
-    keysymEditor = [this] { editKeysymDefinitions(); };
+    keysymEditor = [this] { m_dialogs.editKeysymDefinitions(); };
     setObjectName("Morva");
     m_view = new CMorvaView(app);
     m_outer = new QSplitter(Qt::Vertical, this);
@@ -176,23 +176,23 @@ void CMainFrame::createCommands()
     m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
                    [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; })
         ->setShortcut(Qt::CTRL | Qt::Key_K);
-    m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { composeSequences(); },
+    m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { m_dialogs.composeSequences(); },
                    [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
-    m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { findCharacter(); },
+    m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { m_dialogs.findCharacter(); },
                    [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(QKeySequence::Find);
     m_commands.add(cmd::TryKeyboard, "&Try the Keyboard...", [this] { tryKeyboard(); },
                    [mapping, &doc] { return mapping() && !doc.keys().empty(); });
-    m_commands.add(cmd::Macros, "&Macros...", [this] { macroBindings(); },
+    m_commands.add(cmd::Macros, "&Macros...", [this] { m_dialogs.macroBindings(); },
                    [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(Qt::CTRL | Qt::Key_M);
-    m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
+    m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { m_dialogs.keyboardSettings(); },
                    [mapping, &doc] { return mapping() && !doc.keys().empty(); })
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
-    m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); })
+    m_commands.add(cmd::GridStep, "&Grid...", [this] { m_dialogs.gridStep(); }, [this, design] { return design() && !isMaximized(); })
         ->setShortcut(Qt::CTRL | Qt::Key_G);
-    m_commands.add(cmd::KeysymEditor, "Keysym &Editor...", [this] { runKeysymEditor(); }, [this] { return !hasKeysymDialog(); });
+    m_commands.add(cmd::KeysymEditor, "Keysym &Editor...", [this] { m_dialogs.runKeysymEditor(); }, [this] { return !hasKeysymDialog(); });
     m_commands.add(cmd::MappingMode, "&Mapping Mode", [this] { switchMode(false); }, design, M::Radio, mapping);
     m_commands.add(cmd::KeysymLegends, "Keysym &Legends", [this] { showLegends(!m_view->showsLegends()); }, mapping,
                    M::Check, [this] { return m_view->showsLegends(); });
@@ -213,7 +213,7 @@ void CMainFrame::createCommands()
     contextHelp->setShortcutContext(Qt::WindowShortcut);
     connect(contextHelp, &QAction::triggered, this, [this] { m_app.WinHelp(kDialogHelpBase + kMainFrameResource); });
     addAction(contextHelp);
-    m_commands.add(cmd::AppAbout, "&About Morva...", [this] { about(); }, {});
+    m_commands.add(cmd::AppAbout, "&About Morva...", [this] { m_dialogs.about(); }, {});
     // Back into the keyboard view from any control of the window; in the
     // view itself F6 is a key of the keyboard (Ctrl+Tab leaves it).
     m_commands.add(cmd::KeyboardView, "&Keyboard View", [this] { m_view->setFocus(Qt::ShortcutFocusReason); }, {})
@@ -413,20 +413,6 @@ void CMainFrame::destroyKeyItems() { m_view->destroyKeyItems(); }
 
 bool CMainFrame::hasKeyItems() const { return !m_view->items().empty(); }
 
-void CMainFrame::composeSequences()
-{
-    CCompDlg dialog(m_app, *m_app.document(), this);
-    dialog.runWizard = [this](CPropSh &wizard) { return execDialog(wizard); };
-    execDialog(dialog);
-    updateTitle();
-}
-
-void CMainFrame::findCharacter()
-{
-    CFindCharDlg dialog(m_app, *m_app.document(), *m_view, this);
-    execDialog(dialog);
-}
-
 CTryKeyboardDlg *CMainFrame::tryKeyboardDialog() const { return m_tryDialog; }
 
 void CMainFrame::tryKeyboard()
@@ -440,14 +426,6 @@ void CMainFrame::tryKeyboard()
     m_tryDialog->raise();
     m_tryDialog->activateWindow();
     m_tryDialog->field()->setFocus(Qt::OtherFocusReason);
-}
-
-void CMainFrame::macroBindings()
-{
-    CMacroDialog dialog(m_app, *m_app.document(), this);
-    dialog.runBindingDialog = [this](CRecordKey &binding) { return execDialog(binding); };
-    execDialog(dialog);
-    updateTitle();
 }
 
 void CMainFrame::openKeysymDialog()
@@ -625,82 +603,6 @@ void CMainFrame::showLegends(bool show)
     if (m_app.services().settings)
         m_app.services().settings->setValue(kLegendsSetting, show ? "1" : "0");
     m_commands.update();
-}
-
-void CMainFrame::about()
-{
-    QDialog box(this);
-    box.setObjectName("about");
-    box.setWindowTitle(local(m_app.text(sid::AboutTitle)));
-    auto *column = new QVBoxLayout(&box);
-    auto *row = new QHBoxLayout;
-    auto *icon = new QLabel(&box);
-    QImage image = xpmImage(m_app.m_resources.resource("icon128.xpm"));
-    if (!image.isNull())
-        icon->setPixmap(QPixmap::fromImage(image));
-    row->addWidget(icon);
-    row->addWidget(new QLabel(local(m_app.text(sid::AboutText)).arg(QApplication::applicationVersion()), &box));
-    column->addLayout(row);
-    // A box that closes only by the window manager's button is no box.
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    column->addWidget(buttons);
-    execDialog(box);
-}
-
-void CMainFrame::runKeysymEditor()
-{
-    if (keysymEditor) {
-        keysymEditor();
-        return;
-    }
-    const std::string path = joinPath(m_app.m_installDir, "Dovrel") + ".so";
-    QLibrary library(text(path));
-    if (!library.load()) {
-        m_app.services().messages->show(messageById(sid::KeysymEditorFailed, MessageIcon::Question, {path}));
-        return;
-    }
-    // The editor's single entry point; it returns when the editor is done.
-    using Entry = void (*)();
-    if (auto entry = reinterpret_cast<Entry>(library.resolve("DovrelRun")))
-        entry();
-    library.unload();
-}
-
-void CMainFrame::editKeysymDefinitions()
-{
-    CKeysymFileEditor editor(m_app, m_app.keysymFilePath(), this);
-    if (!editor.load())
-        return;
-    if (execDialog(editor) == QDialog::Accepted && editor.saved())
-        m_endpoint->announceKeysymChange(keysymNoticePath);
-}
-
-void CMainFrame::keyboardSettings()
-{
-    CMorvaDoc &doc = *m_app.document();
-    CSetting dialog(m_app, this);
-    dialog.setValues(doc.keyboardName(), doc.keyboardDescription(), doc.localNumLock() == 1, doc.unlatchedNumLock() == 1,
-                     doc.unlatchedScrollLock() == 1, doc.unlatchedCapsLock() == 1);
-    if (execDialog(dialog) != QDialog::Accepted)
-        return;
-    doc.applySettings(dialog.m_name, dialog.m_description, dialog.m_localNumLock, dialog.m_unlatchedNumLock,
-                      dialog.m_unlatchedScrollLock, dialog.m_unlatchedCapsLock);
-    updateTitle();
-}
-
-void CMainFrame::gridStep()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (viewState().designMode) {
-        CGridSet dialog(m_app, doc.gridStepX(), doc.gridStepY(), this);
-        if (execDialog(dialog) == QDialog::Accepted && (dialog.m_xStep != doc.gridStepX() || dialog.m_yStep != doc.gridStepY())) {
-            doc.applyGridStep(dialog.m_xStep, dialog.m_yStep);
-            fitFrameToKeyboard();
-        }
-    }
-    m_view->update();
-    updateAllViews();
 }
 
 } // namespace morva

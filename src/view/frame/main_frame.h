@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "view/frame/command_table.h"
 #include "view/frame/editor_endpoint.h"
+#include "view/frame/frame_dialogs.h"
 #include "view/frame/frame_fitting.h"
 #include "view/frame/frame_menus.h"
 #include "view/frame/recent_files.h"
@@ -57,7 +58,6 @@ public:
     void fileOpen();
     bool openKeyboard(const std::string &path);
     SessionCommands &sessionCommands() { return m_sessionCommands; }
-    void about();
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
     static constexpr const char *kLegendsSetting = "View/KeysymLegends";
@@ -66,25 +66,21 @@ public:
     // Keyboard > Keysym Editor: our own editor of the keysym definition
     // file; where a build has none (keysymEditor empty), the suite's
     // editor library in the install directory, or a message naming it.
-    void runKeysymEditor();
     std::function<void()> keysymEditor;
     // Where the keysym editor announces a saved file; the editors' own
     // endpoint unless a test says otherwise.
     std::string keysymNoticePath;
-    void keyboardSettings();
-    void gridStep();
     // Opens the keysym dialog on the selected key, or loads the key into the
     // dialog already open.
     void openKeysymDialog();
-    // The compose sequences of the keyboard, in their dialog.
-    void composeSequences();
-    // The macro bindings of the keyboard, in their dialog.
-    void macroBindings();
-    void findCharacter();
+    // The modal dialogs of the commands.
+    FrameDialogs &dialogs() { return m_dialogs; }
     void tryKeyboard();
     CTryKeyboardDlg *tryKeyboardDialog() const;
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
+    // The window's title names the keyboard and shows whether it is modified.
+    void updateTitle();
     RecentFiles &recentFiles() { return m_recent; }
     // Where the suite's programs reach this editor.
     EditorEndpoint &endpoint() { return *m_endpoint; }
@@ -127,12 +123,8 @@ private:
     void layoutPanes(int constant = 10);
     void createCommands();
     void nameFrameParts();
-    void updateTitle();
     // The layout template the user picks; empty when none was.
     std::string chooseLayoutTemplate();
-    // The keysym editor of our own; after a save, every editor reloads the
-    // table once.
-    void editKeysymDefinitions();
     // Every command that can be off says why in its tool tip.
     void explainCommands();
     // After a save: the recent files and the status bar.
@@ -141,6 +133,7 @@ private:
     CMorvaApp &m_app;
     CommandTable m_commands;
     SessionCommands m_sessionCommands;
+    FrameDialogs m_dialogs;
     CMorvaView *m_view;
     CModx *m_modx;
     CModcap *m_modcap = nullptr;
