@@ -1,60 +1,38 @@
 #include "main_frame.h"
 
-#include "app/help_request.h"
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
-#include "view/widgets/key_words.h"
-#include "view/keyboard/view_state.h"
-#include "view/frame/command_ids.h"
-#include "view/frame/frame_layout.h"
-#include "view/frame/dialog_placement.h"
 #include "view/dialogs/layout_dialogs.h"
-#include "keymap/compose_export.h"
-#include "view/compose/compose_dialog.h"
-#include "view/macros/macro_binding_dialog.h"
-#include "view/macros/macro_dialog.h"
-#include "view/editors/compose_wizard.h"
-#include "view/editors/find_character_dialog.h"
-#include "view/editors/try_keyboard_dialog.h"
-#include "keymap/xkb_install.h"
 #include "view/editors/keysym_dialog.h"
-#include "view/editors/keysym_file_editor.h"
+#include "view/editors/try_keyboard_dialog.h"
+#include "view/frame/command_ids.h"
+#include "view/frame/dialog_placement.h"
+#include "view/frame/frame_commands.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/morva_view.h"
+#include "view/keyboard/view_state.h"
+#include "view/widgets/key_words.h"
 #include "view/widgets/local_text.h"
-#include "view/widgets/xpm_image.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLayout>
-#include <QLibrary>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QSizeGrip>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace morva {
 
 namespace {
-constexpr uint32_t kMainFrameResource = 128;
-
 QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
 
 // The platform the version line names, as the suite's other programs do.
@@ -108,7 +86,7 @@ CMainFrame::CMainFrame(CMorvaApp &app)
         if (auto legends = settings->value(kLegendsSetting))
             m_view->setShowsLegends(*legends != "0");
     }
-    createCommands();
+    addFrameCommands(*this);
     const std::vector<RecentFiles::Place> recentPlaces = m_menus->build();
     m_sessionCommands.explainUnavailable(m_commands);
     m_recent.setPlaces(recentPlaces);
@@ -141,137 +119,6 @@ CMainFrame::~CMainFrame()
 {
     if (CMorvaDoc *doc = m_app.document())
         doc->setViews(nullptr);
-}
-
-// Commands ------------------------------------------------------------------
-
-void CMainFrame::createCommands()
-{
-    CMorvaDoc &doc = *m_app.document();
-    auto design = [] { return viewState().designMode; };
-    auto mapping = [] { return !viewState().designMode; };
-    auto fileCommands = [this, mapping] { return mapping() && !hasKeysymDialog(); };
-    using M = CommandTable::Mark;
-    m_commands.add(cmd::FileNew, "&New...", [this] { fileNew(); }, fileCommands)->setShortcut(QKeySequence::New);
-    m_commands.add(cmd::FileOpen, "&Open...", [this] { fileOpen(); }, fileCommands)->setShortcut(QKeySequence::Open);
-    m_commands.add(cmd::FileSave, "&Save", [this, &doc] { if (doc.OnFileSave()) saved(); updateTitle(); },
-                   [mapping, &doc] { return mapping() && doc.IsModified(); })->setShortcut(QKeySequence::Save);
-    m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) saved(); updateTitle(); },
-                   mapping)->setShortcut(QKeySequence::SaveAs);
-    m_sessionCommands.addCommands(m_commands, mapping, fileCommands);
-    m_commands.add(cmd::ExportComposeFile, "Export &Compose File...",
-                   [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
-                   [mapping, &doc] { return mapping() && !doc.composeSequences().empty(); });
-    m_commands.add(cmd::InstallForDesktop, "&Install for the Desktop...",
-                   [this, &doc] { installForDesktop(doc, m_app.services()); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); });
-    m_commands.add(cmd::UninstallFromDesktop, "&Uninstall from the Desktop...",
-                   [this, &doc] { uninstallFromDesktop(doc, m_app.services()); }, mapping);
-    m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {})->setShortcut(QKeySequence::Quit);
-    // Undo and Redo in both modes; the keysym dialog shows the key anew.
-    m_commands.add(cmd::EditUndo, "&Undo", [&doc] { doc.undo(); }, [&doc] { return doc.canUndo(); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    m_commands.add(cmd::EditRedo, "&Redo", [&doc] { doc.redo(); }, [&doc] { return doc.canRedo(); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
-                   [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; })
-        ->setShortcut(Qt::CTRL | Qt::Key_K);
-    m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { m_dialogs.composeSequences(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
-    m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { m_dialogs.findCharacter(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(QKeySequence::Find);
-    m_commands.add(cmd::TryKeyboard, "&Try the Keyboard...", [this] { tryKeyboard(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); });
-    m_commands.add(cmd::Macros, "&Macros...", [this] { m_dialogs.macroBindings(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(Qt::CTRL | Qt::Key_M);
-    m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { m_dialogs.keyboardSettings(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
-    m_commands.add(cmd::GridStep, "&Grid...", [this] { m_dialogs.gridStep(); }, [this, design] { return design() && !isMaximized(); })
-        ->setShortcut(Qt::CTRL | Qt::Key_G);
-    m_commands.add(cmd::KeysymEditor, "Keysym &Editor...", [this] { m_dialogs.runKeysymEditor(); }, [this] { return !hasKeysymDialog(); });
-    m_commands.add(cmd::MappingMode, "&Mapping Mode", [this] { switchMode(false); }, design, M::Radio, mapping);
-    m_commands.add(cmd::KeysymLegends, "Keysym &Legends", [this] { showLegends(!m_view->showsLegends()); }, mapping,
-                   M::Check, [this] { return m_view->showsLegends(); });
-    m_commands.add(cmd::DesignMode, "&Design Mode", [this] { switchMode(true); }, mapping, M::Radio, design);
-    m_commands.add(cmd::NewOutline, "&New Outline", [this] { m_view->newOutlineCommand(); }, design);
-    m_commands.add(cmd::DeleteOutline, "&Delete Outline", [this] { m_view->deleteSelectedOutlineCommand(); },
-                   [this] { return m_view->outlineCommandsEnabled(); });
-    m_commands.add(cmd::DuplicateOutline, "&Duplicate Outline", [this] { m_view->duplicateSelectedOutlineCommand(); },
-                   [this] { return m_view->outlineCommandsEnabled(); })
-        ->setShortcut(Qt::CTRL | Qt::Key_D);
-    m_commands.add(cmd::ArrowMove, "&Arrow Keys Move the Outline", [this] { m_view->toggleArrowMove(); },
-                   [this] { return m_view->outlineCommandsEnabled(); }, M::Check, [] { return viewState().arrowMove; });
-    m_commands.add(cmd::HelpIndex, "&Help Topics", [this] { m_app.WinHelp(0, CMorvaApp::kHelpIndex); }, {});
-    // F1 asks for the topic of the window it is pressed in: the main
-    // window's own, or a dialog's (the dialogs answer F1 themselves).
-    auto *contextHelp = new QAction(this);
-    contextHelp->setShortcut(Qt::Key_F1);
-    contextHelp->setShortcutContext(Qt::WindowShortcut);
-    connect(contextHelp, &QAction::triggered, this, [this] { m_app.WinHelp(kDialogHelpBase + kMainFrameResource); });
-    addAction(contextHelp);
-    m_commands.add(cmd::AppAbout, "&About Morva...", [this] { m_dialogs.about(); }, {});
-    // Back into the keyboard view from any control of the window; in the
-    // view itself F6 is a key of the keyboard (Ctrl+Tab leaves it).
-    m_commands.add(cmd::KeyboardView, "&Keyboard View", [this] { m_view->setFocus(Qt::ShortcutFocusReason); }, {})
-        ->setShortcut(Qt::Key_F6);
-    // F10 opens the menus, in the keyboard view after selecting its cap.
-    auto *menuKey = new QAction(this);
-    menuKey->setShortcut(Qt::Key_F10);
-    menuKey->setShortcutContext(Qt::WindowShortcut);
-    connect(menuKey, &QAction::triggered, this, &CMainFrame::openMenus);
-    addAction(menuKey);
-    explainCommands();
-    m_recent.addCommands([this](const std::string &path) { openKeyboard(path); }, fileCommands);
-    // The shortcuts work wherever the focus is in the window, in either
-    // mode's menu or none.
-    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
-                   cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
-                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline})
-        addAction(m_commands.action(id));
-}
-
-void CMainFrame::explainCommands()
-{
-    CMorvaDoc &doc = *m_app.document();
-    auto why = [this](int id) { return local(m_app.text(id)); };
-    auto design = [] { return viewState().designMode; };
-    // The first rule a command fails is the reason given.
-    auto fileReason = [this, why, design] {
-        return design() ? why(sid::OffInDesignMode) : hasKeysymDialog() ? why(sid::OffKeysymDialogOpen) : QString();
-    };
-    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::NewFromSessionKeymap, cmd::NewFromDesktopLayout})
-        m_commands.explain(id, fileReason);
-    for (int i = 0; i < RecentFiles::kCount; ++i)
-        m_commands.explain(cmd::FileMru1 + i, fileReason);
-    m_commands.explain(cmd::FileSave, [why, design] {
-        return design() ? why(sid::OffInDesignMode) : why(sid::OffNothingToSave);
-    });
-    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends, cmd::UninstallFromDesktop})
-        m_commands.explain(id, [why] { return why(sid::OffInDesignMode); });
-    m_commands.explain(cmd::KeysymDialog, [why, design] {
-        return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
-    });
-    for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter,
-                   cmd::InstallForDesktop, cmd::TryKeyboard}) {
-        m_commands.explain(id, [why, design, &doc] {
-            return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : QString();
-        });
-    }
-    m_commands.explain(cmd::GridStep, [why, design] {
-        return design() ? why(sid::OffWhileMaximized) : why(sid::OffInMappingMode);
-    });
-    for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove, cmd::DuplicateOutline}) {
-        m_commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
-    }
-    m_commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
-    for (int id : {cmd::EditUndo, cmd::EditRedo})
-        m_commands.explain(id, [why] { return why(sid::OffNothingToUndo); });
-    for (int id : {cmd::MappingMode, cmd::DesignMode})
-        m_commands.explain(id, [why] { return why(sid::OffModeIsOn); });
 }
 
 void CMainFrame::say(const QString &what)

@@ -53,10 +53,14 @@ public:
     // The panes and the window fitted to the keyboard.
     void fitFrameToKeyboard();
 
+    CMorvaApp &app() const { return m_app; }
+
     // Commands of the application.
     void fileNew();
     void fileOpen();
     bool openKeyboard(const std::string &path);
+    // After a save: the recent files and the status bar.
+    void saved();
     SessionCommands &sessionCommands() { return m_sessionCommands; }
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
@@ -121,14 +125,9 @@ protected:
 private:
     // Lower row and keyboard view sizes for the mode.
     void layoutPanes(int constant = 10);
-    void createCommands();
     void nameFrameParts();
     // The layout template the user picks; empty when none was.
     std::string chooseLayoutTemplate();
-    // Every command that can be off says why in its tool tip.
-    void explainCommands();
-    // After a save: the recent files and the status bar.
-    void saved();
 
     CMorvaApp &m_app;
     CommandTable m_commands;
