@@ -126,7 +126,7 @@ void TestMainFrame::openRemembersRecentFiles()
     QCOMPARE(f.app.prompt.asked.at(0).flags & PromptFileMustExist, unsigned(PromptFileMustExist));
     QCOMPARE(f.doc().GetPathName(), f.app.path("other.kbf"));
     QCOMPARE(f.frame->recentFiles().files().front(), f.app.path("other.kbf"));
-    QVERIFY(f.frame->openKeyboard(f.app.path("small.kbf")));
+    QVERIFY(f.frame->files().openKeyboard(f.app.path("small.kbf")));
     QCOMPARE(f.frame->recentFiles().files(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
     // The File menu holds the two files, in their place, and no empty
     // entries for the others (assistive technology would list them).

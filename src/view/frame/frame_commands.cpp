@@ -86,11 +86,11 @@ void addFrameCommands(CMainFrame &frame)
     auto fileCommands = [f, mapping] { return mapping() && !f->hasKeysymDialog(); };
     auto withKeys = [mapping, &doc] { return mapping() && !doc.keys().empty(); };
     using M = CommandTable::Mark;
-    commands.add(cmd::FileNew, "&New...", [f] { f->fileNew(); }, fileCommands)->setShortcut(QKeySequence::New);
-    commands.add(cmd::FileOpen, "&Open...", [f] { f->fileOpen(); }, fileCommands)->setShortcut(QKeySequence::Open);
-    commands.add(cmd::FileSave, "&Save", [f, &doc] { if (doc.OnFileSave()) f->saved(); f->updateTitle(); },
+    commands.add(cmd::FileNew, "&New...", [f] { f->files().fileNew(); }, fileCommands)->setShortcut(QKeySequence::New);
+    commands.add(cmd::FileOpen, "&Open...", [f] { f->files().fileOpen(); }, fileCommands)->setShortcut(QKeySequence::Open);
+    commands.add(cmd::FileSave, "&Save", [f, &doc] { if (doc.OnFileSave()) f->files().saved(); f->updateTitle(); },
                  [mapping, &doc] { return mapping() && doc.IsModified(); })->setShortcut(QKeySequence::Save);
-    commands.add(cmd::FileSaveAs, "Save &As...", [f, &doc] { if (doc.OnFileSaveAs()) f->saved(); f->updateTitle(); },
+    commands.add(cmd::FileSaveAs, "Save &As...", [f, &doc] { if (doc.OnFileSaveAs()) f->files().saved(); f->updateTitle(); },
                  mapping)->setShortcut(QKeySequence::SaveAs);
     frame.sessionCommands().addCommands(commands, mapping, fileCommands);
     commands.add(cmd::ExportComposeFile, "Export &Compose File...",
@@ -146,7 +146,7 @@ void addFrameCommands(CMainFrame &frame)
     // F10 opens the menus, in the keyboard view after selecting its cap.
     addWindowKey(frame, Qt::Key_F10, [f] { f->openMenus(); });
     explainCommands(frame);
-    frame.recentFiles().addCommands([f](const std::string &path) { f->openKeyboard(path); }, fileCommands);
+    frame.recentFiles().addCommands([f](const std::string &path) { f->files().openKeyboard(path); }, fileCommands);
     // The shortcuts work wherever the focus is in the window, in either
     // mode's menu or none.
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,

@@ -1,6 +1,8 @@
 #include "frame_menus.h"
 
 #include "app/morva_app.h"
+#include "document/morva_doc.h"
+#include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/command_table.h"
 #include "view/widgets/mnemonic_text.h"
@@ -137,6 +139,23 @@ void FrameMenus::showTools(bool design)
             add(b);
     }
     m_commands.update();
+}
+
+void FrameMenus::nameUndoSteps()
+{
+    const CMorvaDoc *doc = m_app.document();
+    const StringTable *strings = m_app.services().strings;
+    if (!doc || !strings)
+        return;
+    auto name = [&](int commandId, int stepId, int withStep, int withoutStep) {
+        QAction *a = m_commands.action(commandId);
+        const QString shown = QString::fromLocal8Bit(stepId ? strings->format(withStep, {strings->text(stepId)})
+                                                            : strings->text(withoutStep));
+        if (a && a->text() != shown)
+            a->setText(shown);
+    };
+    name(cmd::EditUndo, doc->undoNameId(), sid::UndoStep, sid::UndoNothing);
+    name(cmd::EditRedo, doc->redoNameId(), sid::RedoStep, sid::RedoNothing);
 }
 
 void FrameMenus::openFirstMenu()

@@ -27,6 +27,8 @@ public:
     void showTools(bool design);
     // F10: the first menu opens, its entries reachable with the arrow keys.
     void openFirstMenu();
+    // "Undo Move Outline": the Undo and Redo items name the step they take.
+    void nameUndoSteps();
 
 private:
     CMorvaApp &m_app;

@@ -2,7 +2,6 @@
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
-#include "view/dialogs/layout_dialogs.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/frame/command_ids.h"
@@ -40,11 +39,11 @@ constexpr const char *kPlatformName = "x64";
 } // namespace
 
 CMainFrame::CMainFrame(CMorvaApp &app)
-    : m_app(app),
-      m_sessionCommands(app, {this, [this] { return chooseLayoutTemplate(); }, [this](QDialog &d) { return execDialog(d); },
+    : m_app(app), m_recent(app.services(), m_commands), m_files(*this, app, m_recent),
+      m_sessionCommands(app, {this, [this] { return m_files.chooseLayoutTemplate(); }, [this](QDialog &d) { return execDialog(d); },
                               [this] { initialUpdate(); },
                               [this](int id, const std::vector<std::string> &inserts) { say(id, inserts); }}),
-      m_dialogs(*this, app), m_recent(app.services(), m_commands)
+      m_dialogs(*this, app)
 {
     execDialog = [](QDialog &d) { return d.exec(); };
     keysymEditor = [this] { m_dialogs.editKeysymDefinitions(); };
@@ -132,13 +131,6 @@ void CMainFrame::say(int id, const std::vector<std::string> &inserts)
     say(strings ? text(strings->format(id, inserts)) : QString());
 }
 
-void CMainFrame::saved()
-{
-    CMorvaDoc &doc = *m_app.document();
-    m_recent.add(doc.GetPathName());
-    say(sid::StatusSaved, {doc.GetPathName()});
-}
-
 void CMainFrame::openMenus()
 {
     m_menus->openFirstMenu();
@@ -188,7 +180,7 @@ void CMainFrame::nameFrameParts()
 void CMainFrame::onIdle()
 {
     m_commands.update();
-    nameUndoSteps();
+    m_menus->nameUndoSteps();
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
     if (strings && statusBar()->currentMessage().isEmpty())
@@ -224,24 +216,7 @@ void CMainFrame::documentChanged(unsigned what)
         m_keysymDialog->LoadKey(m_view->keyOfItem(m_view->selectedItem()));
     updateAllViews();
     updateTitle();
-    nameUndoSteps();
-}
-
-void CMainFrame::nameUndoSteps()
-{
-    // "Undo Move Outline": the menu item names the step it takes back.
-    const CMorvaDoc *doc = m_app.document();
-    const StringTable *strings = m_app.services().strings;
-    if (!doc || !strings)
-        return;
-    auto name = [&](int commandId, int stepId, int withStep, int withoutStep) {
-        QAction *a = m_commands.action(commandId);
-        const QString shown = text(stepId ? strings->format(withStep, {strings->text(stepId)}) : strings->text(withoutStep));
-        if (a && a->text() != shown)
-            a->setText(shown);
-    };
-    name(cmd::EditUndo, doc->undoNameId(), sid::UndoStep, sid::UndoNothing);
-    name(cmd::EditRedo, doc->redoNameId(), sid::RedoStep, sid::RedoNothing);
+    m_menus->nameUndoSteps();
 }
 
 CModcap *CMainFrame::modcap()
@@ -394,55 +369,6 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 }
 
 // Application commands --------------------------------------------------------
-
-void CMainFrame::fileNew()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return;
-    MessageAnswer answer = m_app.services().messages->show(
-        messageById(sid::NewFromTemplate, MessageIcon::Question, {}, MessageButtons::YesNoCancel, sid::NewFromTemplate));
-    if (answer == MessageAnswer::Cancel)
-        return;
-    if (answer == MessageAnswer::No) {
-        doc.newEmptyKeyboard();
-        initialUpdate();
-        return;
-    }
-    const std::string chosen = chooseLayoutTemplate();
-    if (chosen.empty())
-        return;
-    doc.newFromLayoutTemplate(chosen);
-    initialUpdate();
-}
-
-std::string CMainFrame::chooseLayoutTemplate()
-{
-    CAvtempl chooser(m_app, this);
-    return execDialog(chooser) == QDialog::Accepted ? chooser.m_chosen : std::string();
-}
-
-bool CMainFrame::openKeyboard(const std::string &path)
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return false;
-    bool opened = doc.OnOpenDocument(path);
-    if (opened) {
-        doc.SetPathName(path);
-        m_recent.add(path);
-    }
-    initialUpdate();
-    return opened;
-}
-
-void CMainFrame::fileOpen()
-{
-    std::string name;
-    if (!m_app.DoPromptFileName(name, sid::OpenTitle, PromptFileMustExist | PromptHideReadOnly, true))
-        return;
-    openKeyboard(name);
-}
 
 void CMainFrame::showLegends(bool show)
 {

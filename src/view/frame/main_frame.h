@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "view/frame/command_table.h"
 #include "view/frame/editor_endpoint.h"
+#include "view/frame/file_commands.h"
 #include "view/frame/frame_dialogs.h"
 #include "view/frame/frame_fitting.h"
 #include "view/frame/frame_menus.h"
@@ -56,11 +57,7 @@ public:
     CMorvaApp &app() const { return m_app; }
 
     // Commands of the application.
-    void fileNew();
-    void fileOpen();
-    bool openKeyboard(const std::string &path);
-    // After a save: the recent files and the status bar.
-    void saved();
+    FileCommands &files() { return m_files; }
     SessionCommands &sessionCommands() { return m_sessionCommands; }
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
@@ -105,8 +102,6 @@ public:
     // DocumentViews.
     void updateAllViews() override;
     void documentChanged(unsigned what) override;
-    // The Undo and Redo items name the step they take.
-    void nameUndoSteps();
     void destroyKeyItems() override;
     bool hasKeyItems() const override;
     void destroyKeysymDialog() override;
@@ -126,11 +121,11 @@ private:
     // Lower row and keyboard view sizes for the mode.
     void layoutPanes(int constant = 10);
     void nameFrameParts();
-    // The layout template the user picks; empty when none was.
-    std::string chooseLayoutTemplate();
 
     CMorvaApp &m_app;
     CommandTable m_commands;
+    RecentFiles m_recent;
+    FileCommands m_files;
     SessionCommands m_sessionCommands;
     FrameDialogs m_dialogs;
     CMorvaView *m_view;
@@ -141,7 +136,6 @@ private:
     QToolBar *m_toolBar;
     std::unique_ptr<FrameMenus> m_menus;
     std::unique_ptr<FrameFitting> m_fitting;
-    RecentFiles m_recent;
     EditorEndpoint *m_endpoint;
     QScrollArea *m_viewArea = nullptr;
     QPointer<CKeysymDlg> m_keysymDialog;
