@@ -1,6 +1,8 @@
 #pragma once
-// The main window: menus and toolbar by view mode, the keyboard view above
-// the modifier views, the status bar, and the application's commands.
+// The main window: the keyboard view above the modifier views, the status
+// bar, the keysym and Try the Keyboard dialogs beside it, and the parts it
+// owns and wires: commands, menus, File and session commands, recent files,
+// modal dialogs, the local endpoint and the fitting to the keyboard.
 #include "document/morva_doc.h"
 #include "view/frame/command_table.h"
 #include "view/frame/editor_endpoint.h"
