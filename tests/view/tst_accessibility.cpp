@@ -162,7 +162,7 @@ void TestAccessibility::selectionIsAnnounced()
 void TestAccessibility::noVisibleControlIsUnnamed()
 {
     test::FrameFixture f;
-    f.frame->addRecentFile(f.app.path("small.kbf"));
+    f.frame->recentFiles().add(f.app.path("small.kbf"));
     for (bool design : {false, true}) {
         if (design)
             QVERIFY(f.frame->commands().trigger(cmd::DesignMode));

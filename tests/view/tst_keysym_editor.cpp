@@ -232,7 +232,7 @@ void TestKeysymEditor::theNoticeReachesASecondEditorThatReloadsOnce()
     // Both editors use the same keyboard directory.
     listening.app.app.m_keyboardDir = saving.app.dir();
     const QString name = QString("Morva-kse-%1").arg(QCoreApplication::applicationPid());
-    QVERIFY(listening.frame->listen(name));
+    QVERIFY(listening.frame->endpoint().listen(name));
     saving.frame->keysymNoticePath = LocalEndpoint::pathForName(name.toStdString());
     const int listeningBefore = listening.app.app.keysymReloads();
     const int savingBefore = saving.app.app.keysymReloads();
@@ -254,7 +254,7 @@ void TestKeysymEditor::theEditorThatListensItselfReloadsOnce()
     test::FrameFixture f;
     f.app.write("keysyms.ini", kSmallFile);
     const QString name = QString("Morva-kse-self-%1").arg(QCoreApplication::applicationPid());
-    QVERIFY(f.frame->listen(name));
+    QVERIFY(f.frame->endpoint().listen(name));
     f.frame->keysymNoticePath = LocalEndpoint::pathForName(name.toStdString());
     const int before = f.app.app.keysymReloads();
     f.answerDialog = addLongSToLatin1;

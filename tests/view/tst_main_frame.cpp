@@ -125,9 +125,9 @@ void TestMainFrame::openRemembersRecentFiles()
     QVERIFY(f.frame->commands().trigger(cmd::FileOpen));
     QCOMPARE(f.app.prompt.asked.at(0).flags & PromptFileMustExist, unsigned(PromptFileMustExist));
     QCOMPARE(f.doc().GetPathName(), f.app.path("other.kbf"));
-    QCOMPARE(f.frame->recentFiles().front(), f.app.path("other.kbf"));
-    QVERIFY(f.frame->openKeyboard(f.app.path("small.kbf")));
-    QCOMPARE(f.frame->recentFiles(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
+    QCOMPARE(f.frame->recentFiles().files().front(), f.app.path("other.kbf"));
+    QVERIFY(f.frame->files().openKeyboard(f.app.path("small.kbf")));
+    QCOMPARE(f.frame->recentFiles().files(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
     // The File menu holds the two files, in their place, and no empty
     // entries for the others (assistive technology would list them).
     QMenu *file = f.frame->menuBar()->actions().at(0)->menu();
@@ -158,7 +158,7 @@ void TestMainFrame::registeredMessagesFromOtherPrograms()
     test::FrameFixture f;
     f.app.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\nnewsym=1\n");
     const QString name = QString("Morva-test-%1").arg(QCoreApplication::applicationPid());
-    QVERIFY(f.frame->listen(name));
+    QVERIFY(f.frame->endpoint().listen(name));
     QLocalSocket socket;
     socket.connectToServer(name);
     QVERIFY(socket.waitForConnected(2000));
@@ -314,7 +314,7 @@ void TestMainFrame::theWholeKeyboardShowsOnEveryScreen()
     // The window is the keyboard's size, not the screen's.
     QVERIFY2(f.frame->height() < screen.height() - 40, qPrintable(QString::number(f.frame->height())));
     auto *readout = f.frame->findChild<QSplitter *>()->widget(1);
-    QVERIFY2(readout->height() >= paneHeights(1000, f.frame->dialogBaseUnit(), false, 0).lower,
+    QVERIFY2(readout->height() >= paneHeights(1000, FrameFitting::dialogBaseUnit(), false, 0).lower,
              qPrintable(QString::number(readout->height())));
 
     // Larger than any screen: on the screen, and scrolled.

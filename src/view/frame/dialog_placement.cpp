@@ -1,6 +1,10 @@
 #include "dialog_placement.h"
 
+#include "platform/settings_store.h"
+
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <climits>
@@ -87,6 +91,31 @@ bool MoveRecorder::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+void placeOffKeyboard(QWidget &dialog, const QWidget &window, const QRect &keyboard, SettingsStore *settings,
+                      const std::string &setting)
+{
+    dialog.adjustSize();
+    const QSize size = dialog.frameGeometry().size().expandedTo(dialog.size());
+    std::optional<QPoint> position;
+    if (settings) {
+        if (auto saved = settings->value(setting))
+            position = positionFromSetting(*saved);
+    }
+    if (position && !QGuiApplication::screenAt(*position + QPoint(size.width() / 2, 0)))
+        position.reset();
+    if (!position) {
+        const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+        position = placeBesideKeyboard(window.frameGeometry(), keyboard, size,
+                                       screen ? screen->availableGeometry() : QRect(QPoint(), size));
+    }
+    dialog.move(*position);
+    auto *recorder = new MoveRecorder(&dialog, [settings, setting](const QPoint &moved) {
+        if (settings)
+            settings->setValue(setting, positionSetting(moved));
+    });
+    recorder->placedAt(dialog.pos());
 }
 
 } // namespace morva

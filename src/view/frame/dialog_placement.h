@@ -15,6 +15,8 @@ class QWidget;
 
 namespace morva {
 
+class SettingsStore;
+
 // The dialog's top-left corner, in the screen's coordinates. Tried in order:
 // right of the main window, left of it, below the keyboard, above the main
 // window; the first that lies on the screen and off the keyboard wins. When
@@ -42,5 +44,12 @@ private:
     std::function<void(const QPoint &)> m_moved;
     std::optional<QPoint> m_placed;
 };
+
+// Shows the dialog where the user last moved it (kept in the setting), while
+// that lies on a screen; else beside the window, off the keyboard's shown
+// part (both in the screen's coordinates). Where the user moves it next is
+// kept in the setting.
+void placeOffKeyboard(QWidget &dialog, const QWidget &window, const QRect &keyboard, SettingsStore *settings,
+                      const std::string &setting);
 
 } // namespace morva

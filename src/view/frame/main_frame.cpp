@@ -1,94 +1,52 @@
 #include "main_frame.h"
-#include "view/widgets/mnemonic_text.h"
 
-#include "app/help_request.h"
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
-#include "view/widgets/key_words.h"
-#include "view/keyboard/view_state.h"
-#include "view/frame/command_ids.h"
-#include "view/frame/frame_layout.h"
-#include "view/frame/dialog_placement.h"
-#include "view/dialogs/layout_dialogs.h"
-#include "view/dialogs/desktop_layout_dialog.h"
-#include "keymap/desktop_import.h"
-#include "keymap/compose_export.h"
-#include "view/compose/compose_dialog.h"
-#include "view/macros/macro_binding_dialog.h"
-#include "view/macros/macro_dialog.h"
-#include "view/editors/compose_wizard.h"
-#include "view/editors/find_character_dialog.h"
-#include "view/editors/try_keyboard_dialog.h"
-#include "keymap/xkb_install.h"
 #include "view/editors/keysym_dialog.h"
-#include "view/editors/keysym_file_editor.h"
-#include "platform/local_notice.h"
+#include "view/editors/try_keyboard_dialog.h"
+#include "view/frame/command_ids.h"
+#include "view/frame/dialog_placement.h"
+#include "view/frame/frame_commands.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/morva_view.h"
+#include "view/keyboard/view_state.h"
+#include "view/widgets/key_words.h"
 #include "view/widgets/local_text.h"
-#include "view/widgets/xpm_image.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLayout>
-#include <QLibrary>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QSizeGrip>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace morva {
 
 namespace {
-constexpr int kRecentFiles = 4;
-constexpr uint32_t kMainFrameResource = 128;
-
 QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
 
-// Toolbars by mode: command id and image, 0 for a separator.
-struct ToolButton {
-    int id;
-    int image;
-};
 // The platform the version line names, as the suite's other programs do.
 constexpr const char *kPlatformName = "x64";
-// The toolbar's pictures of Undo and Redo are the style's arrows.
-constexpr int kUndoImage = -1, kRedoImage = -2;
-const ToolButton kMappingTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::FileOpen, 3},
-                                    {cmd::FileNew, 2},     {cmd::FileSave, 4},   {0, 0}, {cmd::EditUndo, kUndoImage},
-                                    {cmd::EditRedo, kRedoImage}, {0, 0}, {cmd::Macros, 5},
-                                    {cmd::ComposeSequences, 6}, {cmd::KeysymDialog, 12}, {0, 0}, {cmd::HelpIndex, 7}};
-const ToolButton kDesignTools[] = {{cmd::MappingMode, 0}, {cmd::DesignMode, 1}, {0, 0}, {cmd::EditUndo, kUndoImage},
-                                   {cmd::EditRedo, kRedoImage}, {0, 0}, {cmd::NewOutline, 8},
-                                   {cmd::DeleteOutline, 9}, {cmd::ArrowMove, 10}, {0, 0}, {cmd::GridStep, 11},
-                                   {0, 0}, {cmd::HelpIndex, 7}};
 } // namespace
 
-CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
+CMainFrame::CMainFrame(CMorvaApp &app)
+    : m_app(app), m_recent(app.services(), m_commands), m_files(*this, app, m_recent),
+      m_sessionCommands(app, {this, [this] { return m_files.chooseLayoutTemplate(); }, [this](QDialog &d) { return execDialog(d); },
+                              [this] { initialUpdate(); },
+                              [this](int id, const std::vector<std::string> &inserts) { say(id, inserts); }}),
+      m_dialogs(*this, app)
 {
     execDialog = [](QDialog &d) { return d.exec(); };
-    keysymEditor = [this] { editKeysymDefinitions(); };
+    keysymEditor = [this] { m_dialogs.editKeysymDefinitions(); };
     setObjectName("Morva");
     m_view = new CMorvaView(app);
     m_outer = new QSplitter(Qt::Vertical, this);
@@ -108,14 +66,12 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
     m_lower->addWidget(m_modx);
     m_outer->addWidget(m_lower);
     setCentralWidget(m_outer);
+    m_fitting = std::make_unique<FrameFitting>(*this, *m_outer, *m_view);
     m_toolBar = addToolBar(local(m_app.text(sid::ToolbarTitle)));
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setMovable(false);
-    m_toolImages = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128.xpm")));
-    // Drawn at twice the size for scaled screens; the icon picks the image
-    // nearest the pixels it needs.
-    m_toolImages2x = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128x2.xpm")));
+    m_menus = std::make_unique<FrameMenus>(app, m_commands, *this, *m_toolBar);
     statusBar();
     nameFrameParts();
 
@@ -129,10 +85,12 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
         if (auto legends = settings->value(kLegendsSetting))
             m_view->setShowsLegends(*legends != "0");
     }
-    createCommands();
-    buildMenus();
-    showModeMenu(false);
-    setupToolBar(false);
+    addFrameCommands(*this);
+    const std::vector<RecentFiles::Place> recentPlaces = m_menus->build();
+    m_sessionCommands.explainUnavailable(m_commands);
+    m_recent.setPlaces(recentPlaces);
+    m_menus->showMenus(false);
+    m_menus->showTools(false);
     app.document()->setViews(this);
 
     connect(m_view, &CMorvaView::documentUpdated, this, &CMainFrame::updateAllViews);
@@ -151,7 +109,8 @@ CMainFrame::CMainFrame(CMorvaApp &app) : m_app(app), m_session(app.services())
     });
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::onIdle);
-    listen(localServerName());
+    m_endpoint = new EditorEndpoint([this] { m_app.reloadKeysymTable(); }, this);
+    m_endpoint->listen(EditorEndpoint::defaultName());
     updateTitle();
 }
 
@@ -159,157 +118,6 @@ CMainFrame::~CMainFrame()
 {
     if (CMorvaDoc *doc = m_app.document())
         doc->setViews(nullptr);
-}
-
-// Commands ------------------------------------------------------------------
-
-void CMainFrame::createCommands()
-{
-    CMorvaDoc &doc = *m_app.document();
-    auto design = [] { return viewState().designMode; };
-    auto mapping = [] { return !viewState().designMode; };
-    auto fileCommands = [this, mapping] { return mapping() && !hasKeysymDialog(); };
-    using M = CommandTable::Mark;
-    m_commands.add(cmd::FileNew, "&New...", [this] { fileNew(); }, fileCommands)->setShortcut(QKeySequence::New);
-    m_commands.add(cmd::FileOpen, "&Open...", [this] { fileOpen(); }, fileCommands)->setShortcut(QKeySequence::Open);
-    m_commands.add(cmd::FileSave, "&Save", [this, &doc] { if (doc.OnFileSave()) saved(); updateTitle(); },
-                   [mapping, &doc] { return mapping() && doc.IsModified(); })->setShortcut(QKeySequence::Save);
-    m_commands.add(cmd::FileSaveAs, "Save &As...", [this, &doc] { if (doc.OnFileSaveAs()) saved(); updateTitle(); },
-                   mapping)->setShortcut(QKeySequence::SaveAs);
-    auto session = [this] { return m_session.unavailableId() == 0; };
-    m_commands.add(cmd::ApplyToSession, "A&pply to Session", [this, &doc] {
-        if (m_session.apply(doc))
-            say(sid::StatusAppliedToSession, {doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName()});
-    },
-                   [mapping, session, &doc] { return mapping() && session() && !doc.keys().empty(); });
-    m_commands.add(cmd::RestoreSessionKeymap, "&Restore Session Keymap", [this] {
-        if (m_session.restore())
-            say(sid::StatusSessionRestored);
-    },
-                   [this, session] { return session() && m_session.canRestore(); });
-    m_commands.add(cmd::NewFromSessionKeymap, "New from Session &Keymap...", [this] { newFromSessionKeymap(); },
-                   [fileCommands, session] { return fileCommands() && session(); });
-    m_commands.add(cmd::NewFromDesktopLayout, "New from &Desktop Layout...", [this] { newFromDesktopLayout(); },
-                   fileCommands);
-    m_commands.add(cmd::ExportComposeFile, "Export &Compose File...",
-                   [this, &doc] { exportComposeFile(doc, m_app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
-                   [mapping, &doc] { return mapping() && !doc.composeSequences().empty(); });
-    m_commands.add(cmd::InstallForDesktop, "&Install for the Desktop...",
-                   [this, &doc] { installForDesktop(doc, m_app.services()); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); });
-    m_commands.add(cmd::UninstallFromDesktop, "&Uninstall from the Desktop...",
-                   [this, &doc] { uninstallFromDesktop(doc, m_app.services()); }, mapping);
-    m_commands.add(cmd::AppExit, "E&xit", [this] { close(); }, {})->setShortcut(QKeySequence::Quit);
-    // Undo and Redo in both modes; the keysym dialog shows the key anew.
-    m_commands.add(cmd::EditUndo, "&Undo", [&doc] { doc.undo(); }, [&doc] { return doc.canUndo(); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    m_commands.add(cmd::EditRedo, "&Redo", [&doc] { doc.redo(); }, [&doc] { return doc.canRedo(); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    m_commands.add(cmd::KeysymDialog, "&Keysyms of the Selected Key...", [this] { openKeysymDialog(); },
-                   [this, mapping] { return mapping() && m_view->selectedItem() != nullptr; })
-        ->setShortcut(Qt::CTRL | Qt::Key_K);
-    m_commands.add(cmd::ComposeSequences, "&Compose Sequences...", [this] { composeSequences(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
-    m_commands.add(cmd::FindCharacter, "&Find Character...", [this] { findCharacter(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(QKeySequence::Find);
-    m_commands.add(cmd::TryKeyboard, "&Try the Keyboard...", [this] { tryKeyboard(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); });
-    m_commands.add(cmd::Macros, "&Macros...", [this] { macroBindings(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(Qt::CTRL | Qt::Key_M);
-    m_commands.add(cmd::KeyboardSettings, "Keyboard &Settings...", [this] { keyboardSettings(); },
-                   [mapping, &doc] { return mapping() && !doc.keys().empty(); })
-        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_K);
-    m_commands.add(cmd::GridStep, "&Grid...", [this] { gridStep(); }, [this, design] { return design() && !isMaximized(); })
-        ->setShortcut(Qt::CTRL | Qt::Key_G);
-    m_commands.add(cmd::KeysymEditor, "Keysym &Editor...", [this] { runKeysymEditor(); }, [this] { return !hasKeysymDialog(); });
-    m_commands.add(cmd::MappingMode, "&Mapping Mode", [this] { switchMode(false); }, design, M::Radio, mapping);
-    m_commands.add(cmd::KeysymLegends, "Keysym &Legends", [this] { showLegends(!m_view->showsLegends()); }, mapping,
-                   M::Check, [this] { return m_view->showsLegends(); });
-    m_commands.add(cmd::DesignMode, "&Design Mode", [this] { switchMode(true); }, mapping, M::Radio, design);
-    m_commands.add(cmd::NewOutline, "&New Outline", [this] { m_view->newOutlineCommand(); }, design);
-    m_commands.add(cmd::DeleteOutline, "&Delete Outline", [this] { m_view->deleteSelectedOutlineCommand(); },
-                   [this] { return m_view->outlineCommandsEnabled(); });
-    m_commands.add(cmd::DuplicateOutline, "&Duplicate Outline", [this] { m_view->duplicateSelectedOutlineCommand(); },
-                   [this] { return m_view->outlineCommandsEnabled(); })
-        ->setShortcut(Qt::CTRL | Qt::Key_D);
-    m_commands.add(cmd::ArrowMove, "&Arrow Keys Move the Outline", [this] { m_view->toggleArrowMove(); },
-                   [this] { return m_view->outlineCommandsEnabled(); }, M::Check, [] { return viewState().arrowMove; });
-    m_commands.add(cmd::HelpIndex, "&Help Topics", [this] { m_app.WinHelp(0, CMorvaApp::kHelpIndex); }, {});
-    // F1 asks for the topic of the window it is pressed in: the main
-    // window's own, or a dialog's (the dialogs answer F1 themselves).
-    auto *contextHelp = new QAction(this);
-    contextHelp->setShortcut(Qt::Key_F1);
-    contextHelp->setShortcutContext(Qt::WindowShortcut);
-    connect(contextHelp, &QAction::triggered, this, [this] { m_app.WinHelp(kDialogHelpBase + kMainFrameResource); });
-    addAction(contextHelp);
-    m_commands.add(cmd::AppAbout, "&About Morva...", [this] { about(); }, {});
-    // Back into the keyboard view from any control of the window; in the
-    // view itself F6 is a key of the keyboard (Ctrl+Tab leaves it).
-    m_commands.add(cmd::KeyboardView, "&Keyboard View", [this] { m_view->setFocus(Qt::ShortcutFocusReason); }, {})
-        ->setShortcut(Qt::Key_F6);
-    // F10 opens the menus, in the keyboard view after selecting its cap.
-    auto *menuKey = new QAction(this);
-    menuKey->setShortcut(Qt::Key_F10);
-    menuKey->setShortcutContext(Qt::WindowShortcut);
-    connect(menuKey, &QAction::triggered, this, &CMainFrame::openMenus);
-    addAction(menuKey);
-    explainCommands();
-    for (int i = 0; i < kRecentFiles; ++i) {
-        m_commands.add(cmd::FileMru1 + i, QString(), [this, i] {
-            auto files = recentFiles();
-            if (i < static_cast<int>(files.size()))
-                openKeyboard(files[static_cast<size_t>(i)]);
-        }, fileCommands);
-    }
-    // The shortcuts work wherever the focus is in the window, in either
-    // mode's menu or none.
-    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
-                   cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
-                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline})
-        addAction(m_commands.action(id));
-}
-
-void CMainFrame::explainCommands()
-{
-    CMorvaDoc &doc = *m_app.document();
-    auto why = [this](int id) { return local(m_app.text(id)); };
-    auto design = [] { return viewState().designMode; };
-    // The first rule a command fails is the reason given.
-    auto fileReason = [this, why, design] {
-        return design() ? why(sid::OffInDesignMode) : hasKeysymDialog() ? why(sid::OffKeysymDialogOpen) : QString();
-    };
-    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::NewFromSessionKeymap, cmd::NewFromDesktopLayout})
-        m_commands.explain(id, fileReason);
-    for (int i = 0; i < kRecentFiles; ++i)
-        m_commands.explain(cmd::FileMru1 + i, fileReason);
-    m_commands.explain(cmd::FileSave, [why, design] {
-        return design() ? why(sid::OffInDesignMode) : why(sid::OffNothingToSave);
-    });
-    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends, cmd::UninstallFromDesktop})
-        m_commands.explain(id, [why] { return why(sid::OffInDesignMode); });
-    m_commands.explain(cmd::KeysymDialog, [why, design] {
-        return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
-    });
-    for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter,
-                   cmd::InstallForDesktop, cmd::TryKeyboard}) {
-        m_commands.explain(id, [why, design, &doc] {
-            return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : QString();
-        });
-    }
-    m_commands.explain(cmd::GridStep, [why, design] {
-        return design() ? why(sid::OffWhileMaximized) : why(sid::OffInMappingMode);
-    });
-    for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove, cmd::DuplicateOutline}) {
-        m_commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
-    }
-    m_commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
-    for (int id : {cmd::EditUndo, cmd::EditRedo})
-        m_commands.explain(id, [why] { return why(sid::OffNothingToUndo); });
-    for (int id : {cmd::MappingMode, cmd::DesignMode})
-        m_commands.explain(id, [why] { return why(sid::OffModeIsOn); });
 }
 
 void CMainFrame::say(const QString &what)
@@ -323,18 +131,9 @@ void CMainFrame::say(int id, const std::vector<std::string> &inserts)
     say(strings ? text(strings->format(id, inserts)) : QString());
 }
 
-void CMainFrame::saved()
-{
-    CMorvaDoc &doc = *m_app.document();
-    addRecentFile(doc.GetPathName());
-    say(sid::StatusSaved, {doc.GetPathName()});
-}
-
 void CMainFrame::openMenus()
 {
-    const QList<QAction *> menus = menuBar()->actions();
-    if (!menus.isEmpty())
-        menuBar()->setActiveAction(menus.first());
+    m_menus->openFirstMenu();
 }
 
 bool CMainFrame::explainOffShortcut(const QKeyEvent &event)
@@ -361,65 +160,6 @@ void CMainFrame::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
-void CMainFrame::buildMenus()
-{
-    const QJsonObject all = QJsonDocument::fromJson(m_app.m_resources.resource("menus.json")).object();
-    const QJsonObject tips = all.value("tooltips").toObject();
-    for (const QString &menuId : {QStringLiteral("128"), QStringLiteral("139")}) {
-        std::vector<QMenu *> &menus = menuId == "128" ? m_mappingMenus : m_designMenus;
-        for (const QJsonValue &m : all.value(menuId).toArray()) {
-            auto *menu = new QMenu(m.toObject().value("title").toString(), this);
-            bool recentBefore = false; // the next entry follows the recent files
-            for (const QJsonValue &v : m.toObject().value("items").toArray()) {
-                const QJsonObject item = v.toObject();
-                QAction *added = nullptr;
-                if (item.value("separator").toBool()) {
-                    added = menu->addSeparator();
-                } else if (item.value("mru").toBool()) {
-                    m_recentPlaces.emplace_back(menu, nullptr);
-                    recentBefore = true;
-                } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
-                    // Commands whose dialogs the program does not have yet are left out.
-                    a->setText(item.value("text").toString());
-                    // Qt's own tool tip would keep a mnemonic written after
-                    // the words ("保存(S)"); the tip is the plain words.
-                    QString tip = withoutMnemonic(a->text());
-                    if (tip.endsWith(QLatin1String("...")))
-                        tip.chop(3);
-                    m_commands.setTip(item.value("id").toInt(), tip);
-                    menu->addAction(a);
-                    added = a;
-                }
-                if (added && recentBefore) {
-                    m_recentPlaces.back().second = added;
-                    recentBefore = false;
-                }
-            }
-            menus.push_back(menu);
-        }
-    }
-    for (auto it = tips.begin(); it != tips.end(); ++it) {
-        if (m_commands.action(it.key().toInt()))
-            m_commands.setTip(it.key().toInt(), withoutMnemonic(it.value().toString()));
-    }
-    for (QMenu *menu : m_mappingMenus)
-        menu->setToolTipsVisible(true);
-    explainSessionCommands();
-    rebuildRecentMenu();
-}
-
-void CMainFrame::explainSessionCommands()
-{
-    const int why = m_session.unavailableId();
-    if (why == 0)
-        return;
-    const QString reason = local(m_app.text(why));
-    for (int id : {cmd::ApplyToSession, cmd::RestoreSessionKeymap, cmd::NewFromSessionKeymap}) {
-        m_commands.setTip(id, reason);
-        m_commands.explain(id, [reason] { return reason; });
-    }
-}
-
 // The frame's own parts, as assistive technology announces them.
 void CMainFrame::nameFrameParts()
 {
@@ -437,57 +177,10 @@ void CMainFrame::nameFrameParts()
     name(m_toolBar->findChild<QToolButton *>("qt_toolbar_ext_button"), sid::MoreToolsName);
 }
 
-void CMainFrame::showModeMenu(bool design)
-{
-    menuBar()->clear();
-    for (QMenu *m : design ? m_designMenus : m_mappingMenus)
-        menuBar()->addMenu(m);
-}
-
-void CMainFrame::setupToolBar(bool design)
-{
-    m_toolBar->clear();
-    // A separator stands only between two groups of buttons: where the
-    // commands of a group are left out, its separators go with them.
-    bool separatorWanted = false;
-    auto add = [this, &separatorWanted](const ToolButton &b) {
-        if (b.id == 0) {
-            separatorWanted = !m_toolBar->actions().isEmpty();
-            return;
-        }
-        QAction *a = m_commands.action(b.id);
-        if (!a)
-            return;
-        if (separatorWanted)
-            m_toolBar->addSeparator();
-        separatorWanted = false;
-        if (b.image < 0) {
-            a->setIcon(style()->standardIcon(b.image == kUndoImage ? QStyle::SP_ArrowBack : QStyle::SP_ArrowForward));
-        } else if (!m_toolImages.isNull()) {
-            QIcon icon(m_toolImages.copy(b.image * 16, 0, 16, 16));
-            if (!m_toolImages2x.isNull())
-                icon.addPixmap(m_toolImages2x.copy(b.image * 32, 0, 32, 32));
-            a->setIcon(icon);
-        }
-        m_toolBar->addAction(a);
-        // Reachable with Tab, from the keyboard view with Ctrl+Tab.
-        if (QWidget *button = m_toolBar->widgetForAction(a))
-            button->setFocusPolicy(Qt::TabFocus);
-    };
-    if (design) {
-        for (const ToolButton &b : kDesignTools)
-            add(b);
-    } else {
-        for (const ToolButton &b : kMappingTools)
-            add(b);
-    }
-    m_commands.update();
-}
-
 void CMainFrame::onIdle()
 {
     m_commands.update();
-    nameUndoSteps();
+    m_menus->nameUndoSteps();
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
     if (strings && statusBar()->currentMessage().isEmpty())
@@ -514,9 +207,7 @@ void CMainFrame::documentChanged(unsigned what)
     // An outline placed below the keyboard widens its bounds: the view grows
     // with them, and the window scrolls to it.
     if (what & ChangedOutlines) {
-        const Rect r = fitRectangle(m_app.document()->bounds());
-        if (r != Rect{})
-            m_view->setMinimumSize(QSize(r.right, r.bottom));
+        m_fitting->growViewTo(m_app.document()->bounds());
     }
     m_view->documentChanged(what);
     // The keysym dialog shows the selected key as it is now (an Undo may
@@ -525,24 +216,7 @@ void CMainFrame::documentChanged(unsigned what)
         m_keysymDialog->LoadKey(m_view->keyOfItem(m_view->selectedItem()));
     updateAllViews();
     updateTitle();
-    nameUndoSteps();
-}
-
-void CMainFrame::nameUndoSteps()
-{
-    // "Undo Move Outline": the menu item names the step it takes back.
-    const CMorvaDoc *doc = m_app.document();
-    const StringTable *strings = m_app.services().strings;
-    if (!doc || !strings)
-        return;
-    auto name = [&](int commandId, int stepId, int withStep, int withoutStep) {
-        QAction *a = m_commands.action(commandId);
-        const QString shown = text(stepId ? strings->format(withStep, {strings->text(stepId)}) : strings->text(withoutStep));
-        if (a && a->text() != shown)
-            a->setText(shown);
-    };
-    name(cmd::EditUndo, doc->undoNameId(), sid::UndoStep, sid::UndoNothing);
-    name(cmd::EditRedo, doc->redoNameId(), sid::RedoStep, sid::RedoNothing);
+    m_menus->nameUndoSteps();
 }
 
 CModcap *CMainFrame::modcap()
@@ -561,20 +235,6 @@ void CMainFrame::destroyKeyItems() { m_view->destroyKeyItems(); }
 
 bool CMainFrame::hasKeyItems() const { return !m_view->items().empty(); }
 
-void CMainFrame::composeSequences()
-{
-    CCompDlg dialog(m_app, *m_app.document(), this);
-    dialog.runWizard = [this](CPropSh &wizard) { return execDialog(wizard); };
-    execDialog(dialog);
-    updateTitle();
-}
-
-void CMainFrame::findCharacter()
-{
-    CFindCharDlg dialog(m_app, *m_app.document(), *m_view, this);
-    execDialog(dialog);
-}
-
 CTryKeyboardDlg *CMainFrame::tryKeyboardDialog() const { return m_tryDialog; }
 
 void CMainFrame::tryKeyboard()
@@ -588,14 +248,6 @@ void CMainFrame::tryKeyboard()
     m_tryDialog->raise();
     m_tryDialog->activateWindow();
     m_tryDialog->field()->setFocus(Qt::OtherFocusReason);
-}
-
-void CMainFrame::macroBindings()
-{
-    CMacroDialog dialog(m_app, *m_app.document(), this);
-    dialog.runBindingDialog = [this](CRecordKey &binding) { return execDialog(binding); };
-    execDialog(dialog);
-    updateTitle();
 }
 
 void CMainFrame::openKeysymDialog()
@@ -616,43 +268,16 @@ void CMainFrame::openKeysymDialog()
         // OK: the binding, stored when it changed, has marked the document.
         host.markModified = [this] { updateTitle(); };
         m_keysymDialog = new CKeysymDlg(m_app, std::move(host), this);
-        placeKeysymDialog();
+        // Off the key caps: beside the window or below the keyboard's shown part.
+        const QRect viewport(m_viewArea->viewport()->mapToGlobal(QPoint()), m_viewArea->viewport()->size());
+        const QRect keyboard = QRect(m_view->mapToGlobal(QPoint()), m_view->size()).intersected(viewport);
+        placeOffKeyboard(*m_keysymDialog, *this, keyboard, m_app.services().settings, kKeysymDialogPositionSetting);
         m_keysymDialog->show();
     }
     m_keysymDialog->LoadKey(key);
     m_keysymDialog->raise();
     m_keysymDialog->activateWindow();
     m_commands.update();
-}
-
-// Where the user last moved the dialog, while that is on a screen; else
-// beside the window or below the keyboard, off the key caps.
-void CMainFrame::placeKeysymDialog()
-{
-    CKeysymDlg *dialog = m_keysymDialog.data();
-    SettingsStore *settings = m_app.services().settings;
-    dialog->adjustSize();
-    const QSize size = dialog->frameGeometry().size().expandedTo(dialog->size());
-    std::optional<QPoint> position;
-    if (settings) {
-        if (auto saved = settings->value(kKeysymDialogPositionSetting))
-            position = positionFromSetting(*saved);
-    }
-    if (position && !QGuiApplication::screenAt(*position + QPoint(size.width() / 2, 0)))
-        position.reset();
-    if (!position) {
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const QRect viewport(m_viewArea->viewport()->mapToGlobal(QPoint()), m_viewArea->viewport()->size());
-        const QRect keyboard = QRect(m_view->mapToGlobal(QPoint()), m_view->size()).intersected(viewport);
-        position = placeBesideKeyboard(frameGeometry(), keyboard, size,
-                                       screen ? screen->availableGeometry() : QRect(QPoint(), size));
-    }
-    dialog->move(*position);
-    auto *recorder = new MoveRecorder(dialog, [settings](const QPoint &moved) {
-        if (settings)
-            settings->setValue(kKeysymDialogPositionSetting, positionSetting(moved));
-    });
-    recorder->placedAt(dialog->pos());
 }
 
 CKeysymDlg *CMainFrame::keysymDialog() const { return m_keysymDialog.data(); }
@@ -676,8 +301,8 @@ void CMainFrame::setSelectedItem(int item) { viewState().selectedItem = item; }
 void CMainFrame::initialUpdate()
 {
     viewState().designMode = false;
-    showModeMenu(false);
-    setupToolBar(false);
+    m_menus->showMenus(false);
+    m_menus->showTools(false);
     m_lower->setCurrentWidget(m_modx);
     m_view->onInitialUpdate();
     fitFrameToKeyboard();
@@ -688,10 +313,10 @@ void CMainFrame::initialUpdate()
 
 void CMainFrame::switchMode(bool design)
 {
-    showModeMenu(design);
+    m_menus->showMenus(design);
     viewState().designMode = design;
     m_lower->setCurrentWidget(design ? static_cast<QWidget *>(modcap()) : m_modx);
-    setupToolBar(design);
+    m_menus->showTools(design);
     if (design)
         m_view->toDesignMode();
     else
@@ -700,50 +325,12 @@ void CMainFrame::switchMode(bool design)
     updateAllViews();
 }
 
-int CMainFrame::dialogBaseUnit() const { return QFontMetrics(QApplication::font()).height(); }
-
-void CMainFrame::layoutPanes(int constant)
-{
-    const int available = m_outer->height() + constant;
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    PaneHeights h = paneHeights(available, dialogBaseUnit(), viewState().designMode, scrollBar);
-    m_outer->setSizes({h.keyboard, h.lower});
-}
+void CMainFrame::layoutPanes(int constant) { m_fitting->layoutPanes(viewState().designMode, constant); }
 
 void CMainFrame::fitFrameToKeyboard()
 {
-    Rect r = fitRectangle(m_app.document()->bounds());
-    // The view is never smaller than the keyboard: a smaller window scrolls.
-    m_view->setMinimumSize(r == Rect{} ? QSize() : QSize(r.right, r.bottom));
-    if (r == Rect{} || isMaximized())
+    if (!m_fitting->fitToKeyboard(m_app.document()->bounds(), viewState().designMode, m_app.services().screen))
         return;
-    // Lay the panes out for the current size first, so that the view's size
-    // is what this frame size gives it, shown or not. A small frame gives
-    // the lower pane almost nothing, which it takes back once the frame is
-    // larger: measure again until the view keeps the keyboard's size.
-    // A hidden window gets no resize events, so the scroll area's viewport
-    // keeps its old size: measure the keyboard pane the splitter gives,
-    // which is the viewport once the keyboard fits (the area has no frame).
-    for (int pass = 0; pass < 3; ++pass) {
-        layout()->invalidate();
-        layout()->activate();
-        layoutPanes();
-        const QSize client(m_outer->width(), m_outer->sizes().value(0));
-        const QSize missing(r.right - client.width(), r.bottom - client.height());
-        if (missing.isNull())
-            break;
-        resize(size() + missing);
-    }
-    const ScreenArea area = m_app.services().screen ? m_app.services().screen->availableArea() : ScreenArea();
-    if (!area.empty()) {
-        // Never larger than the screen's free area, and all of it on it.
-        const QRect free(area.x, area.y, area.width, area.height);
-        const QSize decorations = frameGeometry().size() - geometry().size();
-        resize(size().boundedTo(free.size() - decorations));
-        QRect placed(QPoint(), size() + decorations);
-        placed.moveCenter(free.center());
-        move(std::max(placed.left(), free.left()), std::max(placed.top(), free.top()));
-    }
     if (viewState().designMode)
         modcap()->clearTexts();
     updateAllViews();
@@ -774,7 +361,7 @@ bool CMainFrame::event(QEvent *event)
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    if (!m_app.document()->SaveModified() || !m_session.leave()) {
+    if (!m_app.document()->SaveModified() || !m_sessionCommands.leave()) {
         event->ignore();
         return;
     }
@@ -783,260 +370,12 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 
 // Application commands --------------------------------------------------------
 
-void CMainFrame::fileNew()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return;
-    MessageAnswer answer = m_app.services().messages->show(
-        messageById(sid::NewFromTemplate, MessageIcon::Question, {}, MessageButtons::YesNoCancel, sid::NewFromTemplate));
-    if (answer == MessageAnswer::Cancel)
-        return;
-    if (answer == MessageAnswer::No) {
-        doc.newEmptyKeyboard();
-        initialUpdate();
-        return;
-    }
-    const std::string chosen = chooseLayoutTemplate();
-    if (chosen.empty())
-        return;
-    doc.newFromLayoutTemplate(chosen);
-    initialUpdate();
-}
-
-std::string CMainFrame::chooseLayoutTemplate()
-{
-    CAvtempl chooser(m_app, this);
-    return execDialog(chooser) == QDialog::Accepted ? chooser.m_chosen : std::string();
-}
-
-void CMainFrame::newFromSessionKeymap()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return;
-    const std::string chosen = chooseLayoutTemplate();
-    if (!chosen.empty() && m_session.newFromSession(doc, chosen))
-        initialUpdate();
-}
-
-void CMainFrame::newFromDesktopLayout()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return;
-    CDesktopLayoutDialog layouts(m_app, listDesktopLayouts(), this);
-    if (execDialog(layouts) != QDialog::Accepted || layouts.m_chosen.layout.empty())
-        return;
-    const std::string chosen = chooseLayoutTemplate();
-    if (!chosen.empty() && morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen))
-        initialUpdate();
-}
-
-bool CMainFrame::openKeyboard(const std::string &path)
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (!doc.SaveModified())
-        return false;
-    bool opened = doc.OnOpenDocument(path);
-    if (opened) {
-        doc.SetPathName(path);
-        addRecentFile(path);
-    }
-    initialUpdate();
-    return opened;
-}
-
-void CMainFrame::fileOpen()
-{
-    std::string name;
-    if (!m_app.DoPromptFileName(name, sid::OpenTitle, PromptFileMustExist | PromptHideReadOnly, true))
-        return;
-    openKeyboard(name);
-}
-
 void CMainFrame::showLegends(bool show)
 {
     m_view->setShowsLegends(show);
     if (m_app.services().settings)
         m_app.services().settings->setValue(kLegendsSetting, show ? "1" : "0");
     m_commands.update();
-}
-
-void CMainFrame::about()
-{
-    QDialog box(this);
-    box.setObjectName("about");
-    box.setWindowTitle(local(m_app.text(sid::AboutTitle)));
-    auto *column = new QVBoxLayout(&box);
-    auto *row = new QHBoxLayout;
-    auto *icon = new QLabel(&box);
-    QImage image = xpmImage(m_app.m_resources.resource("icon128.xpm"));
-    if (!image.isNull())
-        icon->setPixmap(QPixmap::fromImage(image));
-    row->addWidget(icon);
-    row->addWidget(new QLabel(local(m_app.text(sid::AboutText)).arg(QApplication::applicationVersion()), &box));
-    column->addLayout(row);
-    // A box that closes only by the window manager's button is no box.
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    column->addWidget(buttons);
-    execDialog(box);
-}
-
-void CMainFrame::runKeysymEditor()
-{
-    if (keysymEditor) {
-        keysymEditor();
-        return;
-    }
-    const std::string path = joinPath(m_app.m_installDir, "Dovrel") + ".so";
-    QLibrary library(text(path));
-    if (!library.load()) {
-        m_app.services().messages->show(messageById(sid::KeysymEditorFailed, MessageIcon::Question, {path}));
-        return;
-    }
-    // The editor's single entry point; it returns when the editor is done.
-    using Entry = void (*)();
-    if (auto entry = reinterpret_cast<Entry>(library.resolve("DovrelRun")))
-        entry();
-    library.unload();
-}
-
-void CMainFrame::editKeysymDefinitions()
-{
-    CKeysymFileEditor editor(m_app, m_app.keysymFilePath(), this);
-    if (!editor.load())
-        return;
-    if (execDialog(editor) == QDialog::Accepted && editor.saved())
-        announceKeysymChange();
-}
-
-void CMainFrame::announceKeysymChange()
-{
-    const std::string target = keysymNoticePath.empty() ? LocalEndpoint::defaultPath("Morva") : keysymNoticePath;
-    // This editor saved the table, so it reloads it before anything else
-    // can read it (a keysym dialog opened right after the save lists the
-    // new keysym); a reload still pending from other notices is not needed.
-    if (m_keysymReload)
-        m_keysymReload->stop();
-    m_app.reloadKeysymTable();
-    if (target != m_listeningPath && !sendLocalLine(target, "KEYSYMEDITOR"))
-        qInfo("morva: no other editor answers at %s", target.c_str());
-}
-
-void CMainFrame::keyboardSettings()
-{
-    CMorvaDoc &doc = *m_app.document();
-    CSetting dialog(m_app, this);
-    dialog.setValues(doc.keyboardName(), doc.keyboardDescription(), doc.localNumLock() == 1, doc.unlatchedNumLock() == 1,
-                     doc.unlatchedScrollLock() == 1, doc.unlatchedCapsLock() == 1);
-    if (execDialog(dialog) != QDialog::Accepted)
-        return;
-    doc.applySettings(dialog.m_name, dialog.m_description, dialog.m_localNumLock, dialog.m_unlatchedNumLock,
-                      dialog.m_unlatchedScrollLock, dialog.m_unlatchedCapsLock);
-    updateTitle();
-}
-
-void CMainFrame::gridStep()
-{
-    CMorvaDoc &doc = *m_app.document();
-    if (viewState().designMode) {
-        CGridSet dialog(m_app, doc.gridStepX(), doc.gridStepY(), this);
-        if (execDialog(dialog) == QDialog::Accepted && (dialog.m_xStep != doc.gridStepX() || dialog.m_yStep != doc.gridStepY())) {
-            doc.applyGridStep(dialog.m_xStep, dialog.m_yStep);
-            fitFrameToKeyboard();
-        }
-    }
-    m_view->update();
-    updateAllViews();
-}
-
-// Recent files ------------------------------------------------------------------
-
-std::vector<std::string> CMainFrame::recentFiles() const
-{
-    std::vector<std::string> files;
-    if (!m_app.services().settings)
-        return files;
-    for (int i = 0; i < kRecentFiles; ++i) {
-        if (auto f = m_app.services().settings->value("RecentFiles/" + std::to_string(i + 1)); f && !f->empty())
-            files.push_back(*f);
-    }
-    return files;
-}
-
-void CMainFrame::addRecentFile(const std::string &path)
-{
-    if (path.empty() || !m_app.services().settings)
-        return;
-    std::string absolute = QFileInfo(text(path)).absoluteFilePath().toLocal8Bit().toStdString();
-    std::vector<std::string> files = recentFiles();
-    files.erase(std::remove(files.begin(), files.end(), absolute), files.end());
-    files.insert(files.begin(), absolute);
-    for (int i = 0; i < kRecentFiles; ++i)
-        m_app.services().settings->setValue("RecentFiles/" + std::to_string(i + 1),
-                                            i < static_cast<int>(files.size()) ? files[static_cast<size_t>(i)] : "");
-    rebuildRecentMenu();
-}
-
-void CMainFrame::rebuildRecentMenu()
-{
-    std::vector<std::string> files = recentFiles();
-    for (const auto &[menu, before] : m_recentPlaces) {
-        for (int i = 0; i < kRecentFiles; ++i) {
-            QAction *a = m_commands.action(cmd::FileMru1 + i);
-            menu->removeAction(a);
-            if (i < static_cast<int>(files.size()))
-                menu->insertAction(before, a);
-        }
-    }
-    for (int i = 0; i < static_cast<int>(files.size()) && i < kRecentFiles; ++i) {
-        m_commands.action(cmd::FileMru1 + i)
-            ->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(text(files[static_cast<size_t>(i)])).fileName()));
-    }
-}
-
-// Messages from other programs --------------------------------------------------
-
-QString CMainFrame::localServerName() const
-{
-    return QString::fromLocal8Bit(LocalEndpoint::defaultPath("Morva"));
-}
-
-int CMainFrame::registeredMessage(const QByteArray &name)
-{
-    if (name == "KEYSYMEDITOR") {
-        // A burst of notices reloads the table once, when the burst is over.
-        if (!m_keysymReload) {
-            m_keysymReload = new QTimer(this);
-            m_keysymReload->setSingleShot(true);
-            m_keysymReload->setInterval(kKeysymReloadDelayMs);
-            connect(m_keysymReload, &QTimer::timeout, this, [this] { m_app.reloadKeysymTable(); });
-        }
-        m_keysymReload->start();
-        return 1;
-    }
-    return 0; // "STRINGMODIF" and anything else change nothing
-}
-
-bool CMainFrame::listen(const QString &name)
-{
-    if (!m_endpoint) {
-        m_endpoint = std::make_unique<LocalEndpoint>([this](const QByteArray &message) {
-            if (message != "KEYSYMEDITOR" && message != "STRINGMODIF")
-                return QByteArray();
-            return QByteArray::number(registeredMessage(message));
-        });
-    }
-    const std::string path = LocalEndpoint::pathForName(name.toLocal8Bit().toStdString());
-    if (m_endpoint->listen(path)) {
-        m_listeningPath = path;
-        return true;
-    }
-    // Not fatal: the editor works, only other programs cannot reach it.
-    qWarning("morva: cannot listen at %s; the keysym editor cannot notify this editor", path.c_str());
-    return false;
 }
 
 } // namespace morva

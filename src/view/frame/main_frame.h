@@ -1,10 +1,17 @@
 #pragma once
-// The main window: menus and toolbar by view mode, the keyboard view above
-// the modifier views, the status bar, and the application's commands.
+// The main window: the keyboard view above the modifier views, the status
+// bar, the keysym and Try the Keyboard dialogs beside it, and the parts it
+// owns and wires: commands, menus, File and session commands, recent files,
+// modal dialogs, the local endpoint and the fitting to the keyboard.
 #include "document/morva_doc.h"
-#include "keymap/session_keymap.h"
-#include "platform/local_endpoint.h"
 #include "view/frame/command_table.h"
+#include "view/frame/editor_endpoint.h"
+#include "view/frame/file_commands.h"
+#include "view/frame/frame_dialogs.h"
+#include "view/frame/frame_fitting.h"
+#include "view/frame/frame_menus.h"
+#include "view/frame/recent_files.h"
+#include "view/frame/session_commands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,7 +27,6 @@ class QStackedWidget;
 class QToolBar;
 
 class QScrollArea;
-class QTimer;
 
 namespace morva {
 
@@ -47,22 +53,14 @@ public:
     void initialUpdate();
     // The idle pass: command states and the status-bar version text.
     void onIdle();
-    // Lower row and keyboard view sizes for the mode (algorithm of the frame).
-    void layoutPanes(int constant = 10);
+    // The panes and the window fitted to the keyboard.
     void fitFrameToKeyboard();
-    int dialogBaseUnit() const;
+
+    CMorvaApp &app() const { return m_app; }
 
     // Commands of the application.
-    void fileNew();
-    void fileOpen();
-    bool openKeyboard(const std::string &path);
-    // A new keyboard on a chosen layout template, bound from the X
-    // session's keymap.
-    void newFromSessionKeymap();
-    // A new keyboard on a chosen layout template, bound from a desktop
-    // layout chosen from libxkbregistry's list and compiled by libxkbcommon.
-    void newFromDesktopLayout();
-    void about();
+    FileCommands &files() { return m_files; }
+    SessionCommands &sessionCommands() { return m_sessionCommands; }
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
     static constexpr const char *kLegendsSetting = "View/KeysymLegends";
@@ -71,30 +69,24 @@ public:
     // Keyboard > Keysym Editor: our own editor of the keysym definition
     // file; where a build has none (keysymEditor empty), the suite's
     // editor library in the install directory, or a message naming it.
-    void runKeysymEditor();
     std::function<void()> keysymEditor;
     // Where the keysym editor announces a saved file; the editors' own
     // endpoint unless a test says otherwise.
     std::string keysymNoticePath;
-    void keyboardSettings();
-    void gridStep();
     // Opens the keysym dialog on the selected key, or loads the key into the
     // dialog already open.
     void openKeysymDialog();
-    // The compose sequences of the keyboard, in their dialog.
-    void composeSequences();
-    // The macro bindings of the keyboard, in their dialog.
-    void macroBindings();
-    void findCharacter();
+    // The modal dialogs of the commands.
+    FrameDialogs &dialogs() { return m_dialogs; }
     void tryKeyboard();
     CTryKeyboardDlg *tryKeyboardDialog() const;
     CKeysymDlg *keysymDialog() const;
     void switchMode(bool design);
-    std::vector<std::string> recentFiles() const;
-    void addRecentFile(const std::string &path);
-    // The answer of the registered messages from other programs.
-    int registeredMessage(const QByteArray &name);
-    QString localServerName() const;
+    // The window's title names the keyboard and shows whether it is modified.
+    void updateTitle();
+    RecentFiles &recentFiles() { return m_recent; }
+    // Where the suite's programs reach this editor.
+    EditorEndpoint &endpoint() { return *m_endpoint; }
     // Says in the status bar what was done, or why a command is off; the
     // text stays a while, then the version line comes back.
     void say(const QString &what);
@@ -105,9 +97,6 @@ public:
     // status bar says why. False for any other key.
     bool explainOffShortcut(const QKeyEvent &event);
     static constexpr int kFeedbackMs = 15000;
-    // Listens for the registered messages under that name; false when
-    // another editor already does.
-    bool listen(const QString &name);
 
     // How dialogs run; tests answer them without a modal loop.
     std::function<int(QDialog &)> execDialog;
@@ -115,8 +104,6 @@ public:
     // DocumentViews.
     void updateAllViews() override;
     void documentChanged(unsigned what) override;
-    // The Undo and Redo items name the step they take.
-    void nameUndoSteps();
     void destroyKeyItems() override;
     bool hasKeyItems() const override;
     void destroyKeysymDialog() override;
@@ -133,49 +120,26 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void placeKeysymDialog();
-    void createCommands();
-    void buildMenus();
+    // Lower row and keyboard view sizes for the mode.
+    void layoutPanes(int constant = 10);
     void nameFrameParts();
-    void showModeMenu(bool design);
-    void setupToolBar(bool design);
-    void rebuildRecentMenu();
-    void updateTitle();
-    // The layout template the user picks; empty when none was.
-    std::string chooseLayoutTemplate();
-    // The session commands say in their tool tips why they are off.
-    void explainSessionCommands();
-    // The keysym editor of our own; after a save, every editor reloads the
-    // table once.
-    void editKeysymDefinitions();
-    void announceKeysymChange();
-    // Every command that can be off says why in its tool tip.
-    void explainCommands();
-    // After a save: the recent files and the status bar.
-    void saved();
 
     CMorvaApp &m_app;
     CommandTable m_commands;
-    SessionKeymap m_session;
+    RecentFiles m_recent;
+    FileCommands m_files;
+    SessionCommands m_sessionCommands;
+    FrameDialogs m_dialogs;
     CMorvaView *m_view;
     CModx *m_modx;
     CModcap *m_modcap = nullptr;
     QSplitter *m_outer;
     QStackedWidget *m_lower;
     QToolBar *m_toolBar;
-    std::vector<QMenu *> m_mappingMenus, m_designMenus;
-    // Where the recent files go: the menu, and the entry they stand before
-    // (none: at the end). Only the files there are are in the menu, so
-    // assistive technology meets no empty entries.
-    std::vector<std::pair<QMenu *, QAction *>> m_recentPlaces;
-    std::unique_ptr<LocalEndpoint> m_endpoint;
-    std::string m_listeningPath;
-    // Reloads the keysym table once after a burst of KEYSYMEDITOR notices.
-    QTimer *m_keysymReload = nullptr;
+    std::unique_ptr<FrameMenus> m_menus;
+    std::unique_ptr<FrameFitting> m_fitting;
+    EditorEndpoint *m_endpoint;
     QScrollArea *m_viewArea = nullptr;
-    static constexpr int kKeysymReloadDelayMs = 200;
-    QPixmap m_toolImages;
-    QPixmap m_toolImages2x;
     QPointer<CKeysymDlg> m_keysymDialog;
     QPointer<CTryKeyboardDlg> m_tryDialog; // Try the Keyboard, open beside the editor
 };

@@ -1,0 +1,77 @@
+#include "session_commands.h"
+
+#include "app/morva_app.h"
+#include "document/morva_doc.h"
+#include "keymap/desktop_import.h"
+#include "platform/string_ids.h"
+#include "view/dialogs/desktop_layout_dialog.h"
+#include "view/frame/command_ids.h"
+#include "view/frame/command_table.h"
+#include "view/widgets/local_text.h"
+
+#include <QDialog>
+
+namespace morva {
+
+SessionCommands::SessionCommands(CMorvaApp &app, Host host)
+    : m_app(app), m_host(std::move(host)), m_session(app.services())
+{
+}
+
+void SessionCommands::addCommands(CommandTable &commands, std::function<bool()> mapping,
+                                  std::function<bool()> newKeyboard)
+{
+    CMorvaDoc &doc = *m_app.document();
+    auto session = [this] { return m_session.unavailableId() == 0; };
+    commands.add(cmd::ApplyToSession, "A&pply to Session", [this, &doc] {
+        if (m_session.apply(doc))
+            m_host.say(sid::StatusAppliedToSession, {doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName()});
+    },
+                 [mapping, session, &doc] { return mapping() && session() && !doc.keys().empty(); });
+    commands.add(cmd::RestoreSessionKeymap, "&Restore Session Keymap", [this] {
+        if (m_session.restore())
+            m_host.say(sid::StatusSessionRestored, {});
+    },
+                 [this, session] { return session() && m_session.canRestore(); });
+    commands.add(cmd::NewFromSessionKeymap, "New from Session &Keymap...", [this] { newFromSessionKeymap(); },
+                 [newKeyboard, session] { return newKeyboard() && session(); });
+    commands.add(cmd::NewFromDesktopLayout, "New from &Desktop Layout...", [this] { newFromDesktopLayout(); },
+                 newKeyboard);
+}
+
+void SessionCommands::explainUnavailable(CommandTable &commands)
+{
+    const int why = m_session.unavailableId();
+    if (why == 0)
+        return;
+    const QString reason = local(m_app.text(why));
+    for (int id : {cmd::ApplyToSession, cmd::RestoreSessionKeymap, cmd::NewFromSessionKeymap}) {
+        commands.setTip(id, reason);
+        commands.explain(id, [reason] { return reason; });
+    }
+}
+
+void SessionCommands::newFromSessionKeymap()
+{
+    CMorvaDoc &doc = *m_app.document();
+    if (!doc.SaveModified())
+        return;
+    const std::string chosen = m_host.chooseLayoutTemplate();
+    if (!chosen.empty() && m_session.newFromSession(doc, chosen))
+        m_host.keyboardMade();
+}
+
+void SessionCommands::newFromDesktopLayout()
+{
+    CMorvaDoc &doc = *m_app.document();
+    if (!doc.SaveModified())
+        return;
+    CDesktopLayoutDialog layouts(m_app, listDesktopLayouts(), m_host.window);
+    if (m_host.execDialog(layouts) != QDialog::Accepted || layouts.m_chosen.layout.empty())
+        return;
+    const std::string chosen = m_host.chooseLayoutTemplate();
+    if (!chosen.empty() && morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen))
+        m_host.keyboardMade();
+}
+
+} // namespace morva
