@@ -30,7 +30,8 @@ public:
     // Reads the macro bindings; with convert, a keyboard that has none gets
     // its old [strings] converted (in the open batch). True when it was.
     bool loadMacroBindings(bool convert = true, std::vector<std::string> *oldStrings = nullptr);
-    // The conversion's edits of the keyboard file; the old lines go to oldStrings.
+    // The conversion's edits of the keyboard file; the old lines go to
+    // oldStrings. False when there was nothing to convert, not a failure.
     bool convertOldStrings(std::vector<std::string> *oldStrings = nullptr);
 
 private:
