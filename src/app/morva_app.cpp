@@ -29,7 +29,7 @@ std::string CMorvaApp::launchToken() const
     return kDefaultLaunchToken;
 }
 
-int CMorvaApp::fetchProductDirectories()
+bool CMorvaApp::fetchProductDirectories()
 {
     // Paths keep their case: the file system tells "Keyboards" from "keyboards".
     struct {
@@ -39,9 +39,9 @@ int CMorvaApp::fetchProductDirectories()
     for (auto &w : wanted) {
         *w.into = m_services.directories->directory(w.index);
         if (w.into->empty() || !QFileInfo::exists(QString::fromLocal8Bit(*w.into)))
-            return -2;
+            return false;
     }
-    return 0;
+    return true;
 }
 
 std::string CMorvaApp::keysymFilePath() const { return joinPath(m_keyboardDir, text(sid::KeysymFile)); }
@@ -72,7 +72,7 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
     m_services.strings = &m_resources.strings();
     m_qtTranslations.reset();
     m_qtTranslations = installQtTranslations(m_resources.strings().contains(sid::BundleLocale) ? text(sid::BundleLocale) : "");
-    if (fetchProductDirectories() == -2)
+    if (!fetchProductDirectories())
         return false;
     m_keysyms.load(keysymFilePath());
     createDocument();

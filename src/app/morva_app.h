@@ -31,8 +31,8 @@ public:
     bool InitInstance(const std::string &commandLine, const std::vector<std::string> &bundleDirs);
     int ExitInstance();
 
-    // 0, or -2 when a directory does not exist.
-    int fetchProductDirectories();
+    // False when a directory does not exist.
+    bool fetchProductDirectories();
     // The help entry point: a context number with the context command, or the
     // help index (data 0, command 3).
     void WinHelp(uint32_t data, unsigned command = kHelpContext);

@@ -13,6 +13,24 @@ void CMorvaDoc::SetModifiedFlag(bool modified)
         m_history.markClean();
 }
 
+template <typename Document, typename State, typename Copy>
+void CMorvaDoc::pairPlainFields(Document &document, State &state, Copy copy)
+{
+    copy(document.m_compose, state.compose);
+    copy(document.m_macroBindings, state.macroBindings);
+    copy(document.m_name, state.name);
+    copy(document.m_description, state.description);
+    copy(document.m_localNumLock, state.localNumLock);
+    copy(document.m_unlatchedNumLock, state.unlatchedNumLock);
+    copy(document.m_unlatchedScrollLock, state.unlatchedScrollLock);
+    copy(document.m_unlatchedCapsLock, state.unlatchedCapsLock);
+    copy(document.m_gx, state.gx);
+    copy(document.m_gy, state.gy);
+    copy(document.m_bounds, state.bounds);
+    copy(document.m_indexInUse, state.indexInUse);
+    copy(document.m_layoutModified, state.layoutModified);
+}
+
 DocumentState CMorvaDoc::captureState() const
 {
     DocumentState state;
@@ -23,19 +41,7 @@ DocumentState CMorvaDoc::captureState() const
     state.keys.reserve(m_keys.size());
     for (const auto &key : m_keys)
         state.keys.push_back({key->m_keyIndex, key->m_scanCode, key->m_keyName, key->m_keyLabel, key->m_binding});
-    state.compose = m_compose;
-    state.macroBindings = m_macroBindings;
-    state.name = m_name;
-    state.description = m_description;
-    state.localNumLock = m_localNumLock;
-    state.unlatchedNumLock = m_unlatchedNumLock;
-    state.unlatchedScrollLock = m_unlatchedScrollLock;
-    state.unlatchedCapsLock = m_unlatchedCapsLock;
-    state.gx = m_gx;
-    state.gy = m_gy;
-    state.bounds = m_bounds;
-    state.indexInUse = m_indexInUse;
-    state.layoutModified = m_layoutModified;
+    pairPlainFields(*this, state, [](const auto &member, auto &field) { field = member; });
     return state;
 }
 
@@ -57,19 +63,7 @@ void CMorvaDoc::restoreState(const DocumentState &state)
         key->m_binding = k.binding;
         m_keys.push_back(std::move(key));
     }
-    m_compose = state.compose;
-    m_macroBindings = state.macroBindings;
-    m_name = state.name;
-    m_description = state.description;
-    m_localNumLock = state.localNumLock;
-    m_unlatchedNumLock = state.unlatchedNumLock;
-    m_unlatchedScrollLock = state.unlatchedScrollLock;
-    m_unlatchedCapsLock = state.unlatchedCapsLock;
-    m_gx = state.gx;
-    m_gy = state.gy;
-    m_bounds = state.bounds;
-    m_indexInUse = state.indexInUse;
-    m_layoutModified = state.layoutModified;
+    pairPlainFields(*this, state, [](auto &member, const auto &field) { member = field; });
 }
 
 void CMorvaDoc::beginEdit(int nameId, const std::string &mergeKey) { m_history.record(nameId, mergeKey, captureState()); }

@@ -1,11 +1,13 @@
 // Opening a keyboard file: the main section, the layout file it names, key
 // names, labels from morva.ini, compose sequences, macro bindings and the
 // key bindings.
+#include "document/keyboard_reader.h"
+
 #include "document/morva_doc.h"
 
+#include "compose/compose_records.h"
 #include "document/main_section.h"
 #include "platform/paths.h"
-#include "document/archive.h"
 #include "platform/confined_file.h"
 #include "platform/file_transaction.h"
 #include "platform/services.h"
@@ -59,7 +61,13 @@ std::string extensionOf(const std::string &path)
 }
 } // namespace
 
-bool CMorvaDoc::readMainSection(const std::string &path)
+KeyboardReader::KeyboardReader(CMorvaDoc &document)
+    : KeyboardFileAccess(document), m_conversionFailed(document.m_conversionFailed),
+      m_readOnlyOpen(document.m_readOnlyOpen)
+{
+}
+
+bool KeyboardReader::readMainSection(const std::string &path)
 {
     if (m_profile.keyNames(path, main_section::kSection, kBuffer).empty())
         return false;
@@ -79,116 +87,84 @@ bool CMorvaDoc::readMainSection(const std::string &path)
     return true;
 }
 
-void CMorvaDoc::reportFileFailure(int defaultId, const std::string &path)
-{
-    m_services.messages->show(messageById(defaultId, MessageIcon::Error, {path}));
-}
-
-void CMorvaDoc::failOpenAfterEmptying()
+void KeyboardReader::failOpenAfterEmptying()
 {
     m_profile.discardBatch();
-    newEmptyKeyboard();
+    m_doc.newEmptyKeyboard();
 }
 
-void CMorvaDoc::newEmptyKeyboard()
-{
-    SetTitle(m_env.text(sid::Untitled));
-    OnNewDocument();
-    m_keyboardPath.clear();
-    m_layoutPath.clear();
-    m_layoutName.clear();
-    m_description.clear();
-    m_layoutBaseline = {};
-    m_layoutAsRead = {};
-}
-
-bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
-{
-    m_layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
-    m_layoutName = name;
-    m_description.clear();
-    SetTitle(m_env.text(sid::Untitled));
-    OnNewDocument();
-    m_keyboardPath.clear();
-    return loadLayoutTemplate(name + ".kbt");
-}
-
-bool CMorvaDoc::readLayoutBytes(const std::string &name, std::string &bytes)
+bool KeyboardReader::readLayoutBytes(const std::string &name, std::string &bytes)
 {
     switch (readConfinedFile(m_env.keyboardDirectory(), name, kMaxLayoutFileBytes, bytes)) {
     case ConfinedRead::Read:
         return true;
     case ConfinedRead::Missing:
-        reportFileFailure(sid::FileNotFound, m_layoutPath);
+        m_doc.reportFileFailure(sid::FileNotFound, m_layoutPath);
         break;
     case ConfinedRead::Outside:
         m_services.messages->show(
             messageById(sid::LayoutNameOutside, MessageIcon::Warning, {m_keyboardPath, name}));
         break;
     case ConfinedRead::NotRegular:
-        reportFileFailure(sid::LayoutNotRegular, m_layoutPath);
+        m_doc.reportFileFailure(sid::LayoutNotRegular, m_layoutPath);
         break;
     case ConfinedRead::TooLarge:
-        reportFileFailure(sid::LayoutTooLarge, m_layoutPath);
+        m_doc.reportFileFailure(sid::LayoutTooLarge, m_layoutPath);
         break;
     case ConfinedRead::Unreadable:
-        reportFileFailure(sid::FailedToOpen, m_layoutPath);
+        m_doc.reportFileFailure(sid::FailedToOpen, m_layoutPath);
         break;
     }
     return false;
 }
 
-bool CMorvaDoc::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCursorScope &wait)
+bool KeyboardReader::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCursorScope &wait)
 {
-    DeleteContents();
-    SetModifiedFlag();
-    try {
-        LayoutContents layout;
-        readLayout(bytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0);
-        if (layout.gx <= 0 || layout.gy <= 0) {
-            // Every outline would be placed and saved as nothing.
-            DeleteContents();
-            wait.release();
-            m_services.messages->show(messageById(sid::GridStepTooSmall, MessageIcon::Error,
-                                                  {m_layoutPath, std::to_string(layout.gx), std::to_string(layout.gy)}));
-            return false;
-        }
-        if (const CRectTr *far = outlineOutOfReach(layout)) {
-            const size_t number = static_cast<size_t>(
-                std::find_if(layout.outlines.begin(), layout.outlines.end(), [far](const auto &o) { return o.get() == far; })
-                - layout.outlines.begin()) + 1;
-            const Rect &g = far->m_grid;
-            DeleteContents();
-            wait.release();
-            m_services.messages->show(messageById(
-                sid::OutlineOutOfReach, MessageIcon::Error,
-                {m_layoutPath, std::to_string(number), far->m_caption,
-                 std::to_string(g.left) + ", " + std::to_string(g.top) + ", " + std::to_string(g.right) + ", "
-                     + std::to_string(g.bottom)}));
-            return false;
-        }
-        m_gx = layout.gx;
-        m_gy = layout.gy;
-        m_outlines = std::move(layout.outlines);
-        m_keys = std::move(layout.keys);
-        m_bounds = m_bounds.united(layout.bounds);
-        return true;
-    } catch (const ArchiveError &) {
-        DeleteContents();
+    m_doc.DeleteContents();
+    m_doc.SetModifiedFlag();
+    auto refuse = [&](const MessageRequest &why) {
+        m_doc.DeleteContents();
         wait.release();
-        reportFileFailure(sid::FileDamaged, m_layoutPath);
+        m_services.messages->show(why);
         return false;
+    };
+    LayoutContents layout;
+    if (!readLayout(bytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0))
+        return refuse(messageById(sid::FileDamaged, MessageIcon::Error, {m_layoutPath}));
+    if (layout.gx <= 0 || layout.gy <= 0) {
+        // Every outline would be placed and saved as nothing.
+        return refuse(messageById(sid::GridStepTooSmall, MessageIcon::Error,
+                                  {m_layoutPath, std::to_string(layout.gx), std::to_string(layout.gy)}));
     }
+    if (const CRectTr *far = outlineOutOfReach(layout)) {
+        const size_t number = static_cast<size_t>(
+            std::find_if(layout.outlines.begin(), layout.outlines.end(), [far](const auto &o) { return o.get() == far; })
+            - layout.outlines.begin()) + 1;
+        const Rect &g = far->m_grid;
+        return refuse(messageById(
+            sid::OutlineOutOfReach, MessageIcon::Error,
+            {m_layoutPath, std::to_string(number), far->m_caption,
+             std::to_string(g.left) + ", " + std::to_string(g.top) + ", " + std::to_string(g.right) + ", "
+                 + std::to_string(g.bottom)}));
+    }
+    m_gx = layout.gx;
+    m_gy = layout.gy;
+    m_outlines = std::move(layout.outlines);
+    m_keys = std::move(layout.keys);
+    m_bounds = m_bounds.united(layout.bounds);
+    // New outlines of design mode take the indices no outline has.
+    m_doc.claimOutlineKeyIndices();
+    return true;
 }
 
-bool CMorvaDoc::OnOpenDocument(const std::string &path)
+bool KeyboardReader::open(const std::string &path)
 {
     MessageRequest refused = messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {path}, MessageButtons::Ok, sid::NotAKeyboardFile);
-    const FileNames names = fileNames();
+    const CMorvaDoc::FileNames names = m_doc.fileNames();
     OpenSnapshot before{m_name, m_description, m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock,
-                        m_unlatchedCapsLock, m_maxColumns, m_views ? m_views->selectedItem() : -1, m_bounds};
+                        m_unlatchedCapsLock, m_maxColumns, m_doc.m_views ? m_doc.m_views->selectedItem() : -1, m_bounds};
     auto restore = [&] {
-        restoreFileNames(names);
+        m_doc.restoreFileNames(names);
         m_name = before.name;
         m_description = before.description;
         m_localNumLock = before.localNumLock;
@@ -196,8 +172,8 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         m_unlatchedScrollLock = before.unlatchedScrollLock;
         m_unlatchedCapsLock = before.unlatchedCapsLock;
         m_maxColumns = before.maxColumns;
-        if (m_views)
-            m_views->setSelectedItem(before.selected);
+        if (m_doc.m_views)
+            m_doc.m_views->setSelectedItem(before.selected);
         m_bounds = before.bounds;
     };
 
@@ -209,7 +185,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     }
     // A missing file is said to be missing, not explained as a format.
     if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
-        reportFileFailure(sid::FileNotFound, path);
+        m_doc.reportFileFailure(sid::FileNotFound, path);
         restore();
         return false;
     }
@@ -220,7 +196,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         restore();
         return false;
     }
-    resetForNewKeyboard();
+    m_doc.resetForNewKeyboard();
     m_conversionFailed = false;
     // All reads of the open come from one reading of each file.
     m_profile.beginBatch();
@@ -242,11 +218,11 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         return false;
     }
     findLayoutSectionName();
-    placeAllOutlines();
-    refreshKeyNames();
+    m_doc.placeAllOutlines();
+    m_doc.refreshKeyNames();
     readKeyLabels();
     applyKeyLabels();
-    noteLayoutBaseline(layoutBytes);
+    m_doc.noteLayoutBaseline(layoutBytes);
 
     // Every binding is read before anything can be written back to the file
     // (the macro conversion below does), so a damaged entry refuses the
@@ -286,11 +262,11 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
     }
 
     wait.release();
-    SetModifiedFlag(false);
+    m_doc.SetModifiedFlag(false);
     return true;
 }
 
-bool CMorvaDoc::loadLayoutTemplate(const std::string &fileName)
+bool KeyboardReader::loadLayoutTemplate(const std::string &fileName)
 {
     std::string bytes;
     if (!readLayoutBytes(fileName, bytes))
@@ -300,16 +276,16 @@ bool CMorvaDoc::loadLayoutTemplate(const std::string &fileName)
         return false;
     m_profile.beginBatch();
     findLayoutSectionName();
-    placeAllOutlines();
-    refreshKeyNames();
+    m_doc.placeAllOutlines();
+    m_doc.refreshKeyNames();
     readKeyLabels();
     applyKeyLabels();
-    noteLayoutBaseline(bytes);
+    m_doc.noteLayoutBaseline(bytes);
     m_profile.discardBatch();
     return true;
 }
 
-void CMorvaDoc::findLayoutSectionName()
+void KeyboardReader::findLayoutSectionName()
 {
     if (!m_services.keyboardLayout)
         return;
@@ -330,11 +306,11 @@ void CMorvaDoc::findLayoutSectionName()
     }
 }
 
-void CMorvaDoc::readKeyLabels()
+void KeyboardReader::readKeyLabels()
 {
     if (m_iniSection.empty())
         m_iniSection = "US";
-    std::string ini = morvaIniPath();
+    std::string ini = m_doc.morvaIniPath();
     for (const auto &key : m_keys) {
         std::string label = m_profile.getString(ini, m_iniSection, key->m_keyName, "", kBuffer);
         if (!label.empty())
@@ -343,9 +319,9 @@ void CMorvaDoc::readKeyLabels()
     m_labelsAsRead = m_labelsAsOpened = m_labels;
 }
 
-void CMorvaDoc::applyKeyLabels()
+void KeyboardReader::applyKeyLabels()
 {
-    const auto outlines = editableOutlinesByKeyIndex();
+    const auto outlines = m_doc.editableOutlinesByKeyIndex();
     for (const auto &key : m_keys) {
         auto it = m_labels.find(key->m_keyName);
         std::string found = it == m_labels.end() ? std::string() : it->second;
@@ -354,6 +330,15 @@ void CMorvaDoc::applyKeyLabels()
         if (auto outline = outlines.find(key->m_keyIndex); outline != outlines.end())
             outline->second->m_caption = found.empty() ? key->m_keyName : found;
     }
+}
+
+void KeyboardReader::readComposeSection()
+{
+    std::vector<std::string> keys, values;
+    readComposeEntries(m_profile.sectionBodies(m_keyboardPath, kComposeSection), keys, values);
+    m_compose.clear();
+    for (size_t i = 0; i < keys.size(); ++i)
+        m_compose.add(keys[i], values[i], *m_services.keyNames, static_cast<int>(i));
 }
 
 } // namespace morva

@@ -2,6 +2,8 @@
 // morva.ini, the key bindings, compose sequences and macro bindings. All of
 // it is staged and then written together, so a failure leaves every file as
 // it was.
+#include "document/keyboard_writer.h"
+
 #include "document/morva_doc.h"
 
 #include "document/main_section.h"
@@ -11,6 +13,8 @@
 #include "platform/file_transaction.h"
 #include "platform/ini_document.h"
 #include "platform/line_pieces.h"
+#include "macros/macros_io.h"
+#include "compose/compose_records.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
@@ -32,7 +36,9 @@ constexpr int kLocalNumLockEntries = 11;
 constexpr size_t kSpecialKeyNamesBuffer = 8192, kSpecialKeyValueBuffer = 512;
 }
 
-bool CMorvaDoc::writeMainSection(const std::string &path)
+KeyboardWriter::KeyboardWriter(CMorvaDoc &document) : KeyboardFileAccess(document) {}
+
+bool KeyboardWriter::writeMainSection(const std::string &path)
 {
     int maxColumns = 0;
     auto consider = [&maxColumns](const CXsym &b) {
@@ -84,7 +90,7 @@ bool CMorvaDoc::writeMainSection(const std::string &path)
     return true;
 }
 
-void CMorvaDoc::mergeKeyLabels(std::set<std::string> &cleared)
+void KeyboardWriter::mergeKeyLabels(std::set<std::string> &cleared)
 {
     // A label the user cleared is dropped from the map (and from morva.ini)
     // unless another key of the same name still carries one.
@@ -111,7 +117,7 @@ void CMorvaDoc::mergeKeyLabels(std::set<std::string> &cleared)
     }
 }
 
-bool CMorvaDoc::keyLabelsChanged(const std::set<std::string> &cleared) const
+bool KeyboardWriter::keyLabelsChanged(const std::set<std::string> &cleared) const
 {
     for (const std::string &name : cleared) {
         if (m_labelsAsRead.count(name))
@@ -125,13 +131,13 @@ bool CMorvaDoc::keyLabelsChanged(const std::set<std::string> &cleared) const
     return false;
 }
 
-void CMorvaDoc::writeKeyLabels(const std::set<std::string> &cleared)
+void KeyboardWriter::writeKeyLabels(const std::set<std::string> &cleared)
 {
     if (m_iniSection.empty())
         m_iniSection = "US";
     // Only what this document changed: labels another editor changed in
     // the meantime, for other keyboards or other keys, stay as they are.
-    std::string ini = morvaIniPath();
+    std::string ini = m_doc.morvaIniPath();
     for (const std::string &name : cleared) {
         if (m_labelsAsRead.count(name))
             m_profile.deleteKey(ini, m_iniSection, name);
@@ -143,12 +149,12 @@ void CMorvaDoc::writeKeyLabels(const std::set<std::string> &cleared)
     }
 }
 
-void CMorvaDoc::writeKeyBindings(const std::string &path)
+void KeyboardWriter::writeKeyBindings(const std::string &path)
 {
-    m_entryNames.clear();
+    std::vector<std::string> entryNames;
     for (const auto &key : m_keys)
-        m_entryNames.push_back(scanCodeText(key->m_scanCode));
-    std::stable_sort(m_entryNames.begin(), m_entryNames.end(),
+        entryNames.push_back(scanCodeText(key->m_scanCode));
+    std::stable_sort(entryNames.begin(), entryNames.end(),
                      [](const std::string &a, const std::string &b) {
                          return static_cast<int>(parseHex(a)) < static_cast<int>(parseHex(b));
                      });
@@ -163,8 +169,8 @@ void CMorvaDoc::writeKeyBindings(const std::string &path)
     for (size_t i = 0; i < asRead.size(); ++i)
         readFrom.try_emplace(toLowerAscii(asRead[i]), i);
     std::vector<IniDocument::SectionLine> lines;
-    lines.reserve(m_entryNames.size());
-    for (const std::string &entry : m_entryNames) {
+    lines.reserve(entryNames.size());
+    for (const std::string &entry : entryNames) {
         std::optional<size_t> replaces;
         if (auto found = readFrom.find(toLowerAscii(entry)); found != readFrom.end())
             replaces = found->second;
@@ -174,7 +180,7 @@ void CMorvaDoc::writeKeyBindings(const std::string &path)
                                     false);
 }
 
-bool CMorvaDoc::OnSaveDocument(const std::string &path)
+bool KeyboardWriter::save(const std::string &path)
 {
     m_profile.beginBatch();
     if (!writeMainSection(path)) {
@@ -186,8 +192,8 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     // Every change of the layout undone: the file as it was read (a file
     // gone since is written as this keyboard has it).
     const bool layoutExists = QFileInfo::exists(QString::fromLocal8Bit(m_layoutPath));
-    if (layoutExists && m_layoutPath == m_layoutAsRead.path && layout == m_layoutAsRead.serialized)
-        layout = m_layoutAsRead.fileBytes;
+    if (layoutExists && m_layoutPath == m_doc.m_layoutAsRead.path && layout == m_doc.m_layoutAsRead.serialized)
+        layout = m_doc.m_layoutAsRead.fileBytes;
     std::set<std::string> cleared;
     mergeKeyLabels(cleared);
     // morva.ini is shared by every keyboard of the directory: it is
@@ -197,9 +203,9 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     if (keyLabelsChanged(cleared)) {
         // A morva.ini that is refused is not locked either: the commit below
         // fails on it and says why.
-        if (sharedFileUse(m_env.keyboardDirectory(), morvaIniPath()) == SharedFileUse::Usable)
-            iniLock.emplace(morvaIniPath());
-        m_profile.reload(morvaIniPath());
+        if (sharedFileUse(m_env.keyboardDirectory(), m_doc.morvaIniPath()) == SharedFileUse::Usable)
+            iniLock.emplace(m_doc.morvaIniPath());
+        m_profile.reload(m_doc.morvaIniPath());
         writeKeyLabels(cleared);
     }
     writeKeyBindings(path);
@@ -207,7 +213,7 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
     saveMacroBindings(path);
 
     FileTransaction save;
-    const bool layoutChanged = layout != m_layoutBaseline.bytes || m_layoutPath != m_layoutBaseline.path
+    const bool layoutChanged = layout != m_doc.m_layoutBaseline.bytes || m_layoutPath != m_doc.m_layoutBaseline.path
                                || !layoutExists;
     if (layoutChanged)
         save.add(m_layoutPath, layout);
@@ -219,20 +225,20 @@ bool CMorvaDoc::OnSaveDocument(const std::string &path)
         const FileTransaction::Failure &f = save.failure();
         if (f.path == path)
             m_services.messages->show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {f.path}));
-        else if (f.path == morvaIniPath())
-            m_services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {f.path, failureReason(f)}));
+        else if (f.path == m_doc.morvaIniPath())
+            m_services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {f.path, m_doc.failureReason(f)}));
         else
-            reportFileFailure(f.stage == FileTransaction::Stage::Create ? sid::CannotCreate : sid::FailedToSave, f.path);
+            m_doc.reportFileFailure(f.stage == FileTransaction::Stage::Create ? sid::CannotCreate : sid::FailedToSave, f.path);
         return false;
     }
     m_labelsAsRead = m_labels;
-    m_layoutBaseline = {m_layoutPath, layout};
+    m_doc.m_layoutBaseline = {m_layoutPath, layout};
     wait.release();
-    SetModifiedFlag(false);
+    m_doc.SetModifiedFlag(false);
     return true;
 }
 
-void CMorvaDoc::carryOverSections(const std::string &newPath)
+void KeyboardWriter::carryOverSections(const std::string &newPath)
 {
     const std::string &oldPath = m_keyboardPath;
     if (oldPath.empty() || samePath(newPath, oldPath))
@@ -253,6 +259,48 @@ void CMorvaDoc::carryOverSections(const std::string &newPath)
         std::string value = m_profile.getString(oldPath, "SpecialKeys", key, "", kSpecialKeyValueBuffer);
         m_profile.writeString(newPath, "SpecialKeys", key, value);
     }
+}
+
+void KeyboardWriter::writeComposeSection(const std::string &path)
+{
+    // The sequences, raw as they were read or entered, in list order, each
+    // in the place of the line it was read from; comments and lines that are
+    // not sequences stay where they stand, so that a save removes nothing
+    // the user did not remove. Every compose section of the file becomes
+    // this one.
+    std::vector<IniDocument::SectionLine> lines;
+    for (const ComposeList::Entry &entry : m_compose) {
+        if (entry.keyText.empty())
+            continue;
+        std::optional<size_t> replaces;
+        if (entry.origin >= 0)
+            replaces = static_cast<size_t>(entry.origin);
+        lines.push_back({entry.keyText + "=" + entry.valueText, replaces});
+    }
+    auto isSequence = [](const std::string &line) {
+        std::string key, value;
+        return splitComposeLine(line, key, value);
+    };
+    m_profile.rewriteSectionEntries(path, kComposeSection, lines, isSequence, true);
+}
+
+void KeyboardWriter::saveMacroBindings(const std::string &path)
+{
+    // The first section is rewritten where it stands, each binding on one
+    // line (continuations joined) in the place of the entry it was read
+    // from, comments where they stand; a later one, never read, is left
+    // alone.
+    std::vector<IniDocument::SectionLine> lines;
+    for (const MacroBindingList::Entry &entry : m_macroBindings) {
+        if (entry.keyText.empty() || entry.macroName.empty())
+            continue;
+        std::optional<size_t> replaces;
+        if (entry.origin >= 0)
+            replaces = static_cast<size_t>(entry.origin);
+        lines.push_back({IniDocument::entryLine(entry.keyText, entry.macroName), replaces});
+    }
+    auto isEntry = [](const std::string &line) { return IniDocument::entryName(line).has_value(); };
+    m_profile.rewriteSectionEntries(path, kMacroBindings, lines, isEntry, false);
 }
 
 } // namespace morva

@@ -162,17 +162,8 @@ CMorvaDoc::OutlineEdit CMorvaDoc::moveOutline(int keyIndex, const Rect &pixels, 
     CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
     if (!outline)
         return OutlineEdit::NoOutline;
-    const Rect snapped = snapToGrid(pixels, m_gx, m_gy);
-    if (snapped == outline->m_rect)
-        return OutlineEdit::Done;
-    if (OutlineEdit refused = checkOutlinePlace(*outline, snapped, allowOverlap); refused != OutlineEdit::Done)
-        return refused;
-    beginEdit(sid::StepMoveOutline, keyStep ? "move " + std::to_string(keyIndex) : std::string());
-    outline->m_rect = snapped;
-    includeInBounds(snapped);
-    markLayoutChanged();
-    endEdit(ChangedOutlines);
-    return OutlineEdit::Done;
+    return placeOutline(*outline, snapToGrid(pixels, m_gx, m_gy), sid::StepMoveOutline,
+                        keyStep ? "move " + std::to_string(keyIndex) : std::string(), allowOverlap);
 }
 
 CMorvaDoc::OutlineEdit CMorvaDoc::resizeOutline(int keyIndex, const Rect &pixels, bool keyStep, bool allowOverlap)
@@ -183,12 +174,19 @@ CMorvaDoc::OutlineEdit CMorvaDoc::resizeOutline(int keyIndex, const Rect &pixels
     const Rect snapped = snapResize(pixels, m_gx, m_gy);
     if (snapped.width() < std::max(m_gx, 1) || snapped.height() < std::max(m_gy, 1))
         return OutlineEdit::TooSmall;
-    if (snapped == outline->m_rect)
+    return placeOutline(*outline, snapped, sid::StepResizeOutline,
+                        keyStep ? "resize " + std::to_string(keyIndex) : std::string(), allowOverlap);
+}
+
+CMorvaDoc::OutlineEdit CMorvaDoc::placeOutline(CRectTr &outline, const Rect &snapped, int stepNameId,
+                                               const std::string &mergeKey, bool allowOverlap)
+{
+    if (snapped == outline.m_rect)
         return OutlineEdit::Done;
-    if (OutlineEdit refused = checkOutlinePlace(*outline, snapped, allowOverlap); refused != OutlineEdit::Done)
+    if (OutlineEdit refused = checkOutlinePlace(outline, snapped, allowOverlap); refused != OutlineEdit::Done)
         return refused;
-    beginEdit(sid::StepResizeOutline, keyStep ? "resize " + std::to_string(keyIndex) : std::string());
-    outline->m_rect = snapped;
+    beginEdit(stepNameId, mergeKey);
+    outline.m_rect = snapped;
     // A window made smaller again still scrolls to it.
     includeInBounds(snapped);
     markLayoutChanged();

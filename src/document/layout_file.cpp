@@ -8,9 +8,10 @@ namespace {
 // The smallest outline record: grid rectangle, empty caption, key index.
 constexpr size_t kMinOutlineBytes = 16 + 1 + 4;
 constexpr size_t kKeyBytes = 8;
-} // namespace
 
-void readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
+
+// Throws ArchiveError where the bytes end early; the error stays inside this reader.
+void readLayoutRecords(const std::string &bytes, LayoutContents &into, int screenWidth)
 {
     ArchiveReader ar(bytes);
     into.gx = ar.readInt32();
@@ -43,6 +44,17 @@ void readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
         key->m_keyIndex = ar.readInt32();
         key->m_scanCode = ar.readInt32();
         into.keys.push_back(std::move(key));
+    }
+}
+} // namespace
+
+bool readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
+{
+    try {
+        readLayoutRecords(bytes, into, screenWidth);
+        return true;
+    } catch (const ArchiveError &) {
+        return false;
     }
 }
 

@@ -20,10 +20,10 @@ struct LayoutContents {
     Rect bounds;
 };
 
-// Reads into the contents (appending); throws ArchiveError on a short file.
-// A screen whose full-screen client width is 640, 800 or 1024 replaces the
-// grid step by its own.
-void readLayout(const std::string &bytes, LayoutContents &into, int fullScreenClientWidth);
+// Reads into the contents (appending); false on a file that ends before its
+// layout is complete (the contents then hold what was read). A screen whose
+// full-screen client width is 640, 800 or 1024 replaces the grid step by its own.
+[[nodiscard]] bool readLayout(const std::string &bytes, LayoutContents &into, int fullScreenClientWidth);
 // The grid rectangles are recomputed from the pixel rectangles first.
 std::string writeLayout(int gx, int gy, const OutlineList &outlines, const KeyList &keys);
 

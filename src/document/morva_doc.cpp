@@ -1,5 +1,8 @@
 #include "morva_doc.h"
 
+#include "document/keyboard_reader.h"
+#include "document/keyboard_writer.h"
+
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
@@ -100,10 +103,41 @@ void CMorvaDoc::DeleteContents()
     if (m_views)
         m_views->destroyKeysymDialog();
     m_compose.clear();
-    m_entryNames.clear();
     m_macroBindings.clear();
     // Another keyboard, or none: a history of its own.
     m_history.clear();
+}
+
+bool CMorvaDoc::OnOpenDocument(const std::string &path) { return KeyboardReader(*this).open(path); }
+
+bool CMorvaDoc::OnSaveDocument(const std::string &path) { return KeyboardWriter(*this).save(path); }
+
+void CMorvaDoc::reportFileFailure(int defaultId, const std::string &path)
+{
+    m_services.messages->show(messageById(defaultId, MessageIcon::Error, {path}));
+}
+
+void CMorvaDoc::newEmptyKeyboard()
+{
+    SetTitle(m_env.text(sid::Untitled));
+    OnNewDocument();
+    m_keyboardPath.clear();
+    m_layoutPath.clear();
+    m_layoutName.clear();
+    m_description.clear();
+    m_layoutBaseline = {};
+    m_layoutAsRead = {};
+}
+
+bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
+{
+    m_layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
+    m_layoutName = name;
+    m_description.clear();
+    SetTitle(m_env.text(sid::Untitled));
+    OnNewDocument();
+    m_keyboardPath.clear();
+    return KeyboardReader(*this).loadLayoutTemplate(name + ".kbt");
 }
 
 bool CMorvaDoc::SaveModified()
@@ -170,7 +204,7 @@ bool CMorvaDoc::DoSave(const std::string &path, bool replace)
         }
         if (!m_env.promptFileName(newName, replace ? sid::SaveAsTitle : sid::SaveCopyAsTitle, PromptHideReadOnly | PromptPathMustExist, false))
             return failed();
-        carryOverSections(newName);
+        KeyboardWriter(*this).carryOverSections(newName);
         m_keyboardPath = newName;
         m_layoutModified = 0;
     }

@@ -19,7 +19,6 @@
 namespace morva {
 
 class FileTransaction;
-class WaitCursorScope;
 struct Services;
 
 // What an edit changed, for the views to show it anew.
@@ -54,6 +53,9 @@ public:
     virtual Rect viewArea() const { return {}; }
 };
 
+// An operation that fails has said why through the message service and
+// returns false; a refused edit says nothing and returns false, nullptr or
+// its OutlineEdit value, for the caller to show.
 class CMorvaDoc {
 public:
     CMorvaDoc(DocumentEnvironment &env, Services &services);
@@ -113,11 +115,8 @@ public:
     const CRectTr *outlineWithKeyIndex(int keyIndex) const;
     // The first outline of each key index, for walks over every key.
     std::unordered_map<int, const CRectTr *> outlinesByKeyIndex() const;
-    void includeInBounds(const Rect &pixels);
 
     // Design mode's edits of the layout; each marks the layout changed.
-    // Marks the key index of every outline as in use.
-    void claimOutlineKeyIndices();
     // A new outline two grid steps wide at a point, snapped to the grid.
     const CRectTr *newOutlineAt(int x, int y);
     // A new outline (the New Outline command) of the size of the outline
@@ -155,9 +154,6 @@ public:
     // New from a template: the layout "<name>.kbt" of the keyboard directory
     // read into an emptied, modified, untitled document with default bindings.
     bool newFromLayoutTemplate(const std::string &name);
-    // Reads the layout file of that name in the keyboard directory into an
-    // emptied, modified document with default bindings.
-    bool loadLayoutTemplate(const std::string &fileName);
     // Compose sequences.
     // The compose dialog's edits; each marks the document modified.
     void addComposeSequence(const std::string &keyText, const std::string &valueText);
@@ -165,9 +161,6 @@ public:
     void deleteComposeSequence(size_t index);
 
     // Macro bindings.
-    // Reads the macro bindings; with convert, a keyboard that has none gets
-    // its old [strings] converted (in the open batch). True when it was.
-    bool loadMacroBindings(bool convert = true, std::vector<std::string> *oldStrings = nullptr);
     // The names the macro dialogs show for the keys, in key-list order: the
     // key's name, with its scan code beside it where two keys share the name.
     std::vector<std::string> macroKeyNames() const;
@@ -180,9 +173,6 @@ public:
     void deleteMacroBinding(size_t index);
     // The macro dialog lower-cases the summaries it presets from.
     void lowerCaseMacroSummaries();
-    bool saveMacroBindings(const std::string &path);
-    // The conversion's edits of the keyboard file; the old lines go to oldStrings.
-    bool convertOldStrings(std::vector<std::string> *oldStrings = nullptr);
     // Whether the last open had to leave old [strings] unconverted.
     bool conversionFailed() const { return m_conversionFailed; }
     // An open that writes nothing: old strings are converted in memory only
@@ -231,6 +221,10 @@ public:
 private:
     // Tests stand in for state no operation sets (tests/support).
     friend struct DocumentTestAccess;
+    // The open and the save read and write the state below.
+    friend class KeyboardFileAccess;
+    friend class KeyboardReader;
+    friend class KeyboardWriter;
 
     // The keyboard file being read or written and the layout file it names.
     std::string m_keyboardPath;
@@ -255,7 +249,6 @@ private:
     std::map<std::string, std::string> m_labelsAsOpened;
     ComposeList m_compose;
     MacroBindingList m_macroBindings;
-    std::vector<std::string> m_entryNames;
 
     // The document's own steps: they change the state without a step of
     // the edit history, so only its operations call them.
@@ -268,12 +261,9 @@ private:
     void refreshKeyNames();
     void markLayoutChanged();
     int takeFreeKeyIndex();
-    // Steps of the open, shared with New from a template.
-    void findLayoutSectionName();
-    void readKeyLabels();
-    void applyKeyLabels();
-    void readComposeSection();
-    bool writeComposeSection(const std::string &path);
+    // Marks the key index of every outline as in use (once a layout is read).
+    void claimOutlineKeyIndices();
+    void includeInBounds(const Rect &pixels);
     // The look-ups above, for the operations that change what they find.
     CKeyW *editableKeyOfScanCode(int scanCode);
     CKeyW *editableKeyWithKeyIndex(int keyIndex);
@@ -293,29 +283,10 @@ private:
     std::vector<Rect> otherOutlineRects(const CRectTr *except) const;
     CRectTr *addUnboundOutline(const Rect &pixels, int style);
     OutlineEdit checkOutlinePlace(const CRectTr &outline, const Rect &place, bool allowOverlap) const;
-    // Open steps.
-    bool readMainSection(const std::string &path);
-    // The layout file's bytes; reports a file that cannot be read.
-    // The layout file of that name in the keyboard directory; refused with a
-    // message when the name leads outside it or the file is not a layout.
-    bool readLayoutBytes(const std::string &nameInKeyboardDirectory, std::string &bytes);
-    // Empties the document, marks it modified and reads the layout into it;
-    // reports a short file and leaves the document empty.
-    bool readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCursorScope &wait);
-    void failOpenAfterEmptying();
-    // Save steps.
-    bool writeMainSection(const std::string &path);
-    void mergeKeyLabels(std::set<std::string> &cleared);
-    // Whether any label differs from morva.ini as read; the changed ones go
-    // into morva.ini as it stands now (read anew under the caller's lock).
-    bool keyLabelsChanged(const std::set<std::string> &cleared) const;
-    void writeKeyLabels(const std::set<std::string> &cleared);
-    void writeKeyBindings(const std::string &path);
-    void carryOverSections(const std::string &newPath);
+    // The step of a move or resize to a place already snapped to the grid.
+    OutlineEdit placeOutline(CRectTr &outline, const Rect &snapped, int stepNameId, const std::string &mergeKey,
+                             bool allowOverlap);
     void reportFileFailure(int defaultId, const std::string &path);
-    // Commits the open's conversion of old strings, or reports why it could
-    // not be and reads the bindings without it; then offers the backup.
-    bool finishOldStringsConversion(FileTransaction &conversion, bool converted, const std::vector<std::string> &oldStrings);
 
     DocumentEnvironment &m_env;
     Services &m_services;
@@ -326,6 +297,10 @@ private:
     EditHistory m_history;
     DocumentState captureState() const;
     void restoreState(const DocumentState &state);
+    // Each member the history keeps as it is, paired with its field of the
+    // state: capture and restore copy the same list.
+    template <typename Document, typename State, typename Copy>
+    static void pairPlainFields(Document &document, State &state, Copy copy);
     // Every edit: the step is recorded before the change, the views are
     // told after it.
     void beginEdit(int nameId, const std::string &mergeKey = std::string());

@@ -1,7 +1,6 @@
 // morva-kbf: keyboard files from the command line, on the editor's own code.
 #include "app/morva_app.h"
 #include "document/layout_file.h"
-#include "document/archive.h"
 #include "document/morva_doc.h"
 #include "keymap/keysym_names.h"
 #include "keymap/typing_check.h"
@@ -107,9 +106,7 @@ int printLayout(const std::string &path)
         return 1;
     }
     LayoutContents layout;
-    try {
-        readLayout(bytes, layout, 0);
-    } catch (const ArchiveError &) {
+    if (!readLayout(bytes, layout, 0)) {
         std::cerr << "morva-kbf: " << printableText(path) << " ends before its layout is complete\n";
         return 1;
     }

@@ -96,12 +96,12 @@ void TestStartup::aMissingDirectoryEndsSilently()
     t.directories.dirs[AuxiliaryDirectory] = t.dir() + "/absent";
     QVERIFY(!t.app.InitInstance("x MV15", {MORVA_RUNTIME_DIR}));
     QVERIFY(t.messages.shown.empty());
-    QCOMPARE(t.app.fetchProductDirectories(), -2);
+    QVERIFY(!t.app.fetchProductDirectories());
     // Directories keep their case.
     t.directories.dirs[AuxiliaryDirectory] = t.dir();
     QDir(QString::fromStdString(t.dir())).mkdir("Keyboards");
     t.directories.dirs[KeyboardDirectory] = t.dir() + "/Keyboards";
-    QCOMPARE(t.app.fetchProductDirectories(), 0);
+    QVERIFY(t.app.fetchProductDirectories());
     QCOMPARE(t.app.m_keyboardDir, t.dir() + "/Keyboards");
 }
 

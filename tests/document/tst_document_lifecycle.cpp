@@ -164,7 +164,6 @@ void TestDocumentLifecycle::deleteContentsEmptiesEverything()
     CMorvaDoc &d = t->doc();
     QVERIFY(!d.composeSequences().empty());
     QVERIFY(!d.macroBindings().empty());
-    d.claimOutlineKeyIndices();
     const int taken = d.newOutlineAt(0, 0)->m_keyIndex;
     QVERIFY(d.keyIndexInUse(0) && d.keyIndexInUse(taken));
     d.DeleteContents();

@@ -56,6 +56,7 @@ bool overlapsAnother(const CMorvaDoc &d, const CRectTr *outline)
 class TestLayoutEdit : public QObject {
     Q_OBJECT
 private slots:
+    void newOutlinesTakeTheLowestFreeKeyIndex_data();
     void newOutlinesTakeTheLowestFreeKeyIndex();
     void bindingAKeyCaptionsTheOutline();
     void deletingAnOutlineDeletesItsKeyAndFreesItsIndex();
@@ -69,14 +70,26 @@ private slots:
     void theAreaIsWhatTheViewShows();
 };
 
+void TestLayoutEdit::newOutlinesTakeTheLowestFreeKeyIndex_data()
+{
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::newRow("opened keyboard") << false;
+    QTest::newRow("new from its layout") << true;
+}
+
+// Reading a layout claims its outlines' key indices: a new outline never
+// shares one with an outline already there.
 void TestLayoutEdit::newOutlinesTakeTheLowestFreeKeyIndex()
 {
+    QFETCH(bool, fromTemplate);
     test::TestApp t;
     t.write("small.kbt", test::smallLayout());
     t.write("small.kbf", test::smallKeyboard());
-    QVERIFY(t.open("small.kbf"));
+    if (fromTemplate)
+        QVERIFY(t.doc().newFromLayoutTemplate("small"));
+    else
+        QVERIFY(t.open("small.kbf"));
     CMorvaDoc &d = t.doc();
-    d.claimOutlineKeyIndices();
     std::set<int> used;
     for (const auto &outline : d.outlines())
         used.insert(outline->m_keyIndex);
@@ -163,7 +176,6 @@ void TestLayoutEdit::newAndDuplicatedOutlinesGoBesideTheSelection()
     test::BundledKeyboard k("us.kbf");
     QVERIFY(k.opened);
     CMorvaDoc &d = k.app.doc();
-    d.claimOutlineKeyIndices();
     const size_t outlines = d.outlines().size(), keys = d.keys().size();
     const int original = keyIndexOf(d, scanCode);
     std::set<int> used;

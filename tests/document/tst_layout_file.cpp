@@ -34,7 +34,7 @@ void TestLayoutFile::theExampleReadsAndWritesBackIdentically()
 {
     QCOMPARE(kExample.size(), 48);
     LayoutContents layout;
-    readLayout(kExample.toStdString(), layout, 0);
+    QVERIFY(readLayout(kExample.toStdString(), layout, 0));
     QCOMPARE(layout.gx, 10);
     QCOMPARE(layout.outlines.size(), size_t(1));
     const CRectTr &o = *layout.outlines[0];
@@ -51,7 +51,7 @@ void TestLayoutFile::theExampleReadsAndWritesBackIdentically()
 void TestLayoutFile::sixteenBytesIsAnEmptyKeyboard()
 {
     LayoutContents layout;
-    readLayout(test::layoutBytes({}, {}, 7, 9), layout, 0);
+    QVERIFY(readLayout(test::layoutBytes({}, {}, 7, 9), layout, 0));
     QCOMPARE(layout.gx, 7);
     QCOMPARE(layout.gy, 9);
     QVERIFY(layout.outlines.empty());
@@ -110,7 +110,7 @@ void TestLayoutFile::everyShortFileIsAnEndOfFileError()
     std::string full = test::smallLayout();
     for (size_t cut = 0; cut < full.size(); ++cut) {
         LayoutContents layout;
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, readLayout(full.substr(0, cut), layout, 0));
+        QVERIFY(!readLayout(full.substr(0, cut), layout, 0));
     }
 }
 
@@ -130,7 +130,7 @@ void TestLayoutFile::countsAndLengthsBeyondTheFileAreRefusedBeforeAllocating()
 {
     QFETCH(QByteArray, bytes);
     LayoutContents layout;
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, readLayout(bytes.toStdString(), layout, 0));
+    QVERIFY(!readLayout(bytes.toStdString(), layout, 0));
 }
 
 void TestLayoutFile::screenWidthReplacesTheGridStep_data()
@@ -150,7 +150,7 @@ void TestLayoutFile::screenWidthReplacesTheGridStep()
     QFETCH(int, gx);
     QFETCH(int, gy);
     LayoutContents layout;
-    readLayout(test::layoutBytes({{1, 1, 2, 2, "", 0}}, {}, 12, 12), layout, width);
+    QVERIFY(readLayout(test::layoutBytes({{1, 1, 2, 2, "", 0}}, {}, 12, 12), layout, width));
     QCOMPARE(layout.gx, gx);
     QCOMPARE(layout.gy, gy);
     QCOMPARE(layout.outlines[0]->m_rect, (Rect{gx, gy, 2 * gx, 2 * gy}));
@@ -169,14 +169,14 @@ void TestLayoutFile::writingStoresTruncatedGridUnits()
     KeyList keys;
     std::string written = writeLayout(10, 10, outlines, keys);
     LayoutContents back;
-    readLayout(written, back, 0);
+    QVERIFY(readLayout(written, back, 0));
     QCOMPARE(back.outlines[0]->m_grid, (Rect{2, 1, 5, 2}));
 }
 
 void TestLayoutFile::keysAndOutlinesMatchByKeyIndex()
 {
     LayoutContents layout;
-    readLayout(test::layoutBytes({{0, 0, 1, 1, "A", 5}, {1, 0, 2, 1, "B", 2}}, {{2, 0x30}, {5, 0x1E}}), layout, 0);
+    QVERIFY(readLayout(test::layoutBytes({{0, 0, 1, 1, "A", 5}, {1, 0, 2, 1, "B", 2}}, {{2, 0x30}, {5, 0x1E}}), layout, 0));
     QCOMPARE(layout.keys[0]->m_keyIndex, 2);
     QCOMPARE(layout.keys[0]->m_scanCode, 0x30);
     QCOMPARE(layout.outlines[1]->m_keyIndex, 2);
@@ -194,7 +194,7 @@ void TestLayoutFile::bundledLayoutsHaveNoOverlappingOutlines()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         LayoutContents layout;
-        readLayout(bytes.toStdString(), layout, 0);
+        QVERIFY(readLayout(bytes.toStdString(), layout, 0));
         QVERIFY(!layout.outlines.empty());
         for (size_t i = 0; i < layout.outlines.size(); ++i) {
             const Rect a = layout.outlines[i]->m_grid.normalized();

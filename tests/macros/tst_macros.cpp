@@ -1,3 +1,4 @@
+#include "document/keyboard_reader.h"
 #include "macros/macro_binding_list.h"
 #include "macros/macro_chooser_record.h"
 #include "macros/macro_store.h"
@@ -155,7 +156,7 @@ void TestMacros::conversion()
     t.write("k.kbf", test::smallKeyboard(sections.toStdString()));
     t.doc().setReadOnlyOpen(true); // the conversion below is the one that writes
     QVERIFY(t.open("k.kbf"));
-    t.doc().convertOldStrings();
+    KeyboardReader(t.doc()).convertOldStrings();
     Profile p;
     QStringList got;
     for (const std::string &k : p.keyNames(t.path("k.kbf"), kMacroBindings, 2048))

@@ -104,7 +104,11 @@ void TestMorvaKbf::layoutListsGridOutlinesAndKeys()
     QCOMPARE(lines[0], QByteArray("grid\t10\t10"));
     QCOMPARE(lines[1], QByteArray("outline\t0\t0\t4\t4\t0\tEsc"));
     QVERIFY(lines.contains("key\t104\t53"));
-    QCOMPARE(run({"layout", "us.kbf"}).code, 1);
+    // A keyboard file read as a layout ends before its outlines do.
+    const Run notALayout = run({"layout", "us.kbf"});
+    QCOMPARE(notALayout.code, 1);
+    QVERIFY(notALayout.err.contains("us.kbf ends before its layout is complete"));
+    QVERIFY(notALayout.out.isEmpty());
 }
 
 void TestMorvaKbf::aFailedOpenWritesNothing_data()

@@ -100,8 +100,7 @@ void CMorvaView::toDesignMode()
     viewState().arrowMove = false;
     viewState().designMode = true;
     destroyKeyItems();
-    CMorvaDoc &doc = document();
-    doc.claimOutlineKeyIndices();
+    const CMorvaDoc &doc = document();
     // The outline selected when design mode was left is selected again.
     if (m_selectedOutline && !doc.outlineWithKeyIndex(*m_selectedOutline))
         m_selectedOutline.reset();
@@ -114,7 +113,7 @@ void CMorvaView::toDesignMode()
 void CMorvaView::buildKeyItems()
 {
     destroyKeyItems();
-    CMorvaDoc &doc = document();
+    const CMorvaDoc &doc = document();
     if (doc.keys().empty() || doc.outlines().empty())
         return;
     int id = 0;
@@ -128,7 +127,6 @@ void CMorvaView::buildKeyItems()
         QRect rect = toQRect(outline->m_rect.normalized());
         m_items.push_back(std::make_unique<CItemW>(id++, key->m_keyIndex, key->m_scanCode, key->m_keyName,
                                                    key->m_keyLabel, rect));
-        doc.includeInBounds(outline->m_rect.normalized());
     }
 }
 
