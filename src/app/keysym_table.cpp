@@ -31,6 +31,7 @@ uint32_t keysymValue(const std::string &valueText)
 
 void KeysymTable::clear()
 {
+    m_pendingPath.reset();
     m_charsets.clear();
     m_symbols.clear();
 }
@@ -43,13 +44,27 @@ void KeysymTable::reload(const std::string &path)
 
 void KeysymTable::load(const std::string &path)
 {
+    m_pendingPath.reset();
     std::string bytes;
     if (readWholeFile(path, bytes))
         loadBytes(bytes);
 }
 
+void KeysymTable::loadWhenRead(const std::string &path) { m_pendingPath = path; }
+
+void KeysymTable::loadPendingFile() const
+{
+    if (!m_pendingPath)
+        return;
+    const std::string path = std::move(*m_pendingPath);
+    m_pendingPath.reset();
+    // Only a table that is not const can have a load waiting.
+    const_cast<KeysymTable *>(this)->load(path);
+}
+
 void KeysymTable::loadBytes(const std::string &bytes)
 {
+    loadPendingFile(); // what a waiting load reads comes first, as if read then
     const std::vector<std::string> pieces = readLinePieces(bytes);
 
     // Character set pass.
@@ -104,6 +119,7 @@ void KeysymTable::loadBytes(const std::string &bytes)
 
 const CSymbDefinition *KeysymTable::find(const std::string &name) const
 {
+    loadPendingFile();
     auto it = m_symbols.find(name);
     return it == m_symbols.end() ? nullptr : &it->second;
 }

@@ -26,20 +26,40 @@ public:
     // Loads from the file; a file that cannot be read leaves the table as it
     // is.
     void load(const std::string &path);
+    // Loads from the file when the table is first read, not now: the table
+    // (thousands of keysyms) is needed by the keysym dialogs, not by the
+    // window the program opens with. Loading, reloading or clearing drops a
+    // load still waiting.
+    void loadWhenRead(const std::string &path);
+    // Whether a load is still waiting for the first read.
+    bool loadPending() const { return m_pendingPath.has_value(); }
     // Loads from the file's bytes.
     void loadBytes(const std::string &bytes);
     // Clears and loads again from the path.
     void reload(const std::string &path);
     void clear();
 
-    const std::vector<std::string> &charsets() const { return m_charsets; }
+    const std::vector<std::string> &charsets() const
+    {
+        loadPendingFile();
+        return m_charsets;
+    }
     const CSymbDefinition *find(const std::string &name) const;
     std::string valueText(const std::string &name) const;
-    const std::map<std::string, CSymbDefinition> &definitions() const { return m_symbols; }
+    const std::map<std::string, CSymbDefinition> &definitions() const
+    {
+        loadPendingFile();
+        return m_symbols;
+    }
 
 private:
-    std::vector<std::string> m_charsets;
-    std::map<std::string, CSymbDefinition> m_symbols;
+    void loadPendingFile() const;
+
+    // Filled on the first read after loadWhenRead; the table's readers see
+    // it loaded either way.
+    mutable std::vector<std::string> m_charsets;
+    mutable std::map<std::string, CSymbDefinition> m_symbols;
+    mutable std::optional<std::string> m_pendingPath;
 };
 
 // The value text read as hexadecimal: an optional "0x", digits up to the

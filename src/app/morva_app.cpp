@@ -74,7 +74,7 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
     m_qtTranslations = installQtTranslations(m_resources.strings().contains(sid::BundleLocale) ? text(sid::BundleLocale) : "");
     if (!fetchProductDirectories())
         return false;
-    m_keysyms.load(keysymFilePath());
+    m_keysyms.loadWhenRead(keysymFilePath());
     createDocument();
 
     LaunchCheck check = checkCommandLine(commandLine, launchToken());

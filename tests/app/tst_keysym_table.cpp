@@ -18,6 +18,10 @@ private slots:
     void reloadReplacesTheWholeTable();
     void missingFileLeavesTheTableEmpty();
     void bundledFileLoads();
+    void waitingLoadHappensOnFirstRead_data();
+    void waitingLoadHappensOnFirstRead();
+    void waitingLoadComesBeforeBytesAddedLater();
+    void clearOrLoadDropsAWaitingLoad();
 
 private:
     std::string file(const std::string &text)
@@ -134,6 +138,62 @@ void TestKeysymTable::bundledFileLoads()
     QCOMPARE(t.charsets()[static_cast<size_t>(a->m_charsetIndex)], std::string("Latin-1"));
     QVERIFY(t.find("Escape"));
     QVERIFY(t.find("Greek_alpha"));
+}
+
+void TestKeysymTable::waitingLoadHappensOnFirstRead_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("find") << "find";
+    QTest::newRow("value text") << "valueText";
+    QTest::newRow("character sets") << "charsets";
+    QTest::newRow("definitions") << "definitions";
+}
+
+void TestKeysymTable::waitingLoadHappensOnFirstRead()
+{
+    QFETCH(QString, reader);
+    KeysymTable t;
+    t.loadWhenRead(file("[main]\nLatin-1=x\n[Latin-1]\na=61\n"));
+    QVERIFY(t.loadPending());
+    const KeysymTable &read = t; // the readers are const; they load all the same
+    if (reader == "find")
+        QVERIFY(read.find("a"));
+    else if (reader == "valueText")
+        QCOMPARE(read.valueText("a"), std::string("61"));
+    else if (reader == "charsets")
+        QCOMPARE(read.charsets(), std::vector<std::string>{"Latin-1"});
+    else
+        QCOMPARE(read.definitions().size(), size_t(1));
+    QVERIFY(!t.loadPending());
+    QCOMPARE(t.find("a")->m_value, 0x61u);
+}
+
+void TestKeysymTable::waitingLoadComesBeforeBytesAddedLater()
+{
+    // Bytes added after the file was named override the file's definitions,
+    // as they would had the file been read at once.
+    KeysymTable t;
+    t.loadWhenRead(file("[main]\nLatin-1=x\n[Latin-1]\na=61\nb=62\n"));
+    t.loadBytes("[main]\nLatin-1=x\n[Latin-1]\na=41\n");
+    QCOMPARE(t.valueText("a"), std::string("41"));
+    QCOMPARE(t.valueText("b"), std::string("62"));
+}
+
+void TestKeysymTable::clearOrLoadDropsAWaitingLoad()
+{
+    KeysymTable cleared;
+    cleared.loadWhenRead(file("[main]\nA=1\n[A]\nold=1\n"));
+    cleared.clear();
+    QVERIFY(cleared.definitions().empty());
+
+    KeysymTable loaded;
+    const std::string first = file("[main]\nA=1\n[A]\nold=1\n");
+    loaded.loadWhenRead(first);
+    const std::string second = m_dir.filePath("other.ini").toStdString();
+    writeFileAtomically(second, "[main]\nB=1\n[B]\nnew=1\n");
+    loaded.load(second);
+    QVERIFY(!loaded.find("old"));
+    QVERIFY(loaded.find("new"));
 }
 
 QTEST_APPLESS_MAIN(TestKeysymTable)

@@ -149,6 +149,8 @@ void TestStartup::startUpLoadsTheKeysymTableAndHelpPath()
     test::TestApp t;
     t.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\na=61\n");
     QVERIFY(t.app.InitInstance("nospace", {MORVA_RUNTIME_DIR}));
+    // Read when first needed, from the file start-up found.
+    QVERIFY(t.app.m_keysyms.loadPending());
     QVERIFY(t.app.m_keysyms.find("a"));
     t.app.WinHelp(0x1800A);
     QCOMPARE(t.help.requests.size(), size_t(1));

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <dlfcn.h>
+
 using namespace morva;
 
 namespace {
@@ -41,12 +43,24 @@ const DesktopLayout *find(const std::vector<DesktopLayout> &layouts, const std::
 class TestDesktopLayoutDialog : public QObject {
     Q_OBJECT
 private slots:
+    void theRegistryIsOpenedWhenFirstListed();
     void theRegistryListsLayoutsAndVariants();
     void searchKeepsTheRowsWithEveryWord();
     void aLayoutSelectedThroughAccessibilityIsChosen();
     void theChosenLayoutBecomesTheNewKeyboard();
     void aLayoutThatDoesNotCompileChangesNothing();
 };
+
+void TestDesktopLayoutDialog::theRegistryIsOpenedWhenFirstListed()
+{
+    // A program with the list in it starts without the registry's library
+    // (and the XML parser it brings); the first listing opens it.
+    QVERIFY(!dlopen("libxkbregistry.so.0", RTLD_LAZY | RTLD_NOLOAD));
+    QVERIFY(!listDesktopLayouts().empty());
+    void *library = dlopen("libxkbregistry.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    QVERIFY(library);
+    dlclose(library);
+}
 
 void TestDesktopLayoutDialog::theRegistryListsLayoutsAndVariants()
 {

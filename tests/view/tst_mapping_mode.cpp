@@ -7,6 +7,7 @@
 #include "view/widgets/fonts.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QtMath>
 
 #include <set>
@@ -22,6 +23,8 @@ private slots:
     void aClickSelectsAndTheReadOutFollows();
     void aKeyPressRedrawsOnlyTheTwoKeysInvolved();
     void facesAreRenderedOnce();
+    void facesKeepTheirPixelsInAColourTable_data();
+    void facesKeepTheirPixelsInAColourTable();
     void switchingModesLeavesNoKeySelected();
     void legendsAreTheCharactersOfTheColumns_data();
     void legendsAreTheCharactersOfTheColumns();
@@ -147,6 +150,70 @@ void TestMappingMode::facesAreRenderedOnce()
         QCOMPARE(face.devicePixelRatio(), ratio);
         QCOMPARE(face.deviceIndependentSize(), QSizeF(face.size()) / ratio);
     }
+}
+
+namespace {
+// An opaque image with the given number of colours, one per pixel from the
+// top left, the rest of it black.
+QImage imageOfColours(int count)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int i = 0; i < count; ++i)
+        image.setPixel(i % 20, i / 20, qRgb(i % 256, i / 256, 7));
+    return image;
+}
+
+// Anti-aliased text and rims on a cap, as a face has them.
+QImage paintedCap(qreal ratio)
+{
+    QImage image(qCeil(44 * ratio), qCeil(40 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(192, 192, 192));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(230, 220, 200));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 40, 36), 6, 6);
+    p.setFont(pictureFont(11));
+    p.drawText(QRect(0, 0, 44, 40), Qt::AlignCenter, QString::fromUtf8("Ä§"));
+    return image;
+}
+} // namespace
+
+void TestMappingMode::facesKeepTheirPixelsInAColourTable_data()
+{
+    QTest::addColumn<QImage>("face");
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("painted cap") << paintedCap(1.0) << true;
+    QTest::newRow("painted cap at scale 2") << paintedCap(2.0) << true;
+    QTest::newRow("256 colours") << imageOfColours(255) << true; // and black
+    QTest::newRow("257 colours stay as they are") << imageOfColours(256) << false;
+    QImage translucent(8, 8, QImage::Format_ARGB32);
+    translucent.fill(qRgba(10, 20, 30, 40));
+    QTest::newRow("translucent image stays as it is") << translucent << false;
+}
+
+void TestMappingMode::facesKeepTheirPixelsInAColourTable()
+{
+    QFETCH(QImage, face);
+    QFETCH(bool, indexed);
+    const QImage kept = indexedFace(face);
+    QCOMPARE(kept.format(), indexed ? QImage::Format_Indexed8 : face.format());
+    QCOMPARE(kept.devicePixelRatio(), face.devicePixelRatio());
+    // The same pixels, drawn as the view draws them.
+    auto drawnAlone = [&face](const QImage &image) {
+        QImage canvas(face.size(), face.format());
+        canvas.setDevicePixelRatio(face.devicePixelRatio());
+        canvas.fill(Qt::transparent);
+        QPainter(&canvas).drawImage(QPoint(0, 0), image);
+        return canvas;
+    };
+    const QImage drawn = drawnAlone(kept), expected = drawnAlone(face);
+    QCOMPARE(drawn, expected);
+    if (indexed)
+        QVERIFY(kept.sizeInBytes() * 3 < face.sizeInBytes());
+    // The faces the view keeps are the compact ones.
+    QCOMPARE(renderKeyFace(40, 30, "Shift", Qt::gray, Qt::black, nullptr, 1.5).format(), QImage::Format_Indexed8);
 }
 
 void TestMappingMode::switchingModesLeavesNoKeySelected()

@@ -4,6 +4,8 @@
 #include "view/widgets/fonts.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QtMath>
 
@@ -76,7 +78,46 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
     }
     QImage face(pixels, pw, ph, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
     face.setDevicePixelRatio(ratio);
-    return face;
+    return indexedFace(face);
+}
+
+QImage indexedFace(const QImage &face)
+{
+    if (face.format() != QImage::Format_RGB32)
+        return face;
+    QImage indexed(face.size(), QImage::Format_Indexed8);
+    if (indexed.isNull())
+        return face;
+    // A face has its cap, its face colour, the text and their blended edges:
+    // a few dozen colours. Neighbouring pixels mostly share theirs.
+    QList<QRgb> colours;
+    QHash<QRgb, uchar> indexOf;
+    QRgb last = 0;
+    uchar lastIndex = 0;
+    bool haveLast = false;
+    for (int y = 0; y < face.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(face.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        for (int x = 0; x < face.width(); ++x) {
+            const QRgb colour = in[x] | 0xff000000u;
+            if (!haveLast || colour != last) {
+                auto it = indexOf.constFind(colour);
+                if (it == indexOf.constEnd()) {
+                    if (colours.size() == 256)
+                        return face; // more than a colour table holds: kept as it is
+                    it = indexOf.insert(colour, static_cast<uchar>(colours.size()));
+                    colours.append(colour);
+                }
+                last = colour;
+                lastIndex = *it;
+                haveLast = true;
+            }
+            out[x] = lastIndex;
+        }
+    }
+    indexed.setColorTable(colours);
+    indexed.setDevicePixelRatio(face.devicePixelRatio());
+    return indexed;
 }
 
 void CItemW::setLabel(const std::string &label)

@@ -57,7 +57,13 @@ private:
 // and, when given, the legends of the four keysym columns in the corners
 // (1 bottom left, 2 top left, 3 bottom right, 4 top right).
 // The face has w x h device-independent pixels at the device pixel ratio.
+// The face is kept with a colour table when it has few enough colours.
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
                      const KeyLegends *legends = nullptr, qreal ratio = 1.0);
+
+// An opaque face (Format_RGB32) with at most 256 colours as the same pixels
+// in a colour table, a quarter of its memory; any other image as it is.
+// A hundred faces are kept for the life of the window.
+QImage indexedFace(const QImage &face);
 
 } // namespace morva
