@@ -1,5 +1,7 @@
 #include "large_blocks.h"
 
+#include "address_sanitizer.h"
+
 #include <cstdint>
 #include <sys/mman.h>
 
@@ -9,17 +11,7 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // The sanitizers check heap blocks only; under them every block is one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapLargeBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMapLargeBlocks = false;
-#else
-constexpr bool kMapLargeBlocks = true;
-#endif
-#else
-constexpr bool kMapLargeBlocks = true;
-#endif
+constexpr bool kMapLargeBlocks = !kUnderAddressSanitizer;
 
 bool mapped(std::size_t bytes) { return kMapLargeBlocks && bytes >= kHugePage; }
 

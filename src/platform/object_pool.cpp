@@ -1,5 +1,6 @@
 #include "object_pool.h"
 
+#include "address_sanitizer.h"
 #include "large_blocks.h"
 
 #include <new>
@@ -14,17 +15,7 @@ constexpr std::size_t kLargestBlock = std::size_t{2} << 20;
 
 // Under the sanitizers each object is its own heap block, so that a use
 // after free is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kUnderAddressSanitizer;
 
 std::size_t slotSize(std::size_t objectSize)
 {
