@@ -9,11 +9,15 @@ if(MORVA_SPLIT_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
 endif()
 
+# MORVA_USE_LINKER holds the option that chose it, for checks of what that
+# linker accepts (CMake's checks do not see add_link_options).
 include(CheckLinkerFlag)
+set(MORVA_USE_LINKER "")
 foreach(linker lld gold)
   check_linker_flag(CXX "-fuse-ld=${linker}" MORVA_LINKER_${linker})
   if(MORVA_LINKER_${linker})
-    add_link_options(-fuse-ld=${linker})
+    set(MORVA_USE_LINKER -fuse-ld=${linker})
+    add_link_options(${MORVA_USE_LINKER})
     break()
   endif()
 endforeach()
