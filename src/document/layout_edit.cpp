@@ -15,13 +15,16 @@ void CMorvaDoc::markLayoutChanged() { m_layoutModified = 1; }
 
 void CMorvaDoc::claimOutlineKeyIndices()
 {
+    // A layout file may give an outline any index up to 2^31; a table that
+    // long would take gigabytes. Only the indices up to the number of
+    // outlines can be the lowest free one, so the table ends there and
+    // takeFreeKeyIndex looks past it for the outlines of larger indices.
+    const size_t span = m_outlines.size() + 1;
+    if (m_indexInUse.size() < span)
+        m_indexInUse.resize(span, 0);
     for (const auto &outline : m_outlines) {
-        if (outline->m_keyIndex < 0)
-            continue;
-        auto index = static_cast<size_t>(outline->m_keyIndex);
-        if (index >= m_indexInUse.size())
-            m_indexInUse.resize(index + 1, 0);
-        m_indexInUse[index] = 1;
+        if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < m_indexInUse.size())
+            m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 1;
     }
 }
 
@@ -33,8 +36,13 @@ int CMorvaDoc::takeFreeKeyIndex()
             return static_cast<int>(i);
         }
     }
-    m_indexInUse.push_back(1);
-    return static_cast<int>(m_indexInUse.size() - 1);
+    // Past the table, an outline of the file may hold the next index.
+    for (;;) {
+        m_indexInUse.push_back(1);
+        const int index = static_cast<int>(m_indexInUse.size() - 1);
+        if (!outlineWithKeyIndex(index))
+            return index;
+    }
 }
 
 const CRectTr *CMorvaDoc::newOutlineAt(int x, int y)

@@ -3,6 +3,7 @@
 #include "document/morva_doc.h"
 #include "document/outline_placement.h"
 #include "keymap/bundled_keyboard.h"
+#include "support/document_test_access.h"
 #include "support/test_services.h"
 
 #include <QTest>
@@ -58,6 +59,7 @@ class TestLayoutEdit : public QObject {
 private slots:
     void newOutlinesTakeTheLowestFreeKeyIndex_data();
     void newOutlinesTakeTheLowestFreeKeyIndex();
+    void keyIndicesPastTheOutlineCountStayTaken();
     void bindingAKeyCaptionsTheOutline();
     void deletingAnOutlineDeletesItsKeyAndFreesItsIndex();
     void movingSnapsToTheGrid();
@@ -102,6 +104,27 @@ void TestLayoutEdit::newOutlinesTakeTheLowestFreeKeyIndex()
     QVERIFY(d.layoutModified());
     const CRectTr *second = d.newDefaultOutline();
     QVERIFY(second->m_keyIndex != outline->m_keyIndex && !used.count(second->m_keyIndex));
+}
+
+// A layout may give its outlines any indices. New outlines still take the
+// lowest free ones, never one an outline of the file holds, and an index
+// near 2^31 costs no table as long as it.
+void TestLayoutEdit::keyIndicesPastTheOutlineCountStayTaken()
+{
+    test::TestApp t;
+    t.write("far.kbt", test::layoutBytes({{0, 0, 2, 2, "", 0}, {4, 0, 6, 2, "", 1}, {8, 0, 10, 2, "", 5},
+                                          {12, 0, 14, 2, "", 0x7FFFFFF0}},
+                                         {}));
+    t.write("far.kbf", "[main]\nKeyboardLayout=far.kbt\n");
+    QVERIFY(t.open("far.kbf"));
+    CMorvaDoc &d = t.doc();
+    // (The table keeps the length an earlier keyboard gave it.)
+    QVERIFY(DocumentTestAccess::keyIndexTableSize(d) < 4096);
+    std::vector<int> taken;
+    for (int i = 0; i < 5; ++i)
+        taken.push_back(d.newDefaultOutline()->m_keyIndex);
+    QCOMPARE(taken, (std::vector<int>{2, 3, 4, 6, 7}));
+    QVERIFY(d.outlineWithKeyIndex(0x7FFFFFF0));
 }
 
 void TestLayoutEdit::bindingAKeyCaptionsTheOutline()
