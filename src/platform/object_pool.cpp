@@ -33,9 +33,14 @@ ObjectPool::~ObjectPool() { releaseBlocks(); }
 
 void *ObjectPool::allocate(std::size_t size)
 {
-    if (!kPooled || size != m_objectSize)
+    if (size != m_objectSize)
         return ::operator new(size);
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!kPooled) {
+        void *object = ::operator new(size);
+        ++m_live;
+        return object;
+    }
     void *object;
     if (m_freeList) {
         object = m_freeList;
@@ -54,11 +59,16 @@ void ObjectPool::free(void *object, std::size_t size) noexcept
 {
     if (!object)
         return;
-    if (!kPooled || size != m_objectSize) {
+    if (size != m_objectSize) {
         ::operator delete(object);
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!kPooled) {
+        ::operator delete(object);
+        --m_live;
+        return;
+    }
     *static_cast<void **>(object) = m_freeList;
     m_freeList = object;
     if (--m_live == 0)
