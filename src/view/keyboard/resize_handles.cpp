@@ -28,6 +28,24 @@ int nearestGridLine(int v, int step)
     const int below = (v >= 0 ? v / step : -((-v + step - 1) / step)) * step;
     return v - below < step - (v - below) ? below : below + step;
 }
+// The edge that moves goes to its nearest grid line, stops at the last one
+// inside the area, and a step before the edge opposite it (a drag past that
+// edge does not turn the outline over). A low edge (left, top) stays below
+// the opposite one, a high edge above it.
+int movedLowEdge(int edge, int delta, int opposite, int step, bool bounded, int areaLow)
+{
+    int moved = nearestGridLine(edge + delta, step);
+    if (bounded)
+        moved = std::max(moved, gridLineAtOrAfter(areaLow, step));
+    return std::min(moved, opposite - step);
+}
+int movedHighEdge(int edge, int delta, int opposite, int step, bool bounded, int areaHigh)
+{
+    int moved = nearestGridLine(edge + delta, step);
+    if (bounded)
+        moved = std::min(moved, gridLineAtOrBefore(areaHigh, step));
+    return std::max(moved, opposite + step);
+}
 } // namespace
 
 QRect resizeHandleRect(const Rect &outline, ResizeHandle handle)
@@ -73,33 +91,14 @@ Rect resizedByHandle(const Rect &origin, ResizeHandle handle, const QPoint &delt
     const Rect o = snapResize(origin.normalized(), gx, gy);
     const bool bounded = !area.isEmpty();
     Rect r = o;
-    // The edge that moves goes to its nearest grid line, stops at the last
-    // one inside the area, and a step before the edge opposite it (a drag
-    // past that edge does not turn the outline over).
-    if (movesLeft(handle)) {
-        r.left = nearestGridLine(o.left + delta.x(), gx);
-        if (bounded)
-            r.left = std::max(r.left, gridLineAtOrAfter(area.left, gx));
-        r.left = std::min(r.left, o.right - gx);
-    }
-    if (movesRight(handle)) {
-        r.right = nearestGridLine(o.right + delta.x(), gx);
-        if (bounded)
-            r.right = std::min(r.right, gridLineAtOrBefore(area.right, gx));
-        r.right = std::max(r.right, o.left + gx);
-    }
-    if (movesTop(handle)) {
-        r.top = nearestGridLine(o.top + delta.y(), gy);
-        if (bounded)
-            r.top = std::max(r.top, gridLineAtOrAfter(area.top, gy));
-        r.top = std::min(r.top, o.bottom - gy);
-    }
-    if (movesBottom(handle)) {
-        r.bottom = nearestGridLine(o.bottom + delta.y(), gy);
-        if (bounded)
-            r.bottom = std::min(r.bottom, gridLineAtOrBefore(area.bottom, gy));
-        r.bottom = std::max(r.bottom, o.top + gy);
-    }
+    if (movesLeft(handle))
+        r.left = movedLowEdge(o.left, delta.x(), o.right, gx, bounded, area.left);
+    if (movesRight(handle))
+        r.right = movedHighEdge(o.right, delta.x(), o.left, gx, bounded, area.right);
+    if (movesTop(handle))
+        r.top = movedLowEdge(o.top, delta.y(), o.bottom, gy, bounded, area.top);
+    if (movesBottom(handle))
+        r.bottom = movedHighEdge(o.bottom, delta.y(), o.top, gy, bounded, area.bottom);
     return r;
 }
 
