@@ -39,7 +39,7 @@ CXsym::CXsym()
 CXsym::CXsym(const std::string &text) : CXsym()
 {
     // The tokens are read in place and copied once, into their column.
-    std::array<std::string_view, 9> slots = {"None ", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol"};
+    std::array<std::string_view, 9> tokens = {"None ", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol", "0", "NoSymbol"};
     const std::string_view rest(text);
     size_t count = 0;
     size_t pos = 0;
@@ -52,20 +52,20 @@ CXsym::CXsym(const std::string &text) : CXsym()
         size_t end = pos;
         while (end < rest.size() && !separator(rest[end]))
             ++end;
-        if (count == slots.size())
+        if (count == tokens.size())
             throw BindingTextError("binding text has more than nine tokens");
-        slots[count++] = rest.substr(pos, end - pos);
+        tokens[count++] = rest.substr(pos, end - pos);
         pos = end;
     }
-    for (char c : slots[0]) {
+    for (char c : tokens[0]) {
         for (size_t m = 0; m < kModifierNames.size(); ++m) {
             if (kModifierNames[m].letter == c)
                 m_modifiers.set(m, true);
         }
     }
     for (size_t col = 0; col < kColumnCount; ++col) {
-        m_valueText[col].assign(slots[1 + 2 * col]);
-        m_keysymName[col].assign(slots[2 + 2 * col]);
+        m_valueText[col].assign(tokens[1 + 2 * col]);
+        m_keysymName[col].assign(tokens[2 + 2 * col]);
     }
 }
 

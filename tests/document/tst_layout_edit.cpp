@@ -31,7 +31,7 @@ struct ViewOfSize : DocumentViews {
 };
 
 // The scan codes of the bundled pc105 layout's keys used below.
-constexpr int kEsc = 0x01, kEnter = 0x1C, kPause = 0x45, kA = 0x1E, kS = 0x1F, kSpace = 0x39, kRightAlt = 0x138,
+constexpr int kEsc = 0x01, kEnter = 0x1C, kPause = 0x45, kA = 0x1E, kSpace = 0x39, kRightAlt = 0x138,
               kNumEnter = 0x11C;
 
 int keyIndexOf(CMorvaDoc &d, int scanCode)
