@@ -183,12 +183,15 @@ class Editor:
 
         An action that opens a modal dialog answers only once the dialog
         closes: for those, the call is left to time out while the dialog
-        is driven."""
+        is driven. libatspi gives an application that joined the bus less
+        than its start-up time ago that time instead of the call's timeout,
+        and every scenario's editor has just started: both are kept short,
+        or each such call would wait out 15 seconds."""
         actions = acc.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
         index = names.index(action) if action else 0
         if opens_modal:
-            self.atspi.setTimeout(500, 15000)
+            self.atspi.setTimeout(500, 500)
             try:
                 actions.doAction(index)
             except Exception:
