@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 extra=()
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || extra=(xvfb xauth)
 bash tools/install-deps.sh "${extra[@]}"
-source tools/compiler-cache.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}" >/dev/null
+source tools/build-options.sh
+cmake -S . -B build -G Ninja "${normal_build_options[@]}" >/dev/null
 cmake --build build
 token=$(grep -oP '(?<=kDefaultLaunchToken = ")[^"]+' src/app/command_line.h)
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -12,9 +12,9 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang libclang-rt-14-dev lld xvfb xdotool dbus at-spi2-core python3-pyatspi \
   x11-xserver-utils x11-xkb-utils dpkg-dev file lintian appstream desktop-file-utils
 jobs=$(nproc)
-source tools/compiler-cache.sh
+source tools/build-options.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}" >/dev/null
+cmake -S . -B build -G Ninja "${normal_build_options[@]}" >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 

@@ -1,0 +1,12 @@
+# Sourced by the build scripts: the CMake options their builds share.
+# Precompiled headers roughly halve the sanitizer build and take a fifth off
+# the normal one. A build configured by hand has them off, so a file that
+# forgets an include still fails to build there; the fuzz build of the core
+# leaves them off too.
+source tools/compiler-cache.sh
+build_options=("${compiler_cache[@]}" -DMORVA_PRECOMPILED_HEADERS=ON)
+# The normal build (build/, shared by the run and test commands) keeps line
+# tables, enough for a backtrace with files and lines; full debug information
+# took a third of its compile time. Configure a Debug build to step through.
+normal_build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+                      "${build_options[@]}")
