@@ -1,8 +1,7 @@
 # Sourced by the build scripts: the CMake options their builds share.
-# Precompiled headers roughly halve the sanitizer build and take a fifth off
-# the normal one. A build configured by hand has them off, so a file that
-# forgets an include still fails to build there; the fuzz build of the core
-# leaves them off too.
+# Precompiled headers roughly halve the sanitizer and fuzz builds and take a
+# fifth off the normal one. A build configured by hand has them off, so a
+# file that forgets an include still fails to build there.
 source tools/compiler-cache.sh
 build_options=("${compiler_cache[@]}" -DMORVA_PRECOMPILED_HEADERS=ON)
 # The normal build (build/, shared by the run and test commands) keeps line
