@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the editor on the bundled 105-key keyboard,
-# side by side with xkeycaps (-kbd PC105) and a bare Qt 6 window, under the
-# same virtual X server. Prints figures; it is a benchmark, not a test.
+# side by side with xkeycaps (-kbd PC105), a bare Qt 6 window and one with
+# the editor's furniture (build/bench/furnished_window), under the same
+# virtual X server. Prints figures and ratios; it is a benchmark, not a test.
 #
 # build/bench/startup_probe launches each program and watches the X server:
 # "mapped" is when the window appears, "drawn" when the last drawing into it
@@ -38,11 +39,16 @@ median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 # its runs.
 morva=(us.kbf -- build/bin/morva "$PWD/data/us.kbf" "$token")
 editor_size=$("$probe" "${morva[@]}" | awk '{print $4}')
-names=("xkeycaps -kbd PC105" "bare Qt window" "bare Qt window, editor size" "morva on us.kbf")
+# The furnished window has the editor's menus, toolbar, status bar, labels
+# and painted caps and nothing of the editor: what text and furniture cost.
+names=("xkeycaps -kbd PC105" "bare Qt window" "bare Qt window, editor size" "furnished Qt window, editor size"
+       "morva on us.kbf")
 commands=("xkeycaps -- xkeycaps -kbd PC105"
           "bare-qt-window -- build/bench/bare_window"
           "bare-qt-window -- build/bench/bare_window $editor_size"
+          "furnished-qt-window -- build/bench/furnished_window $editor_size"
           "${morva[*]}")
+bare=2 furnished=3
 declare -a mapped drawn rss size
 for _ in $(seq "$runs"); do
   for p in "${!commands[@]}"; do
@@ -51,9 +57,19 @@ for _ in $(seq "$runs"); do
     mapped[$p]+="$m "; drawn[$p]+="$d "; rss[$p]+="$r "; size[$p]=$s
   done
 done
-echo "median of $runs alternating runs        size    mapped     drawn   resident"
+declare -a mapped_median drawn_median rss_median
 for p in "${!commands[@]}"; do
-  printf '%-30s %9s %6s ms %6s ms %8s KiB   (drawn: %s)\n' "${names[$p]}" "${size[$p]}" \
-    "$(tr ' ' '\n' <<<"${mapped[$p]}" | grep . | median)" "$(tr ' ' '\n' <<<"${drawn[$p]}" | grep . | median)" \
-    "$(tr ' ' '\n' <<<"${rss[$p]}" | grep . | median)" "${drawn[$p]% }"
+  mapped_median[$p]=$(tr ' ' '\n' <<<"${mapped[$p]}" | grep . | median)
+  drawn_median[$p]=$(tr ' ' '\n' <<<"${drawn[$p]}" | grep . | median)
+  rss_median[$p]=$(tr ' ' '\n' <<<"${rss[$p]}" | grep . | median)
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else printf "-" }'; }
+echo "median of $runs alternating runs          size    mapped     drawn   resident" \
+     "  drawn and memory against the bare / the furnished window of the editor's size"
+for p in "${!commands[@]}"; do
+  printf '%-34s %9s %6s ms %6s ms %8s KiB   %s %s / %s %s   (drawn: %s)\n' "${names[$p]}" "${size[$p]}" \
+    "${mapped_median[$p]}" "${drawn_median[$p]}" "${rss_median[$p]}" \
+    "$(ratio "${drawn_median[$p]}" "${drawn_median[$bare]}")" "$(ratio "${rss_median[$p]}" "${rss_median[$bare]}")" \
+    "$(ratio "${drawn_median[$p]}" "${drawn_median[$furnished]}")" "$(ratio "${rss_median[$p]}" "${rss_median[$furnished]}")" \
+    "${drawn[$p]% }"
 done
