@@ -3,6 +3,8 @@
 // painted caps with text. Beside the bare window it shows what text and a
 // main window's furniture alone cost at start-up.
 //   furnished_window [WIDTHxHEIGHT]     (900x427 unless given)
+#include "window_size_argument.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +16,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <cstdio>
 
 namespace {
 
@@ -48,8 +49,8 @@ protected:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    int width = 900, height = 427;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2)
+    const std::optional<QSize> size = windowSizeArgument(argc, argv, QSize(900, 427));
+    if (!size)
         return 2;
     QMainWindow window;
     window.setWindowTitle("furnished-qt-window");
@@ -71,7 +72,7 @@ int main(int argc, char **argv)
     layout->addLayout(labels);
     layout->addWidget(new CapsView, 1);
     window.setCentralWidget(central);
-    window.resize(width, height);
+    window.resize(*size);
     window.show();
     return app.exec();
 }
