@@ -25,6 +25,9 @@ private slots:
     void facesAreRenderedOnce();
     void facesKeepTheirPixelsInAColourTable_data();
     void facesKeepTheirPixelsInAColourTable();
+    void legendsSitInTheCornersOfTheirLines_data();
+    void legendsSitInTheCornersOfTheirLines();
+    void facesRenderedTogetherMatchFacesRenderedAlone();
     void switchingModesLeavesNoKeySelected();
     void legendsAreTheCharactersOfTheColumns_data();
     void legendsAreTheCharactersOfTheColumns();
@@ -214,6 +217,72 @@ void TestMappingMode::facesKeepTheirPixelsInAColourTable()
         QVERIFY(kept.sizeInBytes() * 3 < face.sizeInBytes());
     // The faces the view keeps are the compact ones.
     QCOMPARE(renderKeyFace(40, 30, "Shift", Qt::gray, Qt::black, nullptr, 1.5).format(), QImage::Format_Indexed8);
+}
+
+void TestMappingMode::legendsSitInTheCornersOfTheirLines_data()
+{
+    QTest::addColumn<QStringList>("legends");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("letters") << QStringList{"a", "A", "", ""} << 40 << 1.0;
+    QTest::newRow("four columns at scale 2") << QStringList{"e", "E", "\u20ac", "\u00a2"} << 40 << 2.0;
+    QTest::newRow("descenders and accents") << QStringList{"g", "\u00c4", "\u00df", "j"} << 40 << 1.0;
+    QTest::newRow("wider than the cap") << QStringList{"BackSpace", "", "Multi_key", "dead_circumflex"} << 30 << 1.0;
+}
+
+// Legends are drawn as text laid out in the left and right of their line
+// would be, and cut at the line's edges, whatever the scale.
+void TestMappingMode::legendsSitInTheCornersOfTheirLines()
+{
+    QFETCH(QStringList, legends);
+    QFETCH(int, width);
+    QFETCH(qreal, ratio);
+    const int h = 36;
+    KeyLegends columns;
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = legends[qsizetype(i)];
+    const QImage got = renderKeyFace(width, h, "x", Qt::gray, Qt::black, &columns, ratio)
+                           .convertToFormat(QImage::Format_RGB32);
+    QImage expected = renderKeyFace(width, h, "x", Qt::gray, Qt::black, nullptr, ratio)
+                          .convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&expected);
+        const QFont font = pictureFont(8);
+        p.setFont(font);
+        p.setClipRect(QRect(3, 3, width - 6, h - 6));
+        const int line = QFontMetrics(font).height();
+        const QRect top(5, 3, width - 10, line), bottom(5, h - 4 - line, width - 10, line);
+        p.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, columns[0]);
+        p.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, columns[1]);
+        p.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, columns[2]);
+        p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, columns[3]);
+    }
+    QCOMPARE(got, expected);
+}
+
+// One paint renders the whole keyboard through one kit; caps of other sizes,
+// colours and scales rendered before a face leave no trace on it.
+void TestMappingMode::facesRenderedTogetherMatchFacesRenderedAlone()
+{
+    struct Face {
+        int w, h;
+        QString text;
+        QColor colour;
+        qreal ratio;
+        bool legends;
+    };
+    const KeyLegends legends{"q", "Q", "@", ""};
+    const std::vector<Face> faces{{40, 40, "Q", Qt::gray, 1.0, true},    {40, 40, "W", Qt::darkGray, 1.0, false},
+                                  {40, 40, "E", Qt::gray, 2.0, true},    {90, 40, "Caps Lock", Qt::gray, 1.0, false},
+                                  {40, 30, "Tab", Qt::gray, 1.0, false}, {40, 40, "R", Qt::gray, 1.0, false}};
+    KeyFaceKit kit;
+    for (const Face &face : faces) {
+        const KeyLegends *shown = face.legends ? &legends : nullptr;
+        const QImage together = renderKeyFace(face.w, face.h, face.text, face.colour, Qt::black, shown, face.ratio, kit);
+        const QImage alone = renderKeyFace(face.w, face.h, face.text, face.colour, Qt::black, shown, face.ratio);
+        QCOMPARE(together, alone);
+        QCOMPARE(together.devicePixelRatio(), face.ratio);
+    }
 }
 
 void TestMappingMode::switchingModesLeavesNoKeySelected()

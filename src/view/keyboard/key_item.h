@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include "view/keyboard/key_face.h"
 #include "view/keyboard/key_legends.h"
 
 #include <string>
@@ -30,8 +31,9 @@ public:
     QString text() const;
     // Copies the face for the current state to the item's place; renders
     // that face the first time it is needed, and again when the legends
-    // (nothing: none shown) differ from those it shows.
-    void drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends = nullptr);
+    // (nothing: none shown) differ from those it shows. Faces rendered in
+    // one paint share the kit.
+    void drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends, KeyFaceKit &kit);
     const QImage &face(bool pressed) const { return pressed ? m_pressedFace : m_normalFace; }
     // A new label: the faces are rendered anew when next shown.
     void setLabel(const std::string &label);
@@ -52,18 +54,5 @@ private:
     qreal m_faceRatio = 1.0;
     KeyLegends m_legends;
 };
-
-// Renders one face: a rounded key cap with an inner face, the centred text
-// and, when given, the legends of the four keysym columns in the corners
-// (1 bottom left, 2 top left, 3 bottom right, 4 top right).
-// The face has w x h device-independent pixels at the device pixel ratio.
-// The face is kept with a colour table when it has few enough colours.
-QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
-                     const KeyLegends *legends = nullptr, qreal ratio = 1.0);
-
-// An opaque face (Format_RGB32) with at most 256 colours as the same pixels
-// in a colour table, a quarter of its memory; any other image as it is.
-// A hundred faces are kept for the life of the window.
-QImage indexedFace(const QImage &face);
 
 } // namespace morva

@@ -35,7 +35,17 @@ bool fits(const QFontMetrics &metrics, const QStringList &lines, int width, int 
 }
 } // namespace
 
-FittedLabel fitLabel(const QString &text, int width, int height)
+LabelFonts::Entry &LabelFonts::entry(int pixelSize)
+{
+    std::optional<Entry> &slot = m_sizes.at(static_cast<size_t>(pixelSize - kMinLabelPixelSize));
+    if (!slot) {
+        QFont font = pictureFont(pixelSize);
+        slot.emplace(Entry{font, QFontMetrics(font)});
+    }
+    return *slot;
+}
+
+FittedLabel fitLabel(const QString &text, int width, int height, LabelFonts &fonts)
 {
     const QStringList two = splitAtMiddleBlank(text);
     std::vector<QStringList> tries{QStringList{text}};
@@ -43,13 +53,18 @@ FittedLabel fitLabel(const QString &text, int width, int height)
         tries.push_back(two);
     for (const QStringList &lines : tries) {
         for (int size = kLabelPixelSize; size >= kMinLabelPixelSize; --size) {
-            QFont font = pictureFont(size);
-            if (fits(QFontMetrics(font), lines, width, height))
-                return {font, lines};
+            if (fits(fonts.metrics(size), lines, width, height))
+                return {fonts.font(size), lines};
         }
     }
     // Nothing fits: the smallest size, on two lines where there is a blank.
-    return {pictureFont(kMinLabelPixelSize), two};
+    return {fonts.font(kMinLabelPixelSize), two};
+}
+
+FittedLabel fitLabel(const QString &text, int width, int height)
+{
+    LabelFonts fonts;
+    return fitLabel(text, width, height, fonts);
 }
 
 } // namespace morva

@@ -3,7 +3,11 @@
 // own down to a legible minimum at which it fits on one line, else on two
 // lines split at a blank, else at the minimum size (clipped only then).
 #include <QFont>
+#include <QFontMetrics>
 #include <QStringList>
+
+#include <array>
+#include <optional>
 
 namespace morva {
 
@@ -15,6 +19,23 @@ struct FittedLabel {
 inline constexpr int kLabelPixelSize = 10;
 inline constexpr int kMinLabelPixelSize = 7;
 
+// The label fonts of each size and their metrics, made the first time a
+// size is asked for: a keyboard's hundred labels share them.
+class LabelFonts {
+public:
+    const QFont &font(int pixelSize) { return entry(pixelSize).font; }
+    const QFontMetrics &metrics(int pixelSize) { return entry(pixelSize).metrics; }
+
+private:
+    struct Entry {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    Entry &entry(int pixelSize);
+    std::array<std::optional<Entry>, kLabelPixelSize - kMinLabelPixelSize + 1> m_sizes;
+};
+
+FittedLabel fitLabel(const QString &text, int width, int height, LabelFonts &fonts);
 FittedLabel fitLabel(const QString &text, int width, int height);
 
 } // namespace morva

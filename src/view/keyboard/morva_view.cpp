@@ -570,12 +570,13 @@ void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
     // buffer of our own would only double the memory and the copying.
     painter.fillRect(area, m_background);
     const KeyFaceColours colours = keyFaceColours();
+    KeyFaceKit kit;
     for (const auto &item : m_items) {
         if (!item->m_rect.intersects(area))
             continue;
         const CKeyW *key = m_showsLegends ? keyOfItem(item.get()) : nullptr;
         const KeyLegends legends = key ? keyLegends(key->m_binding) : KeyLegends();
-        item->drawInto(painter, colours, key ? &legends : nullptr);
+        item->drawInto(painter, colours, key ? &legends : nullptr, kit);
         if (m_markedKeys.count(item->m_scanCode)) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
