@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 using namespace morva;
 
@@ -33,6 +34,7 @@ private slots:
     void openRemembersRecentFiles();
     void keysymEditorMissingIsReported();
     void registeredMessagesFromOtherPrograms();
+    void listensUnderTheDefaultNameOnceDrawn();
     void toolbarSeparatorsStandOnlyBetweenButtons();
     void theAboutBoxClosesWithOk();
     void statusBarShowsTheVersion();
@@ -180,6 +182,24 @@ void TestMainFrame::registeredMessagesFromOtherPrograms()
     QTRY_VERIFY(f.app.app.m_keysyms.find("newsym"));
     QTest::qWait(300);
     QCOMPARE(f.app.app.keysymReloads(), reloadsBefore + 1);
+}
+
+void TestMainFrame::listensUnderTheDefaultNameOnceDrawn()
+{
+    // A private runtime folder of this test's own, so that no other editor
+    // holds the name.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    {
+        test::FrameFixture f;
+        QTRY_VERIFY(f.frame->endpoint().listening());
+        QLocalSocket socket;
+        socket.connectToServer(runtime.path() + "/Morva");
+        QVERIFY(socket.waitForConnected(2000));
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 void TestMainFrame::toolbarSeparatorsStandOnlyBetweenButtons()

@@ -27,6 +27,7 @@ public:
     // Listens for the registered messages under that name; false when
     // another editor already does.
     bool listen(const QString &name);
+    bool listening() const { return !m_listeningPath.empty(); }
     // The answer of a registered message from another program.
     int registeredMessage(const QByteArray &name);
     // This editor saved the keysym table: it reloads the table at once and

@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -110,7 +111,6 @@ CMainFrame::CMainFrame(CMorvaApp &app)
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::onIdle);
     m_endpoint = new EditorEndpoint([this] { m_app.reloadKeysymTable(); }, this);
-    m_endpoint->listen(EditorEndpoint::defaultName());
     updateTitle();
 }
 
@@ -357,6 +357,23 @@ bool CMainFrame::event(QEvent *event)
     if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::UpdateRequest)
         setWindowModified(m_app.document() && m_app.document()->IsModified());
     return QMainWindow::event(event);
+}
+
+void CMainFrame::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (!m_drawn) {
+        m_drawn = true;
+        QTimer::singleShot(0, this, &CMainFrame::afterFirstFrame);
+    }
+}
+
+void CMainFrame::afterFirstFrame()
+{
+    // Other programs reach the editor here; nothing sends before the user
+    // has done something, and making the socket takes a millisecond.
+    if (!m_endpoint->listening())
+        m_endpoint->listen(EditorEndpoint::defaultName());
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

@@ -118,8 +118,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What the first frame does not need waits until it is drawn.
+    void afterFirstFrame();
     // Lower row and keyboard view sizes for the mode.
     void layoutPanes(int constant = 10);
     void nameFrameParts();
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<FrameMenus> m_menus;
     std::unique_ptr<FrameFitting> m_fitting;
     EditorEndpoint *m_endpoint;
+    bool m_drawn = false;
     QScrollArea *m_viewArea = nullptr;
     QPointer<CKeysymDlg> m_keysymDialog;
     QPointer<CTryKeyboardDlg> m_tryDialog; // Try the Keyboard, open beside the editor
