@@ -3,7 +3,7 @@
 # Packages already present are left alone; nothing is downloaded from
 # anywhere but Debian's archive.
 set -euo pipefail
-packages=(cmake ninja-build ccache g++ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-noto-cjk libxcb1-dev libxcb-xkb-dev libxcb-damage0-dev libxkbcommon-dev libxkbregistry-dev libbenchmark-dev)
+packages=(cmake ninja-build ccache g++ clang qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-noto-cjk libxcb1-dev libxcb-xkb-dev libxcb-damage0-dev libxkbcommon-dev libxkbregistry-dev libbenchmark-dev)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # the X export tests xmodmap and xkbcomp; the package test CPack's helpers
 # (dpkg-shlibdeps, file), lintian, appstreamcli and desktop-file-validate; lld
 # links the many test programs fastest.
-bash tools/install-deps.sh clang libclang-rt-14-dev lld xvfb xdotool dbus at-spi2-core python3-pyatspi \
+bash tools/install-deps.sh libclang-rt-14-dev lld xvfb xdotool dbus at-spi2-core python3-pyatspi \
   x11-xserver-utils x11-xkb-utils dpkg-dev file lintian appstream desktop-file-utils
 jobs=$(nproc)
 source tools/build-options.sh
