@@ -3,8 +3,10 @@
 // the last drawing into it landed (the window fully drawn: nothing more
 // drawn for the settle time), then its resident memory in KiB and its size.
 //
-//   startup_probe [--settle MS] TITLE -- COMMAND [ARGS...]
+//   startup_probe [--settle MS] [--trace] TITLE -- COMMAND [ARGS...]
 //   prints: MAPPED_MS DRAWN_MS RSS_KIB WIDTHxHEIGHT
+// --trace also writes each drawing into the window to standard error, with
+// its time and area: how the time from mapped to drawn is spent.
 //
 // Drawing is seen through the X DAMAGE extension, which reports every
 // drawing request that changes the window or its subwindows, whether a Qt
@@ -76,7 +78,7 @@ long residentKiB(pid_t pid)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: startup_probe [--settle MS] TITLE -- COMMAND [ARGS...]\n");
+    std::fprintf(stderr, "usage: startup_probe [--settle MS] [--trace] TITLE -- COMMAND [ARGS...]\n");
     return 2;
 }
 
@@ -86,9 +88,17 @@ int main(int argc, char **argv)
 {
     int settleMs = 400;
     int i = 1;
-    if (i + 1 < argc && std::strcmp(argv[i], "--settle") == 0) {
-        settleMs = std::atoi(argv[i + 1]);
-        i += 2;
+    bool trace = false;
+    for (;;) {
+        if (i + 1 < argc && std::strcmp(argv[i], "--settle") == 0) {
+            settleMs = std::atoi(argv[i + 1]);
+            i += 2;
+        } else if (i < argc && std::strcmp(argv[i], "--trace") == 0) {
+            trace = true;
+            ++i;
+        } else {
+            break;
+        }
     }
     if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0)
         return usage();
@@ -147,8 +157,12 @@ int main(int argc, char **argv)
             } else if (type == damageExt->first_event + XCB_DAMAGE_NOTIFY) {
                 auto *e = reinterpret_cast<xcb_damage_notify_event_t *>(event);
                 lastDrawn[e->drawable] = now;
-                if (e->drawable == target)
+                if (e->drawable == target) {
                     quietSince = now;
+                    if (trace)
+                        std::fprintf(stderr, "drawn at %.1f ms: %ux%u at %d,%d\n", msSince(start, now), e->area.width,
+                                     e->area.height, e->area.x, e->area.y);
+                }
             }
             free(event);
         }
