@@ -2,10 +2,11 @@
 
 #include "view/widgets/fonts.h"
 
+#include <QHash>
+#include <QList>
 #include <QPainter>
 #include <QtMath>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,8 @@ namespace morva {
 
 namespace {
 constexpr int kLegendPixelSize = 8;
+static_assert(kLegendPixelSize >= kMinLabelPixelSize && kLegendPixelSize <= kLabelPixelSize,
+              "the legends' font is one of the label fonts");
 const QColor kCapSurround(192, 192, 192);
 
 // The legends of one line of the face, placed as drawText would place them
@@ -34,11 +37,11 @@ void drawLegendLine(QPainter &p, const QRect &line, const QRect &faceClip, const
 }
 
 // Drawn last: each line leaves its own clip behind.
-void drawLegends(QPainter &p, int w, int h, const QRect &faceClip, const KeyLegends &legends, KeyFaceKit &kit)
+void drawLegends(QPainter &p, int w, int h, const QRect &faceClip, const KeyLegends &legends, LabelFonts &fonts)
 {
-    p.setFont(kit.legendFont());
-    const QFontMetricsF &metrics = kit.legendMetrics();
-    const int lineHeight = kit.legendLineHeight();
+    p.setFont(fonts.font(kLegendPixelSize));
+    const QFontMetricsF &metrics = fonts.exactMetrics(kLegendPixelSize);
+    const int lineHeight = fonts.metrics(kLegendPixelSize).height();
     drawLegendLine(p, QRect(5, h - 4 - lineHeight, w - 10, lineHeight), faceClip, legends[0], legends[2], metrics);
     drawLegendLine(p, QRect(5, 3, w - 10, lineHeight), faceClip, legends[1], legends[3], metrics);
 }
@@ -67,28 +70,6 @@ const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face
     return m_blankCaps.emplace(key, std::move(cap)).first->second;
 }
 
-const QFont &KeyFaceKit::legendFont()
-{
-    if (!m_legendFont) {
-        m_legendFont = pictureFont(kLegendPixelSize);
-        m_legendMetrics.emplace(*m_legendFont);
-        m_legendLineHeight = QFontMetrics(*m_legendFont).height();
-    }
-    return *m_legendFont;
-}
-
-int KeyFaceKit::legendLineHeight()
-{
-    legendFont();
-    return m_legendLineHeight;
-}
-
-const QFontMetricsF &KeyFaceKit::legendMetrics()
-{
-    legendFont();
-    return *m_legendMetrics;
-}
-
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
                      const KeyLegends *legends, qreal ratio, KeyFaceKit &kit)
 {
@@ -113,7 +94,7 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
         canvas.setDevicePixelRatio(ratio);
         QPainter p(&canvas);
         // The label shrinks, then wraps at a blank, before it is cut.
-        LabelFonts &fonts = kit.labelFonts();
+        LabelFonts &fonts = kit.fonts();
         const FittedLabel label = fitLabel(text, w - 8, h - 6, fonts);
         p.setFont(label.font);
         p.setPen(textColour);
@@ -126,7 +107,7 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
             top += lineHeight;
         }
         if (legends)
-            drawLegends(p, w, h, faceClip, *legends, kit);
+            drawLegends(p, w, h, faceClip, *legends, fonts);
     }
     QImage face(pixels, pw, ph, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
     face.setDevicePixelRatio(ratio);
@@ -148,13 +129,9 @@ QImage indexedFace(const QImage &face)
     if (indexed.isNull())
         return face;
     // A face has its cap, its face colour, the text and their blended edges:
-    // a few dozen colours, at most 256, found again through a table with
-    // twice the slots. Neighbouring pixels mostly share theirs.
-    constexpr int kSlots = 512;
-    std::array<QRgb, kSlots> slotColour{};
-    std::array<short, kSlots> slotIndex;
-    slotIndex.fill(-1);
+    // a few dozen colours. Neighbouring pixels mostly share theirs.
     QList<QRgb> colours;
+    QHash<QRgb, uchar> indexOf;
     QRgb last = 0;
     uchar lastIndex = 0;
     bool haveLast = false;
@@ -164,18 +141,15 @@ QImage indexedFace(const QImage &face)
         for (int x = 0; x < face.width(); ++x) {
             const QRgb colour = in[x] | 0xff000000u;
             if (!haveLast || colour != last) {
-                unsigned slot = (colour * 0x9E3779B1u) >> 23;
-                while (slotIndex[slot] >= 0 && slotColour[slot] != colour)
-                    slot = (slot + 1) % kSlots;
-                if (slotIndex[slot] < 0) {
+                auto it = indexOf.constFind(colour);
+                if (it == indexOf.constEnd()) {
                     if (colours.size() == 256)
                         return face; // more than a colour table holds: kept as it is
-                    slotColour[slot] = colour;
-                    slotIndex[slot] = static_cast<short>(colours.size());
+                    it = indexOf.insert(colour, static_cast<uchar>(colours.size()));
                     colours.append(colour);
                 }
                 last = colour;
-                lastIndex = static_cast<uchar>(slotIndex[slot]);
+                lastIndex = *it;
                 haveLast = true;
             }
             out[x] = lastIndex;

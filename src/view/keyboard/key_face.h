@@ -2,8 +2,6 @@
 // A key's face: the picture of its cap, with its label and legends, that the
 // view renders once per key and state and afterwards copies.
 #include <QColor>
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QString>
 
@@ -11,31 +9,24 @@
 #include "view/keyboard/key_legends.h"
 
 #include <map>
-#include <optional>
 #include <tuple>
 
 namespace morva {
 
 // What the faces rendered in one paint share: a blank cap for each size and
-// face colour, and the fonts with their metrics. A paint that renders the
-// whole keyboard draws each size of cap once instead of once a key and makes
-// each font once; the kit goes with the paint, so nothing of it stays in
-// memory.
+// face colour, and the fonts of labels and legends with their metrics. A
+// paint that renders the whole keyboard draws each size of cap once instead
+// of once a key and makes each font once; the kit goes with the paint, so
+// nothing of it stays in memory.
 class KeyFaceKit {
 public:
     // The cap without text: its rim, its face and the corners around them.
     const QImage &blankCap(int w, int h, qreal ratio, const QColor &face);
-    LabelFonts &labelFonts() { return m_labelFonts; }
-    const QFont &legendFont();
-    const QFontMetricsF &legendMetrics();
-    int legendLineHeight();
+    LabelFonts &fonts() { return m_fonts; }
 
 private:
     std::map<std::tuple<int, int, qreal, QRgb>, QImage> m_blankCaps;
-    LabelFonts m_labelFonts;
-    std::optional<QFont> m_legendFont;
-    std::optional<QFontMetricsF> m_legendMetrics;
-    int m_legendLineHeight = 0;
+    LabelFonts m_fonts;
 };
 
 // Renders one face: a rounded key cap with an inner face, the centred text

@@ -40,7 +40,7 @@ LabelFonts::Entry &LabelFonts::entry(int pixelSize)
     std::optional<Entry> &slot = m_sizes.at(static_cast<size_t>(pixelSize - kMinLabelPixelSize));
     if (!slot) {
         QFont font = pictureFont(pixelSize);
-        slot.emplace(Entry{font, QFontMetrics(font)});
+        slot.emplace(Entry{font, QFontMetrics(font), QFontMetricsF(font)});
     }
     return *slot;
 }
