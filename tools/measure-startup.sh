@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the editor on the bundled 105-key keyboard,
-# side by side with xkeycaps (-kbd PC105), a bare Qt 6 window and one with
-# the editor's furniture (build/bench/furnished_window), under the same
+# side by side with xkeycaps (-kbd PC105), a bare Qt 6 window, the same with
+# one label, and one with the editor's furniture
+# (build/bench/furnished_window), under the same
 # virtual X server. Prints figures and ratios; it is a benchmark, not a test.
 #
 # build/bench/startup_probe launches each program and watches the X server:
@@ -41,14 +42,17 @@ morva=(us.kbf -- build/bin/morva "$PWD/data/us.kbf" "$token")
 editor_size=$("$probe" "${morva[@]}" | awk '{print $4}')
 # The furnished window has the editor's menus, toolbar, status bar, labels
 # and painted caps and nothing of the editor: what text and furniture cost.
-names=("xkeycaps -kbd PC105" "bare Qt window" "bare Qt window, editor size" "furnished Qt window, editor size"
-       "morva on us.kbf")
+# The one-label window is the bare one with a single label: what showing
+# any text costs, which every window with a word pays.
+names=("xkeycaps -kbd PC105" "bare Qt window" "bare Qt window, editor size" "one-label Qt window, editor size"
+       "furnished Qt window, editor size" "morva on us.kbf")
 commands=("xkeycaps -- xkeycaps -kbd PC105"
           "bare-qt-window -- build/bench/bare_window"
           "bare-qt-window -- build/bench/bare_window $editor_size"
+          "bare-qt-window -- build/bench/bare_window --label $editor_size"
           "furnished-qt-window -- build/bench/furnished_window $editor_size"
           "${morva[*]}")
-bare=2 furnished=3
+bare=2 furnished=4
 declare -a mapped drawn rss size
 for _ in $(seq "$runs"); do
   for p in "${!commands[@]}"; do
