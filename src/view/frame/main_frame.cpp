@@ -30,6 +30,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace morva {
 
 namespace {
@@ -374,6 +378,11 @@ void CMainFrame::afterFirstFrame()
     // has done something, and making the socket takes a millisecond.
     if (!m_endpoint->listening())
         m_endpoint->listen(EditorEndpoint::defaultName());
+#ifdef __GLIBC__
+    // Building the window and its first faces freed a few hundred kilobytes
+    // that the allocator would otherwise keep for the life of the process.
+    malloc_trim(0);
+#endif
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
