@@ -108,6 +108,14 @@ void TestMappingMode::aClickSelectsAndTheReadOutFollows()
     QTest::mouseClick(&f.view(), Qt::LeftButton, {}, ctrl->m_rect.center());
     QCOMPARE(x.firstColumnWidth(), width);
     QVERIFY(width >= QFontMetrics(x.fieldLabel(1050)->font()).horizontalAdvance(x.field(1050)));
+    // A label longer than every name widens it, though the widths of the
+    // texts it had are kept from one update to the next.
+    const QString longLabel("A label far longer than any name on this keyboard");
+    f.doc().setOutlineCaption(f.itemWithScanCode(0x1E)->m_keyIndex, longLabel.toStdString());
+    QTest::mouseClick(&f.view(), Qt::LeftButton, {}, f.itemWithScanCode(0x1E)->m_rect.center());
+    QCOMPARE(x.field(1007), longLabel);
+    QVERIFY(x.firstColumnWidth() > width);
+    QVERIFY(x.firstColumnWidth() >= QFontMetrics(x.fieldLabel(1007)->font()).horizontalAdvance(longLabel));
 }
 
 void TestMappingMode::aKeyPressRedrawsOnlyTheTwoKeysInvolved()

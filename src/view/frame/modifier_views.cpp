@@ -113,12 +113,12 @@ int CModx::firstColumnWidth() const { return m_grid->columnMinimumWidth(0); }
 
 void CModx::fitFirstColumn()
 {
-    const QFontMetrics metrics(m_fields[0]->font());
+    const QFont &font = m_fields[0]->font();
     int widest = 0;
     for (const auto &key : m_view.document().keys()) {
         const QString name = keyWord(m_app, key->m_keyName);
         for (const QString &text : {name, QString::fromLocal8Bit(key->m_keyLabel), keyWithScanCode(m_app, name, key->m_scanCode)})
-            widest = std::max(widest, metrics.horizontalAdvance(text));
+            widest = std::max(widest, m_widths.width(font, text));
     }
     m_grid->setColumnMinimumWidth(0, widest + 2 * m_fields[0]->frameWidth() + 4);
 }

@@ -3,6 +3,8 @@
 // shows the selected outline's key in design mode and edits its caption.
 #include <QWidget>
 
+#include "view/widgets/text_width_cache.h"
+
 #include <array>
 
 class QGridLayout;
@@ -55,6 +57,7 @@ private:
     std::array<QLabel *, 7> m_fields{};
     std::array<QLabel *, 4> m_characters{};
     QGridLayout *m_grid = nullptr;
+    TextWidthCache m_widths;
 };
 
 class CModcap : public QWidget {
