@@ -76,6 +76,7 @@ class TestKeysymEditor : public QObject {
     Q_OBJECT
 private slots:
     void savingAddsTheKeysymAndTheKeysymDialogListsIt();
+    void anOpenKeysymDialogListsTheTableAsSaved();
     void typedKeysymsAreResolvedOrRefused_data();
     void typedKeysymsAreResolvedOrRefused();
     void setsAreAddedRenamedAndRemoved();
@@ -117,6 +118,47 @@ void TestKeysymEditor::savingAddsTheKeysymAndTheKeysymDialogListsIt()
     const auto found = list->findItems("U017F", Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     QCOMPARE(list->characterOf("U017F"), QString::fromUtf8("ſ"));
+    dialog->close();
+}
+
+void TestKeysymEditor::anOpenKeysymDialogListsTheTableAsSaved()
+{
+    // This editor's own Keysym Editor is off while its keysym dialog is
+    // open; another editor on the same keyboard directory saves meanwhile.
+    test::FrameFixture listening;
+    test::FrameFixture saving;
+    saving.app.write("keysyms.ini", bundledFile());
+    listening.app.app.m_keyboardDir = saving.app.dir();
+    listening.app.app.reloadKeysymTable();
+    const QString name = QString("Morva-kse-open-%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(listening.frame->endpoint().listen(name));
+    saving.frame->keysymNoticePath = LocalEndpoint::pathForName(name.toStdString());
+
+    listening.press(Qt::Key_A, 38);
+    listening.frame->openKeysymDialog();
+    CKeysymDlg *dialog = listening.frame->keysymDialog();
+    QVERIFY(dialog);
+    auto *charsets = dialog->findChild<QComboBox *>("charsetBox");
+    auto *list = dialog->findChild<CXlist *>("keysymList");
+    // The user shows Latin-1 and chooses a row.
+    charsets->setCurrentIndex(charsets->findText("Latin-1"));
+    emit charsets->activated(charsets->currentIndex());
+    list->setCurrentItem(list->findItems("ydiaeresis", Qt::MatchExactly).value(0));
+    QVERIFY(list->findItems("U017F", Qt::MatchExactly).isEmpty());
+
+    saving.answerDialog = addLongSToLatin1;
+    QVERIFY(saving.frame->commands().trigger(cmd::KeysymEditor));
+    QTRY_VERIFY(listening.app.app.m_keysyms.find("U017F"));
+
+    // Still open, the dialog lists the new keysym in the set it showed,
+    // and the chosen row stays chosen.
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(charsets->currentText(), QString("Latin-1"));
+    QCOMPARE(charsets->count(), int(listening.app.app.m_keysyms.charsets().size()));
+    QCOMPARE(list->findItems("U017F", Qt::MatchExactly).size(), 1);
+    QCOMPARE(list->characterOf("U017F"), QString::fromUtf8("ſ"));
+    QVERIFY(list->currentItem() && list->currentItem()->isSelected());
+    QCOMPARE(list->currentItem()->text(), QString("ydiaeresis"));
     dialog->close();
 }
 

@@ -60,8 +60,7 @@ CBindingEditor::CBindingEditor(CMorvaApp &app, const Form &form, QWidget *parent
     : QWidget(parent), m_app(app), m_form(form)
 {
     build();
-    for (const std::string &name : m_app.m_keysyms.charsets())
-        m_charsetBox->addItem(local(name));
+    fillCharsetBox();
     m_charsetBox->setCurrentIndex(-1);
     m_find->setEnabled(false);
     m_useSelected->setEnabled(false);
@@ -316,6 +315,37 @@ void CBindingEditor::showMessage(int id, MessageIcon icon, const std::string &in
     m_app.services().messages->show(messageById(id, icon, insert.empty() && id != sid::SearchTooLong
                                                               ? std::vector<std::string>{}
                                                               : std::vector<std::string>{insert}));
+}
+
+void CBindingEditor::fillCharsetBox()
+{
+    m_charsetBox->clear();
+    for (const std::string &name : m_app.m_keysyms.charsets())
+        m_charsetBox->addItem(local(name));
+}
+
+void CBindingEditor::tableReloaded()
+{
+    // The set shown and the row chosen stay where the table still has them.
+    const QString shownSet = m_charsetBox->currentIndex() >= 0 ? m_charsetBox->currentText() : QString();
+    const QListWidgetItem *current = m_list->currentItem();
+    const QString chosen = current && current->isSelected() ? current->text() : QString();
+    fillCharsetBox();
+    const int set = shownSet.isEmpty() ? -1 : m_charsetBox->findText(shownSet, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_charsetBox->setCurrentIndex(set);
+    fillList(set);
+    m_charset = set;
+    m_useSelected->setEnabled(false);
+    const auto matches = chosen.isEmpty() ? QList<QListWidgetItem *>()
+                                          : m_list->findItems(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!matches.isEmpty()) {
+        m_list->setCurrentItem(matches.first());
+        m_list->scrollToItem(matches.first());
+    }
+    // A Find under way had its place in the old table: the next starts anew.
+    *m_form.search = KeysymSearchState();
+    m_searchEdited = true;
+    m_workList.clear();
 }
 
 void CBindingEditor::fillList(int charset)

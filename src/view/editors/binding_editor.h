@@ -55,6 +55,9 @@ public:
     std::string bindingText() const { return binding().bindingText(); }
 
     void selectDefaultCharset();
+    // The keysym table was read again: the sets and their names as it has
+    // them now.
+    void tableReloaded();
     void locate(const QString &name);
     void chooseColumn(int column);
     void useSelected();
@@ -95,6 +98,7 @@ signals:
 
 private:
     void build();
+    void fillCharsetBox();
     void fillList(int charset);
     void charsetBoxChanged(int index);
     void listDoubleClicked();

@@ -2,6 +2,7 @@
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
+#include "view/editors/binding_editor.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/frame/command_ids.h"
@@ -114,7 +115,7 @@ CMainFrame::CMainFrame(CMorvaApp &app)
     });
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CMainFrame::onIdle);
-    m_endpoint = new EditorEndpoint([this] { m_app.reloadKeysymTable(); }, this);
+    m_endpoint = new EditorEndpoint([this] { reloadKeysymTable(); }, this);
     updateTitle();
 }
 
@@ -383,6 +384,15 @@ void CMainFrame::afterFirstFrame()
     // that the allocator would otherwise keep for the life of the process.
     malloc_trim(0);
 #endif
+}
+
+void CMainFrame::reloadKeysymTable()
+{
+    m_app.reloadKeysymTable();
+    // An open keysym dialog or keysym page lists the table as it is now,
+    // not as it was when it opened.
+    for (CBindingEditor *editor : findChildren<CBindingEditor *>())
+        editor->tableReloaded();
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

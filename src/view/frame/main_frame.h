@@ -123,6 +123,8 @@ protected:
 private:
     // What the first frame does not need waits until it is drawn.
     void afterFirstFrame();
+    // The keysym table is read again (it was saved here or elsewhere).
+    void reloadKeysymTable();
     // Lower row and keyboard view sizes for the mode.
     void layoutPanes(int constant = 10);
     void nameFrameParts();
