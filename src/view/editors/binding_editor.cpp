@@ -336,16 +336,22 @@ void CBindingEditor::tableReloaded()
     fillList(set);
     m_charset = set;
     m_useSelected->setEnabled(false);
-    const auto matches = chosen.isEmpty() ? QList<QListWidgetItem *>()
-                                          : m_list->findItems(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!matches.isEmpty()) {
+    if (!chosen.isEmpty())
+        showRow(chosen);
+    // A Find under way had its place in the old table: the next starts anew.
+    m_searchEdited = true;
+}
+
+void CBindingEditor::showRow(const QString &name)
+{
+    const auto matches = m_list->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (matches.isEmpty()) {
+        m_list->setCurrentRow(-1);
+        m_list->clearSelection();
+    } else {
         m_list->setCurrentItem(matches.first());
         m_list->scrollToItem(matches.first());
     }
-    // A Find under way had its place in the old table: the next starts anew.
-    *m_form.search = KeysymSearchState();
-    m_searchEdited = true;
-    m_workList.clear();
 }
 
 void CBindingEditor::fillList(int charset)
@@ -426,14 +432,7 @@ void CBindingEditor::locate(const QString &name)
     if (m_form.refillOnEveryLocate || c != m_charset)
         fillList(c);
     m_charset = c;
-    const auto matches = m_list->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (matches.isEmpty()) {
-        m_list->setCurrentRow(-1);
-        m_list->clearSelection();
-    } else {
-        m_list->setCurrentItem(matches.first());
-        m_list->scrollToItem(matches.first());
-    }
+    showRow(name);
 }
 
 void CBindingEditor::chooseColumn(int column)

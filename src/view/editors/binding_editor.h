@@ -100,6 +100,9 @@ private:
     void build();
     void fillCharsetBox();
     void fillList(int charset);
+    // The list's row of that name becomes current and selected; none is
+    // when the list has no such row.
+    void showRow(const QString &name);
     void charsetBoxChanged(int index);
     void listDoubleClicked();
     void searchTextChanged();
