@@ -72,8 +72,13 @@ class Editor:
         os.makedirs(os.path.join(config, "Brelland"))
         with open(os.path.join(config, "Brelland", "Morva.ini"), "w") as f:
             f.write("[Directories]\n0=%s\n" % self.keyboards)
+        # A runtime folder of its own: the editor's endpoint for other
+        # programs is made there, away from any other editor running.
+        self.runtime = os.path.join(self.dir, "runtime")
+        os.makedirs(self.runtime, mode=0o700)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                   XDG_CONFIG_HOME=config, LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
+                   XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=self.runtime,
+                   LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")
         self.process = subprocess.Popen([morva, os.path.join(self.keyboards, keyboard), "MV15"], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         import pyatspi  # only once DISPLAY and the bus are there
@@ -289,6 +294,24 @@ class Editor:
         if self.process.poll() is None:
             return ""
         return "editor output:\n" + self.process.stdout.read().decode(errors="replace")
+
+    def notify(self, message):
+        """Sends a line to the editor's endpoint, as another program of the
+        suite does, and returns the editor's answer."""
+        import socket
+        path = os.path.join(self.runtime, "Morva")
+        self.wait(lambda: os.path.exists(path), "the editor to listen at %s" % path)
+        with socket.socket(socket.AF_UNIX) as s:
+            s.settimeout(TIMEOUT)
+            s.connect(path)
+            s.sendall(message.encode() + b"\n")
+            answer = b""
+            while not answer.endswith(b"\n"):
+                chunk = s.recv(64)
+                if not chunk:
+                    break
+                answer += chunk
+        return answer.decode().strip()
 
     def close(self):
         if self.process.poll() is None:

@@ -277,6 +277,29 @@ def keysym_editor(editor):
     named(editor, "U017F", root=keysyms, description="\u017f")
 
 
+def keysym_table_notice(editor):
+    """The keysym dialog is open on A when another program adds U017F to keysyms.ini and sends KEYSYMEDITOR: the open dialog lists it."""
+    cap = editor.find("push button", "A")
+    editor.keys("a")
+    editor.wait(lambda: editor.is_selected(cap), "the A cap to become selected")
+    editor.keys("ctrl+k")
+    dialog = editor.wait(lambda: editor.window_named("Key A"), "the keysym dialog on A")
+    # Key A's column 1 is a, so the dialog shows Latin-1.
+    keysyms = editor.find("list", "Keysyms", root=dialog)
+    named(editor, "ydiaeresis", root=keysyms)
+    check(all(keysyms.getChildAtIndex(i) is None or keysyms.getChildAtIndex(i).name != "U017F"
+              for i in range(keysyms.childCount)), "U017F listed before the table has it")
+    path = os.path.join(editor.keyboards, "keysyms.ini")
+    with open(path, "rb") as f:
+        table = f.read()
+    with open(path, "wb") as f:
+        f.write(table.replace(b"ydiaeresis=ff\n", b"ydiaeresis=ff\nU017F=100017f\n", 1))
+    answer = editor.notify("KEYSYMEDITOR")
+    check(answer == "1", "the editor answered KEYSYMEDITOR with %r" % answer)
+    named(editor, "U017F", root=keysyms, description="\u017f")
+    check(editor.window_named("Key A") is not None, "the keysym dialog closed")
+
+
 def type_character(editor):
     """Select E, open the keysym dialog, type é into column 2, Apply, Save: the file holds e9@eacute there."""
     cap = editor.find("push button", "E")
@@ -669,7 +692,7 @@ def size_in_readout(editor):
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
-          "keysym_editor": keysym_editor, "type_character": type_character,
+          "keysym_editor": keysym_editor, "keysym_table_notice": keysym_table_notice, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
           "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
