@@ -199,7 +199,10 @@ void TestMainFrame::listensUnderTheDefaultNameOnceDrawn()
         socket.connectToServer(runtime.path() + "/Morva");
         QVERIFY(socket.waitForConnected(2000));
     }
-    qputenv("XDG_RUNTIME_DIR", saved);
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 void TestMainFrame::toolbarSeparatorsStandOnlyBetweenButtons()
