@@ -277,13 +277,20 @@ def keysym_editor(editor):
     named(editor, "U017F", root=keysyms, description="\u017f")
 
 
+def keysym_dialog_on(editor, letter):
+    """Selects the letter's cap by pressing its key and opens its keysym
+    dialog with Ctrl+K; returns the cap and the dialog."""
+    cap = editor.find("push button", letter)
+    editor.keys(letter.lower())
+    editor.wait(lambda: editor.is_selected(cap), "the %s cap to become selected" % letter)
+    editor.keys("ctrl+k")
+    dialog = editor.wait(lambda: editor.window_named("Key " + letter), "the keysym dialog on " + letter)
+    return cap, dialog
+
+
 def keysym_table_notice(editor):
     """The keysym dialog is open on A when another program adds U017F to keysyms.ini and sends KEYSYMEDITOR: the open dialog lists it."""
-    cap = editor.find("push button", "A")
-    editor.keys("a")
-    editor.wait(lambda: editor.is_selected(cap), "the A cap to become selected")
-    editor.keys("ctrl+k")
-    dialog = editor.wait(lambda: editor.window_named("Key A"), "the keysym dialog on A")
+    _, dialog = keysym_dialog_on(editor, "A")
     # Key A's column 1 is a, so the dialog shows Latin-1.
     keysyms = editor.find("list", "Keysyms", root=dialog)
     named(editor, "ydiaeresis", root=keysyms)
@@ -347,11 +354,7 @@ def eacute_into_e_column_2(editor):
     """Selects the E cap by pressing E, opens its keysym dialog with Ctrl+K,
     checks Column 2 through its action and puts eacute there; returns the
     cap and the dialog, with Apply not yet pressed."""
-    cap = editor.find("push button", "E")
-    editor.keys("e")
-    editor.wait(lambda: editor.is_selected(cap), "the E cap to become selected")
-    editor.keys("ctrl+k")
-    dialog = editor.wait(lambda: editor.window_named("Key E"), "the keysym dialog on E")
+    cap, dialog = keysym_dialog_on(editor, "E")
     radio = editor.find("radio button", "Column 2", root=dialog)
     editor.act(radio)
     editor.wait(lambda: radio.getState().contains(editor.atspi.STATE_CHECKED), "Column 2 to be checked")
