@@ -1,5 +1,5 @@
 # Linking: every test program links the core and the widgets statically, and
-# with the debug information copied in, each link of a hundred took some
+# with the debug information copied in, each of those links took some
 # twenty seconds on the 2-core build machine. The debug information stays in
 # .dwo files beside the objects instead (gdb and the sanitizers' symbolizer
 # find it there), and lld or gold links where installed: together a link

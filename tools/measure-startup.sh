@@ -14,8 +14,10 @@
 # As on a desktop, everything runs inside one D-Bus session when
 # dbus-run-session is installed: without a session bus, Qt's accessibility
 # bridge tries to auto-launch one the first time a label gets its text.
-# Needs: Xvfb and xkeycaps (apt-get install xvfb xkeycaps), and a build in
-# build/ with libxcb-damage0-dev installed (tools/install-deps.sh has it).
+# Needs: the packages xvfb and xkeycaps, and a build in build/ made with
+# libxcb-damage0-dev installed (tools/install-deps.sh installs it), without
+# which build/bench/startup_probe is not built; dbus (dbus-run-session) is
+# used where it is installed.
 #   bash tools/measure-startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +25,9 @@ if [ -z "${MORVA_MEASURE_IN_SESSION:-}" ] && command -v dbus-run-session >/dev/n
   MORVA_MEASURE_IN_SESSION=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'fd limit' >&2)
 fi
 runs=${1:-9}
+for program in Xvfb:xvfb xkeycaps:xkeycaps; do
+  command -v "${program%%:*}" >/dev/null || { echo "no ${program%%:*}: apt-get install ${program#*:}" >&2; exit 1; }
+done
 probe=build/bench/startup_probe
 [ -x "$probe" ] || { echo "no $probe: build with libxcb-damage0-dev installed" >&2; exit 1; }
 displayfile=$(mktemp)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build,
-# then the core and its tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzzer for a bounded time.
+# Installs what is missing, builds, and runs every test: the normal build
+# and all its tests, then everything again under AddressSanitizer and
+# UndefinedBehaviorSanitizer with every test but the end-to-end scenarios
+# (tools/sanitizer-tests.sh), then each fuzzer for a bounded time.
+# MORVA_SKIP_SANITIZERS=1 and MORVA_SKIP_FUZZ=1 skip those stages;
+# MORVA_FUZZ_SECONDS sets the fuzzing time per target (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The end-to-end tests need a virtual X server, a D-Bus session with an

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the translated editors: the main window with
-# the keysym dialog open, under a virtual X server, one per language.
-#   tools/screenshot-languages.sh [build dir]     (needs Xvfb, xdotool, x11-apps, netpbm)
+# Takes the user's guide's pictures of the translated editors
+# (docs/german.png, french.png, spanish.png, japanese.png): the main window
+# with the keysym dialog open on E, under a virtual X server, one per
+# language.
+#   tools/screenshot-languages.sh [build dir]
+# Needs the packages xvfb, xdotool, x11-xkb-utils (setxkbmap), x11-apps (xwd)
+# and netpbm.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
@@ -38,6 +42,7 @@ while read -r code locale keyboard layout picture; do
   kill "$editor"
   wait "$editor" 2>/dev/null || true
 done <<'LIST'
+deu de_DE.UTF-8 de.kbf de german.png
 fra fr_FR.UTF-8 fr.kbf fr french.png
 esp es_ES.UTF-8 us.kbf es spanish.png
 jpn ja_JP.UTF-8 us.kbf jp japanese.png
