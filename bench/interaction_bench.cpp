@@ -181,7 +181,7 @@ int main(int argc, char **argv)
           }));
 
     f.frame->commands().trigger(cmd::DesignMode);
-    const CRectTr *outline = f.doc().outlines().empty() ? nullptr : f.doc().outlines().front();
+    const CRectTr *outline = f.doc().outlines().empty() ? nullptr : &f.doc().outlines().front();
     if (outline) {
         f.view().selectOutline(outline);
         f.frame->commands().update();

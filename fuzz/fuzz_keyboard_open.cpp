@@ -35,7 +35,7 @@ auto contentOf(const CMorvaDoc &doc)
 {
     std::vector<std::string> keys, compose, macros;
     for (const auto &key : doc.keys())
-        keys.push_back(scanCodeText(key->m_scanCode) + "=" + key->m_binding.bindingText());
+        keys.push_back(scanCodeText(key.m_scanCode) + "=" + key.m_binding.bindingText());
     for (const ComposeList::Entry &e : doc.composeSequences())
         compose.push_back(e.keyText + "=" + e.valueText);
     // A binding without a macro name is dropped by the save, as it always was.

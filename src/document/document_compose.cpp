@@ -9,21 +9,21 @@ namespace morva {
 void CMorvaDoc::addComposeSequence(const std::string &keyText, const std::string &valueText)
 {
     beginEdit(sid::StepAddCompose);
-    m_compose.add(keyText, valueText, *m_services.keyNames);
+    m_keyboard.compose.add(keyText, valueText, *m_services.keyNames);
     endEdit(ChangedCompose);
 }
 
 void CMorvaDoc::replaceComposeSequence(size_t index, const std::string &keyText, const std::string &valueText)
 {
     beginEdit(sid::StepModifyCompose);
-    m_compose.replace(index, keyText, valueText, *m_services.keyNames);
+    m_keyboard.compose.replace(index, keyText, valueText, *m_services.keyNames);
     endEdit(ChangedCompose);
 }
 
 void CMorvaDoc::deleteComposeSequence(size_t index)
 {
     beginEdit(sid::StepDeleteCompose);
-    m_compose.erase(index);
+    m_keyboard.compose.erase(index);
     endEdit(ChangedCompose);
 }
 

@@ -13,7 +13,7 @@ void EditHistory::clear()
     m_mergeOpen = false;
 }
 
-void EditHistory::record(int nameId, const std::string &mergeKey, DocumentState before)
+void EditHistory::record(int nameId, const std::string &mergeKey, EditState before)
 {
     if (m_done < m_steps.size()) {
         for (size_t i = m_done; i < m_steps.size(); ++i)
@@ -28,25 +28,25 @@ void EditHistory::record(int nameId, const std::string &mergeKey, DocumentState 
     m_mergeOpen = !mergeKey.empty();
     if (merges)
         return;
-    const size_t bytes = approximateBytes(before);
+    const size_t bytes = approximateBytes(before.keyboard);
     m_steps.push_back({nameId, mergeKey, std::move(before), std::nullopt, bytes});
     m_bytes += bytes;
     m_done = m_steps.size();
     dropOldestBeyondLimit();
 }
 
-const DocumentState &EditHistory::undo(DocumentState current)
+const EditState &EditHistory::undo(EditState current)
 {
     m_mergeOpen = false;
     Step &step = m_steps[--m_done];
-    const size_t bytes = approximateBytes(current);
+    const size_t bytes = approximateBytes(current.keyboard);
     step.after = std::move(current);
     step.bytes += bytes;
     m_bytes += bytes;
     return step.before;
 }
 
-const DocumentState &EditHistory::redo()
+const EditState &EditHistory::redo()
 {
     m_mergeOpen = false;
     return *m_steps[m_done++].after;

@@ -7,7 +7,7 @@
 // the view: Qt 6 keeps QUndoStack in QtGui, which the core and the
 // command-line tool do not link, and whole states make every step restore
 // the keyboard exactly, whatever the operation touched.
-#include "document/document_state.h"
+#include "document/keyboard.h"
 
 #include <deque>
 #include <optional>
@@ -15,6 +15,14 @@
 #include <vector>
 
 namespace morva {
+
+// What a step puts back: the keyboard, and whether its layout had changed
+// since it was read or saved (so that undoing every layout edit spares Save
+// the question about the layout's name).
+struct EditState {
+    Keyboard keyboard;
+    int layoutModified = 0;
+};
 
 class EditHistory {
 public:
@@ -24,7 +32,7 @@ public:
     // same non-empty merge key as the last one (one outline moved again,
     // one caption typed on) joins it, unless something came between: an
     // Undo, a Redo or a save.
-    void record(int nameId, const std::string &mergeKey, DocumentState before);
+    void record(int nameId, const std::string &mergeKey, EditState before);
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
     // The string id of the step Undo or Redo would take, 0 for none.
@@ -32,8 +40,8 @@ public:
     int redoNameId() const { return canRedo() ? m_steps[m_done].nameId : 0; }
     // Takes the last step back: `current` is kept for Redo, the state to
     // restore is returned.
-    const DocumentState &undo(DocumentState current);
-    const DocumentState &redo();
+    const EditState &undo(EditState current);
+    const EditState &redo();
     // The document as saved: undoing or redoing away from here makes it
     // modified again.
     void markClean();
@@ -51,8 +59,8 @@ private:
     struct Step {
         int nameId = 0;
         std::string mergeKey;
-        DocumentState before;
-        std::optional<DocumentState> after;
+        EditState before;
+        std::optional<EditState> after;
         size_t bytes = 0;
     };
     void dropOldestBeyondLimit();

@@ -2,7 +2,6 @@
 
 #include "platform/key_names.h"
 #include "platform/message_service.h"
-#include "platform/object_pool.h"
 #include "platform/string_ids.h"
 
 
@@ -10,27 +9,7 @@ namespace morva {
 
 namespace {
 bool g_toldMissingKeyName = false;
-
-// Never destroyed: a key may outlive every other static object.
-ObjectPool &keyPool()
-{
-    static auto *pool = new ObjectPool(sizeof(CKeyW));
-    return *pool;
-}
 } // namespace
-
-void *CKeyW::operator new(std::size_t size) { return keyPool().allocate(size); }
-
-void CKeyW::operator delete(void *key, std::size_t size) noexcept { keyPool().free(key, size); }
-
-void CKeyW::takeIdentityOf(const CKeyW &other)
-{
-    if (this == &other)
-        return;
-    m_keyIndex = other.m_keyIndex;
-    m_scanCode = other.m_scanCode;
-    m_keyName = other.m_keyName;
-}
 
 std::string CKeyW::summarizeModifiers() const
 {

@@ -4,7 +4,6 @@
 #include "binding/scan_code.h"
 #include "binding/xsym.h"
 
-#include <cstddef>
 #include <string>
 
 namespace morva {
@@ -15,21 +14,9 @@ class MessageService;
 class CKeyW {
 public:
     CKeyW() = default;
+    // A new key has an empty label and the default binding.
     CKeyW(int keyIndex, int scanCode, std::string keyName)
         : m_keyIndex(keyIndex), m_scanCode(scanCode), m_keyName(std::move(keyName)) {}
-    // A key is copied only by what it is (index, scan code, name), never
-    // with its label and binding: say which.
-    CKeyW(const CKeyW &) = delete;
-    CKeyW &operator=(const CKeyW &) = delete;
-    // A new key with the other's identity, an empty label and the default binding.
-    static CKeyW identityOf(const CKeyW &other) { return CKeyW(other.m_keyIndex, other.m_scanCode, other.m_keyName); }
-    // Takes the other's identity; label and binding keep their values.
-    void takeIdentityOf(const CKeyW &other);
-    virtual ~CKeyW() = default;
-    // Keys come from a pool of their own: a large layout makes hundreds of
-    // thousands of them at once.
-    static void *operator new(std::size_t size);
-    static void operator delete(void *key, std::size_t size) noexcept;
 
     bool sameKey(const CKeyW &other) const { return m_scanCode == other.m_scanCode; }
     void setBindingFromText(const std::string &text) { m_binding = CXsym(text); }

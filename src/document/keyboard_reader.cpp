@@ -3,13 +3,14 @@
 // key bindings.
 #include "document/keyboard_reader.h"
 
-#include "document/morva_doc.h"
-
 #include "compose/compose_records.h"
+#include "document/document_environment.h"
+#include "document/layout_file.h"
 #include "document/main_section.h"
-#include "platform/paths.h"
 #include "platform/confined_file.h"
 #include "platform/file_transaction.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 namespace morva {
 
@@ -29,13 +31,6 @@ constexpr size_t kMaxLayoutFileBytes = 16 * 1024 * 1024;
 // the morva.ini section each names.
 constexpr size_t kLayoutTableBuffer = 1024, kLayoutSectionBuffer = 80;
 
-// The document settings a refused open puts back (with the file names).
-struct OpenSnapshot {
-    std::string name, description;
-    int localNumLock, unlatchedNumLock, unlatchedScrollLock, unlatchedCapsLock, maxColumns, selected;
-    Rect bounds;
-};
-
 // The first outline whose place on the grid, in pixels, does not fit the
 // numbers the program draws and saves with; such a layout would be drawn
 // nowhere and saved as other numbers.
@@ -46,10 +41,10 @@ const CRectTr *outlineOutOfReach(const LayoutContents &layout)
         const int64_t pixels = grid * step;
         return pixels > -kReach && pixels < kReach;
     };
-    for (const auto &outline : layout.outlines) {
-        const Rect &g = outline->m_grid;
+    for (const CRectTr &outline : layout.outlines) {
+        const Rect &g = outline.m_grid;
         if (!fits(g.left, layout.gx) || !fits(g.right, layout.gx) || !fits(g.top, layout.gy) || !fits(g.bottom, layout.gy))
-            return outline.get();
+            return &outline;
     }
     return nullptr;
 }
@@ -61,284 +56,274 @@ std::string extensionOf(const std::string &path)
 }
 } // namespace
 
-KeyboardReader::KeyboardReader(CMorvaDoc &document)
-    : KeyboardFileAccess(document), m_conversionFailed(document.m_conversionFailed),
-      m_readOnlyOpen(document.m_readOnlyOpen)
+bool KeyboardReader::readMainSection(const std::string &path, Opened &opened)
 {
-}
-
-bool KeyboardReader::readMainSection(const std::string &path)
-{
-    if (m_profile.keyNames(path, main_section::kSection, kBuffer).empty())
+    Profile &profile = m_io.profile;
+    if (profile.keyNames(path, main_section::kSection, kBuffer).empty())
         return false;
+    KeyboardSettings &settings = opened.keyboard.settings;
     // Whole: a name or description cut here would be saved cut.
-    m_name = m_profile.getString(path, main_section::kSection, main_section::kName, " ", SIZE_MAX);
-    m_description = m_profile.getString(path, main_section::kSection, main_section::kDescription, " ", SIZE_MAX);
-    m_localNumLock = m_profile.getInt(path, main_section::kSection, main_section::kLocalNumLock, 0);
-    m_unlatchedNumLock = m_profile.getInt(path, main_section::kSection, main_section::kUnlatchedNumLock, 0);
-    m_unlatchedScrollLock = m_profile.getInt(path, main_section::kSection, main_section::kUnlatchedScrollLock, 0);
-    m_unlatchedCapsLock = m_profile.getInt(path, main_section::kSection, main_section::kUnlatchedCapsLock, 0);
-    m_maxColumns = m_profile.getInt(path, main_section::kSection, main_section::kMaxColumns, 0);
-    std::string layout = m_profile.getString(path, main_section::kSection, main_section::kKeyboardLayout, "", kBuffer);
+    settings.name = profile.getString(path, main_section::kSection, main_section::kName, " ", SIZE_MAX);
+    settings.description = profile.getString(path, main_section::kSection, main_section::kDescription, " ", SIZE_MAX);
+    settings.localNumLock = profile.getInt(path, main_section::kSection, main_section::kLocalNumLock, 0);
+    settings.unlatchedNumLock = profile.getInt(path, main_section::kSection, main_section::kUnlatchedNumLock, 0);
+    settings.unlatchedScrollLock = profile.getInt(path, main_section::kSection, main_section::kUnlatchedScrollLock, 0);
+    settings.unlatchedCapsLock = profile.getInt(path, main_section::kSection, main_section::kUnlatchedCapsLock, 0);
+    settings.maxColumns = profile.getInt(path, main_section::kSection, main_section::kMaxColumns, 0);
+    std::string layout = profile.getString(path, main_section::kSection, main_section::kKeyboardLayout, "", kBuffer);
     if (layout.empty())
         return false;
-    m_layoutName = layout;
-    m_layoutPath = joinPath(m_env.keyboardDirectory(), layout);
+    opened.files.layoutName = layout;
+    opened.files.layoutPath = joinPath(m_io.env.keyboardDirectory(), layout);
     return true;
 }
 
-void KeyboardReader::failOpenAfterEmptying()
+bool KeyboardReader::readLayoutBytes(const std::string &name, const Opened &opened, std::string &bytes)
 {
-    m_profile.discardBatch();
-    m_doc.newEmptyKeyboard();
-}
-
-bool KeyboardReader::readLayoutBytes(const std::string &name, std::string &bytes)
-{
-    switch (readConfinedFile(m_env.keyboardDirectory(), name, kMaxLayoutFileBytes, bytes)) {
+    const std::string &layoutPath = opened.files.layoutPath;
+    switch (readConfinedFile(m_io.env.keyboardDirectory(), name, kMaxLayoutFileBytes, bytes)) {
     case ConfinedRead::Read:
         return true;
     case ConfinedRead::Missing:
-        m_doc.reportFileFailure(sid::FileNotFound, m_layoutPath);
+        m_io.reportFileFailure(sid::FileNotFound, layoutPath);
         break;
     case ConfinedRead::Outside:
-        m_services.messages->show(
-            messageById(sid::LayoutNameOutside, MessageIcon::Warning, {m_keyboardPath, name}));
+        m_io.services.messages->show(
+            messageById(sid::LayoutNameOutside, MessageIcon::Warning, {opened.files.keyboardPath, name}));
         break;
     case ConfinedRead::NotRegular:
-        m_doc.reportFileFailure(sid::LayoutNotRegular, m_layoutPath);
+        m_io.reportFileFailure(sid::LayoutNotRegular, layoutPath);
         break;
     case ConfinedRead::TooLarge:
-        m_doc.reportFileFailure(sid::LayoutTooLarge, m_layoutPath);
+        m_io.reportFileFailure(sid::LayoutTooLarge, layoutPath);
         break;
     case ConfinedRead::Unreadable:
-        m_doc.reportFileFailure(sid::FailedToOpen, m_layoutPath);
+        m_io.reportFileFailure(sid::FailedToOpen, layoutPath);
         break;
     }
     return false;
 }
 
-bool KeyboardReader::readLayoutIntoEmptiedDocument(const std::string &bytes, WaitCursorScope &wait)
+bool KeyboardReader::readLayoutInto(const std::string &bytes, Opened &opened, WaitCursorScope &wait)
 {
-    m_doc.DeleteContents();
-    m_doc.SetModifiedFlag();
+    const std::string &layoutPath = opened.files.layoutPath;
     auto refuse = [&](const MessageRequest &why) {
-        m_doc.DeleteContents();
         wait.release();
-        m_services.messages->show(why);
+        m_io.services.messages->show(why);
         return false;
     };
+    const ScreenInfo *screen = m_io.services.screen;
     LayoutContents layout;
-    if (!readLayout(bytes, layout, m_services.screen ? m_services.screen->fullScreenClientWidth() : 0))
-        return refuse(messageById(sid::FileDamaged, MessageIcon::Error, {m_layoutPath}));
+    if (!readLayout(bytes, layout, screen ? screen->fullScreenClientWidth() : 0))
+        return refuse(messageById(sid::FileDamaged, MessageIcon::Error, {layoutPath}));
     if (layout.gx <= 0 || layout.gy <= 0) {
         // Every outline would be placed and saved as nothing.
         return refuse(messageById(sid::GridStepTooSmall, MessageIcon::Error,
-                                  {m_layoutPath, std::to_string(layout.gx), std::to_string(layout.gy)}));
+                                  {layoutPath, std::to_string(layout.gx), std::to_string(layout.gy)}));
     }
     if (const CRectTr *far = outlineOutOfReach(layout)) {
-        const size_t number = static_cast<size_t>(
-            std::find_if(layout.outlines.begin(), layout.outlines.end(), [far](const auto &o) { return o.get() == far; })
-            - layout.outlines.begin()) + 1;
+        const size_t number = static_cast<size_t>(far - layout.outlines.data()) + 1;
         const Rect &g = far->m_grid;
         return refuse(messageById(
             sid::OutlineOutOfReach, MessageIcon::Error,
-            {m_layoutPath, std::to_string(number), far->m_caption,
+            {layoutPath, std::to_string(number), far->m_caption,
              std::to_string(g.left) + ", " + std::to_string(g.top) + ", " + std::to_string(g.right) + ", "
                  + std::to_string(g.bottom)}));
     }
-    m_gx = layout.gx;
-    m_gy = layout.gy;
-    m_outlines = std::move(layout.outlines);
-    m_keys = std::move(layout.keys);
-    m_bounds = m_bounds.united(layout.bounds);
+    Keyboard &keyboard = opened.keyboard;
+    keyboard.gx = layout.gx;
+    keyboard.gy = layout.gy;
+    keyboard.outlines = std::move(layout.outlines);
+    keyboard.keys = std::move(layout.keys);
+    keyboard.bounds = layout.bounds;
     // New outlines of design mode take the indices no outline has.
-    m_doc.claimOutlineKeyIndices();
+    keyboard.claimOutlineKeyIndices();
     return true;
 }
 
-bool KeyboardReader::open(const std::string &path)
+void KeyboardReader::readLayoutSurroundings(const std::string &layoutBytes, Opened &opened)
+{
+    Keyboard &keyboard = opened.keyboard;
+    findLayoutSectionName(opened);
+    keyboard.placeAllOutlines();
+    KeyNamer namer(*m_io.services.keyNames, m_io.services.messages);
+    for (CKeyW &key : keyboard.keys)
+        key.m_keyName = namer.nameOf(key.m_scanCode);
+    readKeyLabels(opened);
+    KeyboardFiles &files = opened.files;
+    files.layoutAsRead = {files.layoutPath, writeLayout(keyboard.gx, keyboard.gy, keyboard.outlines, keyboard.keys),
+                          layoutBytes};
+    files.layoutBaseline = {files.layoutPath, layoutBytes};
+}
+
+bool KeyboardReader::readKeyBindings(Opened &opened, WaitCursorScope &wait)
+{
+    // One reading of the section, the first entry of each name taken as a
+    // look-up of that name would find it.
+    const std::string &path = opened.files.keyboardPath;
+    std::unordered_map<std::string, std::string> texts;
+    for (auto &[name, value] : m_io.profile.entries(path, "keys"))
+        texts.try_emplace(toLowerAscii(name), std::move(value));
+    for (CKeyW &key : opened.keyboard.keys) {
+        const std::string entry = scanCodeText(key.m_scanCode);
+        auto text = texts.find(toLowerAscii(entry));
+        if (text == texts.end() || text->second.empty())
+            continue;
+        try {
+            key.m_binding = CXsym(text->second);
+        } catch (const BindingTextError &) {
+            wait.release();
+            m_io.services.messages->show(messageById(sid::TooManyBindingItems, MessageIcon::Warning, {path, entry}));
+            return false;
+        }
+    }
+    return true;
+}
+
+KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const KeyboardFiles &current, bool readOnly,
+                                             Opened &opened)
 {
     MessageRequest refused = messageById(sid::NotAKeyboardFile, MessageIcon::Warning, {path}, MessageButtons::Ok, sid::NotAKeyboardFile);
-    const CMorvaDoc::FileNames names = m_doc.fileNames();
-    OpenSnapshot before{m_name, m_description, m_localNumLock, m_unlatchedNumLock, m_unlatchedScrollLock,
-                        m_unlatchedCapsLock, m_maxColumns, m_doc.m_views ? m_doc.m_views->selectedItem() : -1, m_bounds};
-    auto restore = [&] {
-        m_doc.restoreFileNames(names);
-        m_name = before.name;
-        m_description = before.description;
-        m_localNumLock = before.localNumLock;
-        m_unlatchedNumLock = before.unlatchedNumLock;
-        m_unlatchedScrollLock = before.unlatchedScrollLock;
-        m_unlatchedCapsLock = before.unlatchedCapsLock;
-        m_maxColumns = before.maxColumns;
-        if (m_doc.m_views)
-            m_doc.m_views->setSelectedItem(before.selected);
-        m_bounds = before.bounds;
-    };
-
-    m_keyboardPath = path;
+    MessageService &messages = *m_io.services.messages;
+    Profile &profile = m_io.profile;
+    opened = Opened();
+    opened.files.keyboardPath = path;
+    opened.files.labelSection = current.labelSection;
     if (extensionOf(path) != "kbf") {
-        m_services.messages->show(refused);
-        restore();
-        return false;
+        messages.show(refused);
+        return Outcome::Refused;
     }
     // A missing file is said to be missing, not explained as a format.
     if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
-        m_doc.reportFileFailure(sid::FileNotFound, path);
-        restore();
-        return false;
+        m_io.reportFileFailure(sid::FileNotFound, path);
+        return Outcome::Refused;
     }
     // Real keyboard files are well under 1 MB; a larger one is refused
     // before anything reads it.
     if (QFileInfo(QString::fromLocal8Bit(path)).size() > kMaxKeyboardFileBytes) {
-        m_services.messages->show(messageById(sid::KeyboardFileTooLarge, MessageIcon::Warning, {path}));
-        restore();
-        return false;
+        messages.show(messageById(sid::KeyboardFileTooLarge, MessageIcon::Warning, {path}));
+        return Outcome::Refused;
     }
-    m_doc.resetForNewKeyboard();
-    m_conversionFailed = false;
     // All reads of the open come from one reading of each file.
-    m_profile.beginBatch();
-    if (!readMainSection(path)) {
-        m_profile.discardBatch();
-        m_services.messages->show(refused);
-        restore();
-        return false;
+    profile.beginBatch();
+    if (!readMainSection(path, opened)) {
+        profile.discardBatch();
+        messages.show(refused);
+        return Outcome::Refused;
     }
     std::string layoutBytes;
-    if (!readLayoutBytes(m_layoutName, layoutBytes)) {
-        m_profile.discardBatch();
-        restore();
-        return false;
+    if (!readLayoutBytes(opened.files.layoutName, opened, layoutBytes)) {
+        profile.discardBatch();
+        return Outcome::Refused;
     }
-    WaitCursorScope wait(m_services.waitCursor);
-    if (!readLayoutIntoEmptiedDocument(layoutBytes, wait)) {
-        failOpenAfterEmptying();
-        return false;
-    }
-    findLayoutSectionName();
-    m_doc.placeAllOutlines();
-    m_doc.refreshKeyNames();
-    readKeyLabels();
-    applyKeyLabels();
-    m_doc.noteLayoutBaseline(layoutBytes);
+    WaitCursorScope wait(m_io.services.waitCursor);
+    auto fail = [&] {
+        profile.discardBatch();
+        return Outcome::Failed;
+    };
+    if (!readLayoutInto(layoutBytes, opened, wait))
+        return fail();
+    readLayoutSurroundings(layoutBytes, opened);
 
     // Every binding is read before anything can be written back to the file
     // (the macro conversion below does), so a damaged entry refuses the
-    // whole open and leaves the file untouched. The keys take their bindings
-    // as they are read: a refused open empties the document anyway.
-    for (const auto &key : m_keys) {
-        std::string entry = scanCodeText(key->m_scanCode);
-        // Whole: a value cut here would be saved as something else.
-        std::string text = m_profile.getString(path, "keys", entry, "", SIZE_MAX);
-        if (text.empty())
-            continue;
-        try {
-            key->m_binding = CXsym(text);
-        } catch (const BindingTextError &) {
-            wait.release();
-            m_services.messages->show(messageById(sid::TooManyBindingItems, MessageIcon::Warning, {path, entry}));
-            failOpenAfterEmptying();
-            return false;
-        }
-    }
+    // whole open and leaves the file untouched.
+    if (!readKeyBindings(opened, wait))
+        return fail();
 
-    readComposeSection();
+    readComposeSection(opened);
     std::vector<std::string> oldStrings;
-    bool converted = loadMacroBindings(true, &oldStrings);
-    if (m_readOnlyOpen) {
-        m_profile.discardBatch();
+    bool converted = readMacroBindings(opened, true, &oldStrings);
+    if (readOnly) {
+        profile.discardBatch();
     } else {
         FileTransaction conversion;
-        m_profile.endBatch(conversion);
+        profile.endBatch(conversion);
         // macros.ini first: a kill between the two renames then leaves the
         // keyboard unconverted beside macros it will find again, never
         // converted beside macros that are not there.
-        conversion.renameFirst(macroStorePath());
+        conversion.renameFirst(m_io.macroStorePath());
         wait.release();
         // The open goes on whether the conversion could be written or not.
-        finishOldStringsConversion(conversion, converted, oldStrings);
+        finishOldStringsConversion(conversion, converted, oldStrings, opened);
     }
-
-    wait.release();
-    m_doc.SetModifiedFlag(false);
-    return true;
+    return Outcome::Opened;
 }
 
-bool KeyboardReader::loadLayoutTemplate(const std::string &fileName)
+KeyboardReader::Outcome KeyboardReader::readLayoutTemplate(const std::string &fileName, const KeyboardFiles &current,
+                                                           Opened &opened)
 {
+    opened = Opened();
+    opened.files.layoutName = fileName;
+    opened.files.layoutPath = joinPath(m_io.env.keyboardDirectory(), fileName);
+    opened.files.labelSection = current.labelSection;
     std::string bytes;
-    if (!readLayoutBytes(fileName, bytes))
-        return false;
-    WaitCursorScope wait(m_services.waitCursor);
-    if (!readLayoutIntoEmptiedDocument(bytes, wait))
-        return false;
-    m_profile.beginBatch();
-    findLayoutSectionName();
-    m_doc.placeAllOutlines();
-    m_doc.refreshKeyNames();
-    readKeyLabels();
-    applyKeyLabels();
-    m_doc.noteLayoutBaseline(bytes);
-    m_profile.discardBatch();
-    return true;
+    if (!readLayoutBytes(fileName, opened, bytes))
+        return Outcome::Refused;
+    WaitCursorScope wait(m_io.services.waitCursor);
+    if (!readLayoutInto(bytes, opened, wait))
+        return Outcome::Failed;
+    m_io.profile.beginBatch();
+    readLayoutSurroundings(bytes, opened);
+    m_io.profile.discardBatch();
+    return Outcome::Opened;
 }
 
-void KeyboardReader::findLayoutSectionName()
+void KeyboardReader::findLayoutSectionName(Opened &opened)
 {
-    if (!m_services.keyboardLayout)
+    const KeyboardLayoutSource *desktop = m_io.services.keyboardLayout;
+    if (!desktop)
         return;
-    std::string table = joinPath(m_env.keyboardDirectory(), m_env.text(sid::LayoutTableFile));
-    std::string section = m_env.text(sid::LayoutTableSection);
-    std::vector<std::string> entries = m_profile.keyNames(table, section, kLayoutTableBuffer);
+    Profile &profile = m_io.profile;
+    std::string table = joinPath(m_io.env.keyboardDirectory(), m_io.env.text(sid::LayoutTableFile));
+    std::string section = m_io.env.text(sid::LayoutTableSection);
+    std::vector<std::string> entries = profile.keyNames(table, section, kLayoutTableBuffer);
     if (entries.empty())
         return;
-    std::string current = m_services.keyboardLayout->currentLayout();
+    std::string current = desktop->currentLayout();
     if (current.empty())
         return;
     for (const std::string &entry : entries) {
-        std::string value = m_profile.getString(table, section, entry, "", kLayoutSectionBuffer);
+        std::string value = profile.getString(table, section, entry, "", kLayoutSectionBuffer);
         if (entry == current) {
-            m_iniSection = value;
+            opened.files.labelSection = value;
             return;
         }
     }
 }
 
-void KeyboardReader::readKeyLabels()
+void KeyboardReader::readKeyLabels(Opened &opened)
 {
-    if (m_iniSection.empty())
-        m_iniSection = "US";
-    std::string ini = m_doc.morvaIniPath();
-    for (const auto &key : m_keys) {
-        std::string label = m_profile.getString(ini, m_iniSection, key->m_keyName, "", kBuffer);
+    KeyboardFiles &files = opened.files;
+    Keyboard &keyboard = opened.keyboard;
+    if (files.labelSection.empty())
+        files.labelSection = "US";
+    const std::string ini = m_io.labelFilePath();
+    for (const CKeyW &key : keyboard.keys) {
+        std::string label = m_io.profile.getString(ini, files.labelSection, key.m_keyName, "", kBuffer);
         if (!label.empty())
-            m_labels[key->m_keyName] = label;
+            files.labels[key.m_keyName] = label;
     }
-    m_labelsAsRead = m_labelsAsOpened = m_labels;
-}
-
-void KeyboardReader::applyKeyLabels()
-{
-    const auto outlines = m_doc.editableOutlinesByKeyIndex();
-    for (const auto &key : m_keys) {
-        auto it = m_labels.find(key->m_keyName);
-        std::string found = it == m_labels.end() ? std::string() : it->second;
-        if (it != m_labels.end())
-            key->m_keyLabel = found;
-        if (auto outline = outlines.find(key->m_keyIndex); outline != outlines.end())
-            outline->second->m_caption = found.empty() ? key->m_keyName : found;
+    files.labelsAsRead = files.labelsAsOpened = files.labels;
+    // Each key shows its label, or its name where it has none.
+    const auto outlines = keyboard.outlinesByKeyIndex();
+    for (CKeyW &key : keyboard.keys) {
+        auto it = files.labels.find(key.m_keyName);
+        if (it != files.labels.end())
+            key.m_keyLabel = it->second;
+        if (auto outline = outlines.find(key.m_keyIndex); outline != outlines.end())
+            outline->second->m_caption = it == files.labels.end() || it->second.empty() ? key.m_keyName : it->second;
     }
 }
 
-void KeyboardReader::readComposeSection()
+void KeyboardReader::readComposeSection(Opened &opened)
 {
     std::vector<std::string> keys, values;
-    readComposeEntries(m_profile.sectionBodies(m_keyboardPath, kComposeSection), keys, values);
-    m_compose.clear();
+    readComposeEntries(m_io.profile.sectionBodies(opened.files.keyboardPath, kComposeSection), keys, values);
+    ComposeList &compose = opened.keyboard.compose;
+    compose.clear();
     for (size_t i = 0; i < keys.size(); ++i)
-        m_compose.add(keys[i], values[i], *m_services.keyNames, static_cast<int>(i));
+        compose.add(keys[i], values[i], *m_io.services.keyNames, static_cast<int>(i));
 }
 
 } // namespace morva

@@ -2,42 +2,59 @@
 // into macro bindings that an open makes.
 #include "document/keyboard_reader.h"
 
-#include "document/morva_doc.h"
+#include "document/document_environment.h"
 #include "macros/macro_store.h"
 #include "macros/macros_io.h"
 #include "platform/file_transaction.h"
 #include "platform/ini_document.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace morva {
 
-std::string KeyboardReader::macroStorePath() const { return m_doc.macroStorePath(); }
+namespace {
+bool isBinding(std::string_view name) { return name.empty() || name[0] != '@'; }
 
-std::unordered_map<int, std::string> KeyboardReader::macroKeyNamesByScanCode() const
+// A value ending in "*" continues in "@<key>.1", "@<key>.2", ..., looked up
+// as the profile looks up a name (the first entry of it, in any case). The
+// chain ends at the first missing entry; there every "*" left at the end
+// goes, so that the text reads the same once saved on one line.
+std::string joinContinuations(const std::unordered_map<std::string, std::string_view> &entries, const std::string &key,
+                              std::string value)
 {
-    return m_doc.macroKeyNamesByScanCode();
+    const std::string lowerKey = toLowerAscii(key);
+    for (size_t n = 1; !value.empty() && value.back() == '*'; ++n) {
+        value.pop_back();
+        auto more = entries.find("@" + lowerKey + "." + std::to_string(n));
+        if (more == entries.end()) {
+            value.erase(value.find_last_not_of('*') + 1);
+            break;
+        }
+        value += more->second;
+    }
+    return value;
 }
+} // namespace
 
-bool KeyboardReader::loadMacroBindings(bool convert, std::vector<std::string> *oldStrings)
+bool KeyboardReader::readMacroBindings(Opened &opened, bool convert, std::vector<std::string> *oldStrings)
 {
-    CMacrosIO io(m_profile);
-    const std::string &file = m_keyboardPath;
-    auto isBinding = [](std::string_view name) { return name.empty() || name[0] != '@'; };
+    Profile &profile = m_io.profile;
+    const std::string &file = opened.files.keyboardPath;
     // One pass over the section: each line is one binding, a name that
-    // occurs twice (as a merge of two versions leaves it) included. The
-    // lines are read in place; a survey first counts the bindings and finds
-    // any value that continues.
+    // occurs twice (as a merge of two versions leaves it) included. A survey
+    // first counts the bindings and finds any value that continues.
     size_t bindingCount = 0;
     bool anyContinued = false;
     auto survey = [&] {
         bindingCount = 0;
         anyContinued = false;
-        m_profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
+        profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
             bindingCount += isBinding(name) ? 1 : 0;
             anyContinued = anyContinued || (!value.empty() && value.back() == '*');
         });
@@ -45,46 +62,52 @@ bool KeyboardReader::loadMacroBindings(bool convert, std::vector<std::string> *o
     survey();
     bool converted = false;
     if (convert && bindingCount == 0) {
-        MacroStore store(m_profile, macroStorePath());
+        MacroStore store(profile, m_io.macroStorePath());
         if (store.importOldMacros(file) != 0)
-            converted = convertOldStrings(oldStrings);
+            converted = convertOldStrings(profile, file, oldStrings);
         survey();
     }
-    m_macroBindings.clear();
-    const std::unordered_map<int, std::string> keyNames = macroKeyNamesByScanCode();
+    MacroBindingList &bindings = opened.keyboard.macroBindings;
+    bindings.clear();
+    const std::unordered_map<int, std::string> keyNames = opened.keyboard.macroKeyNamesByScanCode();
+    // Where a value continues, every entry by its lower-case name (the
+    // first of each), for joining in one pass. Reading edits nothing, so
+    // the views of the values stay valid throughout.
+    std::unordered_map<std::string, std::string_view> byName;
+    if (anyContinued) {
+        profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
+            byName.try_emplace(toLowerAscii(std::string(name)), value);
+        });
+    }
     // Continuation entries are named after the key, so they continue the
     // first line of that key; a later line of the same key is read as it
     // stands (the "*"s at its end dropped, as for a missing continuation),
     // which also keeps a file of many such lines from joining one chain
-    // many times. Only a value ending in "*" reads otherwise on a later
-    // line; without one, the keys seen need not be kept.
+    // many times.
     std::unordered_set<std::string> continued;
-    m_macroBindings.reserve(bindingCount);
+    bindings.reserve(bindingCount);
     static const std::string kNoKeyName;
     int origin = 0;
-    // Reading continuations looks values up but edits nothing, so the
-    // views stay valid throughout.
-    m_profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
+    profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
         const int entryIndex = origin++;
         if (!isBinding(name))
             return;
         std::string keyText(name);
         std::string macroName(value);
         if (anyContinued && continued.insert(toLowerAscii(keyText)).second)
-            macroName = io.joinContinuations(file, kMacroBindings, keyText, std::move(macroName), "");
+            macroName = joinContinuations(byName, keyText, std::move(macroName));
         else if (anyContinued)
             macroName.erase(macroName.find_last_not_of('*') + 1);
         auto keyName = keyNames.find(macroBindingScanCode(keyText));
-        m_macroBindings.add(std::move(keyText), std::move(macroName),
-                            keyName == keyNames.end() ? kNoKeyName : keyName->second, entryIndex);
+        bindings.add(std::move(keyText), std::move(macroName), keyName == keyNames.end() ? kNoKeyName : keyName->second,
+                     entryIndex);
     });
     return converted;
 }
 
-bool KeyboardReader::convertOldStrings(std::vector<std::string> *oldStrings)
+bool convertOldStrings(Profile &profile, const std::string &file, std::vector<std::string> *oldStrings)
 {
-    CMacrosIO io(m_profile);
-    const std::string &file = m_keyboardPath;
+    CMacrosIO io(profile);
     std::vector<std::string> strings, macroList;
     size_t a = static_cast<size_t>(io.GetKeyNames(file, kOldStrings, "", strings));
     if (a == 0)
@@ -102,44 +125,45 @@ bool KeyboardReader::convertOldStrings(std::vector<std::string> *oldStrings)
         io.WriteString(file, kMacroBindings, strings[s++], macroList[i]);
     }
     if (oldStrings)
-        *oldStrings = m_profile.document(file).rawSection(kOldStrings);
+        *oldStrings = profile.document(file).rawSection(kOldStrings);
     io.DeleteSection(file, kOldStrings);
     return true;
 }
 
-bool KeyboardReader::finishOldStringsConversion(FileTransaction &conversion, bool converted,
-                                           const std::vector<std::string> &oldStrings)
+void KeyboardReader::finishOldStringsConversion(FileTransaction &conversion, bool converted,
+                                                const std::vector<std::string> &oldStrings, Opened &opened)
 {
+    const std::string &keyboardPath = opened.files.keyboardPath;
+    MessageService &messages = *m_io.services.messages;
     // [strings] leaves the keyboard file only together with the macros
     // arriving in macros.ini: both files are one transaction.
     if (!conversion.commit()) {
         const FileTransaction::Failure &f = conversion.failure();
-        m_services.messages->show(
-            messageById(sid::OldStringsNotConverted, MessageIcon::Error, {m_keyboardPath, f.path, m_doc.failureReason(f)}));
-        m_conversionFailed = true;
+        messages.show(messageById(sid::OldStringsNotConverted, MessageIcon::Error,
+                                  {keyboardPath, f.path, m_io.failureReason(f)}));
+        opened.conversionFailed = true;
         // The bindings as the unchanged file has them.
-        m_profile.beginBatch();
-        loadMacroBindings(false, nullptr);
-        m_profile.discardBatch();
-        return false;
+        m_io.profile.beginBatch();
+        readMacroBindings(opened, false, nullptr);
+        m_io.profile.discardBatch();
+        return;
     }
     if (!converted)
-        return true;
+        return;
     MessageRequest r = messageById(sid::OldStringsConverted, MessageIcon::Question, {}, MessageButtons::YesNo);
-    r.caption = m_env.text(sid::OldStringsCaption);
+    r.caption = m_io.env.text(sid::OldStringsCaption);
     r.ownedByMainWindow = false;
     r.beep = true;
-    if (m_services.messages->show(r) == MessageAnswer::Yes) {
+    if (messages.show(r) == MessageAnswer::Yes) {
         // The user keeps the old definitions in a file of their own.
         std::string backup;
         for (const std::string &line : oldStrings)
             backup += line + "\n";
-        const std::string backupPath = m_keyboardPath + ".strings";
+        const std::string backupPath = keyboardPath + ".strings";
         FileTransaction::Failure failure;
         if (!writeFileAtomically(backupPath, backup, &failure))
-            m_doc.reportFileFailure(sid::CannotCreate, backupPath);
+            m_io.reportFileFailure(sid::CannotCreate, backupPath);
     }
-    return true;
 }
 
 } // namespace morva

@@ -11,50 +11,17 @@
 
 namespace morva {
 
-void CMorvaDoc::markLayoutChanged() { m_layoutModified = 1; }
-
-void CMorvaDoc::claimOutlineKeyIndices()
-{
-    // A layout file may give an outline any index up to 2^31; a table that
-    // long would take gigabytes. Only the indices up to the number of
-    // outlines can be the lowest free one, so the table ends there and
-    // takeFreeKeyIndex looks past it for the outlines of larger indices.
-    const size_t span = m_outlines.size() + 1;
-    if (m_indexInUse.size() < span)
-        m_indexInUse.resize(span, 0);
-    for (const auto &outline : m_outlines) {
-        if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < m_indexInUse.size())
-            m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 1;
-    }
-}
-
-int CMorvaDoc::takeFreeKeyIndex()
-{
-    for (size_t i = 0; i < m_indexInUse.size(); ++i) {
-        if (!m_indexInUse[i]) {
-            m_indexInUse[i] = 1;
-            return static_cast<int>(i);
-        }
-    }
-    // Past the table, an outline of the file may hold the next index.
-    for (;;) {
-        m_indexInUse.push_back(1);
-        const int index = static_cast<int>(m_indexInUse.size() - 1);
-        if (!outlineWithKeyIndex(index))
-            return index;
-    }
-}
-
 const CRectTr *CMorvaDoc::newOutlineAt(int x, int y)
 {
     // Two grid steps at the point where that is free; where another outline
     // is in the way, the first free place on the point's row, else below the
     // keyboard.
-    const Rect wanted = snapToGrid({x, y, x + 2 * m_gx, y + 2 * m_gy}, m_gx, m_gy);
+    const int gx = m_keyboard.gx, gy = m_keyboard.gy;
+    const Rect wanted = snapToGrid({x, y, x + 2 * gx, y + 2 * gy}, gx, gy);
     const std::vector<Rect> others = otherOutlineRects(nullptr);
     const Rect place = overlapsAny(wanted, others)
                            ? freePlaceBeside(wanted.width(), wanted.height(), {wanted.left, wanted.top, wanted.left, wanted.top},
-                                             others, outlineArea(), m_gx, m_gy)
+                                             others, outlineArea(), gx, gy)
                            : wanted;
     beginEdit(sid::StepNewOutline);
     CRectTr *outline = addUnboundOutline(place, CRectTr::DottedLine);
@@ -70,9 +37,10 @@ const CRectTr *CMorvaDoc::newOutlineAt(int x, int y)
 Rect CMorvaDoc::outlineArea() const
 {
     Rect area;
-    if (!m_bounds.isEmpty()) {
-        const int margin = std::max(0, std::min(m_bounds.left, m_bounds.top));
-        area = {0, 0, std::max(0, m_bounds.right + margin), std::max(0, m_bounds.bottom + margin)};
+    const Rect &bounds = m_keyboard.bounds;
+    if (!bounds.isEmpty()) {
+        const int margin = std::max(0, std::min(bounds.left, bounds.top));
+        area = {0, 0, std::max(0, bounds.right + margin), std::max(0, bounds.bottom + margin)};
     }
     if (m_views) {
         const Rect view = m_views->viewArea();
@@ -85,10 +53,10 @@ Rect CMorvaDoc::outlineArea() const
 std::vector<Rect> CMorvaDoc::otherOutlineRects(const CRectTr *except) const
 {
     std::vector<Rect> rects;
-    rects.reserve(m_outlines.size());
-    for (const auto &outline : m_outlines) {
-        if (outline.get() != except)
-            rects.push_back(outline->m_rect.normalized());
+    rects.reserve(m_keyboard.outlines.size());
+    for (const CRectTr &outline : m_keyboard.outlines) {
+        if (&outline != except)
+            rects.push_back(outline.m_rect.normalized());
     }
     return rects;
 }
@@ -96,24 +64,23 @@ std::vector<Rect> CMorvaDoc::otherOutlineRects(const CRectTr *except) const
 // Called inside an edit step.
 CRectTr *CMorvaDoc::addUnboundOutline(const Rect &pixels, int style)
 {
-    CRectTr *outline = addOutline(pixels);
-    outline->m_nStyle = style;
-    outline->m_keyIndex = takeFreeKeyIndex();
-    outline->m_caption.clear();
-    outline->m_assigned = 0;
+    CRectTr outline(pixels, style);
+    outline.m_keyIndex = m_keyboard.takeFreeKeyIndex();
     // The view grows to show an outline placed below the keyboard.
-    includeInBounds(outline->m_rect);
+    m_keyboard.includeInBounds(outline.m_rect);
+    m_keyboard.outlines.push_back(std::move(outline));
     markLayoutChanged();
-    return outline;
+    return &m_keyboard.outlines.back();
 }
 
 const CRectTr *CMorvaDoc::newDefaultOutline(int besideKeyIndex)
 {
     const CRectTr *beside = besideKeyIndex >= 0 ? outlineWithKeyIndex(besideKeyIndex) : nullptr;
     const std::vector<Rect> others = otherOutlineRects(nullptr);
+    const int gx = m_keyboard.gx, gy = m_keyboard.gy;
     const Rect place = beside ? freePlaceBeside(beside->m_rect.width(), beside->m_rect.height(), beside->m_rect.normalized(),
-                                                others, outlineArea(), m_gx, m_gy)
-                              : freePlaceInArea(2 * m_gx, 2 * m_gy, others, outlineArea(), m_gx, m_gy);
+                                                others, outlineArea(), gx, gy)
+                              : freePlaceInArea(2 * gx, 2 * gy, others, outlineArea(), gx, gy);
     beginEdit(sid::StepNewOutline);
     CRectTr *outline = addUnboundOutline(place, CRectTr::DottedLine);
     endEdit(ChangedOutlines);
@@ -126,29 +93,31 @@ const CRectTr *CMorvaDoc::duplicateOutline(int keyIndex)
     if (!original)
         return nullptr;
     const Rect r = original->m_rect.normalized();
-    const Rect place = freePlaceBeside(r.width(), r.height(), r, otherOutlineRects(nullptr), outlineArea(), m_gx, m_gy);
+    const int style = original->m_nStyle;
+    const Rect place = freePlaceBeside(r.width(), r.height(), r, otherOutlineRects(nullptr), outlineArea(), m_keyboard.gx,
+                                       m_keyboard.gy);
     beginEdit(sid::StepDuplicateOutline);
-    CRectTr *outline = addUnboundOutline(place, original->m_nStyle);
+    CRectTr *outline = addUnboundOutline(place, style);
     endEdit(ChangedOutlines);
     return outline;
 }
 
 const CRectTr *CMorvaDoc::firstUnboundOutline() const
 {
-    for (const auto &outline : m_outlines) {
-        if (!outline->m_assigned)
-            return outline.get();
+    for (const CRectTr &outline : m_keyboard.outlines) {
+        if (!outline.m_assigned)
+            return &outline;
     }
     return nullptr;
 }
 
 void CMorvaDoc::bindKeyToOutline(int keyIndex, int scanCode, const std::string &keyName)
 {
-    CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
-    if (!outline)
+    if (!outlineWithKeyIndex(keyIndex))
         return;
     beginEdit(sid::StepBindKey);
     addKey(keyIndex, scanCode, keyName);
+    CRectTr *outline = m_keyboard.outlineWithKeyIndex(keyIndex);
     outline->m_assigned = 1;
     outline->m_caption = keyName;
     // A key bound to an outline changes what Save writes, layout included.
@@ -167,36 +136,36 @@ CMorvaDoc::OutlineEdit CMorvaDoc::checkOutlinePlace(const CRectTr &outline, cons
 
 CMorvaDoc::OutlineEdit CMorvaDoc::moveOutline(int keyIndex, const Rect &pixels, bool keyStep, bool allowOverlap)
 {
-    CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
-    if (!outline)
+    if (!outlineWithKeyIndex(keyIndex))
         return OutlineEdit::NoOutline;
-    return placeOutline(*outline, snapToGrid(pixels, m_gx, m_gy), sid::StepMoveOutline,
+    return placeOutline(keyIndex, snapToGrid(pixels, m_keyboard.gx, m_keyboard.gy), sid::StepMoveOutline,
                         keyStep ? "move " + std::to_string(keyIndex) : std::string(), allowOverlap);
 }
 
 CMorvaDoc::OutlineEdit CMorvaDoc::resizeOutline(int keyIndex, const Rect &pixels, bool keyStep, bool allowOverlap)
 {
-    CRectTr *outline = editableOutlineWithKeyIndex(keyIndex);
-    if (!outline)
+    if (!outlineWithKeyIndex(keyIndex))
         return OutlineEdit::NoOutline;
-    const Rect snapped = snapResize(pixels, m_gx, m_gy);
-    if (snapped.width() < std::max(m_gx, 1) || snapped.height() < std::max(m_gy, 1))
+    const int gx = m_keyboard.gx, gy = m_keyboard.gy;
+    const Rect snapped = snapResize(pixels, gx, gy);
+    if (snapped.width() < std::max(gx, 1) || snapped.height() < std::max(gy, 1))
         return OutlineEdit::TooSmall;
-    return placeOutline(*outline, snapped, sid::StepResizeOutline,
+    return placeOutline(keyIndex, snapped, sid::StepResizeOutline,
                         keyStep ? "resize " + std::to_string(keyIndex) : std::string(), allowOverlap);
 }
 
-CMorvaDoc::OutlineEdit CMorvaDoc::placeOutline(CRectTr &outline, const Rect &snapped, int stepNameId,
+CMorvaDoc::OutlineEdit CMorvaDoc::placeOutline(int keyIndex, const Rect &snapped, int stepNameId,
                                                const std::string &mergeKey, bool allowOverlap)
 {
+    const CRectTr &outline = *outlineWithKeyIndex(keyIndex);
     if (snapped == outline.m_rect)
         return OutlineEdit::Done;
     if (OutlineEdit refused = checkOutlinePlace(outline, snapped, allowOverlap); refused != OutlineEdit::Done)
         return refused;
     beginEdit(stepNameId, mergeKey);
-    outline.m_rect = snapped;
+    m_keyboard.outlineWithKeyIndex(keyIndex)->m_rect = snapped;
     // A window made smaller again still scrolls to it.
-    includeInBounds(snapped);
+    m_keyboard.includeInBounds(snapped);
     markLayoutChanged();
     endEdit(ChangedOutlines);
     return OutlineEdit::Done;
@@ -204,23 +173,23 @@ CMorvaDoc::OutlineEdit CMorvaDoc::placeOutline(CRectTr &outline, const Rect &sna
 
 void CMorvaDoc::deleteOutline(int keyIndex)
 {
-    auto found = std::find_if(m_outlines.begin(), m_outlines.end(),
-                              [keyIndex](const auto &outline) { return outline->m_keyIndex == keyIndex; });
-    if (found == m_outlines.end())
+    const CRectTr *outline = outlineWithKeyIndex(keyIndex);
+    if (!outline)
         return;
+    const bool bound = outline->m_assigned != 0;
     beginEdit(sid::StepDeleteOutline);
-    if ((*found)->m_assigned) {
-        auto key = std::find_if(m_keys.begin(), m_keys.end(), [keyIndex](const auto &k) { return k->m_keyIndex == keyIndex; });
-        if (key != m_keys.end())
-            m_keys.erase(key);
+    std::vector<CKeyW> &keys = m_keyboard.keys;
+    if (bound) {
+        auto key = std::find_if(keys.begin(), keys.end(), [keyIndex](const CKeyW &k) { return k.m_keyIndex == keyIndex; });
+        if (key != keys.end())
+            keys.erase(key);
     }
-    if (keyIndex >= 0 && static_cast<size_t>(keyIndex) < m_indexInUse.size())
-        m_indexInUse[static_cast<size_t>(keyIndex)] = 0;
-    m_outlines.erase(found);
+    m_keyboard.releaseKeyIndex(keyIndex);
+    std::vector<CRectTr> &outlines = m_keyboard.outlines;
+    outlines.erase(std::find_if(outlines.begin(), outlines.end(),
+                                [keyIndex](const CRectTr &o) { return o.m_keyIndex == keyIndex; }));
     markLayoutChanged();
     endEdit(ChangedOutlines | ChangedKeys);
 }
-
-void CMorvaDoc::includeInBounds(const Rect &pixels) { m_bounds = m_bounds.united(pixels); }
 
 } // namespace morva

@@ -26,23 +26,23 @@ void readLayoutRecords(const std::string &bytes, LayoutContents &into, int scree
     ar.requireRecords(outlineCount, kMinOutlineBytes);
     into.outlines.reserve(outlineCount);
     for (uint32_t i = 0; i < outlineCount; ++i) {
-        auto outline = std::make_unique<CRectTr>();
+        CRectTr outline;
         // Braced initialisers are evaluated left to right: left, top, right, bottom.
-        outline->m_grid = {ar.readInt32(), ar.readInt32(), ar.readInt32(), ar.readInt32()};
-        outline->pixelsFromGrid(into.gx, into.gy);
-        outline->m_caption = ar.readString();
-        outline->m_keyIndex = ar.readInt32();
-        outline->m_assigned = outline->m_caption.empty() ? 0 : 1;
-        into.bounds = into.bounds.united(outline->m_rect);
+        outline.m_grid = {ar.readInt32(), ar.readInt32(), ar.readInt32(), ar.readInt32()};
+        outline.pixelsFromGrid(into.gx, into.gy);
+        outline.m_caption = ar.readString();
+        outline.m_keyIndex = ar.readInt32();
+        outline.m_assigned = outline.m_caption.empty() ? 0 : 1;
+        into.bounds = into.bounds.united(outline.m_rect);
         into.outlines.push_back(std::move(outline));
     }
     uint32_t keyCount = ar.readUInt32();
     ar.requireRecords(keyCount, kKeyBytes);
     into.keys.reserve(keyCount);
     for (uint32_t i = 0; i < keyCount; ++i) {
-        auto key = std::make_unique<CKeyW>();
-        key->m_keyIndex = ar.readInt32();
-        key->m_scanCode = ar.readInt32();
+        CKeyW key;
+        key.m_keyIndex = ar.readInt32();
+        key.m_scanCode = ar.readInt32();
         into.keys.push_back(std::move(key));
     }
 }
@@ -58,25 +58,25 @@ bool readLayout(const std::string &bytes, LayoutContents &into, int screenWidth)
     }
 }
 
-std::string writeLayout(int gx, int gy, const OutlineList &outlines, const KeyList &keys)
+std::string writeLayout(int gx, int gy, const std::vector<CRectTr> &outlines, const std::vector<CKeyW> &keys)
 {
     ArchiveWriter ar;
     ar.writeInt32(gx);
     ar.writeInt32(gy);
     ar.writeInt32(static_cast<int32_t>(outlines.size()));
-    for (const auto &outline : outlines) {
-        outline->gridFromPixels(gx, gy);
-        ar.writeInt32(outline->m_grid.left);
-        ar.writeInt32(outline->m_grid.top);
-        ar.writeInt32(outline->m_grid.right);
-        ar.writeInt32(outline->m_grid.bottom);
-        ar.writeString(outline->m_caption);
-        ar.writeInt32(outline->m_keyIndex);
+    for (CRectTr outline : outlines) {
+        outline.gridFromPixels(gx, gy);
+        ar.writeInt32(outline.m_grid.left);
+        ar.writeInt32(outline.m_grid.top);
+        ar.writeInt32(outline.m_grid.right);
+        ar.writeInt32(outline.m_grid.bottom);
+        ar.writeString(outline.m_caption);
+        ar.writeInt32(outline.m_keyIndex);
     }
     ar.writeInt32(static_cast<int32_t>(keys.size()));
-    for (const auto &key : keys) {
-        ar.writeInt32(key->m_keyIndex);
-        ar.writeInt32(key->m_scanCode);
+    for (const CKeyW &key : keys) {
+        ar.writeInt32(key.m_keyIndex);
+        ar.writeInt32(key.m_scanCode);
     }
     return ar.bytes();
 }

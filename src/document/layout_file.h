@@ -4,19 +4,15 @@
 #include "document/key.h"
 #include "document/rect_tr.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace morva {
 
-using OutlineList = std::vector<std::unique_ptr<CRectTr>>;
-using KeyList = std::vector<std::unique_ptr<CKeyW>>;
-
 struct LayoutContents {
     int gx = 10, gy = 10;
-    OutlineList outlines;
-    KeyList keys;
+    std::vector<CRectTr> outlines;
+    std::vector<CKeyW> keys;
     Rect bounds;
 };
 
@@ -24,7 +20,7 @@ struct LayoutContents {
 // layout is complete (the contents then hold what was read). A screen whose
 // full-screen client width is 640, 800 or 1024 replaces the grid step by its own.
 [[nodiscard]] bool readLayout(const std::string &bytes, LayoutContents &into, int fullScreenClientWidth);
-// The grid rectangles are recomputed from the pixel rectangles first.
-std::string writeLayout(int gx, int gy, const OutlineList &outlines, const KeyList &keys);
+// Each outline is written in grid units made anew from its pixels.
+std::string writeLayout(int gx, int gy, const std::vector<CRectTr> &outlines, const std::vector<CKeyW> &keys);
 
 } // namespace morva

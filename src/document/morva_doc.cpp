@@ -1,5 +1,6 @@
 #include "morva_doc.h"
 
+#include "document/keyboard_io.h"
 #include "document/keyboard_reader.h"
 #include "document/keyboard_writer.h"
 
@@ -7,28 +8,11 @@
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace morva {
 
-bool samePath(const std::string &a, const std::string &b)
-{
-    auto canonical = [](const std::string &p) {
-        QFileInfo info(QString::fromLocal8Bit(p));
-        if (info.exists())
-            return info.canonicalFilePath();
-        QString dir = info.absoluteDir().canonicalPath();
-        return dir.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : dir + "/" + info.fileName();
-    };
-    return canonical(a) == canonical(b);
-}
-
 namespace {
-// Shared by every keyboard of the keyboard directory.
-constexpr const char *kLabelFile = "morva.ini";
-constexpr const char *kMacroStoreFile = "macros.ini";
-
 // Save writes to a file only when it can read and write it; otherwise it
 // asks for a name.
 bool readableAndWritable(const std::string &path)
@@ -62,20 +46,12 @@ void CMorvaDoc::SetPathName(const std::string &path)
 
 void CMorvaDoc::resetForNewKeyboard()
 {
-    if (m_outlines.size() > m_indexInUse.size())
-        m_indexInUse.resize(m_outlines.size(), 0);
-    for (const auto &outline : m_outlines) {
-        if (outline->m_keyIndex >= 0 && static_cast<size_t>(outline->m_keyIndex) < m_indexInUse.size())
-            m_indexInUse[static_cast<size_t>(outline->m_keyIndex)] = 1;
-    }
     if (m_views)
         m_views->setSelectedItem(-1);
-    m_bounds = Rect();
-    m_localNumLock = 1;
-    m_name = " ";
-    m_description = " ";
+    m_keyboard.bounds = Rect();
+    m_keyboard.settings = KeyboardSettings();
+    m_keyboard.settings.localNumLock = 1;
     m_layoutModified = 0;
-    m_unlatchedNumLock = m_unlatchedScrollLock = m_unlatchedCapsLock = 0;
 }
 
 bool CMorvaDoc::OnNewDocument()
@@ -92,52 +68,104 @@ void CMorvaDoc::DeleteContents()
     bool design = m_views && m_views->showsDesignMode();
     if (!design && m_views)
         m_views->updateAllViews();
-    std::fill(m_indexInUse.begin(), m_indexInUse.end(), 0);
     if (!design && m_views && m_views->hasKeyItems())
         m_views->destroyKeyItems();
-    m_outlines.clear();
-    m_keys.clear();
-    m_labels.clear();
-    m_labelsAsRead.clear();
-    m_labelsAsOpened.clear();
+    // The grid step and the settings stay until a keyboard brings its own.
+    Keyboard emptied;
+    emptied.settings = std::move(m_keyboard.settings);
+    emptied.gx = m_keyboard.gx;
+    emptied.gy = m_keyboard.gy;
+    emptied.bounds = m_keyboard.bounds;
+    emptied.indexInUse.assign(m_keyboard.indexInUse.size(), 0);
+    m_keyboard = std::move(emptied);
+    m_files.labels.clear();
+    m_files.labelsAsRead.clear();
+    m_files.labelsAsOpened.clear();
     if (m_views)
         m_views->destroyKeysymDialog();
-    m_compose.clear();
-    m_macroBindings.clear();
     // Another keyboard, or none: a history of its own.
     m_history.clear();
 }
 
-bool CMorvaDoc::OnOpenDocument(const std::string &path) { return KeyboardReader(*this).open(path); }
+KeyboardIo CMorvaDoc::io() { return KeyboardIo{m_env, m_services, m_profile}; }
 
-bool CMorvaDoc::OnSaveDocument(const std::string &path) { return KeyboardWriter(*this).save(path); }
-
-void CMorvaDoc::reportFileFailure(int defaultId, const std::string &path)
+void CMorvaDoc::adopt(Keyboard keyboard, KeyboardFiles files)
 {
-    m_services.messages->show(messageById(defaultId, MessageIcon::Error, {path}));
+    resetForNewKeyboard();
+    DeleteContents();
+    m_keyboard = std::move(keyboard);
+    m_files = std::move(files);
+}
+
+bool CMorvaDoc::OnOpenDocument(const std::string &path)
+{
+    KeyboardIo files = io();
+    KeyboardReader::Opened opened;
+    switch (KeyboardReader(files).open(path, m_files, m_readOnlyOpen, opened)) {
+    case KeyboardReader::Outcome::Refused:
+        return false;
+    case KeyboardReader::Outcome::Failed:
+        newEmptyKeyboard();
+        return false;
+    case KeyboardReader::Outcome::Opened:
+        break;
+    }
+    m_conversionFailed = opened.conversionFailed;
+    adopt(std::move(opened.keyboard), std::move(opened.files));
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CMorvaDoc::OnSaveDocument(const std::string &path)
+{
+    KeyboardIo files = io();
+    KeyboardFiles saved = m_files;
+    saved.keyboardPath = path;
+    if (!KeyboardWriter(files).save(path, m_keyboard, saved))
+        return false;
+    m_files = std::move(saved);
+    SetModifiedFlag(false);
+    return true;
 }
 
 void CMorvaDoc::newEmptyKeyboard()
 {
     SetTitle(m_env.text(sid::Untitled));
     OnNewDocument();
-    m_keyboardPath.clear();
-    m_layoutPath.clear();
-    m_layoutName.clear();
-    m_description.clear();
-    m_layoutBaseline = {};
-    m_layoutAsRead = {};
+    m_files.keyboardPath.clear();
+    m_files.layoutPath.clear();
+    m_files.layoutName.clear();
+    m_keyboard.settings.description.clear();
+    m_files.layoutBaseline = {};
+    m_files.layoutAsRead = {};
 }
 
 bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
 {
-    m_layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
-    m_layoutName = name;
-    m_description.clear();
+    KeyboardIo files = io();
+    KeyboardReader::Opened opened;
     SetTitle(m_env.text(sid::Untitled));
     OnNewDocument();
-    m_keyboardPath.clear();
-    return KeyboardReader(*this).loadLayoutTemplate(name + ".kbt");
+    m_files.keyboardPath.clear();
+    m_files.layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
+    m_files.layoutName = name;
+    switch (KeyboardReader(files).readLayoutTemplate(name + ".kbt", m_files, opened)) {
+    case KeyboardReader::Outcome::Refused:
+        return false;
+    case KeyboardReader::Outcome::Failed:
+        // Emptied once the file was read, and so modified.
+        SetModifiedFlag();
+        return false;
+    case KeyboardReader::Outcome::Opened:
+        break;
+    }
+    // The template's layout is saved under its name without the extension,
+    // so that the template itself is not overwritten.
+    opened.files.layoutName = name;
+    opened.keyboard.settings = m_keyboard.settings;
+    adopt(std::move(opened.keyboard), std::move(opened.files));
+    SetModifiedFlag();
+    return true;
 }
 
 bool CMorvaDoc::SaveModified()
@@ -161,14 +189,14 @@ bool CMorvaDoc::SaveModified()
 
 bool CMorvaDoc::OnFileSave()
 {
-    return DoSave(readableAndWritable(m_keyboardPath) ? m_keyboardPath : std::string(), true);
+    return DoSave(readableAndWritable(m_files.keyboardPath) ? m_files.keyboardPath : std::string(), true);
 }
 
 void CMorvaDoc::restoreFileNames(const FileNames &names)
 {
-    m_keyboardPath = names.keyboardPath;
-    m_layoutPath = names.layoutPath;
-    m_layoutName = names.layoutName;
+    m_files.keyboardPath = names.keyboardPath;
+    m_files.layoutPath = names.layoutPath;
+    m_files.layoutName = names.layoutName;
     m_layoutModified = names.layoutModified;
 }
 
@@ -198,14 +226,14 @@ bool CMorvaDoc::DoSave(const std::string &path, bool replace)
             if (newName.find('.') == std::string::npos)
                 newName += ".kbf";
         }
-        if (m_layoutModified || m_layoutName.empty()) {
+        if (m_layoutModified || m_files.layoutName.empty()) {
             if (!askAboutLayoutName())
                 return failed();
         }
         if (!m_env.promptFileName(newName, replace ? sid::SaveAsTitle : sid::SaveCopyAsTitle, PromptHideReadOnly | PromptPathMustExist, false))
             return failed();
-        KeyboardWriter(*this).carryOverSections(newName);
-        m_keyboardPath = newName;
+        KeyboardWriter(io()).carryOverSections(m_files.keyboardPath, newName);
+        m_files.keyboardPath = newName;
         m_layoutModified = 0;
     }
     if (m_layoutModified == 1 && !askAboutLayoutName())
@@ -222,7 +250,7 @@ bool CMorvaDoc::DoSave(const std::string &path, bool replace)
 
 bool CMorvaDoc::askAboutLayoutName()
 {
-    std::string name = m_layoutPath;
+    std::string name = m_files.layoutPath;
     size_t slash = name.find_last_of('/');
     if (slash != std::string::npos)
         name = name.substr(slash + 1);
@@ -247,8 +275,8 @@ bool CMorvaDoc::chooseNewLayoutName()
     std::string name;
     if (!m_services.layoutNames || !m_services.layoutNames->chooseLayoutName(m_env.keyboardDirectory(), name))
         return false;
-    m_layoutName = name + ".kbt";
-    m_layoutPath = m_layoutName;
+    m_files.layoutName = name + ".kbt";
+    m_files.layoutPath = m_files.layoutName;
     m_layoutModified = 0;
     return true;
 }
@@ -256,78 +284,44 @@ bool CMorvaDoc::chooseNewLayoutName()
 bool CMorvaDoc::applySettings(const std::string &name, const std::string &description, bool localNumLock,
                               bool unlatchedNumLock, bool unlatchedScrollLock, bool unlatchedCapsLock)
 {
-    bool changed = name != m_name || description != m_description || int(localNumLock) != m_localNumLock
-                   || int(unlatchedNumLock) != m_unlatchedNumLock || int(unlatchedScrollLock) != m_unlatchedScrollLock
-                   || int(unlatchedCapsLock) != m_unlatchedCapsLock;
+    KeyboardSettings wanted = m_keyboard.settings;
+    wanted.name = name;
+    wanted.description = description;
+    wanted.localNumLock = localNumLock;
+    wanted.unlatchedNumLock = unlatchedNumLock;
+    wanted.unlatchedScrollLock = unlatchedScrollLock;
+    wanted.unlatchedCapsLock = unlatchedCapsLock;
+    const KeyboardSettings &now = m_keyboard.settings;
+    bool changed = wanted.name != now.name || wanted.description != now.description
+                   || wanted.localNumLock != now.localNumLock || wanted.unlatchedNumLock != now.unlatchedNumLock
+                   || wanted.unlatchedScrollLock != now.unlatchedScrollLock
+                   || wanted.unlatchedCapsLock != now.unlatchedCapsLock;
     if (!changed)
         return false;
     beginEdit(sid::StepSettings);
-    m_name = name;
-    m_description = description;
-    m_localNumLock = localNumLock;
-    m_unlatchedNumLock = unlatchedNumLock;
-    m_unlatchedScrollLock = unlatchedScrollLock;
-    m_unlatchedCapsLock = unlatchedCapsLock;
+    m_keyboard.settings = std::move(wanted);
     endEdit(ChangedSettings);
     return true;
 }
 
 void CMorvaDoc::applyGridStep(int gx, int gy)
 {
-    if (gx == m_gx && gy == m_gy)
+    if (gx == m_keyboard.gx && gy == m_keyboard.gy)
         return;
     beginEdit(sid::StepGridStep);
     // Outlines keep their grid units, so the layout file changes.
-    storeAllOutlinesInGrid();
-    m_gx = gx;
-    m_gy = gy;
-    placeAllOutlines();
+    m_keyboard.storeAllOutlinesInGrid();
+    m_keyboard.gx = gx;
+    m_keyboard.gy = gy;
+    m_keyboard.placeAllOutlines();
     endEdit(ChangedOutlines);
-}
-
-CRectTr *CMorvaDoc::addOutline(const Rect &pixels)
-{
-    m_outlines.push_back(std::make_unique<CRectTr>(pixels, CRectTr::DottedLine));
-    return m_outlines.back().get();
-}
-
-CRectTr *CMorvaDoc::addDefaultOutline()
-{
-    m_outlines.push_back(std::make_unique<CRectTr>());
-    return m_outlines.back().get();
-}
-
-void CMorvaDoc::placeAllOutlines()
-{
-    m_bounds = Rect();
-    for (const auto &outline : m_outlines) {
-        outline->pixelsFromGrid(m_gx, m_gy);
-        m_bounds = m_bounds.united(outline->m_rect);
-    }
-}
-
-void CMorvaDoc::storeAllOutlinesInGrid()
-{
-    for (const auto &outline : m_outlines)
-        outline->gridFromPixels(m_gx, m_gy);
 }
 
 CKeyW *CMorvaDoc::addKey(int keyIndex, int scanCode, const std::string &keyName)
 {
-    m_keys.push_back(std::make_unique<CKeyW>(keyIndex, scanCode, keyName));
-    return m_keys.back().get();
+    m_keyboard.keys.emplace_back(keyIndex, scanCode, keyName);
+    return &m_keyboard.keys.back();
 }
-
-const CKeyW *CMorvaDoc::keyOfScanCode(int scanCode) const
-{
-    for (const auto &key : m_keys) {
-        if (key->m_scanCode == scanCode)
-            return key.get();
-    }
-    return nullptr;
-}
-
-CKeyW *CMorvaDoc::editableKeyOfScanCode(int scanCode) { return const_cast<CKeyW *>(keyOfScanCode(scanCode)); }
 
 std::string CMorvaDoc::keyNameOfScanCode(int scanCode) const
 {
@@ -335,54 +329,11 @@ std::string CMorvaDoc::keyNameOfScanCode(int scanCode) const
     return key ? key->m_keyName : std::string();
 }
 
-const CKeyW *CMorvaDoc::keyWithKeyIndex(int keyIndex) const
-{
-    for (const auto &key : m_keys) {
-        if (key->m_keyIndex == keyIndex)
-            return key.get();
-    }
-    return nullptr;
-}
-
-CKeyW *CMorvaDoc::editableKeyWithKeyIndex(int keyIndex) { return const_cast<CKeyW *>(keyWithKeyIndex(keyIndex)); }
-
-const CRectTr *CMorvaDoc::outlineWithKeyIndex(int keyIndex) const
-{
-    for (const auto &outline : m_outlines) {
-        if (outline->m_keyIndex == keyIndex)
-            return outline.get();
-    }
-    return nullptr;
-}
-
-CRectTr *CMorvaDoc::editableOutlineWithKeyIndex(int keyIndex)
-{
-    return const_cast<CRectTr *>(outlineWithKeyIndex(keyIndex));
-}
-
-std::unordered_map<int, const CRectTr *> CMorvaDoc::outlinesByKeyIndex() const
-{
-    std::unordered_map<int, const CRectTr *> byIndex;
-    byIndex.reserve(m_outlines.size());
-    for (const auto &outline : m_outlines)
-        byIndex.emplace(outline->m_keyIndex, outline.get());
-    return byIndex;
-}
-
-std::unordered_map<int, CRectTr *> CMorvaDoc::editableOutlinesByKeyIndex()
-{
-    std::unordered_map<int, CRectTr *> byIndex;
-    byIndex.reserve(m_outlines.size());
-    for (const auto &outline : m_outlines)
-        byIndex.emplace(outline->m_keyIndex, outline.get());
-    return byIndex;
-}
-
 void CMorvaDoc::refreshKeyNames()
 {
     KeyNamer namer(*m_services.keyNames, m_services.messages);
-    for (const auto &key : m_keys)
-        key->m_keyName = namer.nameOf(key->m_scanCode);
+    for (CKeyW &key : m_keyboard.keys)
+        key.m_keyName = namer.nameOf(key.m_scanCode);
 }
 
 std::string CMorvaDoc::morvaIniPath() const { return joinPath(m_env.keyboardDirectory(), kLabelFile); }
@@ -391,15 +342,7 @@ std::string CMorvaDoc::macroStorePath() const { return joinPath(m_env.keyboardDi
 
 std::string CMorvaDoc::failureReason(const FileTransaction::Failure &failure) const
 {
-    switch (failure.refusal) {
-    case SharedFileUse::Outside:
-        return m_env.text(sid::SharedFileOutside);
-    case SharedFileUse::NotRegular:
-        return m_env.text(sid::SharedFileNotRegular);
-    case SharedFileUse::Usable:
-        break;
-    }
-    return failure.reason;
+    return KeyboardIo{m_env, m_services, const_cast<Profile &>(m_profile)}.failureReason(failure);
 }
 
 } // namespace morva

@@ -1,12 +1,12 @@
 #pragma once
 // The open keyboard: keys, outlines, labels, compose sequences and macro
 // bindings, whether they changed, and the open and save flows.
-#include "compose/compose_list.h"
 #include "document/document_environment.h"
 #include "document/edit_history.h"
+#include "document/keyboard.h"
+#include "document/keyboard_files.h"
+#include "document/keyboard_io.h"
 #include "document/layout_file.h"
-#include "document/read_only_list.h"
-#include "macros/macro_binding_list.h"
 #include "platform/profile.h"
 
 #include <map>
@@ -110,11 +110,11 @@ public:
     // key (read-out of design mode); typing on in one field is one step.
     void setOutlineCaption(int keyIndex, const std::string &caption);
     std::string keyNameOfScanCode(int scanCode) const;
-    const CKeyW *keyOfScanCode(int scanCode) const;
-    const CKeyW *keyWithKeyIndex(int keyIndex) const;
-    const CRectTr *outlineWithKeyIndex(int keyIndex) const;
+    const CKeyW *keyOfScanCode(int scanCode) const { return m_keyboard.keyOfScanCode(scanCode); }
+    const CKeyW *keyWithKeyIndex(int keyIndex) const { return m_keyboard.keyWithKeyIndex(keyIndex); }
+    const CRectTr *outlineWithKeyIndex(int keyIndex) const { return m_keyboard.outlineWithKeyIndex(keyIndex); }
     // The first outline of each key index, for walks over every key.
-    std::unordered_map<int, const CRectTr *> outlinesByKeyIndex() const;
+    std::unordered_map<int, const CRectTr *> outlinesByKeyIndex() const { return m_keyboard.outlinesByKeyIndex(); }
 
     // Design mode's edits of the layout; each marks the layout changed.
     // A new outline two grid steps wide at a point, snapped to the grid.
@@ -163,8 +163,8 @@ public:
     // Macro bindings.
     // The names the macro dialogs show for the keys, in key-list order: the
     // key's name, with its scan code beside it where two keys share the name.
-    std::vector<std::string> macroKeyNames() const;
-    std::unordered_map<int, std::string> macroKeyNamesByScanCode() const;
+    std::vector<std::string> macroKeyNames() const { return m_keyboard.macroKeyNames(); }
+    std::unordered_map<int, std::string> macroKeyNamesByScanCode() const { return m_keyboard.macroKeyNamesByScanCode(); }
     // The macro dialog's edits; each marks the document modified. keyName
     // is the name the binding's display text shows.
     void appendMacroBinding(const std::string &keyText, const std::string &macroName, const std::string &keyName);
@@ -190,85 +190,53 @@ public:
 
     // Read access for views, dialogs and the command-line tool; every change
     // goes through the operations above.
-    ReadOnlyList<CKeyW> keys() const { return ReadOnlyList<CKeyW>(m_keys); }
-    ReadOnlyList<CRectTr> outlines() const { return ReadOnlyList<CRectTr>(m_outlines); }
-    const ComposeList &composeSequences() const { return m_compose; }
-    const MacroBindingList &macroBindings() const { return m_macroBindings; }
-    const Rect &bounds() const { return m_bounds; }
-    int gridStepX() const { return m_gx; }
-    int gridStepY() const { return m_gy; }
-    const std::string &keyboardPath() const { return m_keyboardPath; }
-    const std::string &layoutPath() const { return m_layoutPath; }
+    const Keyboard &keyboard() const { return m_keyboard; }
+    const std::vector<CKeyW> &keys() const { return m_keyboard.keys; }
+    const std::vector<CRectTr> &outlines() const { return m_keyboard.outlines; }
+    const ComposeList &composeSequences() const { return m_keyboard.compose; }
+    const MacroBindingList &macroBindings() const { return m_keyboard.macroBindings; }
+    const Rect &bounds() const { return m_keyboard.bounds; }
+    int gridStepX() const { return m_keyboard.gx; }
+    int gridStepY() const { return m_keyboard.gy; }
+    const std::string &keyboardPath() const { return m_files.keyboardPath; }
+    const std::string &layoutPath() const { return m_files.layoutPath; }
     // The section of morva.ini that holds this layout's labels.
-    const std::string &labelSection() const { return m_iniSection; }
-    const std::string &layoutName() const { return m_layoutName; }
+    const std::string &labelSection() const { return m_files.labelSection; }
+    const std::string &layoutName() const { return m_files.layoutName; }
     // Whether a save writes the layout file anew.
     bool layoutModified() const { return m_layoutModified != 0; }
-    const std::string &keyboardName() const { return m_name; }
-    const std::string &keyboardDescription() const { return m_description; }
-    int maxColumns() const { return m_maxColumns; }
-    int localNumLock() const { return m_localNumLock; }
-    int unlatchedNumLock() const { return m_unlatchedNumLock; }
-    int unlatchedScrollLock() const { return m_unlatchedScrollLock; }
-    int unlatchedCapsLock() const { return m_unlatchedCapsLock; }
+    const std::string &keyboardName() const { return m_keyboard.settings.name; }
+    const std::string &keyboardDescription() const { return m_keyboard.settings.description; }
+    int maxColumns() const { return m_keyboard.settings.maxColumns; }
+    int localNumLock() const { return m_keyboard.settings.localNumLock; }
+    int unlatchedNumLock() const { return m_keyboard.settings.unlatchedNumLock; }
+    int unlatchedScrollLock() const { return m_keyboard.settings.unlatchedScrollLock; }
+    int unlatchedCapsLock() const { return m_keyboard.settings.unlatchedCapsLock; }
     // The key labels by key name, as Save writes them into morva.ini.
-    const std::map<std::string, std::string> &keyLabels() const { return m_labels; }
-    bool keyIndexInUse(int keyIndex) const
-    {
-        return keyIndex >= 0 && static_cast<size_t>(keyIndex) < m_indexInUse.size() && m_indexInUse[static_cast<size_t>(keyIndex)];
-    }
+    const std::map<std::string, std::string> &keyLabels() const { return m_files.labels; }
+    bool keyIndexInUse(int keyIndex) const { return m_keyboard.keyIndexInUse(keyIndex); }
 
 private:
     // Tests stand in for state no operation sets (tests/support).
     friend struct DocumentTestAccess;
-    // The open and the save read and write the state below.
-    friend class KeyboardFileAccess;
-    friend class KeyboardReader;
-    friend class KeyboardWriter;
 
-    // The keyboard file being read or written and the layout file it names.
-    std::string m_keyboardPath;
-    std::string m_layoutPath;
-    std::string m_iniSection;
-    Rect m_bounds;
-    int m_gx = 10, m_gy = 10;
+    // The keyboard being edited, and where it lives.
+    Keyboard m_keyboard;
+    KeyboardFiles m_files;
+    // Whether the layout changed since it was read or saved: Save then asks
+    // about its name (1), or was told to keep it (0).
     int m_layoutModified = 0;
-    std::string m_layoutName;
-    std::string m_name, m_description;
-    int m_maxColumns = 0;
-    int m_localNumLock = 0, m_unlatchedNumLock = 0, m_unlatchedScrollLock = 0, m_unlatchedCapsLock = 0;
-    OutlineList m_outlines;
-    std::vector<uint32_t> m_indexInUse = std::vector<uint32_t>(256, 0);
-    KeyList m_keys;
-    std::map<std::string, std::string> m_labels;
-    // The labels as morva.ini held them when they were read or last saved:
-    // a save writes only what differs, into morva.ini as it is then.
-    std::map<std::string, std::string> m_labelsAsRead;
-    // The labels as the keyboard was opened with: a label of a key that is
-    // gone again (an undone binding) leaves morva.ini unless it was there.
-    std::map<std::string, std::string> m_labelsAsOpened;
-    ComposeList m_compose;
-    MacroBindingList m_macroBindings;
 
     // The document's own steps: they change the state without a step of
     // the edit history, so only its operations call them.
     void resetForNewKeyboard();
-    CRectTr *addOutline(const Rect &pixels);
-    CRectTr *addDefaultOutline();
-    void placeAllOutlines();
-    void storeAllOutlinesInGrid();
     CKeyW *addKey(int keyIndex, int scanCode, const std::string &keyName);
     void refreshKeyNames();
-    void markLayoutChanged();
-    int takeFreeKeyIndex();
-    // Marks the key index of every outline as in use (once a layout is read).
-    void claimOutlineKeyIndices();
-    void includeInBounds(const Rect &pixels);
-    // The look-ups above, for the operations that change what they find.
-    CKeyW *editableKeyOfScanCode(int scanCode);
-    CKeyW *editableKeyWithKeyIndex(int keyIndex);
-    CRectTr *editableOutlineWithKeyIndex(int keyIndex);
-    std::unordered_map<int, CRectTr *> editableOutlinesByKeyIndex();
+    void markLayoutChanged() { m_layoutModified = 1; }
+    // Takes what an open or New from a template read.
+    void adopt(Keyboard keyboard, KeyboardFiles files);
+    // What the reader and the writer work with.
+    KeyboardIo io();
 
     // The files the document names; a refused open or a failed save puts
     // them back.
@@ -276,7 +244,7 @@ private:
         std::string keyboardPath, layoutPath, layoutName;
         int layoutModified;
     };
-    FileNames fileNames() const { return {m_keyboardPath, m_layoutPath, m_layoutName, m_layoutModified}; }
+    FileNames fileNames() const { return {m_files.keyboardPath, m_files.layoutPath, m_files.layoutName, m_layoutModified}; }
     void restoreFileNames(const FileNames &names);
     // Design mode: the rectangles of every outline but one, and a new
     // unbound outline at a place the caller chose.
@@ -284,9 +252,8 @@ private:
     CRectTr *addUnboundOutline(const Rect &pixels, int style);
     OutlineEdit checkOutlinePlace(const CRectTr &outline, const Rect &place, bool allowOverlap) const;
     // The step of a move or resize to a place already snapped to the grid.
-    OutlineEdit placeOutline(CRectTr &outline, const Rect &snapped, int stepNameId, const std::string &mergeKey,
+    OutlineEdit placeOutline(int keyIndex, const Rect &snapped, int stepNameId, const std::string &mergeKey,
                              bool allowOverlap);
-    void reportFileFailure(int defaultId, const std::string &path);
 
     DocumentEnvironment &m_env;
     Services &m_services;
@@ -295,40 +262,14 @@ private:
     // Changed outside the history; the history knows the rest.
     bool m_modified = false;
     EditHistory m_history;
-    DocumentState captureState() const;
-    void restoreState(const DocumentState &state);
-    // Each member the history keeps as it is, paired with its field of the
-    // state: capture and restore copy the same list.
-    template <typename Document, typename State, typename Copy>
-    static void pairPlainFields(Document &document, State &state, Copy copy);
     // Every edit: the step is recorded before the change, the views are
     // told after it.
     void beginEdit(int nameId, const std::string &mergeKey = std::string());
     void endEdit(unsigned what);
     bool m_conversionFailed = false;
     bool m_readOnlyOpen = false;
-    // The layout file as this document last read or wrote it, in the bytes
-    // a save would write: a save rewrites the layout, which other keyboards
-    // share, only when its outlines, captions or keys changed here.
-    struct LayoutBaseline {
-        std::string path, bytes;
-    } m_layoutBaseline;
-    // The layout as read, in the bytes of its file and in those a save
-    // would write for it: with every edit undone, a save writes the file
-    // back as it was.
-    struct LayoutAsRead {
-        std::string path, serialized, fileBytes;
-    } m_layoutAsRead;
-    void noteLayoutBaseline(const std::string &fileBytes)
-    {
-        m_layoutAsRead = {m_layoutPath, writeLayout(m_gx, m_gy, m_outlines, m_keys), fileBytes};
-        m_layoutBaseline = {m_layoutPath, fileBytes};
-    }
     std::string m_title;
     std::string m_pathName;
 };
-
-// Whether two paths name the same file (canonical, the file need not exist).
-bool samePath(const std::string &a, const std::string &b);
 
 } // namespace morva

@@ -5,8 +5,6 @@
 namespace morva {
 
 namespace {
-int g_liveOutlines = 0;
-
 // Integer division truncating toward zero, safe for a zero divisor (a grid
 // step of 0 can come from a damaged file).
 int divide(int a, int b)
@@ -29,14 +27,6 @@ int roundToStep(float quotient, int step)
     return multiply(step, static_cast<int>(r));
 }
 } // namespace
-
-CRectTr::CRectTr() { ++g_liveOutlines; }
-
-CRectTr::CRectTr(const Rect &pixels, int style) : m_rect(pixels), m_nStyle(style) { ++g_liveOutlines; }
-
-CRectTr::~CRectTr() { --g_liveOutlines; }
-
-int CRectTr::liveCount() { return g_liveOutlines; }
 
 void CRectTr::pixelsFromGrid(int gx, int gy)
 {

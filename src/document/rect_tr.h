@@ -11,16 +11,11 @@ class CRectTr {
 public:
     enum Style { DottedLine = 2 };
 
-    CRectTr();
-    CRectTr(const Rect &pixels, int style);
-    CRectTr(const CRectTr &) = delete;
-    CRectTr &operator=(const CRectTr &) = delete;
-    virtual ~CRectTr();
+    CRectTr() = default;
+    CRectTr(const Rect &pixels, int style) : m_rect(pixels), m_nStyle(style) {}
 
     void pixelsFromGrid(int gx, int gy);
     void gridFromPixels(int gx, int gy);
-
-    static int liveCount();
 
     // Tracker state.
     Rect m_rect{0, 0, 20, 20};

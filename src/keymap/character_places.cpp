@@ -31,8 +31,8 @@ std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTabl
     };
     for (const auto &key : doc.keys()) {
         for (int column = 1; column <= kColumnCount; ++column) {
-            if (types(key->m_binding, column))
-                places.push_back({false, key->m_scanCode, 0, column});
+            if (types(key.m_binding, column))
+                places.push_back({false, key.m_scanCode, 0, column});
         }
     }
     for (size_t i = 0; i < doc.composeSequences().size(); ++i) {

@@ -133,11 +133,11 @@ std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardS
     const bool foldLevels = hasLevelsToFold(state);
     std::vector<KeyNotCarried> keys;
     for (const auto &key : doc.keys()) {
-        const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
+        const uint32_t keycode = xKeycodeFromScanCode(key.m_scanCode);
         if (keycode == 0 || keycode < state.minKeycode || keycode > state.maxKeycode)
             continue;
         const std::array<uint32_t, 4> carried = columnsOf(state, keycode, foldLevels);
-        KeyNotCarried lost{key->m_keyName.empty() ? scanCodeText(key->m_scanCode) : key->m_keyName, {}};
+        KeyNotCarried lost{key.m_keyName.empty() ? scanCodeText(key.m_scanCode) : key.m_keyName, {}};
         for (int c = 4; c < state.keysymsPerKeycode; ++c) {
             uint32_t keysym = state.keysym(keycode, c);
             if (foldLevels && keysym == kLevel3Shift)
@@ -180,9 +180,9 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
     const int modeSwitchMod = foldLevels ? modeSwitchModifier(state) : -1;
     std::vector<std::string> unmapped;
     for (const auto &key : doc.keys()) {
-        const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
+        const uint32_t keycode = xKeycodeFromScanCode(key.m_scanCode);
         if (keycode == 0 || keycode < state.minKeycode || keycode > state.maxKeycode) {
-            unmapped.push_back(key->m_keyName.empty() ? scanCodeText(key->m_scanCode) : key->m_keyName);
+            unmapped.push_back(key.m_keyName.empty() ? scanCodeText(key.m_scanCode) : key.m_keyName);
             continue;
         }
         CXsym binding;
@@ -205,7 +205,7 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
         }
         binding.setModifier(ModRepeat, state.autoRepeat[keycode]);
         binding.setModifier(ModNone, !any && !state.autoRepeat[keycode]);
-        doc.setKeyBinding(*key, binding);
+        doc.setKeyBinding(key, binding);
     }
     return unmapped;
 }

@@ -30,24 +30,24 @@ XKeymap xKeymapOf(const CMorvaDoc &doc)
 {
     XKeymap map;
     for (const auto &key : doc.keys()) {
-        const uint32_t keycode = xKeycodeFromScanCode(key->m_scanCode);
+        const uint32_t keycode = xKeycodeFromScanCode(key.m_scanCode);
         if (keycode == 0) {
-            map.unmapped.push_back(key->m_keyName.empty() ? scanCodeText(key->m_scanCode) : key->m_keyName);
+            map.unmapped.push_back(key.m_keyName.empty() ? scanCodeText(key.m_scanCode) : key.m_keyName);
             continue;
         }
         XKey x;
         x.keycode = keycode;
-        x.scanCode = key->m_scanCode;
-        x.keyName = key->m_keyName;
+        x.scanCode = key.m_scanCode;
+        x.keyName = key.m_keyName;
         for (size_t c = 0; c < x.columns.size(); ++c) {
-            x.columns[c].value = keysymValue(key->m_binding.m_valueText[c]);
-            x.columns[c].name = key->m_binding.m_keysymName[c];
+            x.columns[c].value = keysymValue(key.m_binding.m_valueText[c]);
+            x.columns[c].name = key.m_binding.m_keysymName[c];
         }
         for (size_t m = 0; m < kXModifierBindings.size(); ++m) {
-            if (key->m_binding.isSet(kXModifierBindings[m]))
+            if (key.m_binding.isSet(kXModifierBindings[m]))
                 x.modifiers = static_cast<uint8_t>(x.modifiers | (1u << m));
         }
-        x.repeat = key->m_binding.isSet(ModRepeat);
+        x.repeat = key.m_binding.isSet(ModRepeat);
         map.keys.push_back(std::move(x));
     }
     std::stable_sort(map.keys.begin(), map.keys.end(), [](const XKey &a, const XKey &b) { return a.keycode < b.keycode; });

@@ -6,8 +6,6 @@
 // stood. An index past the end changes nothing, for replace and erase alike:
 // a list shown in a dialog may be shorter than the row the dialog still
 // names, and that must neither crash nor touch another entry.
-#include "platform/large_blocks.h"
-
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -18,7 +16,7 @@ namespace morva {
 template <class Entry>
 class FileEntryList {
 public:
-    using const_iterator = typename LargeVector<Entry>::const_iterator;
+    using const_iterator = typename std::vector<Entry>::const_iterator;
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -68,7 +66,7 @@ public:
     }
 
 private:
-    LargeVector<Entry> m_entries;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace morva

@@ -176,64 +176,34 @@ IniDocument::Parsed IniDocument::classify(const std::string &text)
     return p;
 }
 
-const std::vector<IniDocument::Header> &IniDocument::headers() const
+const std::vector<size_t> &IniDocument::headers() const
 {
     if (!m_headersValid) {
         m_headers.clear();
-        m_headersByName.clear();
-        m_allHeadersNamed = false;
         for (size_t i = 0; i < m_lines.size(); ++i) {
             if (m_lines[i].kind() == Kind::Header)
-                m_headers.push_back({i});
+                m_headers.push_back(i);
         }
         m_headersValid = true;
     }
     return m_headers;
 }
 
-const std::vector<size_t> &IniDocument::headersNamed(const std::string &lowerName) const
-{
-    // Names looked up one by one before every name is indexed.
-    constexpr size_t kNamesScanned = 8;
-    const std::vector<Header> &all = headers();
-    if (auto named = m_headersByName.find(lowerName); named != m_headersByName.end())
-        return named->second;
-    static const std::vector<size_t> kNone;
-    if (m_allHeadersNamed)
-        return kNone;
-    if (m_headersByName.size() < kNamesScanned) {
-        std::vector<size_t> &positions = m_headersByName[lowerName];
-        for (size_t h = 0; h < all.size(); ++h) {
-            const std::string_view name = m_lines[all[h].line].name();
-            if (name.size() == lowerName.size() && toLowerAscii(std::string(name)) == lowerName)
-                positions.push_back(h);
-        }
-        return positions;
-    }
-    m_headersByName.clear();
-    for (size_t h = 0; h < all.size(); ++h)
-        m_headersByName[toLowerAscii(std::string(m_lines[all[h].line].name()))].push_back(h);
-    m_allHeadersNamed = true;
-    auto named = m_headersByName.find(lowerName);
-    return named == m_headersByName.end() ? kNone : named->second;
-}
-
 bool IniDocument::sectionRange(const std::string &section, size_t &begin, size_t &end, size_t from) const
 {
-    const std::vector<Header> &all = headers();
-    const std::vector<size_t> &positions = headersNamed(toLowerAscii(section));
-    auto h = std::lower_bound(positions.begin(), positions.end(), from,
-                              [&all](size_t position, size_t line) { return all[position].line < line; });
-    if (h == positions.end())
-        return false;
-    begin = all[*h].line;
-    end = *h + 1 < all.size() ? all[*h + 1].line : m_lines.size();
-    return true;
+    const std::vector<size_t> &all = headers();
+    for (size_t h = std::lower_bound(all.begin(), all.end(), from) - all.begin(); h < all.size(); ++h) {
+        if (iequals(m_lines[all[h]].name(), section)) {
+            begin = all[h];
+            end = h + 1 < all.size() ? all[h + 1] : m_lines.size();
+            return true;
+        }
+    }
+    return false;
 }
 
 void IniDocument::insertLine(size_t at, Line line)
 {
-    noteInsertedLine(at, line);
     bool header = line.kind() == Kind::Header;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
     if (!m_headersValid)
@@ -242,115 +212,20 @@ void IniDocument::insertLine(size_t at, Line line)
         m_headersValid = false;
         return;
     }
-    for (Header &h : m_headers) {
-        if (h.line >= at)
-            ++h.line;
+    for (size_t &h : m_headers) {
+        if (h >= at)
+            ++h;
     }
-}
-
-void IniDocument::noteInsertedLine(size_t at, const Line &line)
-{
-    KeyIndex &index = m_keyIndex;
-    if (index.header == SIZE_MAX)
-        return;
-    const size_t end = index.header + index.size;
-    if (at <= index.header) {
-        ++index.header; // the whole section moves down
-    } else if (at > end || (at == end && line.kind() == Kind::Header)) {
-        // After the section: nothing in it moves.
-    } else if (line.kind() == Kind::Header || at <= index.header + index.lastEntry) {
-        dropKeyIndex(); // splits the section or moves its entries
-    } else {
-        // After its last entry (before any blank lines that close it).
-        ++index.size;
-        if (line.kind() == Kind::Entry) {
-            index.lastEntry = at - index.header;
-            indexEntry(index.lastEntry, line.name());
-        }
-    }
-}
-
-namespace {
-size_t lowerCaseHash(std::string_view name)
-{
-    size_t hash = 14695981039346656037ull;
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(lowerAscii(c));
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-} // namespace
-
-void IniDocument::indexEntry(size_t offset, std::string_view name) const
-{
-    KeyIndex &index = m_keyIndex;
-    // Kept at most half full, so that a probe ends soon at a free slot.
-    if (2 * (index.used + 1) > index.table.size()) {
-        std::vector<size_t> old = std::move(index.table);
-        index.table.assign(std::max<size_t>(64, 2 * old.size()), 0);
-        const size_t mask = index.table.size() - 1;
-        for (size_t held : old) {
-            if (held == 0)
-                continue;
-            size_t at = lowerCaseHash(m_lines[index.header + held].name()) & mask;
-            while (index.table[at] != 0)
-                at = (at + 1) & mask;
-            index.table[at] = held;
-        }
-    }
-    const size_t mask = index.table.size() - 1;
-    for (size_t at = lowerCaseHash(name) & mask;; at = (at + 1) & mask) {
-        if (index.table[at] == 0) {
-            index.table[at] = offset;
-            ++index.used;
-            return;
-        }
-        if (iequals(m_lines[index.header + index.table[at]].name(), name))
-            return;
-    }
-}
-
-std::optional<size_t> IniDocument::indexedOffset(std::string_view name) const
-{
-    const KeyIndex &index = m_keyIndex;
-    if (index.table.empty())
-        return std::nullopt;
-    const size_t mask = index.table.size() - 1;
-    for (size_t at = lowerCaseHash(name) & mask; index.table[at] != 0; at = (at + 1) & mask) {
-        if (iequals(m_lines[index.header + index.table[at]].name(), name))
-            return index.table[at];
-    }
-    return std::nullopt;
 }
 
 void IniDocument::eraseLines(size_t begin, size_t end)
 {
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin), m_lines.begin() + static_cast<std::ptrdiff_t>(end));
     m_headersValid = false;
-    dropKeyIndex();
 }
 
 std::optional<size_t> IniDocument::findKeyLine(size_t begin, size_t end, const std::string &key) const
 {
-    if (end - begin > 32) {
-        KeyIndex &index = m_keyIndex;
-        if (index.header != begin || index.size != end - begin) {
-            dropKeyIndex();
-            index.header = begin;
-            index.size = end - begin;
-            for (size_t i = begin + 1; i < end; ++i) {
-                if (m_lines[i].kind() == Kind::Entry) {
-                    indexEntry(i - begin, m_lines[i].name());
-                    index.lastEntry = i - begin;
-                }
-            }
-        }
-        auto found = indexedOffset(key);
-        if (!found)
-            return std::nullopt;
-        return begin + *found;
-    }
     for (size_t i = begin + 1; i < end; ++i) {
         const Line &l = m_lines[i];
         if (l.kind() == Kind::Entry && iequals(l.name(), key))
@@ -562,7 +437,6 @@ void IniDocument::replaceSectionBody(const std::string &section, const std::vect
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(b + 1), std::make_move_iterator(fresh.begin()),
                    std::make_move_iterator(fresh.end()));
     m_headersValid = false;
-    dropKeyIndex();
 }
 
 std::vector<std::string> IniDocument::bodyLines(const std::string &section, bool all) const

@@ -5,14 +5,11 @@
 // this program does not touch (comments, unknown sections and keys, blank
 // lines, the line endings, a leading UTF-8 byte-order mark) is kept byte for
 // byte.
-#include "platform/large_blocks.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace morva {
@@ -109,51 +106,16 @@ private:
     void insertLine(size_t at, Line line);
     void eraseLines(size_t begin, size_t end);
 
-    // Section headers in file order with their names in lower case, and the
-    // headers of each name, so that a lookup walks neither every line nor
-    // every header.
-    struct Header {
-        size_t line;
-    };
-    const std::vector<Header> &headers() const;
+    // The lines of the section headers in file order, found again after an
+    // edit that adds or removes one.
+    const std::vector<size_t> &headers() const;
     // The body lines of the first section of that name (every section with
     // all), each section's closing blank lines left out.
     std::vector<std::string> bodyLines(const std::string &section, bool all) const;
 
-    LargeVector<Line> m_lines;
-    mutable std::vector<Header> m_headers;
-    // Positions in m_headers of the headers of that lower-case name, ascending.
-    const std::vector<size_t> &headersNamed(const std::string &lowerName) const;
-    // Lower-case name -> positions in m_headers, ascending. Filled name by
-    // name as names are looked up: an open looks up a handful of names, and
-    // hashing each of a million section names would cost more than the rest
-    // of it. Past a few names, every name is indexed at once.
-    mutable std::unordered_map<std::string, std::vector<size_t>> m_headersByName;
-    mutable bool m_allHeadersNamed = false;
+    std::vector<Line> m_lines;
+    mutable std::vector<size_t> m_headers;
     mutable bool m_headersValid = false;
-
-    // Entry lines of one large section by lower-case key, as offsets from
-    // its header. Built at the first lookup in the section and kept while
-    // entries are appended after its last one (a save or a conversion that
-    // writes one entry after another); any other edit of the section drops it.
-    // The offsets sit in an open-addressed table hashed by the lower-case
-    // name and compared against the lines themselves, so that indexing a
-    // section of a hundred thousand keys copies no name.
-    struct KeyIndex {
-        size_t header = SIZE_MAX; // line of the indexed section's header
-        size_t size = 0;          // lines of the section, header included
-        size_t lastEntry = 0;     // offset of its last entry line
-        std::vector<size_t> table; // entry offsets; 0 for a free slot
-        size_t used = 0;
-    };
-    void dropKeyIndex() const { m_keyIndex = KeyIndex(); }
-    // Indexes the entry at that offset under its name, unless an earlier
-    // entry has the name already; the name is passed for a line that is not
-    // in the text yet.
-    void indexEntry(size_t offset, std::string_view name) const;
-    std::optional<size_t> indexedOffset(std::string_view name) const;
-    void noteInsertedLine(size_t at, const Line &line);
-    mutable KeyIndex m_keyIndex;
     Eol m_eol = Eol::Lf;
     bool m_byteOrderMark = false;
 };

@@ -16,5 +16,7 @@ namespace morva {
 std::string joinPath(const std::string &dir, const std::string &name);
 // The folder of a path: "." for a bare name, "/" for a name at the root.
 std::string folderOf(const std::string &path);
+// Whether two paths name the same file (canonical, the file need not exist).
+bool samePath(const std::string &a, const std::string &b);
 
 } // namespace morva

@@ -8,17 +8,18 @@
 namespace morva {
 
 namespace {
-void dumpShape(int gx, int gy, ReadOnlyList<CRectTr> outlines, ReadOnlyList<CKeyW> keys, bool withKeys, std::ostream &out)
+void dumpShape(int gx, int gy, const std::vector<CRectTr> &outlines, const std::vector<CKeyW> &keys, bool withKeys,
+               std::ostream &out)
 {
     out << "grid\t" << gx << '\t' << gy << '\n';
-    for (const auto &o : outlines) {
-        out << "outline\t" << o->m_grid.left << '\t' << o->m_grid.top << '\t' << o->m_grid.right << '\t'
-            << o->m_grid.bottom << '\t' << o->m_keyIndex << '\t' << printableText(o->m_caption) << '\n';
+    for (const CRectTr &o : outlines) {
+        out << "outline\t" << o.m_grid.left << '\t' << o.m_grid.top << '\t' << o.m_grid.right << '\t' << o.m_grid.bottom
+            << '\t' << o.m_keyIndex << '\t' << printableText(o.m_caption) << '\n';
     }
     if (!withKeys)
         return;
-    for (const auto &k : keys)
-        out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\n';
+    for (const CKeyW &k : keys)
+        out << "key\t" << k.m_keyIndex << '\t' << scanCodeText(k.m_scanCode) << '\n';
 }
 } // namespace
 
@@ -34,8 +35,8 @@ void dumpKeyboard(const CMorvaDoc &doc, std::ostream &out)
         << "layout\t" << printableText(doc.layoutName()) << '\n';
     dumpShape(doc.gridStepX(), doc.gridStepY(), doc.outlines(), doc.keys(), false, out);
     for (const auto &k : doc.keys()) {
-        out << "key\t" << k->m_keyIndex << '\t' << scanCodeText(k->m_scanCode) << '\t' << printableText(k->m_keyName) << '\t'
-            << printableText(k->m_keyLabel) << '\t' << printableText(k->m_binding.bindingText()) << '\n';
+        out << "key\t" << k.m_keyIndex << '\t' << scanCodeText(k.m_scanCode) << '\t' << printableText(k.m_keyName) << '\t'
+            << printableText(k.m_keyLabel) << '\t' << printableText(k.m_binding.bindingText()) << '\n';
     }
     for (const ComposeList::Entry &entry : doc.composeSequences())
         out << "compose\t" << printableText(entry.keyText) << '\t' << printableText(entry.valueText) << '\t'
@@ -47,7 +48,7 @@ void dumpKeyboard(const CMorvaDoc &doc, std::ostream &out)
 
 void dumpLayout(const LayoutContents &layout, std::ostream &out)
 {
-    dumpShape(layout.gx, layout.gy, ReadOnlyList<CRectTr>(layout.outlines), ReadOnlyList<CKeyW>(layout.keys), true, out);
+    dumpShape(layout.gx, layout.gy, layout.outlines, layout.keys, true, out);
 }
 
 } // namespace morva

@@ -88,7 +88,7 @@ void TestDocumentLifecycle::aChangedLayoutAsksForItsName()
     QFETCH(QString, layoutFile);
     std::string kbt = t->read("small.kbt"), kbf = t->read("small.kbf");
     // One grid step down, over whatever is there.
-    const CRectTr *first = t->doc().outlines()[0];
+    const CRectTr *first = &t->doc().outlines()[0];
     const Rect moved{first->m_rect.left, first->m_rect.top + 10, first->m_rect.right, first->m_rect.bottom + 10};
     QCOMPARE(t->doc().moveOutline(first->m_keyIndex, moved, false, true), CMorvaDoc::OutlineEdit::Done);
     t->messages.answers[61225] = MessageAnswer(answer);
@@ -154,8 +154,8 @@ void TestDocumentLifecycle::gridChangeKeepsGridPositions()
 {
     CMorvaDoc &d = t->doc();
     d.applyGridStep(20, 20);
-    QCOMPARE(d.outlines()[1]->m_grid, (Rect{4, 4, 8, 8}));
-    QCOMPARE(d.outlines()[1]->m_rect, (Rect{80, 80, 160, 160}));
+    QCOMPARE(d.outlines()[1].m_grid, (Rect{4, 4, 8, 8}));
+    QCOMPARE(d.outlines()[1].m_rect, (Rect{80, 80, 160, 160}));
     QCOMPARE(d.bounds(), (Rect{0, 0, 280, 160}));
 }
 

@@ -211,14 +211,14 @@ void TestEditHistory::randomEditsUndoToTheOriginalBytes()
                                             "C ffe4@Control_R", "R 20ac@EuroSign"};
     const std::vector<std::string> sequences{"N138.1E", "S138.12", "N138.30", "C1D.1F"};
     auto anyOutline = [&]() -> const CRectTr * {
-        return d.outlines().empty() ? nullptr : d.outlines()[pick(d.outlines().size())];
+        return d.outlines().empty() ? nullptr : &d.outlines()[pick(d.outlines().size())];
     };
     int edits = 0;
     for (int i = 0; i < 300; ++i) {
         switch (pick(14)) {
         case 0:
             if (!d.keys().empty())
-                d.setKeyBinding(d.keys()[pick(d.keys().size())]->m_scanCode, CXsym(bindings[pick(bindings.size())]));
+                d.setKeyBinding(d.keys()[pick(d.keys().size())].m_scanCode, CXsym(bindings[pick(bindings.size())]));
             break;
         case 1: d.addComposeSequence(sequences[pick(sequences.size())], "N e9@eacute"); break;
         case 2:

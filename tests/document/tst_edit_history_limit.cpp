@@ -10,22 +10,22 @@ using namespace morva;
 namespace {
 
 // A state that holds about `bytes` of text and says which one it is.
-DocumentState stateOf(int which, size_t bytes = 1000)
+EditState stateOf(int which, size_t bytes = 1000)
 {
-    DocumentState state;
-    state.name = std::to_string(which);
-    state.description.assign(bytes, 'x');
+    EditState state;
+    state.keyboard.settings.name = std::to_string(which);
+    state.keyboard.settings.description.assign(bytes, 'x');
     return state;
 }
 
-int whichOf(const DocumentState &state) { return std::stoi(state.name); }
+int whichOf(const EditState &state) { return std::stoi(state.keyboard.settings.name); }
 
 // The history after `steps` edits from state 0 to state `steps`, limited to
 // about `fits` states of 1000 bytes.
 struct Edited {
     Edited(int steps, size_t fits, std::optional<int> savedAt = std::nullopt)
     {
-        history.setByteLimit(fits * (approximateBytes(stateOf(0))) + 10);
+        history.setByteLimit(fits * (approximateBytes(stateOf(0).keyboard)) + 10);
         if (savedAt == 0)
             history.markClean();
         for (int i = 0; i < steps; ++i) {

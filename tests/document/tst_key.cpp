@@ -8,7 +8,6 @@ using namespace morva;
 class TestKey : public QObject {
     Q_OBJECT
 private slots:
-    void copiesCarryIdentityOnly();
     void sameKeyComparesScanCodes();
     void modifierSummary_data();
     void modifierSummary();
@@ -16,27 +15,6 @@ private slots:
     void scanCodeTexts();
     void unnamedKeysUseTheirScanCodeAndTellOnce();
 };
-
-void TestKey::copiesCarryIdentityOnly()
-{
-    CKeyW source(3, 0x1E, "A");
-    source.m_keyLabel = "Alpha";
-    source.setBindingFromText("S 61@a");
-    CKeyW copy = CKeyW::identityOf(source);
-    QCOMPARE(copy.m_keyIndex, 3);
-    QCOMPARE(copy.m_scanCode, 0x1E);
-    QCOMPARE(copy.m_keyName, std::string("A"));
-    QVERIFY(copy.m_keyLabel.empty());
-    QCOMPARE(copy.m_binding, CXsym());
-
-    CKeyW target(9, 0x30, "B");
-    target.m_keyLabel = "kept";
-    target.setBindingFromText("C 62@b");
-    target.takeIdentityOf(source);
-    QCOMPARE(target.m_scanCode, 0x1E);
-    QCOMPARE(target.m_keyLabel, std::string("kept"));
-    QCOMPARE(target.m_binding, CXsym("C 62@b"));
-}
 
 void TestKey::sameKeyComparesScanCodes()
 {

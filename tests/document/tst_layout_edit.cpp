@@ -46,7 +46,7 @@ Rect moved(Rect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + 
 bool overlapsAnother(const CMorvaDoc &d, const CRectTr *outline)
 {
     for (const auto &other : d.outlines()) {
-        if (other != outline && outlinesOverlap(other->m_rect, outline->m_rect))
+        if (&other != outline && outlinesOverlap(other.m_rect, outline->m_rect))
             return true;
     }
     return false;
@@ -94,7 +94,7 @@ void TestLayoutEdit::newOutlinesTakeTheLowestFreeKeyIndex()
     CMorvaDoc &d = t.doc();
     std::set<int> used;
     for (const auto &outline : d.outlines())
-        used.insert(outline->m_keyIndex);
+        used.insert(outline.m_keyIndex);
     const CRectTr *outline = d.newOutlineAt(33, 47);
     QVERIFY(!used.count(outline->m_keyIndex));
     QCOMPARE(outline->m_assigned, 0);
@@ -203,7 +203,7 @@ void TestLayoutEdit::newAndDuplicatedOutlinesGoBesideTheSelection()
     const int original = keyIndexOf(d, scanCode);
     std::set<int> used;
     for (const auto &outline : d.outlines())
-        used.insert(outline->m_keyIndex);
+        used.insert(outline.m_keyIndex);
     const CRectTr *made = duplicate ? d.duplicateOutline(original) : d.newDefaultOutline(original);
     QVERIFY(made);
     QCOMPARE(made->m_rect, place);

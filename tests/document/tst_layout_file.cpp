@@ -37,14 +37,14 @@ void TestLayoutFile::theExampleReadsAndWritesBackIdentically()
     QVERIFY(readLayout(kExample.toStdString(), layout, 0));
     QCOMPARE(layout.gx, 10);
     QCOMPARE(layout.outlines.size(), size_t(1));
-    const CRectTr &o = *layout.outlines[0];
+    const CRectTr &o = layout.outlines[0];
     QCOMPARE(o.m_grid, (Rect{1, 2, 3, 4}));
     QCOMPARE(o.m_rect, (Rect{10, 20, 30, 40}));
     QCOMPARE(o.m_caption, std::string("Esc"));
     QCOMPARE(o.m_assigned, 1);
     QCOMPARE(layout.bounds, (Rect{10, 20, 30, 40}));
     QCOMPARE(layout.keys.size(), size_t(1));
-    QCOMPARE(layout.keys[0]->m_scanCode, 1);
+    QCOMPARE(layout.keys[0].m_scanCode, 1);
     QCOMPARE(QByteArray::fromStdString(writeLayout(layout.gx, layout.gy, layout.outlines, layout.keys)), kExample);
 }
 
@@ -153,8 +153,8 @@ void TestLayoutFile::screenWidthReplacesTheGridStep()
     QVERIFY(readLayout(test::layoutBytes({{1, 1, 2, 2, "", 0}}, {}, 12, 12), layout, width));
     QCOMPARE(layout.gx, gx);
     QCOMPARE(layout.gy, gy);
-    QCOMPARE(layout.outlines[0]->m_rect, (Rect{gx, gy, 2 * gx, 2 * gy}));
-    QCOMPARE(layout.outlines[0]->m_assigned, 0);
+    QCOMPARE(layout.outlines[0].m_rect, (Rect{gx, gy, 2 * gx, 2 * gy}));
+    QCOMPARE(layout.outlines[0].m_assigned, 0);
     // The next save stores the replaced step.
     std::string written = writeLayout(layout.gx, layout.gy, layout.outlines, layout.keys);
     ArchiveReader r(written);
@@ -164,23 +164,22 @@ void TestLayoutFile::screenWidthReplacesTheGridStep()
 
 void TestLayoutFile::writingStoresTruncatedGridUnits()
 {
-    OutlineList outlines;
-    outlines.push_back(std::make_unique<CRectTr>(Rect{25, 10, 59, 20}, CRectTr::DottedLine));
-    KeyList keys;
+    std::vector<CRectTr> outlines{CRectTr(Rect{25, 10, 59, 20}, CRectTr::DottedLine)};
+    std::vector<CKeyW> keys;
     std::string written = writeLayout(10, 10, outlines, keys);
     LayoutContents back;
     QVERIFY(readLayout(written, back, 0));
-    QCOMPARE(back.outlines[0]->m_grid, (Rect{2, 1, 5, 2}));
+    QCOMPARE(back.outlines[0].m_grid, (Rect{2, 1, 5, 2}));
 }
 
 void TestLayoutFile::keysAndOutlinesMatchByKeyIndex()
 {
     LayoutContents layout;
     QVERIFY(readLayout(test::layoutBytes({{0, 0, 1, 1, "A", 5}, {1, 0, 2, 1, "B", 2}}, {{2, 0x30}, {5, 0x1E}}), layout, 0));
-    QCOMPARE(layout.keys[0]->m_keyIndex, 2);
-    QCOMPARE(layout.keys[0]->m_scanCode, 0x30);
-    QCOMPARE(layout.outlines[1]->m_keyIndex, 2);
-    QCOMPARE(layout.outlines[1]->m_caption, std::string("B"));
+    QCOMPARE(layout.keys[0].m_keyIndex, 2);
+    QCOMPARE(layout.keys[0].m_scanCode, 0x30);
+    QCOMPARE(layout.outlines[1].m_keyIndex, 2);
+    QCOMPARE(layout.outlines[1].m_caption, std::string("B"));
 }
 
 // Outlines that overlap hide part of a cap and its legend; touching edges
@@ -197,13 +196,13 @@ void TestLayoutFile::bundledLayoutsHaveNoOverlappingOutlines()
         QVERIFY(readLayout(bytes.toStdString(), layout, 0));
         QVERIFY(!layout.outlines.empty());
         for (size_t i = 0; i < layout.outlines.size(); ++i) {
-            const Rect a = layout.outlines[i]->m_grid.normalized();
-            QVERIFY2(!a.isEmpty(), qPrintable(name + ": " + QString::fromStdString(layout.outlines[i]->m_caption)));
+            const Rect a = layout.outlines[i].m_grid.normalized();
+            QVERIFY2(!a.isEmpty(), qPrintable(name + ": " + QString::fromStdString(layout.outlines[i].m_caption)));
             for (size_t j = i + 1; j < layout.outlines.size(); ++j) {
-                const Rect b = layout.outlines[j]->m_grid.normalized();
+                const Rect b = layout.outlines[j].m_grid.normalized();
                 const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
                 QVERIFY2(!overlap, qPrintable(QString("%1: %2 overlaps %3").arg(name,
-                    QString::fromStdString(layout.outlines[i]->m_caption), QString::fromStdString(layout.outlines[j]->m_caption))));
+                    QString::fromStdString(layout.outlines[i].m_caption), QString::fromStdString(layout.outlines[j].m_caption))));
             }
         }
     }

@@ -12,7 +12,7 @@ private slots:
     void snapping_data();
     void snapping();
     void gridAndPixels();
-    void constructionAndLiveCount();
+    void construction();
 };
 
 void TestRectTr::snapping_data()
@@ -50,20 +50,15 @@ void TestRectTr::gridAndPixels()
     QCOMPARE(r.m_grid, (Rect{0, 0, 0, 0}));
 }
 
-void TestRectTr::constructionAndLiveCount()
+void TestRectTr::construction()
 {
-    int before = CRectTr::liveCount();
-    {
-        CRectTr a;
-        CRectTr b(Rect{1, 2, 3, 4}, CRectTr::DottedLine);
-        QCOMPARE(CRectTr::liveCount(), before + 2);
-        QCOMPARE(a.m_rect, (Rect{0, 0, 20, 20}));
-        QCOMPARE(a.m_nStyle, 2);
-        QCOMPARE(b.m_rect, (Rect{1, 2, 3, 4}));
-        QVERIFY(b.m_caption.empty());
-        QCOMPARE(b.m_assigned, 0);
-    }
-    QCOMPARE(CRectTr::liveCount(), before);
+    CRectTr a;
+    CRectTr b(Rect{1, 2, 3, 4}, CRectTr::DottedLine);
+    QCOMPARE(a.m_rect, (Rect{0, 0, 20, 20}));
+    QCOMPARE(a.m_nStyle, 2);
+    QCOMPARE(b.m_rect, (Rect{1, 2, 3, 4}));
+    QVERIFY(b.m_caption.empty());
+    QCOMPARE(b.m_assigned, 0);
 }
 
 QTEST_APPLESS_MAIN(TestRectTr)

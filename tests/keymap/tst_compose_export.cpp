@@ -50,8 +50,8 @@ struct XkbDeleter {
     void operator()(xkb_compose_state *s) const { xkb_compose_state_unref(s); }
 };
 
-struct Keyboard {
-    Keyboard()
+struct ExportedKeyboard {
+    ExportedKeyboard()
     {
         app.write("c.kbt", test::layoutBytes({{1, 1, 5, 5, "RAlt", 0}, {6, 1, 10, 5, "'", 1}, {11, 1, 15, 5, "A", 2},
                                               {16, 1, 20, 5, "E", 3}, {21, 1, 25, 5, "Shift", 4},
@@ -94,7 +94,7 @@ void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter()
 {
     QFETCH(QList<int>, presses);
     QFETCH(QString, character);
-    Keyboard k;
+    ExportedKeyboard k;
     QVERIFY(k.opened);
     const std::string text = xcomposeFile(xcomposeSequences(k.app.doc(), "en_US.UTF-8"), "c.kbf");
     QVERIFY(text.find("include \"%L\"\n") < text.find("<Multi_key>"));
@@ -139,7 +139,7 @@ void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter()
 
 void TestComposeExport::whatXComposeCannotSayIsListed()
 {
-    Keyboard k;
+    ExportedKeyboard k;
     QVERIFY(k.opened);
     const ComposeExport out = xcomposeSequences(k.app.doc(), "en_US.UTF-8");
     // The compose key and a, whose keys begin the locale's longer
@@ -160,7 +160,7 @@ void TestComposeExport::whatXComposeCannotSayIsListed()
 
 void TestComposeExport::aUsersComposeFileKeepsItsOwnLines()
 {
-    Keyboard k;
+    ExportedKeyboard k;
     QVERIFY(k.opened);
     const ComposeExport out = xcomposeSequences(k.app.doc());
     const std::string mine = "include \"%L\"\n<Multi_key> <x> <x> : \"×\" multiply\n";
@@ -186,7 +186,7 @@ void TestComposeExport::aUsersComposeFileKeepsItsOwnLines()
 
 void TestComposeExport::theEditorNeverReplacesAnExistingFile()
 {
-    Keyboard k;
+    ExportedKeyboard k;
     QVERIFY(k.opened);
     const std::string home = k.app.dir();
     // A new file: written whole, the locale's sequences included first.

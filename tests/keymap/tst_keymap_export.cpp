@@ -27,8 +27,8 @@ const char *kKeys = "[keys]\n"
                     "11D=C ffe4@Control_R 0@NoSymbol 0@NoSymbol 0@NoSymbol\n"
                     "59=R 20ac@EuroSign 0@NoSymbol 0@NoSymbol 0@NoSymbol\n";
 
-struct Keyboard {
-    Keyboard()
+struct ExportedKeyboard {
+    ExportedKeyboard()
     {
         app.write("x.kbt", test::layoutBytes({{1, 1, 5, 5, "Esc", 0}, {6, 1, 10, 5, "A", 1}, {1, 6, 5, 10, "Shift", 2},
                                               {6, 6, 10, 10, "Ctrl", 3}, {11, 6, 15, 10, "Euro", 4}},
@@ -79,7 +79,7 @@ void TestKeymapExport::keycodesAndScanCodesAreOneTable()
 
 void TestKeymapExport::keysMapToKeycodesOrAreReported()
 {
-    Keyboard k;
+    ExportedKeyboard k;
     QVERIFY(k.opened);
     const XKeymap map = xKeymapOf(k.app.doc());
     QCOMPARE(map.keys.size(), size_t(4));
@@ -94,7 +94,7 @@ void TestKeymapExport::keysMapToKeycodesOrAreReported()
 
 void TestKeymapExport::xmodmapExpressions()
 {
-    Keyboard k;
+    ExportedKeyboard k;
     QVERIFY(k.opened);
     XKeymap map = xKeymapOf(k.app.doc());
     map.unmapped = {"Euro"};
@@ -119,7 +119,7 @@ void TestKeymapExport::xmodmapExpressions()
 
 void TestKeymapExport::xkbKeymapCompilesToTheKeyboard()
 {
-    Keyboard k;
+    ExportedKeyboard k;
     QVERIFY(k.opened);
     const XKeymap map = xKeymapOf(k.app.doc());
     const std::string text = xkbKeymap(map, "x.kbf");

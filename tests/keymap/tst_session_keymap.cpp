@@ -160,7 +160,7 @@ namespace {
 void reshape(CMorvaDoc &doc, LockOut shape)
 {
     for (const auto &key : doc.keys()) {
-        CXsym b = key->m_binding;
+        CXsym b = key.m_binding;
         switch (shape) {
         case LockOut::Bundled:
             break;
@@ -169,9 +169,9 @@ void reshape(CMorvaDoc &doc, LockOut shape)
             break;
         case LockOut::LettersOnlyInColumn4:
         case LockOut::Column4WithModeSwitchKey:
-            if (key->m_scanCode == 0x1C) // Return stays
+            if (key.m_scanCode == 0x1C) // Return stays
                 break;
-            if (shape == LockOut::Column4WithModeSwitchKey && key->m_scanCode == 0x138) {
+            if (shape == LockOut::Column4WithModeSwitchKey && key.m_scanCode == 0x138) {
                 b = CXsym("5 ff7e@Mode_switch 0@NoSymbol ff7e@Mode_switch 0@NoSymbol");
                 break;
             }
@@ -183,7 +183,7 @@ void reshape(CMorvaDoc &doc, LockOut shape)
             }
             break;
         case LockOut::NoReturn:
-            if (key->m_scanCode == 0x1C || key->m_scanCode == 0x11C)
+            if (key.m_scanCode == 0x1C || key.m_scanCode == 0x11C)
                 b = CXsym();
             break;
         case LockOut::AllControl:
@@ -193,7 +193,7 @@ void reshape(CMorvaDoc &doc, LockOut shape)
             b.setModifier(ModLock, true);
             break;
         }
-        doc.setKeyBinding(*key, b);
+        doc.setKeyBinding(key, b);
     }
 }
 } // namespace
@@ -258,8 +258,8 @@ void TestSessionKeymap::aKeyboardWithoutLettersOrReturnAsksFirst()
     Session s;
     // Every key of the keyboard types nothing (Return may stay).
     for (const auto &key : s.app.doc().keys()) {
-        if (!(keepReturn && key->m_scanCode == 0x1C))
-            s.app.doc().setKeyBinding(*key, CXsym());
+        if (!(keepReturn && key.m_scanCode == 0x1C))
+            s.app.doc().setKeyBinding(key, CXsym());
     }
     for (int id : yesTo)
         s.app.messages.answers[id] = MessageAnswer::Yes;
@@ -333,7 +333,7 @@ void TestSessionKeymap::newKeyboardFromTheSession()
     s.app.xServer.state = stateWithKeymap(s.app.xServer.state, xKeymapOf(s.app.doc()));
     std::vector<std::string> expected;
     for (const auto &key : s.app.doc().keys())
-        expected.push_back(key->m_binding.bindingText());
+        expected.push_back(key.m_binding.bindingText());
 
     QVERIFY(s.session.newFromSession(s.app.doc(), "pc105"));
     QVERIFY(s.app.doc().GetPathName().empty());
@@ -342,7 +342,7 @@ void TestSessionKeymap::newKeyboardFromTheSession()
     QCOMPARE(s.app.doc().keys().size(), expected.size());
     size_t i = 0;
     for (const auto &key : s.app.doc().keys())
-        QCOMPARE(key->m_binding.bindingText(), expected[i++]);
+        QCOMPARE(key.m_binding.bindingText(), expected[i++]);
     QVERIFY(s.app.messages.shown.empty());
 }
 

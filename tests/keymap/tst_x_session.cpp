@@ -255,13 +255,13 @@ void TestXSession::importGivesTheKeyboardApplied()
     // Every binding cleared, then read back from the session.
     std::vector<std::string> expected;
     for (const auto &key : k.app.doc().keys()) {
-        expected.push_back(key->m_binding.bindingText());
-        k.app.doc().setKeyBinding(*key, CXsym());
+        expected.push_back(key.m_binding.bindingText());
+        k.app.doc().setKeyBinding(key, CXsym());
     }
     QVERIFY(bindKeysFromState(k.app.doc(), session, xkbKeysymName).empty());
     size_t i = 0;
     for (const auto &key : k.app.doc().keys())
-        QCOMPARE(key->m_binding.bindingText(), expected[i++]);
+        QCOMPARE(key.m_binding.bindingText(), expected[i++]);
     QVERIFY(server.write(before, error));
 }
 

@@ -156,7 +156,7 @@ void TestMacros::conversion()
     t.write("k.kbf", test::smallKeyboard(sections.toStdString()));
     t.doc().setReadOnlyOpen(true); // the conversion below is the one that writes
     QVERIFY(t.open("k.kbf"));
-    KeyboardReader(t.doc()).convertOldStrings();
+    convertOldStrings(t.doc().profile(), t.path("k.kbf"));
     Profile p;
     QStringList got;
     for (const std::string &k : p.keyNames(t.path("k.kbf"), kMacroBindings, 2048))

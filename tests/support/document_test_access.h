@@ -6,9 +6,9 @@
 namespace morva {
 
 struct DocumentTestAccess {
-    static void setBounds(CMorvaDoc &doc, const Rect &bounds) { doc.m_bounds = bounds; }
-    static CKeyW &key(CMorvaDoc &doc, size_t index) { return *doc.m_keys.at(index); }
-    static size_t keyIndexTableSize(const CMorvaDoc &doc) { return doc.m_indexInUse.size(); }
+    static void setBounds(CMorvaDoc &doc, const Rect &bounds) { doc.m_keyboard.bounds = bounds; }
+    static CKeyW &key(CMorvaDoc &doc, size_t index) { return doc.m_keyboard.keys.at(index); }
+    static size_t keyIndexTableSize(const CMorvaDoc &doc) { return doc.m_keyboard.indexInUse.size(); }
 };
 
 } // namespace morva

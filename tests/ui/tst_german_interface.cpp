@@ -244,8 +244,8 @@ void TestTranslatedInterface::init()
     // What the keyboard itself holds: labels, keysyms, files; its keys' names
     // as the interface shows them.
     for (const auto &key : m_frame->doc().keys()) {
-        m_plain << keyWord(app, key->m_keyName) << local(key->m_keyLabel);
-        for (const std::string &name : key->m_binding.m_keysymName)
+        m_plain << keyWord(app, key.m_keyName) << local(key.m_keyLabel);
+        for (const std::string &name : key.m_binding.m_keysymName)
             m_plain << local(name);
     }
     m_plain << "Morva" << "small.kbf" << "small.kbf[*] - Morva";

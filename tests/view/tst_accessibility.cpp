@@ -114,7 +114,7 @@ void TestAccessibility::designModeListsAnObjectPerOutline()
     QAccessibleInterface *ctrl = view->child(2);
     QCOMPARE(ctrl->text(QAccessible::Description), QString("Scan code 0x11d, at column 11, row 1 of the grid"));
     press(ctrl);
-    QCOMPARE(f.view().selectedOutline(), f.doc().outlines()[2]);
+    QCOMPARE(f.view().selectedOutline(), &f.doc().outlines()[2]);
     QVERIFY(ctrl->state().selected);
     // The lower pane follows, as after a click.
     QCOMPARE(f.frame->modcap()->scanCodeText(), QString("0x11d"));

@@ -139,7 +139,7 @@ void TestDesignMode::deletingAsksFirst()
     QCOMPARE(f.doc().keyOfScanCode(0x1E) == nullptr, deleted && bound);
     if (deleted) {
         QCOMPARE(f.doc().keyIndexInUse(bound ? 1 : 4), false);
-        QCOMPARE(f.view().selectedOutline(), f.doc().outlines().back());
+        QCOMPARE(f.view().selectedOutline(), &f.doc().outlines().back());
         QVERIFY(f.doc().layoutModified());
     }
 }
@@ -148,9 +148,9 @@ void TestDesignMode::deletingTheOnlyOutlineDisablesTheOutlineCommands()
 {
     test::FrameFixture f;
     while (f.doc().outlines().size() > 1)
-        f.doc().deleteOutline(f.doc().outlines().back()->m_keyIndex);
+        f.doc().deleteOutline(f.doc().outlines().back().m_keyIndex);
     f.frame->commands().trigger(cmd::DesignMode);
-    f.view().selectOutline(f.doc().outlines().front());
+    f.view().selectOutline(&f.doc().outlines().front());
     f.frame->commands().update();
     QVERIFY(f.frame->commands().action(cmd::DeleteOutline)->isEnabled());
     f.app.messages.answers[61204] = MessageAnswer::Yes;

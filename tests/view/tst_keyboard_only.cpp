@@ -696,7 +696,7 @@ void TestKeyboardOnly::tabSelectsOutlinesInRowOrder()
     const auto &outlines = f.doc().outlines();
     QCOMPARE(view->childCount(), int(outlines.size()));
     for (int i = 0; i < view->childCount(); ++i)
-        QCOMPARE(view->child(i)->state().selected, outlines[static_cast<size_t>(i)]->m_keyIndex == expected);
+        QCOMPARE(view->child(i)->state().selected, outlines[static_cast<size_t>(i)].m_keyIndex == expected);
 }
 
 void TestKeyboardOnly::withoutArrowMoveTabAndDeleteAreKeysToBind()
@@ -747,7 +747,7 @@ void TestKeyboardOnly::ctrlDDuplicatesTheSelectedOutline()
     QCOMPARE(f.doc().outlines().size(), outlines + 1);
     QCOMPARE(f.doc().keys().size(), keys); // D was not bound
     const CRectTr *copy = f.view().selectedOutline();
-    QCOMPARE(copy, f.doc().outlines().back());
+    QCOMPARE(copy, &f.doc().outlines().back());
     // Right of Right Ctrl is Print Screen; the copy goes past it.
     QCOMPARE(copy->m_rect, (Rect{220, 10, 280, 50}));
     QCOMPARE(copy->m_assigned, 0);

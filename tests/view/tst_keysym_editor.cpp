@@ -384,8 +384,8 @@ void TestKeysymEditor::aKeyboardKeepsAKeysymTheTableNoLongerHas()
     QVERIFY(!again.app.m_keysyms.find("a"));
     bool found = false;
     for (const auto &key : again.doc().keys())
-        if (key->m_scanCode == 0x1E)
-            found = key->m_binding.bindingText().find("61@a 41@A") != std::string::npos;
+        if (key.m_scanCode == 0x1E)
+            found = key.m_binding.bindingText().find("61@a 41@A") != std::string::npos;
     QVERIFY(found);
 }
 

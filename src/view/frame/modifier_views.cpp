@@ -116,8 +116,8 @@ void CModx::fitFirstColumn()
     const QFont &font = m_fields[0]->font();
     int widest = 0;
     for (const auto &key : m_view.document().keys()) {
-        const QString name = keyWord(m_app, key->m_keyName);
-        for (const QString &text : {name, QString::fromLocal8Bit(key->m_keyLabel), keyWithScanCode(m_app, name, key->m_scanCode)})
+        const QString name = keyWord(m_app, key.m_keyName);
+        for (const QString &text : {name, QString::fromLocal8Bit(key.m_keyLabel), keyWithScanCode(m_app, name, key.m_scanCode)})
             widest = std::max(widest, m_widths.width(font, text));
     }
     m_grid->setColumnMinimumWidth(0, widest + 2 * m_fields[0]->frameWidth() + 4);
@@ -134,7 +134,7 @@ QString CModx::field(int control) const
 
 void CModx::onUpdate()
 {
-    if (viewState().designMode || CRectTr::liveCount() == 0)
+    if (viewState().designMode || m_view.document().outlines().empty())
         return;
     CItemW *item = m_view.selectedItem();
     if (!item) {
@@ -244,11 +244,11 @@ void CModcap::onUpdate()
     const CRectTr *outline = m_view.selectedOutline();
     const CKeyW *key = nullptr;
     QString caption;
-    if (outline && CRectTr::liveCount() != 0) {
+    if (outline && !m_view.document().outlines().empty()) {
         caption = QString::fromLocal8Bit(outline->m_caption);
         key = m_view.document().keyWithKeyIndex(outline->m_keyIndex);
     }
-    showExtent(outline && CRectTr::liveCount() != 0 ? outline : nullptr);
+    showExtent(outline && !m_view.document().outlines().empty() ? outline : nullptr);
     if (key) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%#x", static_cast<unsigned>(key->m_scanCode));

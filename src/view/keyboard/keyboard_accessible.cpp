@@ -114,7 +114,7 @@ public:
 
 private:
     CItemW *item() const { return m_view->items()[static_cast<size_t>(m_index)].get(); }
-    const CRectTr *outline() const { return m_view->document().outlines()[static_cast<size_t>(m_index)]; }
+    const CRectTr *outline() const { return &m_view->document().outlines()[static_cast<size_t>(m_index)]; }
     CMorvaApp &app() const { return m_view->app(); }
 
     QString bindingReadOut() const
@@ -229,7 +229,7 @@ void announceSelectedPart(CMorvaView *view)
     if (designMode()) {
         const auto &outlines = view->document().outlines();
         for (size_t i = 0; i < outlines.size(); ++i)
-            if (outlines[i] == view->selectedOutline())
+            if (&outlines[i] == view->selectedOutline())
                 index = static_cast<int>(i);
     } else if (const CItemW *item = view->selectedItem()) {
         for (size_t i = 0; i < view->items().size(); ++i)

@@ -62,7 +62,7 @@ void CMorvaView::onInitialUpdate()
         CMorvaDoc &doc = document();
         m_selectedOutline.reset();
         if (!doc.outlines().empty())
-            m_selectedOutline = doc.outlines().front()->m_keyIndex;
+            m_selectedOutline = doc.outlines().front().m_keyIndex;
         onUpdate();
         return;
     }
@@ -120,13 +120,13 @@ void CMorvaView::buildKeyItems()
     const auto outlines = doc.outlinesByKeyIndex();
     for (const auto &key : doc.keys()) {
         // A key without an outline of its own has no place on the picture.
-        auto found = outlines.find(key->m_keyIndex);
+        auto found = outlines.find(key.m_keyIndex);
         if (found == outlines.end())
             continue;
         const CRectTr *outline = found->second;
         QRect rect = toQRect(outline->m_rect.normalized());
-        m_items.push_back(std::make_unique<CItemW>(id++, key->m_keyIndex, key->m_scanCode, key->m_keyName,
-                                                   key->m_keyLabel, rect));
+        m_items.push_back(std::make_unique<CItemW>(id++, key.m_keyIndex, key.m_scanCode, key.m_keyName,
+                                                   key.m_keyLabel, rect));
     }
 }
 
@@ -355,8 +355,8 @@ void CMorvaView::selectNextOutline(bool forward)
     if (!viewState().designMode)
         return;
     std::vector<const CRectTr *> order;
-    for (const auto &outline : document().outlines())
-        order.push_back(outline);
+    for (const CRectTr &outline : document().outlines())
+        order.push_back(&outline);
     if (order.empty())
         return;
     auto before = [](const CRectTr *a, const CRectTr *b) {
@@ -379,9 +379,9 @@ void CMorvaView::selectNextOutline(bool forward)
 
 const CRectTr *CMorvaView::hitOutline(const QPoint &point) const
 {
-    for (const auto &outline : document().outlines()) {
-        if (trueRect(*outline).contains(point))
-            return outline;
+    for (const CRectTr &outline : document().outlines()) {
+        if (trueRect(outline).contains(point))
+            return &outline;
     }
     return nullptr;
 }
@@ -521,14 +521,14 @@ bool CMorvaView::deleteOutline(const CRectTr *outline)
     const CKeyW *bound = doc.keyWithKeyIndex(outline->m_keyIndex);
     MessageRequest ask = bound ? messageById(sid::DeleteOutlineOfKey, MessageIcon::Question, {bound->m_keyName}, MessageButtons::YesNo)
                                : messageById(sid::DeleteEmptyOutline, MessageIcon::Question, {}, MessageButtons::YesNo);
-    if (m_app.services().messages->show(ask) == MessageAnswer::No || CRectTr::liveCount() == 0)
+    if (m_app.services().messages->show(ask) == MessageAnswer::No || doc.outlines().empty())
         return false;
     update(trueRect(*outline));
     highlight(false);
     doc.deleteOutline(outline->m_keyIndex);
     m_selectedOutline.reset();
     if (!doc.outlines().empty()) {
-        m_selectedOutline = doc.outlines().back()->m_keyIndex;
+        m_selectedOutline = doc.outlines().back().m_keyIndex;
         highlight(true);
     }
     emit documentUpdated();
@@ -549,7 +549,7 @@ void CMorvaView::toggleArrowMove()
 
 bool CMorvaView::outlineCommandsEnabled() const
 {
-    return viewState().designMode && CRectTr::liveCount() != 0 && selectedOutline();
+    return viewState().designMode && !document().outlines().empty() && selectedOutline();
 }
 
 // Events ------------------------------------------------------------------
@@ -605,14 +605,14 @@ void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
     painter.fillRect(area, palette().color(QPalette::Base));
     drawGrid(painter, width(), height(), document().gridStepX(), document().gridStepY());
     for (const auto &outline : document().outlines()) {
-        const bool selected = m_selectedOutline && outline->m_keyIndex == *m_selectedOutline;
+        const bool selected = m_selectedOutline && outline.m_keyIndex == *m_selectedOutline;
         if (selected && m_dragging) {
             // Drawn where the drag has it; the drop moves it in the document.
-            CRectTr dragged(m_dragRect, outline->m_nStyle);
-            dragged.m_caption = outline->m_caption;
+            CRectTr dragged(m_dragRect, outline.m_nStyle);
+            dragged.m_caption = outline.m_caption;
             drawOutline(painter, dragged, true);
-        } else if (trueRect(*outline).intersects(area)) {
-            drawOutline(painter, *outline, selected);
+        } else if (trueRect(outline).intersects(area)) {
+            drawOutline(painter, outline, selected);
         }
     }
     // The handles over every outline, where a neighbour would cover them.
@@ -758,13 +758,13 @@ void CMorvaView::finishResize(bool allowOverlap)
 void CMorvaView::updateCursor(const QPoint &at)
 {
     const CRectTr *selected = selectedOutline();
-    if (selected && CRectTr::liveCount()) {
+    if (selected && !document().outlines().empty()) {
         if (const auto handle = resizeHandleAt(selected->m_rect, at)) {
             setCursor(resizeHandleCursor(*handle));
             return;
         }
     }
-    if (CRectTr::liveCount() && selected && trueRect(*selected).contains(at)) {
+    if (!document().outlines().empty() && selected && trueRect(*selected).contains(at)) {
         QImage move = xpmImage(m_app.m_resources.resource("cursor149.xpm"));
         if (!move.isNull())
             setCursor(QCursor(QPixmap::fromImage(move), 15, 15));

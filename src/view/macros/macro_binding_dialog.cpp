@@ -120,7 +120,7 @@ void CRecordKey::initialize()
     const QStringList words = macroKeyWords(m_app, m_doc);
     for (size_t i = 0; i < names.size(); ++i) {
         auto *item = new QListWidgetItem(words[static_cast<qsizetype>(i)], m_keys);
-        item->setData(Qt::UserRole, m_doc.keys()[i]->m_scanCode);
+        item->setData(Qt::UserRole, m_doc.keys()[i].m_scanCode);
         item->setData(kKeyNameRole, local(names[i]));
     }
     if (!m_presetText.empty()) {

@@ -1,0 +1,32 @@
+#include "document/keyboard_io.h"
+
+#include "document/document_environment.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/string_ids.h"
+
+namespace morva {
+
+std::string KeyboardIo::labelFilePath() const { return joinPath(env.keyboardDirectory(), kLabelFile); }
+
+std::string KeyboardIo::macroStorePath() const { return joinPath(env.keyboardDirectory(), kMacroStoreFile); }
+
+std::string KeyboardIo::failureReason(const FileTransaction::Failure &failure) const
+{
+    switch (failure.refusal) {
+    case SharedFileUse::Outside:
+        return env.text(sid::SharedFileOutside);
+    case SharedFileUse::NotRegular:
+        return env.text(sid::SharedFileNotRegular);
+    case SharedFileUse::Usable:
+        break;
+    }
+    return failure.reason;
+}
+
+void KeyboardIo::reportFileFailure(int messageId, const std::string &path) const
+{
+    services.messages->show(messageById(messageId, MessageIcon::Error, {path}));
+}
+
+} // namespace morva

@@ -1,0 +1,35 @@
+#pragma once
+// What reading and writing a keyboard work with: the program around the
+// document, its services, and the profile through which the keyboard file
+// and the files beside it in the keyboard directory are read and written.
+#include "platform/file_transaction.h"
+
+#include <string>
+
+namespace morva {
+
+class DocumentEnvironment;
+class Profile;
+struct Services;
+
+// Shared by every keyboard of the keyboard directory.
+inline constexpr const char *kLabelFile = "morva.ini";
+inline constexpr const char *kMacroStoreFile = "macros.ini";
+
+struct KeyboardIo {
+    DocumentEnvironment &env;
+    Services &services;
+    Profile &profile;
+
+    // The key labels and the macro store, shared by every keyboard of the
+    // keyboard directory.
+    std::string labelFilePath() const;
+    std::string macroStorePath() const;
+    // Why a file could not be written, for a message: the system's reason,
+    // or ours where the file was refused for what it is.
+    std::string failureReason(const FileTransaction::Failure &failure) const;
+    // The standard report of a file that could not be opened or saved.
+    void reportFileFailure(int messageId, const std::string &path) const;
+};
+
+} // namespace morva
