@@ -30,6 +30,8 @@ private slots:
     void captionEditBecomesTheLabel();
     void theCaptionFieldReadsLikeAnyField();
     void commandsFollowTheMode();
+    void eachEditShowsTheReadOutOnce_data();
+    void eachEditShowsTheReadOutOnce();
 };
 
 void TestDesignMode::captureBindsAKeyToTheFreeOutline()
@@ -329,6 +331,49 @@ void TestDesignMode::commandsFollowTheMode()
     QVERIFY(menus.contains("&Layout"));
     QVERIFY(f.frame->toolBar()->actions().contains(c.action(cmd::NewOutline)));
     QVERIFY(!f.frame->toolBar()->actions().contains(c.action(cmd::FileOpen)));
+}
+
+// An edit is one notice: the read-out is shown anew once, with the
+// selection the edit leaves, whether the view, the read-out or a command
+// made it.
+void TestDesignMode::eachEditShowsTheReadOutOnce_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("arrow move") << "arrow";
+    QTest::newRow("caption typed") << "caption";
+    QTest::newRow("new outline") << "new";
+    QTest::newRow("key bound to an outline") << "capture";
+    QTest::newRow("outline deleted") << "delete";
+}
+
+void TestDesignMode::eachEditShowsTheReadOutOnce()
+{
+    QFETCH(QString, edit);
+    test::FrameFixture f;
+    f.frame->commands().trigger(cmd::DesignMode);
+    f.view().selectOutline(f.doc().outlineWithKeyIndex(4));
+    f.frame->updateAllViews();
+    f.frame->commands().update();
+    CModcap *readOut = f.frame->modcap();
+    if (edit == "arrow")
+        QVERIFY(f.frame->commands().trigger(cmd::ArrowMove));
+    const int before = readOut->updates();
+    if (edit == "arrow") {
+        f.key(QEvent::KeyPress, Qt::Key_Right, 114);
+    } else if (edit == "caption") {
+        readOut->captionEdit()->setFocus();
+        QTest::keyClick(readOut->captionEdit(), Qt::Key_X);
+    } else if (edit == "new") {
+        QVERIFY(f.frame->commands().trigger(cmd::NewOutline));
+    } else if (edit == "capture") {
+        f.key(QEvent::KeyPress, Qt::Key_B, 56);
+    } else {
+        f.app.messages.answers[61204] = MessageAnswer::Yes;
+        f.app.messages.answers[61207] = MessageAnswer::Yes;
+        QVERIFY(f.frame->commands().trigger(cmd::DeleteOutline));
+    }
+    QVERIFY(f.doc().canUndo());
+    QCOMPARE(readOut->updates() - before, 1);
 }
 
 QTEST_MAIN(TestDesignMode)

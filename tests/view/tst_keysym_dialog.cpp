@@ -11,6 +11,7 @@
 #include "view/editors/keysym_list.h"
 #include "view/editors/keysym_search.h"
 #include "view/frame/command_ids.h"
+#include "view/frame/modifier_views.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +77,7 @@ private slots:
     void dropOnAColumnFieldWritesIt();
     void applyOkAndCancel_data();
     void applyOkAndCancel();
+    void applyShowsTheReadOutOnce();
     void modifiersCommitWithTheNoneRule_data();
     void modifiersCommitWithTheNoneRule();
     void anotherSelectedKeyIsLoaded();
@@ -293,6 +295,19 @@ void TestKeysymDialog::applyOkAndCancel()
     QCOMPARE(f.doc().IsModified(), modified);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(f.frame->hasKeysymDialog(), stillOpen);
+}
+
+// Apply is one edit, and the read-out below the keyboard shows it once.
+void TestKeysymDialog::applyShowsTheReadOutOnce()
+{
+    DialogFixture f;
+    f.editor().columnRadio(2)->click();
+    f.selectInList("eacute");
+    f.editor().useSelectedButton()->click();
+    const int before = f.frame->modx()->updates();
+    f.dialog().applyButton()->click();
+    QCOMPARE(QString::fromStdString(f.keyA().m_binding.m_keysymName[1]), QString("eacute"));
+    QCOMPARE(f.frame->modx()->updates() - before, 1);
 }
 
 void TestKeysymDialog::modifiersCommitWithTheNoneRule_data()

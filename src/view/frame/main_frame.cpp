@@ -219,7 +219,8 @@ void CMainFrame::documentChanged(unsigned what)
     // have changed it); what was not applied is dropped, as for another key.
     if (what == ChangedEverything && m_keysymDialog && m_keysymDialog->m_open)
         m_keysymDialog->LoadKey(m_view->keyOfItem(m_view->selectedItem()));
-    updateAllViews();
+    // An edit the view makes is shown once the view has its selection.
+    m_view->viewsChanged();
     updateTitle();
     m_menus->nameUndoSteps();
 }
@@ -230,7 +231,6 @@ CModcap *CMainFrame::modcap()
     if (!m_modcap) {
         m_modcap = new CModcap(m_app, *m_view, m_lower);
         m_lower->addWidget(m_modcap);
-        connect(m_modcap, &CModcap::captionChanged, this, &CMainFrame::updateAllViews);
         connect(m_modcap, &CModcap::statusText, this, qOverload<const QString &>(&CMainFrame::say));
     }
     return m_modcap;

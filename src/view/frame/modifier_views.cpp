@@ -134,6 +134,7 @@ QString CModx::field(int control) const
 
 void CModx::onUpdate()
 {
+    ++m_updates;
     if (viewState().designMode || m_view.document().outlines().empty())
         return;
     CItemW *item = m_view.selectedItem();
@@ -238,6 +239,7 @@ void CModcap::clearTexts()
 
 void CModcap::onUpdate()
 {
+    ++m_updates;
     if (!viewState().designMode)
         return;
     m_refreshing = true;
@@ -339,7 +341,6 @@ void CModcap::captionEdited(const QString &text)
         return;
     // Typing on in this field is one step of the history.
     m_view.document().setOutlineCaption(outline->m_keyIndex, caption);
-    emit captionChanged();
 }
 
 } // namespace morva

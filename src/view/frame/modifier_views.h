@@ -47,6 +47,8 @@ public:
     QLabel *characterLabel(int column) const { return m_characters[static_cast<size_t>(column - 1)]; }
     // The width the first column keeps whichever key is shown.
     int firstColumnWidth() const;
+    // How often it was shown anew, for measuring refreshes.
+    int updates() const { return m_updates; }
 
 private:
     // Wide enough for the longest name, label and caption of the keyboard,
@@ -58,6 +60,7 @@ private:
     std::array<QLabel *, 4> m_characters{};
     QGridLayout *m_grid = nullptr;
     TextWidthCache m_widths;
+    int m_updates = 0;
 };
 
 class CModcap : public QWidget {
@@ -72,9 +75,10 @@ public:
     // The selected outline's place and size in grid steps.
     enum Extent { Left, Top, Width, Height };
     QSpinBox *extentBox(Extent which) const { return m_extent[which]; }
+    // How often it was shown anew, for measuring refreshes.
+    int updates() const { return m_updates; }
 
 signals:
-    void captionChanged();
     // A text for the status bar: why a typed place or size was refused.
     void statusText(const QString &text);
 
@@ -89,6 +93,7 @@ private:
     QLineEdit *m_caption;
     std::array<QSpinBox *, 4> m_extent{};
     bool m_refreshing = false;
+    int m_updates = 0;
 };
 
 } // namespace morva

@@ -91,7 +91,7 @@ void CMorvaView::toMappingMode()
     viewState().selectedItem = -1;
     viewState().previousItem = -1;
     announcePartsChanged(this);
-    emit documentUpdated();
+    viewsChanged();
 }
 
 void CMorvaView::toDesignMode()
@@ -105,7 +105,7 @@ void CMorvaView::toDesignMode()
     if (m_selectedOutline && !doc.outlineWithKeyIndex(*m_selectedOutline))
         m_selectedOutline.reset();
     announcePartsChanged(this);
-    emit documentUpdated();
+    viewsChanged();
 }
 
 // Key items ---------------------------------------------------------------
@@ -170,6 +170,23 @@ void CMorvaView::documentChanged(unsigned what)
     }
 }
 
+void CMorvaView::viewsChanged()
+{
+    if (inAction()) {
+        m_viewsChanged = true;
+        return;
+    }
+    emit documentUpdated();
+}
+
+CMorvaView::Action::~Action()
+{
+    if (--m_view.m_actionDepth == 0 && m_view.m_viewsChanged) {
+        m_view.m_viewsChanged = false;
+        emit m_view.documentUpdated();
+    }
+}
+
 void CMorvaView::destroyKeyItems()
 {
     m_items.clear();
@@ -218,7 +235,7 @@ void CMorvaView::handleKey(const KeyMessage &message, bool quiet)
                 state.selectedItem = item->m_id;
                 item->m_pressed = 1;
                 update(item->m_rect);
-                emit documentUpdated();
+                viewsChanged();
                 emit keySelected();
                 announceSelectedPart(this);
             }
@@ -250,7 +267,7 @@ void CMorvaView::selectItemAt(const QPoint &point)
             item->m_pressed = 1;
             update(item->m_rect);
             releasePreviousItem();
-            emit documentUpdated();
+            viewsChanged();
             emit keySelected();
             announceSelectedPart(this);
             return;
@@ -295,7 +312,7 @@ void CMorvaView::pressOutline(const CRectTr *outline)
     if (!viewState().designMode || !outline)
         return;
     selectOutline(outline);
-    emit documentUpdated();
+    viewsChanged();
 }
 
 const CRectTr *CMorvaView::newOutlineAt(const QPoint &point)
@@ -309,6 +326,7 @@ const CRectTr *CMorvaView::newOutlineAt(const QPoint &point)
 
 void CMorvaView::newOutlineCommand()
 {
+    Action action(*this);
     if (!viewState().designMode)
         return;
     highlight(false);
@@ -316,11 +334,12 @@ void CMorvaView::newOutlineCommand()
     m_selectedOutline = document().newDefaultOutline(selected ? selected->m_keyIndex : -1)->m_keyIndex;
     highlight(true);
     showNewOutline();
-    emit documentUpdated();
+    viewsChanged();
 }
 
 void CMorvaView::duplicateSelectedOutlineCommand()
 {
+    Action action(*this);
     if (!outlineCommandsEnabled())
         return;
     const CRectTr *copy = document().duplicateOutline(selectedOutline()->m_keyIndex);
@@ -330,7 +349,7 @@ void CMorvaView::duplicateSelectedOutlineCommand()
     m_selectedOutline = copy->m_keyIndex;
     highlight(true);
     showNewOutline();
-    emit documentUpdated();
+    viewsChanged();
 }
 
 void CMorvaView::showNewOutline()
@@ -374,7 +393,7 @@ void CMorvaView::selectNextOutline(bool forward)
     else
         next = at == order.begin() ? order.back() : *std::prev(at);
     selectOutline(next);
-    emit documentUpdated();
+    viewsChanged();
 }
 
 const CRectTr *CMorvaView::hitOutline(const QPoint &point) const
@@ -388,6 +407,7 @@ const CRectTr *CMorvaView::hitOutline(const QPoint &point) const
 
 void CMorvaView::captureKey(int scanCode, bool quiet)
 {
+    Action action(*this);
     CMorvaDoc &doc = document();
     std::string name = m_app.services().keyNames->keyName(scanCode);
     if (name.empty()) {
@@ -404,7 +424,7 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
         }
         if (const CRectTr *outline = doc.outlineWithKeyIndex(existing->m_keyIndex))
             selectOutline(outline);
-        emit documentUpdated();
+        viewsChanged();
         return;
     }
     const CRectTr *selected = selectedOutline();
@@ -419,11 +439,12 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
     }
     doc.bindKeyToOutline(target->m_keyIndex, scanCode, name);
     highlight(true);
-    emit documentUpdated();
+    viewsChanged();
 }
 
 void CMorvaView::moveSelectedOutline(int virtualKey, bool allowOverlap)
 {
+    Action action(*this);
     const CRectTr *selected = selectedOutline();
     if (!selected)
         return;
@@ -450,11 +471,12 @@ void CMorvaView::moveSelectedOutline(int virtualKey, bool allowOverlap)
     sayRefused(result);
     highlight(true);
     announceSelectedPart(this);
-    emit documentUpdated();
+    viewsChanged();
 }
 
 void CMorvaView::resizeSelectedOutline(int virtualKey, bool allowOverlap)
 {
+    Action action(*this);
     const CRectTr *selected = selectedOutline();
     if (!selected)
         return;
@@ -473,7 +495,7 @@ void CMorvaView::resizeSelectedOutline(int virtualKey, bool allowOverlap)
     if (const CRectTr *resized = selectedOutline())
         update(before.united(trueRect(*resized)));
     announceSelectedPart(this);
-    emit documentUpdated();
+    viewsChanged();
 }
 
 void CMorvaView::sayRefused(CMorvaDoc::OutlineEdit result)
@@ -517,6 +539,7 @@ bool CMorvaView::layoutKey(const QKeyEvent &event)
 
 bool CMorvaView::deleteOutline(const CRectTr *outline)
 {
+    Action action(*this);
     CMorvaDoc &doc = document();
     const CKeyW *bound = doc.keyWithKeyIndex(outline->m_keyIndex);
     MessageRequest ask = bound ? messageById(sid::DeleteOutlineOfKey, MessageIcon::Question, {bound->m_keyName}, MessageButtons::YesNo)
@@ -531,7 +554,7 @@ bool CMorvaView::deleteOutline(const CRectTr *outline)
         m_selectedOutline = doc.outlines().back().m_keyIndex;
         highlight(true);
     }
-    emit documentUpdated();
+    viewsChanged();
     return true;
 }
 
@@ -622,11 +645,12 @@ void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
 
 bool CMorvaView::storeBindingIntoSelectedKey(const CXsym &binding)
 {
+    Action action(*this);
     CItemW *item = selectedItem();
     if (!item || !document().setKeyBinding(item->m_scanCode, binding))
         return false;
     update(item->m_rect);
-    emit documentUpdated();
+    viewsChanged();
     return true;
 }
 
@@ -648,6 +672,7 @@ void CMorvaView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CMorvaView::mousePressEvent(QMouseEvent *event)
 {
+    Action action(*this);
     // A modifier held across a click or a drag (Ctrl for an overlapping
     // drop) was held for the mouse, not pressed alone.
     m_pendingModifier = -1;
@@ -665,7 +690,7 @@ void CMorvaView::mousePressEvent(QMouseEvent *event)
             newOutlineAt(at);
         else
             deleteOutline(hit);
-        emit documentUpdated();
+        viewsChanged();
         return;
     }
     if (event->button() != Qt::LeftButton)
@@ -688,7 +713,7 @@ void CMorvaView::mousePressEvent(QMouseEvent *event)
     m_dragStart = at;
     m_dragOrigin = hit->m_rect;
     m_dragRect = hit->m_rect;
-    emit documentUpdated();
+    viewsChanged();
 }
 
 void CMorvaView::mouseMoveEvent(QMouseEvent *event)
@@ -713,6 +738,7 @@ void CMorvaView::mouseMoveEvent(QMouseEvent *event)
 
 void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
 {
+    Action action(*this);
     m_pendingModifier = -1;
     if (!m_dragging || event->button() != Qt::LeftButton)
         return;
@@ -733,7 +759,7 @@ void CMorvaView::mouseReleaseEvent(QMouseEvent *event)
     sayRefused(document().moveOutline(selected->m_keyIndex, m_dragRect, false, event->modifiers() & Qt::ControlModifier));
     if (const CRectTr *moved = selectedOutline())
         update(dragged.united(withHandles(moved->m_rect)).united(withHandles(m_dragOrigin)));
-    emit documentUpdated();
+    viewsChanged();
 }
 
 // The drop of a handle: one resize of the document, or the outline back
@@ -752,7 +778,7 @@ void CMorvaView::finishResize(bool allowOverlap)
     update(preview);
     sayRefused(result);
     if (result == CMorvaDoc::OutlineEdit::Done)
-        emit documentUpdated();
+        viewsChanged();
 }
 
 void CMorvaView::updateCursor(const QPoint &at)

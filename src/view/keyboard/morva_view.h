@@ -87,13 +87,19 @@ public:
     bool deleteOutline(const CRectTr *outline);
     // The document changed: key items and the selection follow it.
     void documentChanged(unsigned what);
+    // The other views show the document and the selection anew: at once,
+    // or, while the view handles an action of the user's that may edit the
+    // document, once when the action is over.
+    void viewsChanged();
+    bool inAction() const { return m_actionDepth > 0; }
 
     // The system colours changed: take the new ones for what is drawn next.
     void readColours();
     KeyFaceColours keyFaceColours() const { return {m_face, m_pressedFace, false}; }
 
 signals:
-    // The document changed in a way the other views show.
+    // The document or the selection changed in a way the other views show;
+    // once for each action of the user's.
     void documentUpdated();
     // Mapping mode: a key became selected, by a click or its key press.
     void keySelected();
@@ -135,6 +141,21 @@ private:
     // The outline's rectangle with its handles, for repainting.
     QRect withHandles(const Rect &outline) const;
     void finishResize(bool allowOverlap);
+
+    // One action of the user's (a key, a click, a command): the views hear
+    // of its edits and its new selection once, as it ends.
+    class Action {
+    public:
+        explicit Action(CMorvaView &view) : m_view(view) { ++m_view.m_actionDepth; }
+        ~Action();
+        Action(const Action &) = delete;
+        Action &operator=(const Action &) = delete;
+
+    private:
+        CMorvaView &m_view;
+    };
+    int m_actionDepth = 0;
+    bool m_viewsChanged = false;
 
     CMorvaApp &m_app;
     std::vector<std::unique_ptr<CItemW>> m_items;
