@@ -35,7 +35,7 @@ void BM_SaveMacroBindings(benchmark::State &state)
         state.SkipWithError("the save failed");
     state.counters["bindings"] = static_cast<double>(t.doc().macroBindings().size());
 }
-BENCHMARK(BM_SaveMacroBindings)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(30000)->Arg(300000);
+BENCHMARK(BM_SaveMacroBindings)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(4000)->Arg(40000);
 
 // Opening a keyboard whose old [strings] section is converted to macros.
 void BM_ConvertOldStrings(benchmark::State &state)
@@ -57,7 +57,7 @@ void BM_ConvertOldStrings(benchmark::State &state)
     }
     state.counters["converted"] = static_cast<double>(converted);
 }
-BENCHMARK(BM_ConvertOldStrings)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ConvertOldStrings)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(4000)->Arg(40000);
 
 // Opening a layout of this many outlines, one key each.
 void BM_OpenManyOutlines(benchmark::State &state)
@@ -79,7 +79,7 @@ void BM_OpenManyOutlines(benchmark::State &state)
         state.SkipWithError("the open failed");
     state.counters["outlines"] = static_cast<double>(t.doc().outlines().size());
 }
-BENCHMARK(BM_OpenManyOutlines)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(50000)->Arg(500000);
+BENCHMARK(BM_OpenManyOutlines)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(800)->Arg(8000);
 
 // Loading a keysym file whose character sets are listed in reverse order.
 void BM_LoadReversedCharsets(benchmark::State &state)
@@ -105,7 +105,7 @@ void BM_OpenLongLine(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(t.open("small.kbf"));
 }
-BENCHMARK(BM_OpenLongLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1500)->Arg(15000);
+BENCHMARK(BM_OpenLongLine)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(90)->Arg(900);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "document/document_environment.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
@@ -27,6 +28,18 @@ std::string KeyboardIo::failureReason(const FileTransaction::Failure &failure) c
 void KeyboardIo::reportFileFailure(int messageId, const std::string &path) const
 {
     services.messages->show(messageById(messageId, MessageIcon::Error, {path}));
+}
+
+void KeyboardIo::reportTooLarge(const std::string &path, uint64_t size, uint64_t limit) const
+{
+    services.messages->show(
+        messageById(sid::FileTooLarge, MessageIcon::Warning, {path, std::to_string(size), std::to_string(limit)}));
+}
+
+void KeyboardIo::reportSizeRefusals() const
+{
+    for (const Profile::SizeRefusal &refusal : profile.takeSizeRefusals())
+        reportTooLarge(refusal.path, refusal.size, refusal.limit);
 }
 
 } // namespace morva

@@ -4,6 +4,7 @@
 // and the files beside it in the keyboard directory are read and written.
 #include "platform/file_transaction.h"
 
+#include <cstdint>
 #include <string>
 
 namespace morva {
@@ -30,6 +31,11 @@ struct KeyboardIo {
     std::string failureReason(const FileTransaction::Failure &failure) const;
     // The standard report of a file that could not be opened or saved.
     void reportFileFailure(int messageId, const std::string &path) const;
+    // Says that a file is larger than its kind may be, and so not read.
+    void reportTooLarge(const std::string &path, uint64_t size, uint64_t limit) const;
+    // Says it of each file the profile refused for its size since it was
+    // last asked.
+    void reportSizeRefusals() const;
 };
 
 } // namespace morva

@@ -24,9 +24,6 @@ namespace morva {
 
 namespace {
 constexpr size_t kBuffer = kProfileBuffer;
-constexpr qint64 kMaxKeyboardFileBytes = 16 * 1024 * 1024;
-// Real layouts are a few kilobytes; this is far above any of them.
-constexpr size_t kMaxLayoutFileBytes = 16 * 1024 * 1024;
 // How much of the layout table (layouts.ini) is read: its entry names, and
 // the morva.ini section each names.
 constexpr size_t kLayoutTableBuffer = 1024, kLayoutSectionBuffer = 80;
@@ -81,7 +78,7 @@ bool KeyboardReader::readMainSection(const std::string &path, Opened &opened)
 bool KeyboardReader::readLayoutBytes(const std::string &name, const Opened &opened, std::string &bytes)
 {
     const std::string &layoutPath = opened.files.layoutPath;
-    switch (readConfinedFile(m_io.env.keyboardDirectory(), name, kMaxLayoutFileBytes, bytes)) {
+    switch (readConfinedFile(m_io.env.keyboardDirectory(), name, sizeLimit(FileKind::Layout), bytes)) {
     case ConfinedRead::Read:
         return true;
     case ConfinedRead::Missing:
@@ -95,7 +92,7 @@ bool KeyboardReader::readLayoutBytes(const std::string &name, const Opened &open
         m_io.reportFileFailure(sid::LayoutNotRegular, layoutPath);
         break;
     case ConfinedRead::TooLarge:
-        m_io.reportFileFailure(sid::LayoutTooLarge, layoutPath);
+        m_io.reportTooLarge(layoutPath, sizeOverLimit(layoutPath, FileKind::Layout).value_or(0), sizeLimit(FileKind::Layout));
         break;
     case ConfinedRead::Unreadable:
         m_io.reportFileFailure(sid::FailedToOpen, layoutPath);
@@ -198,13 +195,14 @@ KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const Keyb
         m_io.reportFileFailure(sid::FileNotFound, path);
         return Outcome::Refused;
     }
-    // Real keyboard files are well under 1 MB; a larger one is refused
-    // before anything reads it.
-    if (QFileInfo(QString::fromLocal8Bit(path)).size() > kMaxKeyboardFileBytes) {
-        messages.show(messageById(sid::KeyboardFileTooLarge, MessageIcon::Warning, {path}));
+    // A file larger than any keyboard is refused before anything reads it.
+    if (const std::optional<uint64_t> size = sizeOverLimit(path, FileKind::Keyboard)) {
+        m_io.reportTooLarge(path, *size, sizeLimit(FileKind::Keyboard));
         return Outcome::Refused;
     }
-    // All reads of the open come from one reading of each file.
+    // All reads of the open come from one reading of each file; what it
+    // refuses for its size is said once they are done.
+    profile.takeSizeRefusals();
     profile.beginBatch();
     if (!readMainSection(path, opened)) {
         profile.discardBatch();
@@ -247,6 +245,7 @@ KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const Keyb
         // The open goes on whether the conversion could be written or not.
         finishOldStringsConversion(conversion, converted, oldStrings, opened);
     }
+    m_io.reportSizeRefusals();
     return Outcome::Opened;
 }
 
@@ -263,9 +262,11 @@ KeyboardReader::Outcome KeyboardReader::readLayoutTemplate(const std::string &fi
     WaitCursorScope wait(m_io.services.waitCursor);
     if (!readLayoutInto(bytes, opened, wait))
         return Outcome::Failed;
+    m_io.profile.takeSizeRefusals();
     m_io.profile.beginBatch();
     readLayoutSurroundings(bytes, opened);
     m_io.profile.discardBatch();
+    m_io.reportSizeRefusals();
     return Outcome::Opened;
 }
 
@@ -275,7 +276,9 @@ void KeyboardReader::findLayoutSectionName(Opened &opened)
     if (!desktop)
         return;
     Profile &profile = m_io.profile;
-    std::string table = joinPath(m_io.env.keyboardDirectory(), m_io.env.text(sid::LayoutTableFile));
+    const std::string tableName = m_io.env.text(sid::LayoutTableFile);
+    profile.limitSize(tableName, FileKind::LayoutTable);
+    std::string table = joinPath(m_io.env.keyboardDirectory(), tableName);
     std::string section = m_io.env.text(sid::LayoutTableSection);
     std::vector<std::string> entries = profile.keyNames(table, section, kLayoutTableBuffer);
     if (entries.empty())

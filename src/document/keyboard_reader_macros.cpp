@@ -20,26 +20,6 @@ namespace morva {
 
 namespace {
 bool isBinding(std::string_view name) { return name.empty() || name[0] != '@'; }
-
-// A value ending in "*" continues in "@<key>.1", "@<key>.2", ..., looked up
-// as the profile looks up a name (the first entry of it, in any case). The
-// chain ends at the first missing entry; there every "*" left at the end
-// goes, so that the text reads the same once saved on one line.
-std::string joinContinuations(const std::unordered_map<std::string, std::string_view> &entries, const std::string &key,
-                              std::string value)
-{
-    const std::string lowerKey = toLowerAscii(key);
-    for (size_t n = 1; !value.empty() && value.back() == '*'; ++n) {
-        value.pop_back();
-        auto more = entries.find("@" + lowerKey + "." + std::to_string(n));
-        if (more == entries.end()) {
-            value.erase(value.find_last_not_of('*') + 1);
-            break;
-        }
-        value += more->second;
-    }
-    return value;
-}
 } // namespace
 
 bool KeyboardReader::readMacroBindings(Opened &opened, bool convert, std::vector<std::string> *oldStrings)
@@ -70,15 +50,9 @@ bool KeyboardReader::readMacroBindings(Opened &opened, bool convert, std::vector
     MacroBindingList &bindings = opened.keyboard.macroBindings;
     bindings.clear();
     const std::unordered_map<int, std::string> keyNames = opened.keyboard.macroKeyNamesByScanCode();
-    // Where a value continues, every entry by its lower-case name (the
-    // first of each), for joining in one pass. Reading edits nothing, so
-    // the views of the values stay valid throughout.
-    std::unordered_map<std::string, std::string_view> byName;
-    if (anyContinued) {
-        profile.forEachEntry(file, kMacroBindings, [&](std::string_view name, std::string_view value) {
-            byName.try_emplace(toLowerAscii(std::string(name)), value);
-        });
-    }
+    // Where a value continues, every entry by its name, for joining in one
+    // pass.
+    const EntriesByName byName = anyContinued ? entriesByName(profile, file, kMacroBindings) : EntriesByName();
     // Continuation entries are named after the key, so they continue the
     // first line of that key; a later line of the same key is read as it
     // stands (the "*"s at its end dropped, as for a missing continuation),
@@ -95,7 +69,7 @@ bool KeyboardReader::readMacroBindings(Opened &opened, bool convert, std::vector
         std::string keyText(name);
         std::string macroName(value);
         if (anyContinued && continued.insert(toLowerAscii(keyText)).second)
-            macroName = joinContinuations(byName, keyText, std::move(macroName));
+            macroName = longValue(byName, keyText);
         else if (anyContinued)
             macroName.erase(macroName.find_last_not_of('*') + 1);
         auto keyName = keyNames.find(macroBindingScanCode(keyText));
@@ -115,15 +89,30 @@ bool convertOldStrings(Profile &profile, const std::string &file, std::vector<st
     size_t b = static_cast<size_t>(io.GetKeyNames(file, kMacroList, "", macroList));
     if (b == 0 || b > a)
         return false;
-    io.DeleteSection(file, kMacroBindings);
+    // Each [strings] name in step with a macro name, written as entry by
+    // entry writes would leave them (a name given twice keeps its first
+    // place and takes the later macro), all in one go.
+    std::vector<std::pair<std::string, std::string>> bindings;
+    std::unordered_map<std::string, size_t> placeOf;
     size_t s = 0;
     for (size_t i = 0; i < b; ++i) {
         while (s < strings.size() && !strings[s].empty() && strings[s][0] == '@')
             ++s;
         if (s == strings.size())
             break;
-        io.WriteString(file, kMacroBindings, strings[s++], macroList[i]);
+        const std::string &name = strings[s++];
+        auto [place, fresh] = placeOf.try_emplace(toLowerAscii(name), bindings.size());
+        if (fresh)
+            bindings.emplace_back(name, macroList[i]);
+        else
+            bindings[place->second].second = macroList[i];
     }
+    std::vector<std::string> lines;
+    lines.reserve(bindings.size());
+    for (const auto &[name, macro] : bindings)
+        lines.push_back(IniDocument::entryLine(name, macro));
+    io.DeleteSection(file, kMacroBindings);
+    profile.replaceSectionBody(file, kMacroBindings, lines, true);
     if (oldStrings)
         *oldStrings = profile.document(file).rawSection(kOldStrings);
     io.DeleteSection(file, kOldStrings);

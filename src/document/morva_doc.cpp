@@ -28,6 +28,8 @@ CMorvaDoc::CMorvaDoc(DocumentEnvironment &env, Services &services) : m_env(env),
     // folder may be written by others: these files are never read or
     // written through a link that leads out of the keyboard directory.
     m_profile.keepInsideTheirFolder({kLabelFile, kMacroStoreFile});
+    m_profile.limitSize(kLabelFile, FileKind::LabelFile);
+    m_profile.limitSize(kMacroStoreFile, FileKind::MacroStore);
 }
 
 CMorvaDoc::~CMorvaDoc()

@@ -91,7 +91,7 @@ std::string MacroStore::convertedName(const std::string &keyboardName, const std
     return name;
 }
 
-std::string MacroStore::uniqueName(const std::string &wanted, const std::string &text)
+std::string MacroStore::uniqueName(const std::string &wanted, const std::string &text, const EntriesByName &stored)
 {
     // Numbers go on from the last one given for this name, so that many
     // strings cut to one name do not try every number again.
@@ -99,7 +99,8 @@ std::string MacroStore::uniqueName(const std::string &wanted, const std::string 
     for (;;) {
         const std::string number = n < 2 ? std::string() : "_" + std::to_string(n);
         const std::string name = cutTo(wanted, MacroChooserRecord::kMaxName - number.size()) + number;
-        if (!has(name) || this->text(name) == text)
+        auto same = stored.find(toLowerAscii(name));
+        if (same == stored.end() || macroTextFromStored(same->second) == text)
             return name;
         n = n < 2 ? 2 : n + 1;
     }
@@ -107,26 +108,32 @@ std::string MacroStore::uniqueName(const std::string &wanted, const std::string 
 
 int MacroStore::importOldMacros(const std::string &keyboardPath)
 {
-    CMacrosIO io(m_profile);
-    std::vector<std::string> entries;
-    io.GetKeyNames(keyboardPath, kOldStrings, "", entries);
-    std::string base = QFileInfo(QString::fromLocal8Bit(keyboardPath)).completeBaseName().toLocal8Bit().toStdString();
+    // One reading of [strings] and of the stored macros, and the new macros
+    // written in one go: the conversion takes time in proportion to what it
+    // converts.
+    const EntriesByName strings = entriesByName(m_profile, keyboardPath, kOldStrings);
+    EntriesByName stored = entriesByName(m_profile, m_path, kSection);
+    const std::string base = QFileInfo(QString::fromLocal8Bit(keyboardPath)).completeBaseName().toLocal8Bit().toStdString();
     std::vector<std::string> macroNames;
-    for (const std::string &entry : entries) {
+    std::vector<std::pair<std::string, std::string>> fresh;
+    for (const std::string &entry : m_profile.keyNames(keyboardPath, kOldStrings, SIZE_MAX)) {
         if (entry.empty() || entry[0] == '@')
             continue;
-        std::string text;
-        io.GetLongString(keyboardPath, kOldStrings, entry, "", text);
-        std::string name = uniqueName(convertedName(base, entry), text);
-        if (!define(name, text))
-            return 0;
+        const std::string text = longValue(strings, entry);
+        const std::string name = uniqueName(convertedName(base, entry), text, stored);
+        // A name that has this text already is that macro.
+        if (stored.try_emplace(toLowerAscii(name), storedMacroText(text)).second)
+            fresh.emplace_back(name, storedMacroText(text));
         macroNames.push_back(name);
     }
-    if (macroNames.empty())
+    if (macroNames.empty() || (!fresh.empty() && !m_profile.appendEntries(m_path, kSection, fresh)))
         return 0;
-    io.DeleteSection(keyboardPath, kMacroList);
+    std::vector<std::string> list;
+    list.reserve(macroNames.size());
     for (const std::string &name : macroNames)
-        io.WriteString(keyboardPath, kMacroList, name, "");
+        list.push_back(IniDocument::entryLine(name, ""));
+    m_profile.deleteSection(keyboardPath, kMacroList);
+    m_profile.replaceSectionBody(keyboardPath, kMacroList, list, true);
     return static_cast<int>(macroNames.size());
 }
 

@@ -4,6 +4,7 @@
 // stored as "\n" and its backslashes as "\\". Old keyboard files kept their
 // strings in a [strings] section; importing turns each into a macro and
 // lists the new names in the keyboard file's [Macro_List].
+#include "macros/macros_io.h"
 #include "platform/profile.h"
 
 #include <string>
@@ -34,8 +35,9 @@ public:
     static std::string convertedName(const std::string &keyboardName, const std::string &entry);
 
 private:
-    // The wanted name, or one numbered after it, that no other macro has.
-    std::string uniqueName(const std::string &wanted, const std::string &text);
+    // The wanted name, or one numbered after it, that no other macro of
+    // the stored ones (by lower-case name) has, or that has this text.
+    std::string uniqueName(const std::string &wanted, const std::string &text, const EntriesByName &stored);
     Profile &m_profile;
     std::string m_path;
     std::unordered_map<std::string, int> m_nextNumber;

@@ -56,26 +56,51 @@ void CMacrosIO::GetLongString(const std::string &file, const std::string &sectio
     out = joinContinuations(file, section, key, std::move(out), def);
 }
 
+std::string joinContinuations(std::string value, const std::string &key, const std::string &def,
+                              const std::function<std::optional<std::string>(const std::string &name)> &continuation)
+{
+    for (size_t n = 1; !value.empty() && value.back() == '*'; ++n) {
+        value.pop_back();
+        std::optional<std::string> more = continuation("@" + key + "." + std::to_string(n));
+        if (!more) {
+            value.erase(value.find_last_not_of('*') + 1);
+            value += def;
+            break;
+        }
+        value += *more;
+    }
+    return value;
+}
+
+EntriesByName entriesByName(Profile &profile, const std::string &file, const std::string &section)
+{
+    EntriesByName byName;
+    profile.forEachEntry(file, section, [&](std::string_view name, std::string_view value) {
+        byName.try_emplace(toLowerAscii(std::string(name)), value);
+    });
+    return byName;
+}
+
+std::string longValue(const EntriesByName &entries, const std::string &key, const std::string &def)
+{
+    auto first = entries.find(toLowerAscii(key));
+    if (first == entries.end())
+        return def;
+    return joinContinuations(first->second, key, def, [&entries](const std::string &name) -> std::optional<std::string> {
+        auto more = entries.find(toLowerAscii(name));
+        return more == entries.end() ? std::nullopt : std::optional<std::string>(more->second);
+    });
+}
+
 std::string CMacrosIO::joinContinuations(const std::string &file, const std::string &section, const std::string &key,
                                          std::string out, const std::string &def)
 {
-    // A value ending in "*" continues in "@<key>.1", "@<key>.2", ... The
-    // chain ends at the first missing entry, so a default that itself ends
-    // in "*" cannot make it endless. There every "*" left at the end goes:
-    // a text read back must read the same once it is saved on one line.
     const std::string missing(1, '\x01');
-    for (size_t n = 1; !out.empty() && out.back() == '*'; ++n) {
-        out.pop_back();
+    return morva::joinContinuations(std::move(out), key, def, [&](const std::string &name) -> std::optional<std::string> {
         std::string more;
-        GetString(file, section, "@" + key + "." + std::to_string(n), missing, more);
-        if (more == missing) {
-            out.erase(out.find_last_not_of('*') + 1);
-            out += def;
-            break;
-        }
-        out += more;
-    }
-    return out;
+        GetString(file, section, name, missing, more);
+        return more == missing ? std::nullopt : std::optional<std::string>(more);
+    });
 }
 
 void CMacrosIO::GetBindingValues(const std::string &file, const std::string &key, std::vector<std::string> &list)

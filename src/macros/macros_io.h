@@ -2,7 +2,10 @@
 // Thin INI helpers for the macro sections of a keyboard file.
 #include "platform/profile.h"
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morva {
@@ -40,6 +43,23 @@ public:
     bool DeleteBinding(const std::string &file, const std::string &key);
     bool WriteBinding(const std::string &file, const std::string &key, const std::string &value);
 };
+
+// A value that ends in "*" continues in "@<key>.1", "@<key>.2", ...;
+// `continuation` gives the value of such an entry, nothing where there is
+// none. The chain ends at the first missing entry, so a default that itself
+// ends in "*" cannot make it endless; there every "*" left at the end goes
+// and the default follows: a text read back must read the same once it is
+// saved on one line.
+std::string joinContinuations(std::string value, const std::string &key, const std::string &def,
+                              const std::function<std::optional<std::string>(const std::string &name)> &continuation);
+
+// The entries of a section by their lower-case names, the first of each
+// name as a look-up finds it: many names found in one reading.
+using EntriesByName = std::unordered_map<std::string, std::string>;
+EntriesByName entriesByName(Profile &profile, const std::string &file, const std::string &section);
+// The value of an entry with its continuations joined, from such a map;
+// def where there is no such entry.
+std::string longValue(const EntriesByName &entries, const std::string &key, const std::string &def = std::string());
 
 inline constexpr const char *kMacroBindings = "Macro_Bindings";
 inline constexpr const char *kMacroList = "Macro_List";

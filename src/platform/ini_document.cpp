@@ -353,6 +353,32 @@ void IniDocument::setValue(const std::string &section, const std::string &key, c
     insertLine(insertAt, Line(entryLine(key, value), m_eol));
 }
 
+void IniDocument::appendEntries(const std::string &section, const std::vector<std::pair<std::string, std::string>> &entries)
+{
+    if (entries.empty())
+        return;
+    size_t b, e;
+    if (!sectionRange(section, b, e)) {
+        ensureLastLineEnded();
+        m_lines.emplace_back("[" + section + "]", m_eol);
+        b = m_lines.size() - 1;
+        e = m_lines.size();
+    }
+    // After the section's last non-blank line, as setValue appends.
+    size_t insertAt = e;
+    while (insertAt > b + 1 && m_lines[insertAt - 1].kind() == Kind::Blank)
+        --insertAt;
+    if (m_lines[insertAt - 1].eol == Eol::None)
+        m_lines[insertAt - 1].eol = m_eol;
+    std::vector<Line> fresh;
+    fresh.reserve(entries.size());
+    for (const auto &[key, value] : entries)
+        fresh.emplace_back(entryLine(key, value), m_eol);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::make_move_iterator(fresh.begin()),
+                   std::make_move_iterator(fresh.end()));
+    m_headersValid = false;
+}
+
 bool IniDocument::removeKey(const std::string &section, const std::string &key)
 {
     size_t b, e;

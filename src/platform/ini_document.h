@@ -43,6 +43,9 @@ public:
     // a double quote followed by "=".
     void setValue(const std::string &section, const std::string &key, const std::string &value);
     bool removeKey(const std::string &section, const std::string &key);
+    // Appends entries of names the section does not have yet, as setValue
+    // would one by one, in one pass.
+    void appendEntries(const std::string &section, const std::vector<std::pair<std::string, std::string>> &entries);
     // Removes every section of that name with all its lines.
     bool removeSection(const std::string &section);
     // The raw lines of a section as they stand, header included.

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -53,7 +54,17 @@ Profile::Cached Profile::load(const std::string &path) const
             return c;
         }
     }
-    switch (readFile(path, bytes)) {
+    const size_t slash = path.rfind('/');
+    const auto kind = m_kindsByName.find(slash == std::string::npos ? path : path.substr(slash + 1));
+    const FileKind sizeKind = kind == m_kindsByName.end() ? FileKind::Keyboard : kind->second;
+    if (const std::optional<uint64_t> size = sizeOverLimit(path, sizeKind)) {
+        c.unreadable = std::strerror(EFBIG);
+        const SizeRefusal refusal{path, *size, sizeLimit(sizeKind)};
+        if (std::find(m_sizeRefusals.begin(), m_sizeRefusals.end(), refusal) == m_sizeRefusals.end())
+            m_sizeRefusals.push_back(refusal);
+        return c;
+    }
+    switch (readFile(path, bytes, sizeLimit(sizeKind))) {
     case ReadResult::Read:
         c.doc = IniDocument::parse(bytes);
         break;
@@ -64,6 +75,13 @@ Profile::Cached Profile::load(const std::string &path) const
         break;
     }
     return c;
+}
+
+std::vector<Profile::SizeRefusal> Profile::takeSizeRefusals()
+{
+    std::vector<SizeRefusal> refusals;
+    refusals.swap(m_sizeRefusals);
+    return refusals;
 }
 
 Profile::Cached &Profile::cached(const std::string &path)
@@ -176,6 +194,12 @@ template <typename Edit> bool Profile::edit(const std::string &path, Edit apply)
         return true;
     m_lastFailure = write.failure();
     return false;
+}
+
+bool Profile::appendEntries(const std::string &path, const std::string &section,
+                            const std::vector<std::pair<std::string, std::string>> &entries)
+{
+    return edit(path, [&](IniDocument &doc) { doc.appendEntries(section, entries); });
 }
 
 bool Profile::writeString(const std::string &path, const std::string &section, const std::string &key,

@@ -4,6 +4,7 @@
 // buffer; writes replace in place or append. Outside a batch every write
 // rewrites its file at once (atomically); inside a batch the writes collect in
 // memory and the caller commits each changed file once.
+#include "file_limits.h"
 #include "file_transaction.h"
 #include "ini_document.h"
 
@@ -42,6 +43,9 @@ public:
     bool writeString(const std::string &path, const std::string &section, const std::string &key,
                      const std::string &value);
     bool deleteKey(const std::string &path, const std::string &section, const std::string &key);
+    // New entries at the end of a section (see IniDocument::appendEntries).
+    bool appendEntries(const std::string &path, const std::string &section,
+                       const std::vector<std::pair<std::string, std::string>> &entries);
     bool deleteSection(const std::string &path, const std::string &section);
     // Raw lines of every section of that name (see IniDocument).
     std::vector<std::string> sectionBodies(const std::string &path, const std::string &section);
@@ -76,6 +80,17 @@ public:
     // sharedFileUse). Otherwise it reads as empty and every write to it
     // fails, before anything is written, with the refusal in the failure.
     void keepInsideTheirFolder(std::set<std::string> fileNames) { m_sharedNames = std::move(fileNames); }
+    // Files of that name are read up to the size limit of their kind, the
+    // others up to a keyboard file's. A larger file reads as empty and is
+    // never rewritten; its refusal waits for the caller to say it.
+    void limitSize(const std::string &fileName, FileKind kind) { m_kindsByName[fileName] = kind; }
+    struct SizeRefusal {
+        std::string path;
+        uint64_t size = 0, limit = 0;
+        bool operator==(const SizeRefusal &) const = default;
+    };
+    // The files refused for their size since the last call, each once.
+    std::vector<SizeRefusal> takeSizeRefusals();
     // Why the last write outside a batch failed.
     const FileTransaction::Failure &lastFailure() const { return m_lastFailure; }
 
@@ -97,6 +112,8 @@ private:
     std::map<std::string, Cached> m_cache;
     bool m_inBatch = false;
     std::set<std::string> m_sharedNames;
+    std::map<std::string, FileKind> m_kindsByName;
+    mutable std::vector<SizeRefusal> m_sizeRefusals;
     FileTransaction::Failure m_lastFailure;
 };
 

@@ -72,7 +72,6 @@ enum : int {
     KeyLabelName = 61323,
 
     OldStringsNotConverted = 61324, // %1 keyboard, %2 file, %3 reason
-    KeyboardFileTooLarge = 61325,
     GridStepTooSmall = 61326, // %1 layout, %2 x step, %3 y step
 
     // The compose wizard, the key capture dialogs and the compose dialog.
@@ -112,7 +111,6 @@ enum : int {
     // Files named by a keyboard file, and saves that fail on one file.
     LayoutNameOutside = 61365, // %1 keyboard, %2 layout name as written
     LayoutNotRegular = 61366,  // %1 layout path
-    LayoutTooLarge = 61367,    // %1 layout path
     FileNotWritten = 61368,    // %1 path, %2 reason
 
     // The main window's read-out, the smaller dialogs and the help window.
@@ -295,6 +293,9 @@ enum : int {
     // Design mode's read-out: the selected outline's place and size in grid
     // steps, to ReadoutOutlineLeft + 3: Left, Top, Width, Height.
     ReadoutOutlineLeft = 61870,
+    // A file larger than the program reads of its kind: %1 the file, %2 its
+    // size, %3 the limit, both in bytes.
+    FileTooLarge = 61900,
 };
 
 } // namespace morva::sid

@@ -56,7 +56,7 @@ void TestHostileFolder::layoutsOutsideOrOfTheWrongKindAreRefused_data()
     QTest::newRow("a link that leads outside") << "link.kbt" << "link" << int(sid::LayoutNameOutside);
     QTest::newRow("a FIFO") << "fifo.kbt" << "fifo" << int(sid::LayoutNotRegular);
     QTest::newRow("a folder") << "folder.kbt" << "folder" << int(sid::LayoutNotRegular);
-    QTest::newRow("larger than any layout") << "huge.kbt" << "huge" << int(sid::LayoutTooLarge);
+    QTest::newRow("larger than any layout") << "huge.kbt" << "huge" << int(sid::FileTooLarge);
 }
 
 void TestHostileFolder::layoutsOutsideOrOfTheWrongKindAreRefused()

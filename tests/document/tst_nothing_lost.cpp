@@ -198,9 +198,9 @@ void TestNothingLost::filesNoKeyboardCanBeAreRefused_data()
     QTest::addColumn<QByteArray>("layout");
     QTest::addColumn<int>("message");
     QByteArray small = QByteArray::fromStdString(test::smallKeyboard());
-    QTest::newRow("larger than 16 MB")
+    QTest::newRow("larger than any keyboard file")
         << small + "[padding]\n" + QByteArray(16 * 1024 * 1024, 'p') + "\n" << QByteArray::fromStdString(test::smallLayout())
-        << int(sid::KeyboardFileTooLarge);
+        << int(sid::FileTooLarge);
     QTest::newRow("a grid step of 0")
         << small << QByteArray::fromStdString(test::layoutBytes({{0, 0, 4, 4, "Esc", 0}}, {{0, 0x1}}, 0, 10))
         << int(sid::GridStepTooSmall);
