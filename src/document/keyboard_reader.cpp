@@ -184,6 +184,7 @@ KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const Keyb
     MessageService &messages = *m_io.services.messages;
     Profile &profile = m_io.profile;
     opened = Opened();
+    m_readOnly = readOnly;
     opened.files.keyboardPath = path;
     opened.files.labelSection = current.labelSection;
     if (extensionOf(path) != "kbf") {

@@ -62,12 +62,17 @@ private:
     // Reads the macro bindings; with convert, a keyboard that has none gets
     // its old [strings] converted (in the open batch). True when it was.
     bool readMacroBindings(Opened &opened, bool convert, std::vector<std::string> *oldStrings);
+    // Whether the open may convert the keyboard's old [strings]: no more
+    // than one conversion takes, and in the editor once the user agreed,
+    // since the conversion writes macros.ini, shared by the whole folder.
+    bool mayConvertOldStrings(Opened &opened);
     // Commits the open's conversion of old strings, or reports why it could
     // not be and reads the bindings without it; then offers the backup.
     void finishOldStringsConversion(FileTransaction &conversion, bool converted, const std::vector<std::string> &oldStrings,
                                     Opened &opened);
 
     const KeyboardIo &m_io;
+    bool m_readOnly = false;
 };
 
 // The conversion's edits of a keyboard file's old [strings] into macro

@@ -41,7 +41,7 @@ bool KeyboardReader::readMacroBindings(Opened &opened, bool convert, std::vector
     };
     survey();
     bool converted = false;
-    if (convert && bindingCount == 0) {
+    if (convert && bindingCount == 0 && mayConvertOldStrings(opened)) {
         MacroStore store(profile, m_io.macroStorePath());
         if (store.importOldMacros(file) != 0)
             converted = convertOldStrings(profile, file, oldStrings);
@@ -77,6 +77,28 @@ bool KeyboardReader::readMacroBindings(Opened &opened, bool convert, std::vector
                      entryIndex);
     });
     return converted;
+}
+
+bool KeyboardReader::mayConvertOldStrings(Opened &opened)
+{
+    const std::string &file = opened.files.keyboardPath;
+    size_t strings = 0;
+    m_io.profile.forEachEntry(file, kOldStrings, [&](std::string_view name, std::string_view) {
+        strings += isBinding(name) ? 1 : 0;
+    });
+    if (strings == 0)
+        return false;
+    MessageService &messages = *m_io.services.messages;
+    const std::vector<std::string> args{file, std::to_string(strings), std::to_string(MacroStore::kMaxConverted)};
+    if (strings > MacroStore::kMaxConverted) {
+        messages.show(messageById(sid::OldStringsTooMany, MessageIcon::Warning, args));
+        opened.conversionFailed = true;
+        return false;
+    }
+    if (m_readOnly || !messages.asksTheUser())
+        return true;
+    return messages.show(messageById(sid::OldStringsAsk, MessageIcon::Question, args, MessageButtons::YesNo))
+           == MessageAnswer::Yes;
 }
 
 bool convertOldStrings(Profile &profile, const std::string &file, std::vector<std::string> *oldStrings)

@@ -15,6 +15,10 @@ namespace morva {
 
 class MacroStore {
 public:
+    // One conversion of old strings makes at most a macro for each modifier
+    // and key a binding can name (ten modifiers, scan codes up to 0x1FF).
+    static constexpr size_t kMaxConverted = 10 * 0x1FF;
+
     MacroStore(Profile &profile, std::string storePath) : m_profile(profile), m_path(std::move(storePath)) {}
 
     std::vector<std::string> names();

@@ -28,6 +28,9 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual MessageAnswer show(const MessageRequest &request) = 0;
+    // Whether a question reaches someone who answers it; a command line has
+    // no one to ask, its command says what to do.
+    virtual bool asksTheUser() const { return true; }
 };
 
 // The text a message box shows: the bundle's text with its inserts, or the

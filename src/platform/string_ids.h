@@ -296,6 +296,14 @@ enum : int {
     // A file larger than the program reads of its kind: %1 the file, %2 its
     // size, %3 the limit, both in bytes.
     FileTooLarge = 61900,
+    // Old [strings] in a keyboard being opened: %1 the keyboard file, %2
+    // how many; the editor asks before converting them, and no conversion
+    // takes more than %3.
+    OldStringsAsk = 61901,
+    OldStringsTooMany = 61902,
+    // morva-kbf: a save that failed after its open converted old strings;
+    // %1 the keyboard file.
+    OldStringsConvertedNotSaved = 61903,
 };
 
 } // namespace morva::sid

@@ -13,6 +13,7 @@ public:
     ConsoleMessages(std::ostream &out, const Services &services) : m_out(out), m_services(services) {}
     // Questions are answered "No": keep the layout name, keep nothing else.
     MessageAnswer show(const MessageRequest &request) override;
+    bool asksTheUser() const override { return false; }
     int shown() const { return m_shown; }
 
 private:

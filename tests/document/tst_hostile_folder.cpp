@@ -230,9 +230,15 @@ void TestHostileFolder::sharedFilesAreWrittenOnlyInsideTheFolder()
     t.write("small.kbt", test::smallLayout());
     const std::string keyboard = test::smallKeyboard(name == "macros.ini" ? "[strings]\nS1E=Hello\n" : "");
     t.write("small.kbf", keyboard);
+    t.messages.answers[sid::OldStringsAsk] = MessageAnswer::Yes;
     QElapsedTimer timer;
     timer.start();
     QVERIFY(t.open("small.kbf"));
+    // The question before the conversion is not what this test is about.
+    if (name == "macros.ini") {
+        QCOMPARE(t.messages.ids().at(0), int(sid::OldStringsAsk));
+        t.messages.shown.erase(t.messages.shown.begin());
+    }
     bool written = true;
     if (name == "morva.ini") {
         t.doc().setOutlineCaption(t.doc().keyOfScanCode(0x1E)->m_keyIndex, "Apple");

@@ -124,11 +124,12 @@ void TestNothingLost::oldStringsStayUntilTheirMacrosAreStored()
     const std::string old = test::smallKeyboard("[strings]\nS1E=Hello\nN1=Bye\n");
     t.write("old.kbf", old);
     QVERIFY(QDir(QString::fromStdString(t.dir())).mkdir("macros.ini")); // cannot be written as a file
+    t.messages.answers[sid::OldStringsAsk] = MessageAnswer::Yes;
     QVERIFY(t.open("old.kbf"));
     QVERIFY(t.doc().conversionFailed());
-    QCOMPARE(t.messages.ids(), std::vector<int>{sid::OldStringsNotConverted});
-    QCOMPARE(t.messages.shown[0].args[0], t.path("old.kbf"));
-    QCOMPARE(t.messages.shown[0].args[1], t.path("macros.ini"));
+    QCOMPARE(t.messages.ids(), (std::vector<int>{sid::OldStringsAsk, sid::OldStringsNotConverted}));
+    QCOMPARE(t.messages.shown[1].args[0], t.path("old.kbf"));
+    QCOMPARE(t.messages.shown[1].args[1], t.path("macros.ini"));
     QCOMPARE(t.read("old.kbf"), old);
     QVERIFY(t.doc().macroBindings().empty());
     QVERIFY(!t.doc().IsModified());
@@ -361,6 +362,7 @@ void TestNothingLost::oldStringsAreConvertedWhole()
     t.write("small.kbt", test::smallLayout());
     const std::string text = std::string(3000, 'a') + std::string(3000, 'b');
     t.write("old.kbf", test::smallKeyboard("[strings]\nS1E=" + text.substr(0, 3000) + "*\n@S1E.1=" + text.substr(3000) + "\n"));
+    t.messages.answers[sid::OldStringsAsk] = MessageAnswer::Yes;
     QVERIFY(t.open("old.kbf"));
     QCOMPARE(t.doc().macroBindings().size(), size_t(1));
     MacroStore store(t.doc().profile(), t.doc().macroStorePath());
@@ -381,6 +383,7 @@ void TestNothingLost::aKillAtAnyRenameOfTheConversionLeavesAReadablePair()
     test::TestApp t;
     t.write("small.kbt", test::smallLayout());
     t.write("kb.kbf", test::smallKeyboard("[strings]\nS1E=Hello\nN1=Bye\n"));
+    t.messages.answers[sid::OldStringsAsk] = MessageAnswer::Yes;
     const pid_t child = fork();
     if (child == 0) {
         // The open, stopped dead before the chosen rename: no clean-up runs.

@@ -3,6 +3,7 @@
 #include "macros/macro_chooser_record.h"
 #include "macros/macro_store.h"
 #include "macros/macros_io.h"
+#include "platform/string_ids.h"
 #include "support/test_services.h"
 
 #include <QTest>
@@ -33,6 +34,8 @@ private slots:
     void conversion_data();
     void conversion();
     void convertedNamesFitTheChooserAndDiffer();
+    void nothingIsConvertedBeforeTheUserAgrees_data();
+    void nothingIsConvertedBeforeTheUserAgrees();
     void reopeningLeavesNoBindingOfThePreviousKeyboard();
     void listKeepsKeysNamesAndRecordsTogether();
     void storedTextsKeepLineBreaksAndBackslashes_data();
@@ -113,6 +116,7 @@ void TestMacros::oldStringsAreConvertedIntoMacros()
     test::TestApp t;
     t.write("small.kbt", test::smallLayout());
     t.write("old.kbf", test::smallKeyboard("[strings]\nS1E=Hello *\n@S1E.1=world\nN1=Bye\n"));
+    t.messages.answers[sid::OldStringsAsk] = MessageAnswer::Yes;
     t.messages.answers[61243] = MessageAnswer::Yes;
     QVERIFY(t.open("old.kbf"));
     CMorvaDoc &d = t.doc();
@@ -127,8 +131,9 @@ void TestMacros::oldStringsAreConvertedIntoMacros()
     QVERIFY(kbf.find("[Macro_Bindings]\nS1E=old_S1E\nN1=old_N1\n") != std::string::npos);
     QVERIFY(kbf.find("[Macro_List]\nold_S1E=\nold_N1=\n") != std::string::npos);
     QCOMPARE(t.read("old.kbf.strings"), std::string("[strings]\nS1E=Hello *\n@S1E.1=world\nN1=Bye\n"));
-    QCOMPARE(t.messages.ids(), std::vector<int>{61243});
-    QVERIFY(t.messages.shown[0].beep);
+    QCOMPARE(t.messages.ids(), (std::vector<int>{sid::OldStringsAsk, 61243}));
+    QCOMPARE(t.messages.shown[0].args, (std::vector<std::string>{t.path("old.kbf"), "2", "5110"}));
+    QVERIFY(t.messages.shown[1].beep);
     QVERIFY(!d.IsModified());
 }
 
@@ -173,6 +178,7 @@ void TestMacros::convertedNamesFitTheChooserAndDiffer()
     t.write("small.kbt", test::smallLayout());
     const std::string file = "programmers-keyboard-for-the-office.kbf";
     t.write(file, test::smallKeyboard("[strings]\nS1E=Hello\nN1=Bye\nN0000000000000000001=One\nN0000000000000000002=Two\n"));
+    t.messages.answers[sid::OldStringsAsk] = MessageAnswer::Yes;
     QVERIFY(t.open(file));
     CMorvaDoc &d = t.doc();
     QCOMPARE(d.macroBindings().size(), size_t(4));
@@ -188,6 +194,55 @@ void TestMacros::convertedNamesFitTheChooserAndDiffer()
     }
     QCOMPARE(names.size(), size_t(4));
     QCOMPARE(d.macroBindings()[0].macroName, std::string("programmers-keyboard-for-the-o_S1E"));
+}
+
+// The conversion writes macros.ini, which the whole folder shares: the
+// editor asks first, a refusal or too many strings change nothing, and the
+// command-line tool, which has no one to ask, converts as its command says.
+void TestMacros::nothingIsConvertedBeforeTheUserAgrees_data()
+{
+    QTest::addColumn<int>("strings");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asks"); // whether the message service asks someone
+    QTest::addColumn<std::vector<int>>("messages");
+    QTest::addColumn<bool>("converted");
+    const int yes = int(MessageAnswer::Yes), no = int(MessageAnswer::No);
+    QTest::newRow("agreed") << 2 << yes << true << std::vector<int>{sid::OldStringsAsk, 61243} << true;
+    QTest::newRow("declined") << 2 << no << true << std::vector<int>{sid::OldStringsAsk} << false;
+    QTest::newRow("no one to ask") << 2 << no << false << std::vector<int>{61243} << true;
+    QTest::newRow("as many as one conversion takes") << 5110 << yes << true << std::vector<int>{sid::OldStringsAsk, 61243} << true;
+    QTest::newRow("more than one conversion takes") << 5111 << yes << true << std::vector<int>{sid::OldStringsTooMany} << false;
+}
+
+void TestMacros::nothingIsConvertedBeforeTheUserAgrees()
+{
+    QFETCH(int, strings);
+    QFETCH(int, answer);
+    QFETCH(bool, asks);
+    QFETCH(std::vector<int>, messages);
+    QFETCH(bool, converted);
+    struct Messages : test::ScriptedMessages {
+        bool asks = true;
+        bool asksTheUser() const override { return asks; }
+    };
+    test::TestApp t;
+    Messages said;
+    said.asks = asks;
+    said.answers[sid::OldStringsAsk] = MessageAnswer(answer);
+    t.services.messages = &said;
+    t.write("small.kbt", test::smallLayout());
+    std::string section = "[strings]\n";
+    for (int i = 0; i < strings; ++i)
+        section += "S" + std::to_string(i) + "=text " + std::to_string(i) + "\n";
+    const std::string old = test::smallKeyboard(section);
+    t.write("old.kbf", old);
+    t.write("macros.ini", "[Macros]\nkept=1\n");
+    QVERIFY(t.open("old.kbf"));
+    QCOMPARE(said.ids(), messages);
+    QCOMPARE(t.doc().macroBindings().size(), converted ? size_t(strings) : size_t(0));
+    QCOMPARE(t.read("old.kbf") == old, !converted);
+    QCOMPARE(t.read("macros.ini") == "[Macros]\nkept=1\n", !converted);
+    QCOMPARE(t.doc().conversionFailed(), messages == std::vector<int>{sid::OldStringsTooMany});
 }
 
 void TestMacros::reopeningLeavesNoBindingOfThePreviousKeyboard()
