@@ -48,9 +48,11 @@ public:
     bool isClean() const { return m_clean && *m_clean == m_done; }
     // The next step starts afresh, whatever its merge key.
     void closeMerge() { m_mergeOpen = false; }
-    // Every step keeps whole states, so a large keyboard fills memory fast:
-    // past this many bytes the oldest steps are dropped (the last step is
-    // always kept).
+    // Every step keeps whole states: past this many bytes the oldest steps
+    // are dropped (the last step is always kept). A real keyboard's state
+    // takes about 70 KB, so well over a thousand steps are kept; a keyboard
+    // file at its size limit can hold 350,000 one-line compose sequences,
+    // about 100 MB a state, and a count of steps would bound nothing there.
     void setByteLimit(size_t bytes);
     size_t byteLimit() const { return m_byteLimit; }
     static constexpr size_t kDefaultByteLimit = size_t(256) << 20;
