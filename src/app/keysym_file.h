@@ -1,8 +1,11 @@
 #pragma once
 // The keysym definition file as the keysym editor edits it: its lines kept
-// byte for byte, read with the same rules the keysym table's reader uses,
-// and changed one line at a time, so that comments, unknown lines and the
-// form of every untouched line stay as they were.
+// byte for byte, read by the keysym table's own reader (keysym_sets), and
+// changed one line at a time, so that comments, unknown lines and the form
+// of every untouched line stay as they were.
+#include "app/keysym_sets.h"
+#include "platform/ini_document.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,18 +34,8 @@ public:
     // The value of a keysym name, or none for a name that is no keysym.
     using NameLookup = std::function<std::optional<uint32_t>(const std::string &name)>;
 
-    struct Keysym {
-        std::string name;
-        std::string valueText;
-        uint32_t value = 0;
-        size_t line = 0;
-    };
-    struct Set {
-        std::string name;
-        size_t listLine = 0;             // its line in the list of sets
-        std::optional<size_t> header;    // its section's header line
-        std::vector<Keysym> keysyms;     // in the file's order
-    };
+    using Keysym = KeysymLine;
+    using Set = KeysymSet;
 
     explicit KeysymFile(NameLookup lookup) : m_lookup(std::move(lookup)) {}
 
@@ -70,12 +63,10 @@ private:
     void index();
     KeysymEditRefusal checkSetName(const std::string &name, std::optional<size_t> except) const;
     size_t insertionLine(const Set &set) const;
-    void insertLine(size_t at, std::string line);
     size_t ensureSection(size_t set);
 
     NameLookup m_lookup;
-    std::vector<std::string> m_lines; // each with its "\n", the last perhaps without
-    std::string m_newline = "\n";   // the file's own: "\r\n" where its first line has it
+    IniDocument m_text; // parsed in text mode; a new line ends as its first line does
     std::vector<Set> m_sets;
     std::vector<std::pair<std::string, size_t>> m_headers; // every section header, by line
 };

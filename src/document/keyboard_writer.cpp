@@ -12,7 +12,6 @@
 #include "platform/file_lock.h"
 #include "platform/file_transaction.h"
 #include "platform/ini_document.h"
-#include "platform/line_pieces.h"
 #include "platform/profile.h"
 #include "macros/macros_io.h"
 #include "compose/compose_records.h"

@@ -48,7 +48,7 @@ const char *IniDocument::eolText(Eol eol)
     return "";
 }
 
-IniDocument IniDocument::parse(const std::string &bytes)
+IniDocument IniDocument::parse(const std::string &bytes, LineBreaks breaks)
 {
     IniDocument doc;
     bool eolChosen = false;
@@ -56,27 +56,34 @@ IniDocument IniDocument::parse(const std::string &bytes)
     // Editors on other systems start UTF-8 files with a byte-order mark; it
     // is no part of the first line, and it is written back.
     static const std::string kByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+    if (breaks == LineBreaks::Any && bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
         doc.m_byteOrderMark = true;
         pos = kByteOrderMark.size();
     }
+    const char *lineEnds = breaks == LineBreaks::Any ? "\r\n" : "\n";
     // Sized once: a file of a million lines would otherwise be moved line by
     // line many times as the list grows.
     doc.m_lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     while (pos < bytes.size()) {
-        size_t nl = bytes.find_first_of("\r\n", pos);
+        size_t nl = bytes.find_first_of(lineEnds, pos);
         std::string text;
         Eol eol = Eol::None;
         if (nl == std::string::npos) {
             text = bytes.substr(pos);
             pos = bytes.size();
         } else {
-            text = bytes.substr(pos, nl - pos);
-            if (bytes[nl] == '\r' && nl + 1 < bytes.size() && bytes[nl + 1] == '\n')
+            size_t end = nl;
+            if (bytes[nl] == '\r' && nl + 1 < bytes.size() && bytes[nl + 1] == '\n') {
                 eol = Eol::CrLf;
-            else
+                ++nl;
+            } else if (bytes[nl] == '\n' && nl > pos && bytes[nl - 1] == '\r') {
+                eol = Eol::CrLf; // found from its "\n" in text mode
+                --end;
+            } else {
                 eol = bytes[nl] == '\r' ? Eol::Cr : Eol::Lf;
-            pos = nl + (eol == Eol::CrLf ? 2 : 1);
+            }
+            text = bytes.substr(pos, end - pos);
+            pos = nl + 1;
             if (!eolChosen) {
                 doc.m_eol = eol;
                 eolChosen = true;
@@ -529,6 +536,19 @@ void IniDocument::rewriteSectionEntries(const std::string &section, const std::v
     for (size_t i : atEnd)
         lines.push_back(old[i]);
     replaceSectionBody(section, lines, removeOthers);
+}
+
+void IniDocument::insertRawLine(size_t at, const std::string &text)
+{
+    if (at == m_lines.size())
+        ensureLastLineEnded();
+    insertLine(at, Line(text, m_eol));
+}
+
+void IniDocument::setRawLine(size_t line, const std::string &text)
+{
+    m_lines[line].setText(text);
+    m_headersValid = false;
 }
 
 void IniDocument::appendRawLines(const std::vector<std::string> &lines)

@@ -17,7 +17,12 @@ namespace morva {
 class IniDocument {
 public:
     IniDocument() = default;
-    static IniDocument parse(const std::string &bytes);
+    // Where the text's lines end: at any line break ("\r\n", "\n" or a lone
+    // "\r"), with a leading byte-order mark set apart; or as the C library
+    // reads a text file in text mode, at "\n" only (a "\r" before it is the
+    // line break's, any other "\r" is text) with nothing set apart.
+    enum class LineBreaks : uint8_t { Any, TextMode };
+    static IniDocument parse(const std::string &bytes, LineBreaks breaks = LineBreaks::Any);
     std::string serialize() const;
 
     // Section names in file order (each header once, as written).
@@ -77,6 +82,15 @@ public:
     // otherwise change the key or the value.
     static std::string entryLine(const std::string &key, const std::string &value);
 
+    // The lines as they stand, without their line breaks, for a file whose
+    // reader has rules of its own (keysyms.ini) and edits it line by line.
+    size_t rawLineCount() const { return m_lines.size(); }
+    const std::string &rawLine(size_t line) const { return m_lines[line].text; }
+    // A new line at that place, ending as the file's lines end; a last line
+    // without a line break gets one when the new line follows it.
+    void insertRawLine(size_t at, const std::string &text);
+    void setRawLine(size_t line, const std::string &text);
+    void removeRawLines(size_t begin, size_t end) { eraseLines(begin, end); }
 
 private:
     enum class Kind : uint8_t { Blank, Comment, Header, Entry, Other };

@@ -44,6 +44,10 @@ size_t setNamed(const KeysymFile &file, const std::string &name)
 const std::string kSiteFile = "[main]\r\nLatin-1=x\r\nExtra=y\r\n\r\n[Latin-1]\r\n; letters of the site\r\na=61\r\n"
                               "note without equals\r\n\r\n[Unlisted]\r\nb=62\r\n[Extra]\r\nc=63";
 
+// A line longer than one read of the reader: the table reads its last
+// characters "kkkkkk=1" as a keysym line of their own.
+const std::string kLongLineFile = "[main]\nS=1\n[S]\n" + std::string(260, 'k') + "=1\nshort=2\n";
+
 // The table's reader reads from the bytes what the editor shows.
 QString readerDisagrees(const KeysymFile &file)
 {
@@ -135,6 +139,12 @@ void TestKeysymFile::editsChangeOnlyTheirLines()
         {"site file: rename keeps the text after the name", kSiteFile,
          [](F &f) { return f.renameSet(setNamed(f, "Extra"), "More"); },
          {{"Extra=y\r\n", "More=y\r\n"}, {"[Extra]\r\n", "[More]\r\n"}}},
+        {"long line: add after the last keysym", kLongLineFile,
+         [](F &f) { return f.addKeysym(setNamed(f, "S"), "U017F", "100017f"); },
+         {{"short=2\n", "short=2\nU017F=100017f\n"}}},
+        {"long line: remove the keysym read from its end", kLongLineFile,
+         [](F &f) { return f.removeKeysym(setNamed(f, "S"), "kkkkkk"); },
+         {{std::string(260, 'k') + "=1\n", ""}}},
         {"site file: remove a set, the unlisted section stays", kSiteFile,
          [](F &f) { return f.removeSet(setNamed(f, "Extra")); }, {{"Extra=y\r\n", ""}, {"[Extra]\r\nc=63", ""}}},
     };

@@ -55,6 +55,8 @@ void TestKeysymTable::definitions_data()
     QTest::newRow("section not listed in main") << "unlisted" << false << "" << 0;
     QTest::newRow("last line without newline") << "last" << true << "ff" << 0;
     QTest::newRow("CRLF dropped") << "crlf" << true << "41" << 0;
+    QTest::newRow("a lone CR is text") << "cr" << true << "4\rnext=5" << 1;
+    QTest::newRow("nor does it start a line") << "next" << false << "" << 0;
 }
 
 void TestKeysymTable::definitions()
@@ -65,7 +67,7 @@ void TestKeysymTable::definitions()
     QFETCH(int, charset);
     KeysymTable t;
     t.load(file("[main]\nLatin-1=a\nGreek=b\n"
-                "[Latin-1]\nspace=0x20\ndup=1\nnoequals\n\ndup=2\njunk=zz\n"
+                "[Latin-1]\nspace=0x20\ndup=1\nnoequals\n\ndup=2\njunk=zz\ncr=4\rnext=5\n"
                 "[latin-1]\nlower=1\n"
                 "[Latin-1]\nagain=1\n"
                 "[Cyrillic]\nunlisted=1\n"

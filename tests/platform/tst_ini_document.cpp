@@ -11,6 +11,8 @@ class TestIniDocument : public QObject {
 private slots:
     void untouchedTextSurvivesByteForByte_data();
     void untouchedTextSurvivesByteForByte();
+    void textModeEndsLinesAtLineFeedsOnly_data();
+    void textModeEndsLinesAtLineFeedsOnly();
     void lookupsIgnoreCaseAndTrimLikeTheProfileFunctions_data();
     void lookupsIgnoreCaseAndTrimLikeTheProfileFunctions();
     void writesReplaceInPlaceOrAppendToTheSection_data();
@@ -41,6 +43,29 @@ void TestIniDocument::untouchedTextSurvivesByteForByte()
     // An edit elsewhere leaves these lines alone.
     doc.setValue("other", "k", "v");
     QVERIFY(QByteArray::fromStdString(doc.serialize()).startsWith(text));
+}
+
+void TestIniDocument::textModeEndsLinesAtLineFeedsOnly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::newRow("LF") << QByteArray("[main]\nx=1\n") << QList<QByteArray>{"[main]", "x=1"};
+    QTest::newRow("CRLF") << QByteArray("[main]\r\nx=1") << QList<QByteArray>{"[main]", "x=1"};
+    QTest::newRow("a lone CR is text") << QByteArray("a=1\rb=2\nc\r") << QList<QByteArray>{"a=1\rb=2", "c\r"};
+    QTest::newRow("a CR before a CRLF") << QByteArray("a\r\r\nb\n") << QList<QByteArray>{"a\r", "b"};
+    QTest::newRow("a byte-order mark is text") << QByteArray("\xEF\xBB\xBF[main]\n") << QList<QByteArray>{"\xEF\xBB\xBF[main]"};
+}
+
+void TestIniDocument::textModeEndsLinesAtLineFeedsOnly()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<QByteArray>, lines);
+    const IniDocument doc = IniDocument::parse(text.toStdString(), IniDocument::LineBreaks::TextMode);
+    QList<QByteArray> read;
+    for (size_t i = 0; i < doc.rawLineCount(); ++i)
+        read << QByteArray::fromStdString(doc.rawLine(i));
+    QCOMPARE(read, lines);
+    QCOMPARE(QByteArray::fromStdString(doc.serialize()), text);
 }
 
 void TestIniDocument::lookupsIgnoreCaseAndTrimLikeTheProfileFunctions_data()
