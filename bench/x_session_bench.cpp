@@ -3,7 +3,7 @@
 // Run under a server of its own: Xvfb :5 -noreset & DISPLAY=:5 build/bench/x_session_bench
 #include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
-#include "platform/xcb_keyboard.h"
+#include "platform/xcb/xcb_keyboard.h"
 #include "keymap/bundled_keyboard.h"
 
 #include <QCoreApplication>

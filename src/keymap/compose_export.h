@@ -2,8 +2,7 @@
 // The keyboard's compose sequences in the XCompose format, for the
 // desktop's input method (libX11, libxkbcommon's compose tables): each
 // sequence as the keysyms its keys type on this keyboard, its result as
-// character and keysym. Library morva_xkbimport (keysym names and
-// characters from libxkbcommon).
+// character and keysym (keysym names and characters from libxkbcommon).
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's keyboard layouts and their variants as libxkbregistry lists
 // them from xkeyboard-config's evdev rules (and the user's own XKB folder):
-// what "New from Desktop Layout" offers. Library morva_xkbimport.
+// what "New from Desktop Layout" offers.
 #include <string>
 #include <vector>
 

@@ -4,7 +4,7 @@
 // presses (X keycodes, as the desktop reports them, matched to the
 // keyboard's keys through our scan code table), and libxkbcommon's compose
 // state over the keyboard's own compose sequences and the locale's (dead
-// keys). What "Try the Keyboard" runs; library morva_xkbimport.
+// keys). What "Try the Keyboard" runs.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // Keysym names as X spells them and the characters keysyms type, from
-// libxkbcommon (library morva_xkb, outside the QtCore-only core); and the
+// libxkbcommon; and the
 // accents of dead keys, which libxkbcommon gives no character.
 #include <QString>
 

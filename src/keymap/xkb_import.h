@@ -4,7 +4,7 @@
 // state an X server would report for it: the same core keysym rows, the
 // modifier map and per-key repeat. import-x's binder then reads it, so a
 // layout imported offline and one read from a session give the same
-// keyboard. Library morva_xkbimport, outside the QtCore-only core.
+// keyboard.
 #include "platform/x_keyboard.h"
 
 #include <string>

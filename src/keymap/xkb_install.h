@@ -5,7 +5,7 @@
 // symbols/<name>, rules/evdev including the system rules, and
 // rules/evdev.xml listing the layout. Files already there are merged into,
 // never replaced; uninstalling removes exactly what installing added.
-// Library morva_xkbimport (key names and keysym cases from libxkbcommon).
+// Key names and keysym cases come from libxkbcommon.
 #include "keymap/x_keymap.h"
 
 #include <string>

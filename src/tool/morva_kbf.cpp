@@ -21,7 +21,7 @@
 #include "tool/console_services.h"
 #include "tool/keyboard_dump.h"
 #ifdef MORVA_HAVE_XCB_KEYBOARD
-#include "platform/xcb_keyboard.h"
+#include "platform/xcb/xcb_keyboard.h"
 #endif
 
 #include <QCoreApplication>

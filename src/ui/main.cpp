@@ -19,7 +19,7 @@
 #include "ui/xcb_layout_source.h"
 #endif
 #ifdef MORVA_HAVE_XCB_KEYBOARD
-#include "platform/xcb_keyboard.h"
+#include "platform/xcb/xcb_keyboard.h"
 #endif
 
 #include <QApplication>

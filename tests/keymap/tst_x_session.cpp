@@ -6,7 +6,7 @@
 #include "bundled_keyboard.h"
 #include "keymap/keysym_names.h"
 #include "keymap/x_apply.h"
-#include "platform/xcb_keyboard.h"
+#include "platform/xcb/xcb_keyboard.h"
 #include "support/test_services.h"
 
 #include <QProcess>

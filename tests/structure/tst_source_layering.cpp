@@ -1,6 +1,8 @@
 // The folders of src/, and the sub-folders of src/view/, build on each other
 // only in the directions their tables allow (so without a cycle), and the
-// headless core includes nothing of Qt beyond QtCore.
+// headless core includes nothing of Qt beyond QtCore. Each folder builds its
+// own files (where a file lives says where it is linked), and each library of
+// the core links only the folders its direction allows.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -110,6 +112,34 @@ std::map<QString, std::set<QString>> edgesOf(const Directions &directions)
     return edges;
 }
 
+// A CMakeLists.txt without its comments.
+QString cmakeText(const QString &path)
+{
+    static const QRegularExpression comment("#[^\n]*");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).remove(comment);
+}
+
+// Every folder under src/ that has a CMakeLists.txt, relative to src/.
+QStringList cmakeFolders()
+{
+    const QString src = MORVA_SOURCE_DIR "/src";
+    QStringList folders;
+    QDirIterator it(src, {"CMakeLists.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString folder = QDir(src).relativeFilePath(QFileInfo(it.next()).path());
+        if (folder != ".")
+            folders << folder;
+    }
+    return folders;
+}
+
+// The name the library of a folder has: "morva_" and its path, a sub-folder
+// joined with "_" (platform/xcb: morva_platform_xcb).
+QString libraryOf(const QString &folder) { return "morva_" + QString(folder).replace('/', '_'); }
+
 // A cycle among the folder edges, as "a -> b -> a", or empty.
 QString findCycle(const std::map<QString, std::set<QString>> &edges)
 {
@@ -155,6 +185,8 @@ private slots:
     void foldersFollowTheirDirections_data();
     void foldersFollowTheirDirections();
     void coreIncludesOnlyQtCore();
+    void eachFileIsBuiltByItsFolder();
+    void coreLibrariesLinkOnlyTheirDirections();
 };
 
 void TestSourceLayering::cycleFinderSeesACycle()
@@ -224,6 +256,76 @@ void TestSourceLayering::coreIncludesOnlyQtCore()
     }
     QVERIFY(qtIncludes > 0);
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join("\n")));
+}
+
+// Every source file under src/ is named by the CMakeLists.txt of the nearest
+// folder that has one, below src/ itself, and no CMakeLists.txt names a file
+// outside its folder.
+void TestSourceLayering::eachFileIsBuiltByItsFolder()
+{
+    static const QRegularExpression source("[^\\s()\"]+\\.cpp\\b");
+    const QString src = MORVA_SOURCE_DIR "/src";
+    QStringList problems;
+    std::map<QString, QSet<QString>> named; // folder -> the files it names, relative to src/
+    for (const QString &folder : cmakeFolders()) {
+        auto matches = source.globalMatch(cmakeText(src + "/" + folder + "/CMakeLists.txt"));
+        while (matches.hasNext()) {
+            const QString file = matches.next().captured(0);
+            if (file.contains("..") || file.contains('$') || file.startsWith('/')
+                || !QFileInfo::exists(src + "/" + folder + "/" + file))
+                problems << folder + "/CMakeLists.txt names " + file + ", which is not in its folder";
+            else
+                named[folder].insert(folder + "/" + file);
+        }
+    }
+    QVERIFY(named.size() > 8); // the walk found the folders' lists
+    QDirIterator it(src, {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = QDir(src).relativeFilePath(it.next());
+        QString folder = QFileInfo(file).path();
+        while (folder != "." && !QFileInfo::exists(src + "/" + folder + "/CMakeLists.txt"))
+            folder = QFileInfo(folder).path();
+        if (folder == ".")
+            problems << file + " is built by no CMakeLists.txt of its folder";
+        else if (!named[folder].contains(file))
+            problems << file + " is not named in " + folder + "/CMakeLists.txt";
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+// The library a folder of the core builds is named for the folder, and it
+// links only the libraries of the folders its direction allows.
+void TestSourceLayering::coreLibrariesLinkOnlyTheirDirections()
+{
+    static const QRegularExpression library("add_library\\(\\s*(\\S+)");
+    static const QRegularExpression links("target_link_libraries\\(([^)]*)\\)");
+    static const QRegularExpression ours("\\bmorva_\\w+");
+    const QString src = MORVA_SOURCE_DIR "/src";
+    QStringList problems;
+    int linked = 0;
+    for (const QString &folder : cmakeFolders()) {
+        const QString top = folderOf(folder);
+        if (!kCoreFolders.contains(top))
+            continue;
+        const QString text = cmakeText(src + "/" + folder + "/CMakeLists.txt");
+        for (auto m = library.globalMatch(text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            if (name != libraryOf(folder))
+                problems << folder + " builds " + name + ", not " + libraryOf(folder);
+        }
+        for (auto m = links.globalMatch(text); m.hasNext();) {
+            const QString body = m.next().captured(1);
+            for (auto l = ours.globalMatch(body); l.hasNext();) {
+                const QString name = l.next().captured(0);
+                const QString to = name.mid(6).section('_', 0, 0);
+                ++linked;
+                if (to != top && !kSrcDirections.at(top).contains(to))
+                    problems << folder + " links " + name;
+            }
+        }
+    }
+    QVERIFY(linked > 8);
+    QVERIFY2(problems.isEmpty(), qPrintable("links against the folder directions:\n" + problems.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestSourceLayering)
