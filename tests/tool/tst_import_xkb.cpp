@@ -46,9 +46,11 @@ void TestImportXkb::theBundledKeyboardsAreTheirDesktopLayouts_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::newRow("us") << "us" << "US English" << "US keyboard, 105 keys";
-    QTest::newRow("de") << "de" << "German" << "German keyboard, 105 keys";
-    QTest::newRow("fr") << "fr" << "French" << "French keyboard (AZERTY), 105 keys";
+    QTest::addColumn<bool>("joined"); // each value given as --option=value
+    QTest::newRow("us") << "us" << "US English" << "US keyboard, 105 keys" << false;
+    QTest::newRow("de") << "de" << "German" << "German keyboard, 105 keys" << false;
+    QTest::newRow("fr") << "fr" << "French" << "French keyboard (AZERTY), 105 keys" << false;
+    QTest::newRow("fr, values after =") << "fr" << "French" << "French keyboard (AZERTY), 105 keys" << true;
 }
 
 void TestImportXkb::theBundledKeyboardsAreTheirDesktopLayouts()
@@ -56,9 +58,13 @@ void TestImportXkb::theBundledKeyboardsAreTheirDesktopLayouts()
     QFETCH(QString, layout);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    const Run r = run({"import-xkb", layout + ".kbf", "--layout", "pc105.kbt", "--xkb-layout", layout, "--name", name,
-                       "--description", description});
-    QCOMPARE(r.code, 0);
+    QFETCH(bool, joined);
+    const QStringList options{"--layout", "pc105.kbt", "--xkb-layout", layout, "--name", name, "--description", description};
+    QStringList args{"import-xkb", layout + ".kbf"};
+    for (qsizetype i = 0; i < options.size(); i += 2)
+        args << (joined ? QStringList{options[i] + "=" + options[i + 1]} : options.mid(i, 2));
+    const Run r = run(args);
+    QVERIFY2(r.code == 0, r.err.constData());
     QFile bundled(MORVA_DATA_DIR "/" + layout + ".kbf");
     QVERIFY(bundled.open(QIODevice::ReadOnly));
     QCOMPARE(read(layout + ".kbf"), bundled.readAll());

@@ -16,6 +16,7 @@ private slots:
     void dumpIsStableAndComplete();
     void resaveWritesTheSameBytes();
     void resaveToANewFileCarriesEverything();
+    void resaveReplacesAFileOnlyWithForce();
     void layoutListsGridOutlinesAndKeys();
     void aFailedOpenWritesNothing_data();
     void aFailedOpenWritesNothing();
@@ -25,6 +26,9 @@ private slots:
     void usage();
     void helpVersionAndUsageErrors_data();
     void helpVersionAndUsageErrors();
+    void aUsageErrorNamesWhatItRefused_data();
+    void aUsageErrorNamesWhatItRefused();
+    void aValueMayFollowItsOptionAfterAnEqualsSign();
     void anOutputThatCannotBeWrittenFails_data();
     void anOutputThatCannotBeWrittenFails();
     void controlCharactersFromAFileArePrintedEscaped();
@@ -94,6 +98,19 @@ void TestMorvaKbf::resaveToANewFileCarriesEverything()
 {
     QCOMPARE(run({"resave", "us-compose.kbf", "copy.kbf"}).code, 0);
     QCOMPARE(read("copy.kbf"), read("us-compose.kbf"));
+}
+
+void TestMorvaKbf::resaveReplacesAFileOnlyWithForce()
+{
+    const QByteArray us = read("us.kbf"), de = read("de.kbf"), macros = read("macros.ini");
+    const Run refused = run({"resave", "us.kbf", "de.kbf"});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains("de.kbf exists; resave replaces it only with --force"), refused.err.constData());
+    QCOMPARE(read("de.kbf"), de);
+    QCOMPARE(read("macros.ini"), macros);
+    const Run forced = run({"resave", "us.kbf", "de.kbf", "--force"});
+    QVERIFY2(forced.code == 0, forced.err.constData());
+    QCOMPARE(read("de.kbf"), us);
 }
 
 void TestMorvaKbf::layoutListsGridOutlinesAndKeys()
@@ -248,6 +265,49 @@ void TestMorvaKbf::helpVersionAndUsageErrors()
     else
         QVERIFY2(r.err.startsWith(err), r.err.constData());
     QVERIFY(!QFile::exists(file("a.kbf")));
+}
+
+void TestMorvaKbf::aUsageErrorNamesWhatItRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("refusal"); // the last line on stderr, after the usage
+    QTest::newRow("no command") << QStringList{} << QByteArray("no command given");
+    QTest::newRow("unknown command") << QStringList{"frobnicate", "x"} << QByteArray("unknown command frobnicate");
+    QTest::newRow("unknown command, escaped") << QStringList{"frob\x1b[2J"} << QByteArray("unknown command frob\\x1b[2J");
+    QTest::newRow("missing file") << QStringList{"dump"} << QByteArray("dump needs FILE.kbf");
+    QTest::newRow("an argument too many") << QStringList{"resave", "us.kbf", "a.kbf", "b.kbf"}
+                                          << QByteArray("resave takes no argument after NEW.kbf: b.kbf");
+    QTest::newRow("unknown option") << QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt", "--colour", "red"}
+                                    << QByteArray("unknown option --colour");
+    QTest::newRow("option without its value") << QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt", "--name"}
+                                              << QByteArray("Missing value after '--name'.");
+    QTest::newRow("option of another command") << QStringList{"dump", "us.kbf", "--force"}
+                                               << QByteArray("dump does not take --force");
+    QTest::newRow("option twice") << QStringList{"import-x", "new.kbf", "--layout", "a.kbt", "--layout=b.kbt"}
+                                  << QByteArray("--layout is given twice");
+    QTest::newRow("needed option") << QStringList{"import-x", "new.kbf"} << QByteArray("import-x needs --layout LAYOUT.kbt");
+    QTest::newRow("empty value") << QStringList{"export-compose", "us.kbf", "--into="}
+                                 << QByteArray("--into needs a value that is not empty");
+    QTest::newRow("version with more") << QStringList{"--version", "x"} << QByteArray("--version takes no other argument: x");
+}
+
+void TestMorvaKbf::aUsageErrorNamesWhatItRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, refusal);
+    const Run r = run(arguments);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.startsWith("usage: morva-kbf "), r.err.constData());
+    QCOMPARE(r.err.trimmed().split('\n').last(), "morva-kbf: " + refusal);
+    QCOMPARE(r.out, QByteArray());
+}
+
+void TestMorvaKbf::aValueMayFollowItsOptionAfterAnEqualsSign()
+{
+    QCOMPARE(run({"export-compose", "us-compose.kbf", "--into", file("apart")}).code, 0);
+    QCOMPARE(run({"export-compose", "us-compose.kbf", "--into=" + file("joined")}).code, 0);
+    QVERIFY(read("apart").contains("# The compose sequences of us-compose.kbf."));
+    QCOMPARE(read("joined"), read("apart"));
 }
 
 void TestMorvaKbf::findListsWhatTypesACharacter_data()

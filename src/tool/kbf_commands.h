@@ -1,0 +1,27 @@
+#pragma once
+// The handlers of morva-kbf's commands, one for each row of the table in
+// morva_kbf.cpp. Each answers the exit code: 0 done, 1 a file refused, or
+// not read or written (the reason on stderr).
+#include "tool/kbf_command_line.h"
+
+namespace morva {
+
+// Keyboard and layout files (kbf_file_commands.cpp).
+int dumpCommand(const KbfInvocation &run);
+int resaveCommand(const KbfInvocation &run);
+int layoutCommand(const KbfInvocation &run);
+int findCommand(const KbfInvocation &run);
+
+// The keyboard in the desktop's formats (kbf_export_commands.cpp).
+int exportXmodmapCommand(const KbfInvocation &run);
+int exportXkbCommand(const KbfInvocation &run);
+int exportComposeCommand(const KbfInvocation &run);
+int installXkbCommand(const KbfInvocation &run);
+int uninstallXkbCommand(const KbfInvocation &run);
+
+// The X session and the desktop's layouts (kbf_session_commands.cpp).
+int applyXCommand(const KbfInvocation &run);
+int importXCommand(const KbfInvocation &run);
+int importXkbCommand(const KbfInvocation &run);
+
+} // namespace morva

@@ -1,0 +1,114 @@
+// morva-kbf's commands that write the keyboard in the desktop's formats:
+// export-xmodmap, export-xkb, export-compose, install-xkb, uninstall-xkb.
+#include "tool/kbf_commands.h"
+
+#include "keymap/compose_export.h"
+#include "keymap/xkb_export.h"
+#include "keymap/xkb_install.h"
+#include "keymap/xmodmap_export.h"
+#include "platform/file_transaction.h"
+#include "platform/printable_text.h"
+#include "platform/string_ids.h"
+#include "tool/kbf_tool.h"
+
+#include <QFileInfo>
+
+#include <iostream>
+
+namespace morva {
+
+namespace {
+
+std::string fileName(const std::string &path)
+{
+    return QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().toStdString();
+}
+
+int exportKeymap(const KbfInvocation &run, bool xkb)
+{
+    KbfTool tool(run);
+    const std::string &path = run.arguments[0];
+    if (!tool.open(path, true))
+        return 1;
+    const XKeymap map = xKeymapOf(tool.doc());
+    const std::string name = fileName(path);
+    const int written = writeOutput(xkb ? xkbKeymap(map, name) : xmodmapExpressions(map, name));
+    reportUnmapped(map.unmapped);
+    return written;
+}
+
+} // namespace
+
+int exportXmodmapCommand(const KbfInvocation &run) { return exportKeymap(run, false); }
+
+int exportXkbCommand(const KbfInvocation &run) { return exportKeymap(run, true); }
+
+int exportComposeCommand(const KbfInvocation &run)
+{
+    KbfTool tool(run);
+    const std::string &path = run.arguments[0];
+    if (!tool.open(path, true))
+        return 1;
+    // To standard output, or into a compose file of the user's between
+    // marked lines (--into), keeping the rest of it.
+    const std::string composeInto = run.value("into");
+    const ComposeExport sequences = xcomposeSequences(tool.doc(), composeLocale());
+    const std::string name = fileName(path);
+    if (composeInto.empty()) {
+        std::cout << xcomposeFile(sequences, name);
+    } else {
+        std::string existing;
+        if (QFileInfo::exists(QString::fromLocal8Bit(composeInto)) && !readWholeFile(composeInto, existing)) {
+            std::cerr << "morva-kbf: cannot read " << composeInto << '\n';
+            return 1;
+        }
+        FileTransaction write;
+        write.add(composeInto, mergeIntoXcompose(existing, sequences, name));
+        if (!write.commit()) {
+            std::cerr << "morva-kbf: cannot write " << composeInto << '\n';
+            return 1;
+        }
+    }
+    for (const std::string &line : sequences.notExpressed)
+        std::cerr << "morva-kbf: not expressible in XCompose, left out: " << line << '\n';
+    return 0;
+}
+
+int installXkbCommand(const KbfInvocation &run)
+{
+    KbfTool tool(run);
+    const std::string &path = run.arguments[0];
+    if (!tool.open(path, true))
+        return 1;
+    // The layout's name defaults to the file's.
+    const CMorvaDoc &doc = tool.doc();
+    const std::string name = run.value("name").empty() ? defaultXkbLayoutName(path) : run.value("name");
+    const std::string description = !doc.keyboardDescription().empty() ? doc.keyboardDescription()
+                                    : !doc.keyboardName().empty()      ? doc.keyboardName()
+                                                                       : name;
+    const XkbInstallOutcome outcome = installXkbLayout(doc, userXkbFolder(), name, description);
+    if (!outcome.ok()) {
+        tool.messages().show(messageById(outcome.messageId, MessageIcon::Error, outcome.inserts));
+        return 1;
+    }
+    reportUnmapped(xKeymapOf(doc).unmapped);
+    for (const std::string &key : outcome.leftOut)
+        std::cerr << "morva-kbf: the key " << printableText(key) << " has no evdev key name and is left out\n";
+    tool.messages().show(messageById(sid::XkbInstalled, MessageIcon::Information, {name, userXkbFolder()}));
+    return 0;
+}
+
+int uninstallXkbCommand(const KbfInvocation &run)
+{
+    KbfTool tool(run); // for the messages' texts
+    const std::string &name = run.arguments[0];
+    const XkbInstallOutcome outcome = uninstallXkbLayout(userXkbFolder(), name);
+    if (!outcome.ok()) {
+        tool.messages().show(messageById(outcome.messageId, MessageIcon::Error, outcome.inserts));
+        return 1;
+    }
+    tool.messages().show(messageById(sid::XkbUninstalled, MessageIcon::Information, {name, userXkbFolder()}));
+    return 0;
+}
+
+} // namespace morva

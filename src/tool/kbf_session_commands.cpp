@@ -1,0 +1,148 @@
+// morva-kbf's commands on the X session and the desktop's layouts: apply-x,
+// import-x, import-xkb.
+#include "tool/kbf_commands.h"
+
+#include "keymap/keysym_names.h"
+#include "keymap/typing_check.h"
+#include "keymap/x_apply.h"
+#include "keymap/xkb_import.h"
+#include "platform/confined_file.h"
+#include "platform/file_transaction.h"
+#include "platform/printable_text.h"
+#include "platform/string_ids.h"
+#include "tool/kbf_tool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <iostream>
+
+namespace morva {
+
+namespace {
+
+// The session's keyboard state, read from its X server; false with the
+// reason said.
+bool readSession(std::unique_ptr<XKeyboardServer> &session, XKeyboardState &state)
+{
+    session = sessionKeyboard();
+    if (!session)
+        return false;
+    std::string error;
+    if (!session->read(state, error)) {
+        std::cerr << "morva-kbf: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// A new keyboard on the layout, written first with default bindings, then
+// opened, bound from the state and saved as the editor does. import-xkb
+// reads a desktop layout through libxkbcommon where import-x reads the
+// session's keymap; both make a new keyboard the same way.
+int importKeyboard(const KbfInvocation &run, KbfTool &tool, const XKeyboardState &state, const std::string &origin)
+{
+    const std::string &path = run.arguments[0];
+    const std::string &command = run.command->name;
+    if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
+        std::cerr << "morva-kbf: " << printableText(path) << " exists; " << command << " writes a new keyboard file only\n";
+        return 1;
+    }
+    // The layout is named relative to the keyboard directory; a path to a
+    // file inside it is taken as that name.
+    CMorvaApp &app = tool.app();
+    std::string layout = run.value("layout");
+    if (QFileInfo(QString::fromLocal8Bit(layout)).isAbsolute() && liesInside(app.m_keyboardDir, layout)) {
+        const QDir root(QFileInfo(QString::fromLocal8Bit(app.m_keyboardDir)).canonicalFilePath());
+        const QFileInfo file(QString::fromLocal8Bit(layout));
+        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+        layout = root.relativeFilePath(folder + "/" + file.fileName()).toLocal8Bit().toStdString();
+    }
+    const std::string name = run.has("name")
+                                 ? run.value("name")
+                                 : QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();
+    const std::string description = run.has("description") ? run.value("description") : origin;
+    // They go into the new file's [main] section as they are.
+    if ((name + layout + description).find_first_of("\r\n") != std::string::npos) {
+        std::cerr << "morva-kbf: a name, layout or description with a line break cannot go into a keyboard file\n";
+        return 1;
+    }
+    CMorvaDoc &doc = tool.doc();
+    FileTransaction create;
+    create.add(path, "[main]\nKeyboardLayout=" + layout + "\nname=" + name + "\ndesc=" + description
+                         + "\nmaxcolumns=4\nlocalnumlock=0\n"
+                           "UnlatchedNumLock=0\nUnlatchedScrollLock=0\nUnlatchedCapsLock=0\n[keys]\n");
+    if (!create.commit() || !doc.OnOpenDocument(path)) {
+        QFile::remove(QString::fromLocal8Bit(path));
+        return 1;
+    }
+    doc.SetPathName(path);
+    reportUnmapped(bindKeysFromState(doc, state, xkbKeysymName));
+    // A warning: the keyboard is made all the same.
+    const std::string notCarried = keysNotCarriedText(keysNotCarried(doc, state), xkbKeysymName);
+    if (!notCarried.empty())
+        tool.messages().show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {notCarried}));
+    if (!doc.OnFileSave()) {
+        QFile::remove(QString::fromLocal8Bit(path));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int applyXCommand(const KbfInvocation &run)
+{
+    KbfTool tool(run);
+    std::unique_ptr<XKeyboardServer> session;
+    XKeyboardState sessionState;
+    if (!readSession(session, sessionState))
+        return 1;
+    const std::string &path = run.arguments[0];
+    if (!tool.open(path, true))
+        return 1;
+    // --force: a keyboard that would lock the user out is applied all the same.
+    const XKeymap map = xKeymapOf(tool.doc());
+    const XKeyboardState next = stateWithKeymap(sessionState, map);
+    const TypingKeys typing = typingKeysOf(next);
+    for (const auto &[missing, refusal] : {std::pair{!typing.letter, sid::XApplyRefusedNoLetter},
+                                           std::pair{!typing.enter, sid::XApplyRefusedNoReturn}}) {
+        if (missing && !run.has("force")) {
+            tool.messages().show(messageById(refusal, MessageIcon::Error, {path}));
+            return 1;
+        }
+    }
+    std::string error;
+    if (!session->write(next, error)) {
+        std::cerr << "morva-kbf: " << error << '\n';
+        return 1;
+    }
+    reportUnmapped(map.unmapped);
+    return 0;
+}
+
+int importXCommand(const KbfInvocation &run)
+{
+    KbfTool tool(run);
+    std::unique_ptr<XKeyboardServer> session;
+    XKeyboardState sessionState;
+    if (!readSession(session, sessionState))
+        return 1;
+    return importKeyboard(run, tool, sessionState, "The keymap of an X session");
+}
+
+int importXkbCommand(const KbfInvocation &run)
+{
+    KbfTool tool(run);
+    const std::string layout = run.value("xkb-layout"), variant = run.value("xkb-variant");
+    XKeyboardState state;
+    std::string error;
+    if (!compileDesktopLayout({layout, variant, run.value("xkb-options")}, state, error)) {
+        std::cerr << "morva-kbf: " << error << '\n';
+        return 1;
+    }
+    return importKeyboard(run, tool, state, "The desktop layout " + layout + (variant.empty() ? "" : "(" + variant + ")"));
+}
+
+} // namespace morva

@@ -1,0 +1,93 @@
+#include "kbf_tool.h"
+
+#include "platform/printable_text.h"
+#include "platform/string_ids.h"
+#ifdef MORVA_HAVE_XCB_KEYBOARD
+#include "platform/xcb/xcb_keyboard.h"
+#endif
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace morva {
+
+namespace {
+std::string localPath(const QString &path) { return path.toLocal8Bit().toStdString(); }
+} // namespace
+
+KbfTool::KbfTool(const KbfInvocation &invocation)
+    : m_appDir(localPath(QCoreApplication::applicationDirPath())),
+      m_defaults(m_settings, defaultProductDirectories(m_appDir)),
+      m_directories(m_defaults, invocation.has(kKeyboardDirOption)
+                                    ? localPath(QDir(QString::fromLocal8Bit(invocation.value(kKeyboardDirOption))).absolutePath())
+                                    : std::string()),
+      m_messages(std::cerr, m_services)
+{
+    wireServices(m_services, {m_messages, m_prompt, m_keyNames, m_directories, m_settings, m_screen, m_noLayout});
+    CMorvaApp &app = m_app.emplace(m_services);
+    const std::string install = m_directories.directory(InstallDirectory);
+    if (app.m_resources.load("MORVA.NLS", {m_appDir, install}, m_settings, 0x09))
+        m_services.strings = &app.m_resources.strings();
+    app.m_installDir = install;
+    app.m_keyboardDir = m_directories.directory(KeyboardDirectory);
+    app.m_auxiliaryDir = m_directories.directory(AuxiliaryDirectory);
+    m_doc = &app.createDocument();
+}
+
+bool KbfTool::open(const std::string &path, bool readOnly)
+{
+    if (!QFileInfo::exists(QString::fromLocal8Bit(path))) {
+        m_messages.show(messageById(sid::FileNotFound, MessageIcon::Warning, {path}));
+        return false;
+    }
+    m_doc->setReadOnlyOpen(readOnly);
+    if (!m_doc->OnOpenDocument(path))
+        return false;
+    // Old strings that could not be converted: said on stderr, nothing written.
+    if (m_doc->conversionFailed())
+        return false;
+    m_doc->SetPathName(path);
+    return true;
+}
+
+int writeOutput(const std::string &text)
+{
+    errno = 0;
+    const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    int reason = errno;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (written == text.size() && flushed)
+        return 0;
+    if (!reason)
+        reason = errno;
+    std::cerr << "morva-kbf: the output could not be written"
+              << (reason ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+    return 1;
+}
+
+std::unique_ptr<XKeyboardServer> sessionKeyboard()
+{
+#ifdef MORVA_HAVE_XCB_KEYBOARD
+    auto server = std::make_unique<XcbKeyboardServer>();
+    if (server->unavailableReason().empty())
+        return server;
+    std::cerr << "morva-kbf: " << printableText(server->unavailableReason()) << '\n';
+#else
+    std::cerr << "morva-kbf: built without xcb, so it cannot reach an X server\n";
+#endif
+    return nullptr;
+}
+
+void reportUnmapped(const std::vector<std::string> &keys)
+{
+    for (const std::string &key : keys)
+        std::cerr << "morva-kbf: the key " << printableText(key) << " has no X keycode and is left out\n";
+}
+
+} // namespace morva
