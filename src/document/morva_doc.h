@@ -189,7 +189,9 @@ public:
     DocumentViews *views() const { return m_views; }
 
     // Read access for views, dialogs and the command-line tool; every change
-    // goes through the operations above.
+    // goes through the operations above. A key or an outline the document
+    // gives out (here or from an operation) lasts until its next edit: hold
+    // keys by scan code and outlines by key index across edits.
     const Keyboard &keyboard() const { return m_keyboard; }
     const std::vector<CKeyW> &keys() const { return m_keyboard.keys; }
     const std::vector<CRectTr> &outlines() const { return m_keyboard.outlines; }

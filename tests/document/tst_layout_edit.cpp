@@ -150,16 +150,17 @@ void TestLayoutEdit::deletingAnOutlineDeletesItsKeyAndFreesItsIndex()
 {
     test::TestApp t;
     CMorvaDoc &d = t.doc();
-    const CRectTr *first = d.newOutlineAt(0, 0);
-    const CRectTr *second = d.newOutlineAt(40, 0);
-    d.bindKeyToOutline(*first, 0x1E, "A");
-    d.bindKeyToOutline(*second, 0x30, "B");
-    int freed = first->m_keyIndex;
+    // Outlines are held by their key index: a pointer the document gives
+    // out lasts until its next edit.
+    const int first = d.newOutlineAt(0, 0)->m_keyIndex;
+    const int second = d.newOutlineAt(40, 0)->m_keyIndex;
+    d.bindKeyToOutline(first, 0x1E, "A");
+    d.bindKeyToOutline(second, 0x30, "B");
     d.deleteOutline(first);
     QCOMPARE(d.outlines().size(), size_t(1));
     QVERIFY(!d.keyOfScanCode(0x1E));
     QVERIFY(d.keyOfScanCode(0x30));
-    QCOMPARE(d.newOutlineAt(80, 0)->m_keyIndex, freed);
+    QCOMPARE(d.newOutlineAt(80, 0)->m_keyIndex, first);
 }
 
 void TestLayoutEdit::movingSnapsToTheGrid()
