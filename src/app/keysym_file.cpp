@@ -1,5 +1,6 @@
 #include "keysym_file.h"
 
+#include "platform/file_limits.h"
 #include "app/keysym_table.h"
 #include "platform/file_transaction.h"
 
@@ -230,7 +231,7 @@ KeysymEditRefusal KeysymFile::removeSet(size_t set)
 bool loadKeysymFile(const std::string &path, KeysymFile &file, std::string &reason)
 {
     std::string bytes;
-    switch (readFile(path, bytes)) {
+    switch (readFile(path, bytes, sizeLimit(FileKind::KeysymTable))) {
     case ReadResult::Read: file.setBytes(bytes); return true;
     case ReadResult::Missing: file.setBytes(std::string()); return true;
     case ReadResult::Refused: reason = std::strerror(errno); return false;

@@ -1,5 +1,6 @@
 #include "keysym_table.h"
 
+#include "platform/file_limits.h"
 #include "app/keysym_sets.h"
 #include "platform/file_transaction.h"
 #include "platform/hex_text.h"
@@ -37,7 +38,7 @@ void KeysymTable::load(const std::string &path)
 {
     m_pendingPath.reset();
     std::string bytes;
-    if (readWholeFile(path, bytes))
+    if (readFile(path, bytes, sizeLimit(FileKind::KeysymTable)) == ReadResult::Read)
         loadBytes(bytes);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/string_ids.h"
 #include "platform/system_language.h"
 
+#include "platform/file_limits.h"
+
 #include <QFileInfo>
 
 namespace morva {
@@ -46,9 +48,23 @@ bool CMorvaApp::fetchProductDirectories()
 
 std::string CMorvaApp::keysymFilePath() const { return joinPath(m_keyboardDir, text(sid::KeysymFile)); }
 
+bool CMorvaApp::keysymFileWithinLimit() const
+{
+    const std::string path = keysymFilePath();
+    const std::optional<uint64_t> size = sizeOverLimit(path, FileKind::KeysymTable);
+    if (size) {
+        m_services.messages->show(messageById(sid::FileTooLarge, MessageIcon::Warning,
+                                              {path, std::to_string(*size), std::to_string(sizeLimit(FileKind::KeysymTable))}));
+    }
+    return !size;
+}
+
 void CMorvaApp::reloadKeysymTable()
 {
-    m_keysyms.reload(keysymFilePath());
+    if (keysymFileWithinLimit())
+        m_keysyms.reload(keysymFilePath());
+    else
+        m_keysyms.clear();
     ++m_keysymReloads;
 }
 
@@ -74,7 +90,8 @@ bool CMorvaApp::InitInstance(const std::string &commandLine, const std::vector<s
     m_qtTranslations = installQtTranslations(m_resources.strings().contains(sid::BundleLocale) ? text(sid::BundleLocale) : "");
     if (!fetchProductDirectories())
         return false;
-    m_keysyms.loadWhenRead(keysymFilePath());
+    if (keysymFileWithinLimit())
+        m_keysyms.loadWhenRead(keysymFilePath());
     createDocument();
 
     LaunchCheck check = checkCommandLine(commandLine, launchToken());

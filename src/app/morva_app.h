@@ -41,6 +41,8 @@ public:
     // How often the table was reloaded: a reload reads the whole file.
     int keysymReloads() const { return m_keysymReloads; }
     std::string keysymFilePath() const;
+    // False, and said, when keysyms.ini is larger than any keysym table.
+    bool keysymFileWithinLimit() const;
     std::string text(int id) const override;
     const std::string &keyboardDirectory() const override { return m_keyboardDir; }
     bool promptFileName(std::string &fileName, int titleId, unsigned flags, bool open) override

@@ -1,5 +1,6 @@
 #include "resource_library.h"
 
+#include "platform/file_limits.h"
 #include "app/language_choice.h"
 #include "platform/ini_document.h"
 
@@ -30,7 +31,8 @@ bool ResourceLibrary::loadFile(const std::string &fileName, const std::vector<st
 {
     for (const std::string &dir : searchDirs) {
         std::string path = findFileIgnoringCase(dir, fileName);
-        if (path.empty())
+        // A file larger than any bundle is not one.
+        if (path.empty() || sizeOverLimit(path, FileKind::Bundle))
             continue;
         unload();
         QString qpath = QString::fromLocal8Bit(path);

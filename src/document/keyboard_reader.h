@@ -24,8 +24,10 @@ public:
     struct Opened {
         Keyboard keyboard;
         KeyboardFiles files;
-        // Whether old [strings] had to be left unconverted.
+        // Whether old [strings] had to be left unconverted, and whether the
+        // open converted them on disk.
         bool conversionFailed = false;
+        bool convertedOnDisk = false;
     };
     enum class Outcome {
         Opened,

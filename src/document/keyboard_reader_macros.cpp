@@ -161,6 +161,7 @@ void KeyboardReader::finishOldStringsConversion(FileTransaction &conversion, boo
     }
     if (!converted)
         return;
+    opened.convertedOnDisk = true;
     MessageRequest r = messageById(sid::OldStringsConverted, MessageIcon::Question, {}, MessageButtons::YesNo);
     r.caption = m_io.env.text(sid::OldStringsCaption);
     r.ownedByMainWindow = false;

@@ -113,6 +113,7 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
         break;
     }
     m_conversionFailed = opened.conversionFailed;
+    m_convertedOldStrings = opened.convertedOnDisk;
     adopt(std::move(opened.keyboard), std::move(opened.files));
     SetModifiedFlag(false);
     return true;

@@ -173,8 +173,10 @@ public:
     void deleteMacroBinding(size_t index);
     // The macro dialog lower-cases the summaries it presets from.
     void lowerCaseMacroSummaries();
-    // Whether the last open had to leave old [strings] unconverted.
+    // Whether the last open had to leave old [strings] unconverted, and
+    // whether it converted them in its files (before any save).
     bool conversionFailed() const { return m_conversionFailed; }
+    bool convertedOldStrings() const { return m_convertedOldStrings; }
     // An open that writes nothing: old strings are converted in memory only
     // (for showing a keyboard, as the command-line dump does).
     void setReadOnlyOpen(bool readOnly) { m_readOnlyOpen = readOnly; }
@@ -269,6 +271,7 @@ private:
     void beginEdit(int nameId, const std::string &mergeKey = std::string());
     void endEdit(unsigned what);
     bool m_conversionFailed = false;
+    bool m_convertedOldStrings = false;
     bool m_readOnlyOpen = false;
     std::string m_title;
     std::string m_pathName;

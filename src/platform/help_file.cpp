@@ -1,5 +1,6 @@
 #include "help_file.h"
 
+#include "platform/file_limits.h"
 #include "platform/file_transaction.h"
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ HelpFile HelpFile::parse(const std::string &bytes)
 bool HelpFile::load(const std::string &path)
 {
     std::string bytes;
-    if (!readWholeFile(path, bytes))
+    if (readFile(path, bytes, sizeLimit(FileKind::Help)) != ReadResult::Read)
         return false;
     *this = parse(bytes);
     return true;

@@ -2,6 +2,7 @@
 #include "tool/kbf_commands.h"
 
 #include "document/layout_file.h"
+#include "platform/file_limits.h"
 #include "platform/file_transaction.h"
 #include "platform/printable_text.h"
 #include "platform/string_ids.h"
@@ -56,14 +57,24 @@ int resaveCommand(const KbfInvocation &run)
     }
     if (!saved && messages.shown() == messagesBefore)
         messages.show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {path}));
+    // What the open itself already stored stays stored: say so, since the
+    // failed save's message says that nothing changed.
+    if (!saved && tool.doc().convertedOldStrings())
+        messages.show(messageById(sid::OldStringsConvertedNotSaved, MessageIcon::Information, {path}));
     return saved ? 0 : 1;
 }
 
 int layoutCommand(const KbfInvocation &run)
 {
     const std::string &path = run.arguments[0];
+    if (const std::optional<uint64_t> size = sizeOverLimit(path, FileKind::Layout)) {
+        KbfTool tool(run);
+        tool.messages().show(messageById(sid::FileTooLarge, MessageIcon::Error,
+                                         {path, std::to_string(*size), std::to_string(sizeLimit(FileKind::Layout))}));
+        return 1;
+    }
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
+    if (readFile(path, bytes, sizeLimit(FileKind::Layout)) != ReadResult::Read) {
         std::cerr << "morva-kbf: cannot read " << printableText(path) << '\n';
         return 1;
     }

@@ -15,6 +15,7 @@ private slots:
     void noBundleEndsWithTheLiteralMessage();
     void aMissingDirectoryEndsSilently();
     void startUpLoadsTheKeysymTableAndHelpPath();
+    void aKeysymFileOverItsLimitIsNotRead();
     void aLanguageWithoutAFontFallsBackToTheBase_data();
     void aLanguageWithoutAFontFallsBackToTheBase();
     void realBinaryEndsWithoutAWindow_data();
@@ -162,6 +163,23 @@ void TestStartup::startUpLoadsTheKeysymTableAndHelpPath()
     t.app.ExitInstance();
     QVERIFY(t.app.m_keysyms.definitions().empty());
     QVERIFY(!t.app.m_resources.isLoaded());
+}
+
+// A keysyms.ini larger than any keysym table is not read, at start-up or
+// when another program asks for the table to be read again; the user hears
+// why.
+void TestStartup::aKeysymFileOverItsLimitIsNotRead()
+{
+    test::TestApp t;
+    t.write("keysyms.ini", "[main]\nLatin-1=x\n[Latin-1]\na=61\n; " + std::string(1024 * 1024, 'x') + "\n");
+    QVERIFY(t.app.InitInstance("nospace", {MORVA_RUNTIME_DIR}));
+    QCOMPARE(t.messages.ids(), std::vector<int>{sid::FileTooLarge});
+    QCOMPARE(t.messages.shown[0].args.at(0), t.path("keysyms.ini"));
+    QVERIFY(!t.app.m_keysyms.find("a"));
+    t.app.reloadKeysymTable();
+    QCOMPARE(t.messages.ids(), (std::vector<int>{sid::FileTooLarge, sid::FileTooLarge}));
+    QVERIFY(!t.app.m_keysyms.find("a"));
+    t.app.ExitInstance();
 }
 
 void TestStartup::realBinaryEndsWithoutAWindow_data()

@@ -21,6 +21,9 @@ private slots:
     void aFailedOpenWritesNothing_data();
     void aFailedOpenWritesNothing();
     void unstorableOldStringsStopTheResave();
+    void aFailedResaveSaysWhatItsOpenStored();
+    void filesOverTheirSizeLimitAreRefused_data();
+    void filesOverTheirSizeLimitAreRefused();
     void aDumpWritesNothing();
     void resavingAReadOnlyFileSaysWhy();
     void usage();
@@ -164,6 +167,52 @@ void TestMorvaKbf::unstorableOldStringsStopTheResave()
     QVERIFY2(r.err.contains("could not be converted into macros"), r.err.constData());
     QCOMPARE(read("old.kbf"), old);
     QVERIFY(QFileInfo(file("macros.ini")).isDir());
+}
+
+// The open converted the old strings on disk before the save failed: the
+// tool says what is stored, not only that the keyboard was not saved.
+void TestMorvaKbf::aFailedResaveSaysWhatItsOpenStored()
+{
+    // 105 keys, local NumLock's 11 entries and 132 compose sequences: more
+    // than a keyboard file holds, so the save is refused.
+    QByteArray kbf = "[main]\nKeyboardLayout=pc105.kbt\nlocalnumlock=1\n[keys]\n1E=N 61@a\n[strings]\nS1E=Hello\n[compose]\n";
+    for (int i = 0; i < 132; ++i)
+        kbf += "N1E." + QByteArray::number(0x10 + i, 16).toUpper() + "=N 61@a\n";
+    QVERIFY(morva::writeFileAtomically(file("old.kbf").toStdString(), kbf.toStdString()));
+    Run r = run({"resave", "old.kbf"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("could not be saved"), r.err.constData());
+    QVERIFY2(r.err.contains("converted its old strings"), r.err.constData());
+    QVERIFY(!read("old.kbf").contains("[strings]"));
+    QVERIFY(read("macros.ini").contains("old_S1E=Hello"));
+}
+
+void TestMorvaKbf::filesOverTheirSizeLimitAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("a keyboard file, dumped") << "dump" << "big.kbf" << qint64(1) * 1024 * 1024;
+    QTest::newRow("a layout file, listed") << "layout" << "big.kbt" << qint64(256) * 1024;
+}
+
+// One byte over its limit: refused by its size with the limit named, at once
+// (a sparse file of gigabytes would take seconds and memory to read).
+void TestMorvaKbf::filesOverTheirSizeLimitAreRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(qint64, limit);
+    for (qint64 size : {limit + 1, qint64(4) << 30}) {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(f.resize(size));
+        f.close();
+        Run r = run({command, name});
+        QCOMPARE(r.code, 1);
+        const QByteArray said = QByteArray::number(size) + " bytes long, more than the " + QByteArray::number(limit) + " bytes";
+        QVERIFY2(r.err.contains(said), r.err.constData());
+    }
 }
 
 void TestMorvaKbf::aDumpWritesNothing()
