@@ -14,6 +14,11 @@ std::string KeyboardIo::macroStorePath() const { return joinPath(env.keyboardDir
 
 std::string KeyboardIo::failureReason(const FileTransaction::Failure &failure) const
 {
+    return morva::failureReason(env, failure);
+}
+
+std::string failureReason(const DocumentEnvironment &env, const FileTransaction::Failure &failure)
+{
     switch (failure.refusal) {
     case SharedFileUse::Outside:
         return env.text(sid::SharedFileOutside);

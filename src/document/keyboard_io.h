@@ -26,8 +26,6 @@ struct KeyboardIo {
     // keyboard directory.
     std::string labelFilePath() const;
     std::string macroStorePath() const;
-    // Why a file could not be written, for a message: the system's reason,
-    // or ours where the file was refused for what it is.
     std::string failureReason(const FileTransaction::Failure &failure) const;
     // The standard report of a file that could not be opened or saved.
     void reportFileFailure(int messageId, const std::string &path) const;
@@ -37,5 +35,9 @@ struct KeyboardIo {
     // last asked.
     void reportSizeRefusals() const;
 };
+
+// Why a file could not be written, for a message: the system's reason, or
+// ours where the file was refused for what it is.
+std::string failureReason(const DocumentEnvironment &env, const FileTransaction::Failure &failure);
 
 } // namespace morva

@@ -101,9 +101,8 @@ void CMorvaDoc::adopt(Keyboard keyboard, KeyboardFiles files)
 
 bool CMorvaDoc::OnOpenDocument(const std::string &path)
 {
-    KeyboardIo files = io();
     KeyboardReader::Opened opened;
-    switch (KeyboardReader(files).open(path, m_files, m_readOnlyOpen, opened)) {
+    switch (KeyboardReader(io()).open(path, m_files, m_readOnlyOpen, opened)) {
     case KeyboardReader::Outcome::Refused:
         return false;
     case KeyboardReader::Outcome::Failed:
@@ -121,10 +120,9 @@ bool CMorvaDoc::OnOpenDocument(const std::string &path)
 
 bool CMorvaDoc::OnSaveDocument(const std::string &path)
 {
-    KeyboardIo files = io();
     KeyboardFiles saved = m_files;
     saved.keyboardPath = path;
-    if (!KeyboardWriter(files).save(path, m_keyboard, saved))
+    if (!KeyboardWriter(io()).save(path, m_keyboard, saved))
         return false;
     m_files = std::move(saved);
     SetModifiedFlag(false);
@@ -145,14 +143,13 @@ void CMorvaDoc::newEmptyKeyboard()
 
 bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
 {
-    KeyboardIo files = io();
     KeyboardReader::Opened opened;
     SetTitle(m_env.text(sid::Untitled));
     OnNewDocument();
     m_files.keyboardPath.clear();
     m_files.layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
     m_files.layoutName = name;
-    switch (KeyboardReader(files).readLayoutTemplate(name + ".kbt", m_files, opened)) {
+    switch (KeyboardReader(io()).readLayoutTemplate(name + ".kbt", m_files, opened)) {
     case KeyboardReader::Outcome::Refused:
         return false;
     case KeyboardReader::Outcome::Failed:
@@ -345,7 +342,7 @@ std::string CMorvaDoc::macroStorePath() const { return joinPath(m_env.keyboardDi
 
 std::string CMorvaDoc::failureReason(const FileTransaction::Failure &failure) const
 {
-    return KeyboardIo{m_env, m_services, const_cast<Profile &>(m_profile)}.failureReason(failure);
+    return morva::failureReason(m_env, failure);
 }
 
 } // namespace morva
