@@ -2,6 +2,8 @@
 // Where the open keyboard lives and how its files stood when this document
 // last read or wrote them: the document's own, beside the keyboard value.
 // The open fills it, a save brings it up to date.
+#include "platform/confined_file.h"
+
 #include <map>
 #include <string>
 
@@ -38,6 +40,13 @@ struct KeyboardFiles {
     struct LayoutAsRead {
         std::string path, serialized, fileBytes;
     } layoutAsRead;
+    // The keyboard file as this document opened or last wrote it: a save
+    // writes it only while its name still stands for that file (in a
+    // folder others write to, a link could be put in its place).
+    struct KeyboardFileAsRead {
+        std::string path;
+        FileIdentity identity;
+    } keyboardFileAsRead;
 };
 
 } // namespace morva

@@ -24,6 +24,10 @@ std::string failureReason(const DocumentEnvironment &env, const FileTransaction:
         return env.text(sid::SharedFileOutside);
     case SharedFileUse::NotRegular:
         return env.text(sid::SharedFileNotRegular);
+    case SharedFileUse::Replaced:
+        return env.text(sid::FileReplacedSinceRead);
+    case SharedFileUse::NowALink:
+        return env.text(sid::FileNowALinkSinceRead);
     case SharedFileUse::Usable:
         break;
     }

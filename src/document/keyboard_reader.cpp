@@ -201,6 +201,8 @@ KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const Keyb
         m_io.reportTooLarge(path, *size, sizeLimit(FileKind::Keyboard));
         return Outcome::Refused;
     }
+    // What the name stands for now: a save writes there only while it still does.
+    opened.files.keyboardFileAsRead = {path, fileIdentity(path)};
     // All reads of the open come from one reading of each file; what it
     // refuses for its size is said once they are done.
     profile.takeSizeRefusals();
@@ -238,6 +240,7 @@ KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const Keyb
     } else {
         FileTransaction conversion;
         profile.endBatch(conversion);
+        conversion.keepIdentity(path, opened.files.keyboardFileAsRead.identity);
         // macros.ini first: a kill between the two renames then leaves the
         // keyboard unconverted beside macros it will find again, never
         // converted beside macros that are not there.

@@ -159,6 +159,8 @@ void KeyboardReader::finishOldStringsConversion(FileTransaction &conversion, boo
         m_io.profile.discardBatch();
         return;
     }
+    if (const FileIdentity written = conversion.identityWritten(keyboardPath); written.exists)
+        opened.files.keyboardFileAsRead = {keyboardPath, written};
     if (!converted)
         return;
     opened.convertedOnDisk = true;

@@ -231,10 +231,16 @@ bool KeyboardWriter::save(const std::string &path, Keyboard &keyboard, KeyboardF
     // morva.ini is part of the save: a label edit that cannot be written
     // fails the save rather than vanish while the keyboard claims saved.
     profile.endBatch(save);
+    if (path == files.keyboardFileAsRead.path)
+        save.keepIdentity(path, files.keyboardFileAsRead.identity);
     if (!save.commit()) {
         wait.release();
         const FileTransaction::Failure &f = save.failure();
-        if (f.path == path)
+        if (f.refusal == SharedFileUse::Replaced || f.refusal == SharedFileUse::NowALink)
+            messages.show(messageById(f.refusal == SharedFileUse::NowALink ? sid::KeyboardFileNowALink
+                                                                          : sid::KeyboardFileReplaced,
+                                      MessageIcon::Error, {f.path}));
+        else if (f.path == path)
             messages.show(messageById(sid::KeyboardNotSaved, MessageIcon::Error, {f.path}));
         else if (f.path == labelFile)
             messages.show(messageById(sid::FileNotWritten, MessageIcon::Error, {f.path, m_io.failureReason(f)}));
@@ -244,6 +250,7 @@ bool KeyboardWriter::save(const std::string &path, Keyboard &keyboard, KeyboardF
     }
     files.labelsAsRead = files.labels;
     files.layoutBaseline = {files.layoutPath, layout};
+    files.keyboardFileAsRead = {path, save.identityWritten(path)};
     return true;
 }
 

@@ -139,6 +139,7 @@ void CMorvaDoc::newEmptyKeyboard()
     m_keyboard.settings.description.clear();
     m_files.layoutBaseline = {};
     m_files.layoutAsRead = {};
+    m_files.keyboardFileAsRead = {};
 }
 
 bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
@@ -147,6 +148,7 @@ bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
     SetTitle(m_env.text(sid::Untitled));
     OnNewDocument();
     m_files.keyboardPath.clear();
+    m_files.keyboardFileAsRead = {};
     m_files.layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
     m_files.layoutName = name;
     switch (KeyboardReader(io()).readLayoutTemplate(name + ".kbt", m_files, opened)) {

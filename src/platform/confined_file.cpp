@@ -81,4 +81,30 @@ SharedFileUse sharedFileUse(const std::string &dir, const std::string &path)
     return SharedFileUse::Usable;
 }
 
+FileIdentity fileIdentity(const std::string &path)
+{
+    FileIdentity identity;
+    struct stat name, file;
+    if (::lstat(path.c_str(), &name) != 0)
+        return identity;
+    identity.link = S_ISLNK(name.st_mode);
+    if (::stat(path.c_str(), &file) != 0)
+        return identity; // a link to nothing
+    identity.exists = true;
+    identity.device = file.st_dev;
+    identity.inode = file.st_ino;
+    return identity;
+}
+
+SharedFileUse stillTheFileRead(const std::string &path, const FileIdentity &read)
+{
+    struct stat name;
+    if (::lstat(path.c_str(), &name) != 0 && errno == ENOENT)
+        return SharedFileUse::Usable;
+    const FileIdentity now = fileIdentity(path);
+    if (now == read)
+        return SharedFileUse::Usable;
+    return now.link && !read.link ? SharedFileUse::NowALink : SharedFileUse::Replaced;
+}
+
 } // namespace morva

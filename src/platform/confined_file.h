@@ -22,8 +22,25 @@ ConfinedRead readConfinedFile(const std::string &dir, const std::string &name, s
 // Whether a file the keyboards of a folder share (morva.ini, macros.ini) may
 // be read and written at path: it may not exist yet, or it is a regular
 // file (links followed) that lies inside dir. A dangling link counts as
-// outside: what it would create could lie anywhere.
-enum class SharedFileUse { Usable, Outside, NotRegular };
+// outside: what it would create could lie anywhere. Replaced and NowALink
+// are what a write guarded by the file's identity (below) is refused for.
+enum class SharedFileUse { Usable, Outside, NotRegular, Replaced, NowALink };
 SharedFileUse sharedFileUse(const std::string &dir, const std::string &path);
+
+// Which file a name stood for when it was read: the file (device and
+// inode, links followed) and whether the name was a symbolic link to it. In
+// a folder others may write to, the name can be made to stand for another
+// file between the read and the write.
+struct FileIdentity {
+    bool exists = false;
+    bool link = false;
+    unsigned long long device = 0, inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity fileIdentity(const std::string &path);
+// Whether the name still stands for that file: Usable when it does, or when
+// nothing is there any more (the user removed it); NowALink when it has been
+// made a link since, Replaced when it names another file.
+SharedFileUse stillTheFileRead(const std::string &path, const FileIdentity &read);
 
 } // namespace morva

@@ -122,6 +122,8 @@ struct Staged {
     std::string temp;
     std::string backup; // empty: there was no old file
     bool optional = false;
+    std::optional<FileIdentity> identity; // the file the name must still stand for
+    FileIdentity written;                 // the temporary, once it is in place
     bool tempGone = false; // renamed, or removed after its rename failed
     bool replaced = false; // the target is now the new file
 };
@@ -138,7 +140,7 @@ void FileTransaction::add(const std::string &path, std::string bytes, bool optio
             return;
         }
     }
-    m_items.push_back({path, std::move(bytes), optional, {}, SharedFileUse::Usable, {}});
+    m_items.push_back({path, std::move(bytes), optional, {}, SharedFileUse::Usable, {}, {}});
 }
 
 void FileTransaction::refuse(const std::string &path, const std::string &reason, bool optional, SharedFileUse refusal)
@@ -151,7 +153,7 @@ void FileTransaction::refuse(const std::string &path, const std::string &reason,
             return;
         }
     }
-    m_items.push_back({path, {}, optional, reason, refusal, {}});
+    m_items.push_back({path, {}, optional, reason, refusal, {}, {}});
 }
 
 void FileTransaction::keepInside(const std::string &path, const std::string &folder)
@@ -162,10 +164,25 @@ void FileTransaction::keepInside(const std::string &path, const std::string &fol
     }
 }
 
+void FileTransaction::keepIdentity(const std::string &path, const FileIdentity &read)
+{
+    for (Item &item : m_items) {
+        if (item.path == path)
+            item.identity = read;
+    }
+}
+
+FileIdentity FileTransaction::identityWritten(const std::string &path) const
+{
+    auto found = m_written.find(path);
+    return found == m_written.end() ? FileIdentity() : found->second;
+}
+
 bool FileTransaction::commit()
 {
     m_failure = {};
     m_skipped.clear();
+    m_written.clear();
     for (const Item &item : m_items) {
         if (!item.refusal.empty() && !item.optional) {
             m_failure = {item.path, Stage::Create, item.refusal, item.refusalKind};
@@ -204,8 +221,11 @@ bool FileTransaction::commit()
         }
         Staged s;
         s.path = item.path;
-        s.target = resolvedTarget(item.path);
+        // A name guarded by its identity is replaced itself, unless it was
+        // a link when read.
+        s.target = item.identity && !item.identity->link ? item.path : resolvedTarget(item.path);
         s.optional = item.optional;
+        s.identity = item.identity;
         // Judged on the file the renames below replace: rename never follows
         // a link, so what was judged here is what is written.
         if (!item.keptInside.empty()) {
@@ -242,6 +262,10 @@ bool FileTransaction::commit()
         ::fchmod(fd, existed ? (old.st_mode & 07777) : newFileMode);
         const bool written = writeAll(fd, item.bytes) && ::fsync(fd) == 0;
         const int writeError = errno;
+        struct stat made, atName;
+        if (::fstat(fd, &made) == 0)
+            s.written = {true, s.identity ? s.identity->link : ::lstat(s.path.c_str(), &atName) == 0 && S_ISLNK(atName.st_mode),
+                         static_cast<unsigned long long>(made.st_dev), static_cast<unsigned long long>(made.st_ino)};
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
             ::unlink(s.temp.c_str());
@@ -260,6 +284,16 @@ bool FileTransaction::commit()
             }
         }
         staged.push_back(std::move(s));
+    }
+
+    // Still the files that were read: judged as late as can be, before
+    // anything is replaced.
+    for (const Staged &s : staged) {
+        if (!s.identity)
+            continue;
+        const SharedFileUse use = stillTheFileRead(s.path, *s.identity);
+        if (use != SharedFileUse::Usable)
+            return fail(s.path, Stage::Commit, errorText(EEXIST), use);
     }
 
     // Commit: the renames, all or none.
@@ -297,6 +331,8 @@ bool FileTransaction::commit()
     for (const Staged &s : staged) {
         if (!s.backup.empty())
             ::unlink(s.backup.c_str());
+        if (s.replaced)
+            m_written[s.path] = s.written;
     }
     for (const std::string &folder : folders)
         syncFolder(folder);

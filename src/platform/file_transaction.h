@@ -9,6 +9,8 @@
 
 #include <ctime>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,17 @@ public:
     // (links followed, judged as the commit writes it) lies outside, or is
     // not a regular file, it is refused and nothing is written to it.
     void keepInside(const std::string &path, const std::string &folder);
+    // The file at path is written only while its name still stands for the
+    // file that was read (see stillTheFileRead), judged just before the
+    // renames: one replaced or made a link since fails the commit with
+    // Replaced or NowALink, and nothing is written. The name itself is
+    // replaced, never what a link put there since leads to; a name that was
+    // a link when read is written through, as other files are.
+    void keepIdentity(const std::string &path, const FileIdentity &read);
     bool commit();
+    // After a commit, the file now at a path it wrote (nothing for one it
+    // did not): what the next write of it is judged against.
+    FileIdentity identityWritten(const std::string &path) const;
     const Failure &failure() const { return m_failure; }
     // Paths of optional files that could not be written.
     const std::vector<std::string> &skipped() const { return m_skipped; }
@@ -61,10 +73,12 @@ private:
         std::string refusal;
         SharedFileUse refusalKind = SharedFileUse::Usable;
         std::string keptInside; // the folder it must stay in, if any
+        std::optional<FileIdentity> identity; // the file it must still be
     };
     std::vector<Item> m_items;
     Failure m_failure;
     std::vector<std::string> m_skipped;
+    std::map<std::string, FileIdentity> m_written;
     RenameFunction m_rename;
     std::string m_first;
 };

@@ -304,6 +304,12 @@ enum : int {
     // morva-kbf: a save that failed after its open converted old strings;
     // %1 the keyboard file.
     OldStringsConvertedNotSaved = 61903,
+    // A keyboard file, or a file of the user's, is written only where its
+    // name still stands for the file that was read.
+    KeyboardFileReplaced = 62000, // %1 the keyboard file; another file stands at its name since it was opened
+    KeyboardFileNowALink = 62001, // %1 the keyboard file; its name was made a link since it was opened
+    FileReplacedSinceRead = 62002, // why a file was not written
+    FileNowALinkSinceRead = 62003, // why a file was not written
 };
 
 } // namespace morva::sid

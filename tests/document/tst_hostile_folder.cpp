@@ -2,6 +2,7 @@
 // it names is read only from inside the keyboard directory, only when it is
 // a regular file of a layout's size, and a save writes nothing outside.
 #include "document/morva_doc.h"
+#include "platform/file_transaction.h"
 #include "platform/ini_document.h"
 #include "platform/string_ids.h"
 #include "support/test_services.h"
@@ -42,6 +43,8 @@ private slots:
     void sharedFilesAreWrittenOnlyInsideTheFolder_data();
     void sharedFilesAreWrittenOnlyInsideTheFolder();
     void editorsCreatingMorvaIniTogetherKeepEveryLabel();
+    void aKeyboardFileSwappedBeforeTheSaveIsNotWrittenThrough_data();
+    void aKeyboardFileSwappedBeforeTheSaveIsNotWrittenThrough();
 };
 
 void TestHostileFolder::layoutsOutsideOrOfTheWrongKindAreRefused_data()
@@ -328,6 +331,99 @@ void TestHostileFolder::editorsCreatingMorvaIniTogetherKeepEveryLabel()
             QVERIFY2(label && *label == labels[i].second + std::to_string(round),
                      qPrintable(QString("round %1 lost %2:\n%3").arg(round).arg(names[i]).arg(QString::fromStdString(bytes))));
         }
+    }
+}
+
+void TestHostileFolder::aKeyboardFileSwappedBeforeTheSaveIsNotWrittenThrough_data()
+{
+    QTest::addColumn<bool>("openedThroughALink"); // small.kbf a link of the user's own to sub/small.kbf
+    QTest::addColumn<QString>("swap");            // what another member of the folder does in between
+    QTest::addColumn<int>("refusal");             // the message, 0: saved
+    QTest::newRow("made a link to a file of the user's") << false << "link to victim" << int(sid::KeyboardFileNowALink);
+    QTest::newRow("another file put in its place") << false << "other file" << int(sid::KeyboardFileReplaced);
+    QTest::newRow("the user's link led elsewhere") << true << "link to victim" << int(sid::KeyboardFileReplaced);
+    QTest::newRow("removed: saved anew") << false << "removed" << 0;
+    QTest::newRow("nothing: saved") << false << "" << 0;
+    QTest::newRow("the user's link, left alone: saved through it") << true << "" << 0;
+}
+
+void TestHostileFolder::aKeyboardFileSwappedBeforeTheSaveIsNotWrittenThrough()
+{
+    QFETCH(bool, openedThroughALink);
+    QFETCH(QString, swap);
+    QFETCH(int, refusal);
+    test::TestApp t;
+    // A keyboard folder shared by a group, as the suite's are.
+    QCOMPARE(::chmod(t.dir().c_str(), 02775), 0);
+    QTemporaryDir home;
+    const std::string victim = home.filePath(".profile").toStdString();
+    const std::string victimBytes = "export PATH\n";
+    QVERIFY(writeFileAtomically(victim, victimBytes));
+    t.write("small.kbt", test::smallLayout());
+    const std::string keyboard = t.path("small.kbf");
+    if (openedThroughALink) {
+        QVERIFY(QDir(QString::fromStdString(t.dir())).mkdir("sub"));
+        t.write("sub/small.kbf", test::smallKeyboard());
+        QCOMPARE(::symlink("sub/small.kbf", keyboard.c_str()), 0);
+    } else {
+        t.write("small.kbf", test::smallKeyboard());
+    }
+    const std::string other = "[main]\nKeyboardLayout=small.kbt\nname=Theirs\n";
+    QVERIFY(t.open("small.kbf"));
+    const CXsym edited("R 62@b 42@B 0@NoSymbol 0@NoSymbol");
+    QVERIFY(t.doc().setKeyBinding(0x1E, edited));
+
+    // Another process, between the open and the save.
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const std::string staged = t.path(".swap");
+        if (swap == "link to victim")
+            ::_exit(::symlink(victim.c_str(), staged.c_str()) || ::rename(staged.c_str(), keyboard.c_str()));
+        if (swap == "other file")
+            ::_exit(!writeFileAtomically(keyboard, other));
+        if (swap == "removed")
+            ::_exit(::unlink(keyboard.c_str()) != 0);
+        ::_exit(0);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(status, 0);
+    struct stat swapped;
+    const bool standsThere = ::lstat(keyboard.c_str(), &swapped) == 0;
+
+    const bool saved = t.doc().DoSave(keyboard);
+    std::string victimNow;
+    QVERIFY(readWholeFile(victim, victimNow));
+    QCOMPARE(victimNow, victimBytes);
+    const std::string written = t.read(openedThroughALink ? "sub/small.kbf" : "small.kbf");
+    if (refusal) {
+        QVERIFY(!saved);
+        QCOMPARE(t.messages.ids(), std::vector<int>{refusal});
+        QCOMPARE(t.messages.shown[0].args.at(0), keyboard);
+        // What the other member put there stays as they left it ...
+        struct stat after;
+        QCOMPARE(::lstat(keyboard.c_str(), &after), 0);
+        QCOMPARE(after.st_ino, swapped.st_ino);
+        if (swap == "other file")
+            QCOMPARE(written, other);
+        if (openedThroughALink)
+            QCOMPARE(written, test::smallKeyboard());
+        // ... and the edit is kept, for Save As.
+        QVERIFY(t.doc().IsModified());
+        QCOMPARE(t.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), edited.bindingText());
+        t.prompt.answer = t.path("kept.kbf");
+        QVERIFY(t.doc().OnFileSaveAs());
+        QVERIFY(t.read("kept.kbf").find("1E=R 62@b 42@B") != std::string::npos);
+    } else {
+        QVERIFY(saved);
+        QVERIFY(t.messages.ids().empty());
+        QVERIFY(written.find("1E=R 62@b 42@B") != std::string::npos);
+        QCOMPARE(QFileInfo(QString::fromStdString(keyboard)).isSymLink(), openedThroughALink);
+        QVERIFY(standsThere || swap == "removed");
+        // The next save judges the file this one wrote.
+        QVERIFY(t.doc().setKeyBinding(0x1E, CXsym("R 63@c 43@C 0@NoSymbol 0@NoSymbol")));
+        QVERIFY(t.doc().DoSave(keyboard));
     }
 }
 

@@ -18,12 +18,16 @@ struct KbfRunOptions {
     bool asNobody = false; // without root's rights (through setpriv)
     QString output;        // a file for standard output instead of a pipe
     int limitBlocks = 0;   // a file-size limit (ulimit -f) where not 0
+    QStringList environment; // more of it, "NAME=value"
 };
 
-inline KbfRun runMorvaKbf(const QString &keyboardDir, const QStringList &arguments, const KbfRunOptions &options = {})
+// Starts it; runMorvaKbf below also waits for it.
+inline void startMorvaKbf(QProcess &p, const QString &keyboardDir, const QStringList &arguments,
+                          const KbfRunOptions &options = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : options.environment)
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
     env.insert("XDG_CONFIG_HOME", keyboardDir + "/config"); // no user settings, no user XKB layouts
     env.remove("DISPLAY");
     env.remove("XKB_DEFAULT_OPTIONS");
@@ -39,6 +43,12 @@ inline KbfRun runMorvaKbf(const QString &keyboardDir, const QStringList &argumen
         p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", MORVA_RUNTIME_DIR "/morva-kbf"} + all);
     else
         p.start(MORVA_RUNTIME_DIR "/morva-kbf", all);
+}
+
+inline KbfRun runMorvaKbf(const QString &keyboardDir, const QStringList &arguments, const KbfRunOptions &options = {})
+{
+    QProcess p;
+    startMorvaKbf(p, keyboardDir, arguments, options);
     if (!p.waitForFinished(30000))
         return {-1, {}, {}};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestMorvaKbf : public QObject {
@@ -26,6 +29,8 @@ private slots:
     void filesOverTheirSizeLimitAreRefused();
     void aDumpWritesNothing();
     void resavingAReadOnlyFileSaysWhy();
+    void resaveDoesNotWriteThroughAFileSwappedBeforeIt_data();
+    void resaveDoesNotWriteThroughAFileSwappedBeforeIt();
     void usage();
     void helpVersionAndUsageErrors_data();
     void helpVersionAndUsageErrors();
@@ -42,7 +47,7 @@ private:
     using Run = test::KbfRun;
     Run run(const QStringList &arguments, bool asNobody = false, const QString &output = {}, int limitBlocks = 0)
     {
-        return test::runMorvaKbf(m_dir->path(), arguments, {asNobody, output, limitBlocks});
+        return test::runMorvaKbf(m_dir->path(), arguments, {asNobody, output, limitBlocks, {}});
     }
     QString file(const QString &name) const { return m_dir->filePath(name); }
     QByteArray read(const QString &name) const
@@ -250,6 +255,63 @@ void TestMorvaKbf::resavingAReadOnlyFileSaysWhy()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("ro.kbf could not be written"), r.err.constData());
     QCOMPARE(read("ro.kbf"), before);
+}
+
+void TestMorvaKbf::resaveDoesNotWriteThroughAFileSwappedBeforeIt_data()
+{
+    QTest::addColumn<QString>("swap"); // what another member of the folder puts in the keyboard file's place
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a link to a file of the user's") << "link" << "it has been made a link to another file";
+    QTest::newRow("another file") << "file" << "another file has been put in its place";
+}
+
+void TestMorvaKbf::resaveDoesNotWriteThroughAFileSwappedBeforeIt()
+{
+    QFETCH(QString, swap);
+    QFETCH(QString, said);
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 02775), 0);
+    QTemporaryDir home;
+    const std::string victim = home.filePath(".profile").toStdString();
+    QVERIFY(morva::writeFileAtomically(victim, "export PATH\n"));
+    const QString keyboard = file("us-compose.kbf");
+    const QByteArray ready = QFile::encodeName(home.filePath("ready")), go = QFile::encodeName(home.filePath("go"));
+    QCOMPARE(::mkfifo(ready.constData(), 0600), 0);
+    QCOMPARE(::mkfifo(go.constData(), 0600), 0);
+    QProcess p;
+    test::startMorvaKbf(p, m_dir->path(), {"resave", "us-compose.kbf"},
+                        {false, {}, 0, {"LD_PRELOAD=" MORVA_HOLD_BEFORE_SAVE, "MORVA_HOLD_NAME=us-compose.kbf.morva-save-",
+                                        "MORVA_HOLD_READY=" + QFile::decodeName(ready), "MORVA_HOLD_GO=" + QFile::decodeName(go)}});
+    // Opened, read and about to write: the file is swapped now.
+    const int held = ::open(ready.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(held >= 0);
+    pollfd wait = {held, POLLIN, 0};
+    QVERIFY2(::poll(&wait, 1, 30000) == 1, "morva-kbf did not come to its save");
+    ::close(held);
+    const std::string name = QFile::encodeName(keyboard).toStdString();
+    if (swap == "link") {
+        const std::string staged = name + ".swap";
+        QCOMPARE(::symlink(victim.c_str(), staged.c_str()), 0);
+        QCOMPARE(::rename(staged.c_str(), name.c_str()), 0);
+    } else {
+        QVERIFY(morva::writeFileAtomically(name, "[main]\nKeyboardLayout=pc105.kbt\nname=Theirs\n"));
+    }
+    struct stat swapped;
+    QCOMPARE(::lstat(name.c_str(), &swapped), 0);
+    const int goOn = ::open(go.constData(), O_WRONLY);
+    QVERIFY(goOn >= 0);
+    QCOMPARE(::write(goOn, "\n", 1), ssize_t(1));
+    ::close(goOn);
+    QVERIFY(p.waitForFinished(30000));
+
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains("us-compose.kbf was not saved") && err.contains(said.toUtf8()), err.constData());
+    std::string victimNow;
+    QVERIFY(morva::readWholeFile(victim, victimNow));
+    QCOMPARE(victimNow, std::string("export PATH\n"));
+    struct stat after;
+    QCOMPARE(::lstat(name.c_str(), &after), 0);
+    QCOMPARE(after.st_ino, swapped.st_ino);
 }
 
 void TestMorvaKbf::usage()
