@@ -2,6 +2,7 @@
 
 #include "document/morva_doc.h"
 #include "keymap/keysym_names.h"
+#include "keymap/saved_session_keymap.h"
 #include "keymap/x_apply.h"
 #include "keymap/x_keymap.h"
 #include "platform/key_name_words.h"
@@ -64,6 +65,23 @@ void SessionKeymap::reportNotCarried(const CMorvaDoc &doc, const XKeyboardState 
         m_services.messages->show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {list}));
 }
 
+std::optional<XKeyboardState> SessionKeymap::savedState() const
+{
+    if (m_saved || !m_services.xServer)
+        return m_saved;
+    return SavedSessionKeymap(*m_services.xServer).read();
+}
+
+bool SessionKeymap::canRestore() const { return savedState().has_value(); }
+
+void SessionKeymap::forgetSaved()
+{
+    m_saved.reset();
+    m_applied = false;
+    if (m_services.xServer)
+        SavedSessionKeymap(*m_services.xServer).forget();
+}
+
 bool SessionKeymap::apply(const CMorvaDoc &doc)
 {
     XKeyboardState current;
@@ -72,42 +90,52 @@ bool SessionKeymap::apply(const CMorvaDoc &doc)
     const XKeymap map = xKeymapOf(doc);
     const XKeyboardState next = stateWithKeymap(current, map);
     const TypingKeys typing = typingKeysOf(next);
-    for (const auto &[missing, question] : {std::pair{!typing.letter, sid::XSessionNoLetter},
-                                            std::pair{!typing.enter, sid::XSessionNoReturn}}) {
-        if (missing && m_services.messages->show(messageById(question, MessageIcon::Warning, {}, MessageButtons::YesNo))
-                           != MessageAnswer::Yes)
+    if (!typing.complete()) {
+        const std::string missing = missingTypingText(typing, [this](const std::string &key) { return keyWord(key); });
+        if (m_services.messages->show(messageById(sid::XSessionCannotType, MessageIcon::Warning, {missing},
+                                                  MessageButtons::YesNo))
+            != MessageAnswer::Yes)
             return false;
     }
+    // The keymap from before the first apply: one kept by an editor that
+    // ended without restoring it comes first.
+    SavedSessionKeymap saved(*m_services.xServer);
+    if (!m_saved)
+        m_saved = saved.read().value_or(current);
     std::string error;
-    if (!m_services.xServer->write(next, error)) {
+    if (!applySessionKeymap(*m_services.xServer, current, next, saved, error)) {
         m_services.messages->show(messageById(sid::XSessionApplyFailed, MessageIcon::Error, {error}));
-        // Part of it may have been set: what was there stays saved.
-        if (!m_saved)
-            m_saved = current;
+        // The session as it was, unless the server could not put it back.
+        XKeyboardState now;
+        std::string ignored;
+        if (!m_applied && m_services.xServer->read(now, ignored) && now == current)
+            m_saved = saved.read();
+        else
+            m_applied = true;
         return false;
     }
-    if (!m_saved)
-        m_saved = current;
+    m_applied = true;
     reportLeftOut(map.unmapped);
     return true;
 }
 
 bool SessionKeymap::restore()
 {
-    if (!m_saved)
+    const std::optional<XKeyboardState> saved = savedState();
+    if (!saved)
         return false;
     std::string error = unavailableText();
-    if (unavailableId() != 0 || !m_services.xServer->write(*m_saved, error)) {
+    if (unavailableId() != 0 || !m_services.xServer->write(*saved, error)) {
         m_services.messages->show(messageById(sid::XSessionRestoreFailed, MessageIcon::Error, {error}));
         return false;
     }
-    m_saved.reset();
+    forgetSaved();
     return true;
 }
 
 bool SessionKeymap::leave()
 {
-    if (!m_saved)
+    if (!m_applied || !canRestore())
         return true;
     switch (m_services.messages->show(
         messageById(sid::XSessionRestoreAtExit, MessageIcon::Question, {}, MessageButtons::YesNoCancel))) {
@@ -115,7 +143,7 @@ bool SessionKeymap::leave()
         restore();
         return true;
     case MessageAnswer::No:
-        m_saved.reset();
+        forgetSaved();
         return true;
     default:
         return false;

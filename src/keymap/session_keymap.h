@@ -20,14 +20,17 @@ public:
 
     // The string id of why the session's keymap cannot be used; 0 when it can.
     int unavailableId() const;
-    // Whether a keymap saved by apply is waiting to be put back.
-    bool canRestore() const { return m_saved.has_value(); }
+    // Whether a keymap saved by apply is waiting to be put back: by this
+    // editor, or kept in the runtime folder by one that ended without
+    // restoring it (see SavedSessionKeymap).
+    bool canRestore() const;
 
-    // Sets the session's keymap to the document's keyboard. A keyboard that
-    // would leave no key typing a letter or Return is applied only when the
-    // user says so.
+    // Sets the session's keymap to the document's keyboard. A keyboard with
+    // which the user could no longer type (see typingKeysOf) is applied only
+    // when the user says so. All or nothing: a keyboard the server refuses
+    // leaves the session as it was.
     bool apply(const CMorvaDoc &doc);
-    // Puts the keymap saved by the first apply back, exactly.
+    // Puts the keymap saved by the first apply back, exactly, and forgets it.
     bool restore();
     // At exit, with a keyboard still applied: asks whether to restore the
     // session's keymap (Yes), keep the keyboard (No) or stay (Cancel, false).
@@ -47,8 +50,14 @@ private:
     void reportLeftOut(const std::vector<std::string> &keys);
     void reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state);
 
+    std::optional<XKeyboardState> savedState() const;
+    void forgetSaved();
+
     const Services &m_services;
+    // The keymap from before the first apply, also kept on disk where it can be.
     std::optional<XKeyboardState> m_saved;
+    // Whether this editor applied a keyboard that is still the session's.
+    bool m_applied = false;
 };
 
 } // namespace morva

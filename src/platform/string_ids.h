@@ -155,8 +155,6 @@ enum : int {
     XSessionApplyFailed = 61411,  // %1 what went wrong
     XSessionRestoreFailed = 61412, // %1 what went wrong
     XSessionReadFailed = 61413,   // %1 what went wrong
-    XSessionNoLetter = 61414,
-    XSessionNoReturn = 61415,
     XSessionRestoreAtExit = 61416,
     XSessionKeysLeftOut = 61417, // %1 the keys
     OutlineOutOfReach = 61500, // %1 layout, %2 outline number, %3 its caption, %4 its grid rectangle
@@ -164,8 +162,6 @@ enum : int {
     // Why morva.ini or macros.ini is not written: the reason of 61368, 61324.
     SharedFileOutside = 61560,
     SharedFileNotRegular = 61561,
-    XApplyRefusedNoLetter = 61530, // %1 the keyboard file; morva-kbf apply-x without --force
-    XApplyRefusedNoReturn = 61531, // %1 the keyboard file; morva-kbf apply-x without --force
     XSessionLevelsNotCarried = 61532, // %1 the keys and what of them is lost
     DesignKeyWithoutScanCode = 61533, // %1 the key's X keycode
     // The keysym editor.
@@ -310,6 +306,9 @@ enum : int {
     KeyboardFileNowALink = 62001, // %1 the keyboard file; its name was made a link since it was opened
     FileReplacedSinceRead = 62002, // why a file was not written
     FileNowALinkSinceRead = 62003, // why a file was not written
+    XSessionCannotType = 62004, // %1 what could no longer be typed or is missing
+    XApplyRefusedCannotType = 62005, // %1 the keyboard file, %2 what could no longer be typed; morva-kbf apply-x without --force
+    XSessionNothingToRestore = 62006, // morva-kbf restore-x: no keymap is kept for the session
 };
 
 } // namespace morva::sid

@@ -43,8 +43,12 @@ public:
     virtual std::string unavailableReason() const = 0;
     virtual bool read(XKeyboardState &state, std::string &error) = 0;
     // Sets the mapping, the modifier map and the per-key repeat of state,
-    // and then the XKB description it carries, if any.
+    // and then the XKB description it carries, if any. All or nothing: a
+    // write the server refuses part way leaves the keymap as it was.
     virtual bool write(const XKeyboardState &state, std::string &error) = 0;
+    // The server's display (":0"), naming what is kept of its keymap; empty
+    // where there is none to name.
+    virtual std::string displayName() const { return std::string(); }
 };
 
 } // namespace morva

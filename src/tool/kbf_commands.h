@@ -21,6 +21,7 @@ int uninstallXkbCommand(const KbfInvocation &run);
 
 // The X session and the desktop's layouts (kbf_session_commands.cpp).
 int applyXCommand(const KbfInvocation &run);
+int restoreXCommand(const KbfInvocation &run);
 int importXCommand(const KbfInvocation &run);
 int importXkbCommand(const KbfInvocation &run);
 

@@ -1,13 +1,15 @@
 // morva-kbf's commands on the X session and the desktop's layouts: apply-x,
-// import-x, import-xkb.
+// restore-x, import-x, import-xkb.
 #include "tool/kbf_commands.h"
 
 #include "keymap/keysym_names.h"
+#include "keymap/saved_session_keymap.h"
 #include "keymap/typing_check.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
 #include "platform/confined_file.h"
 #include "platform/file_transaction.h"
+#include "platform/key_name_words.h"
 #include "platform/printable_text.h"
 #include "platform/string_ids.h"
 #include "tool/kbf_tool.h"
@@ -106,19 +108,43 @@ int applyXCommand(const KbfInvocation &run)
     const XKeymap map = xKeymapOf(tool.doc());
     const XKeyboardState next = stateWithKeymap(sessionState, map);
     const TypingKeys typing = typingKeysOf(next);
-    for (const auto &[missing, refusal] : {std::pair{!typing.letter, sid::XApplyRefusedNoLetter},
-                                           std::pair{!typing.enter, sid::XApplyRefusedNoReturn}}) {
-        if (missing && !run.has("force")) {
-            tool.messages().show(messageById(refusal, MessageIcon::Error, {path}));
-            return 1;
-        }
+    if (!typing.complete() && !run.has("force")) {
+        const std::string words = tool.app().text(sid::KeyNameWords);
+        const std::string missing =
+            missingTypingText(typing, [&words](const std::string &key) { return keyNameWord(words, key); });
+        tool.messages().show(messageById(sid::XApplyRefusedCannotType, MessageIcon::Error, {path, missing}));
+        return 1;
     }
+    // The keymap from before is kept for restore-x and the editor.
+    SavedSessionKeymap saved(*session);
     std::string error;
-    if (!session->write(next, error)) {
+    if (!applySessionKeymap(*session, sessionState, next, saved, error)) {
         std::cerr << "morva-kbf: " << error << '\n';
         return 1;
     }
     reportUnmapped(map.unmapped);
+    return 0;
+}
+
+int restoreXCommand(const KbfInvocation &run)
+{
+    KbfTool tool(run);
+    std::unique_ptr<XKeyboardServer> session = sessionKeyboard();
+    if (!session)
+        return 1;
+    SavedSessionKeymap saved(*session);
+    const std::optional<XKeyboardState> before = saved.read();
+    if (!before) {
+        tool.messages().show(messageById(sid::XSessionNothingToRestore, MessageIcon::Error));
+        return 1;
+    }
+    std::string error;
+    if (!session->write(*before, error)) {
+        tool.messages().show(messageById(sid::XSessionRestoreFailed, MessageIcon::Error, {error}));
+        return 1;
+    }
+    saved.forget();
+    tool.messages().show(messageById(sid::StatusSessionRestored, MessageIcon::Information));
     return 0;
 }
 

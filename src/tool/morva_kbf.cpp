@@ -42,6 +42,8 @@ const KbfTable kTable = {
         {"export-xmodmap", {"FILE.kbf"}, {}, "print the keyboard as xmodmap expressions", exportXmodmapCommand},
         {"export-xkb", {"FILE.kbf"}, {}, "print the keyboard as an XKB keymap", exportXkbCommand},
         {"apply-x", {"FILE.kbf"}, {{"force"}}, "make the keyboard the X session's keymap", applyXCommand},
+        {"restore-x", {}, {}, "put back the X session's keymap from before the first apply-x", restoreXCommand,
+         kNoKeyboardDir},
         {"import-x", {"NEW.kbf"}, {{"layout", kNeeded}, {"name"}, {"description"}},
          "write a new keyboard from the X session's keymap", importXCommand},
         {"import-xkb", {"NEW.kbf"},

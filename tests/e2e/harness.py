@@ -64,7 +64,7 @@ def start_accessibility_bus():
 class Editor:
     """The editor running on a copy of the keyboard directory."""
 
-    def __init__(self, morva, data_dir, keyboard="us.kbf"):
+    def __init__(self, morva, data_dir, keyboard="us.kbf", runtime=None):
         self.dir = tempfile.mkdtemp(prefix="morva-e2e-")
         self.keyboards = os.path.join(self.dir, "keyboards")
         shutil.copytree(data_dir, self.keyboards)
@@ -74,8 +74,9 @@ class Editor:
             f.write("[Directories]\n0=%s\n" % self.keyboards)
         # A runtime folder of its own: the editor's endpoint for other
         # programs is made there, away from any other editor running.
-        self.runtime = os.path.join(self.dir, "runtime")
-        os.makedirs(self.runtime, mode=0o700)
+        # Or the runtime folder of an editor before it (what it kept there).
+        self.runtime = runtime or os.path.join(self.dir, "runtime")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                    XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=self.runtime,
                    LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb")

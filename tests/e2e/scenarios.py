@@ -5,9 +5,10 @@ Each scenario starts the editor on a copy of the bundled keyboard directory
 (us.kbf on the pc105 layout). Run one with tests/e2e/run.sh NAME.
 """
 import os
+import signal
 import subprocess
 
-from harness import StepFailed, main
+from harness import Editor, StepFailed, main
 
 
 def check(condition, what):
@@ -186,36 +187,74 @@ def legends_and_about(editor):
     editor.wait(lambda: editor._search(editor.app, "dialog", "About Morva", None) is None, "the About box to close")
 
 
+def session_keys():
+    return subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+
+
+def file_item_enabled(editor, name):
+    item = editor.find("menu item", name, root=editor.find("menu item", "File"))
+    return item.getState().contains(editor.atspi.STATE_ENABLED)
+
+
+class SessionKeyA:
+    """The session's A types q while the scenario runs, a key the keyboard
+    changes; the X server gets its own row back however the scenario ends."""
+
+    def __enter__(self):
+        self.row = next(line for line in session_keys().splitlines() if line.startswith("keycode  38 ="))
+        subprocess.run(["xmodmap", "-e", "keycode 38 = q Q"], check=True)
+        return self
+
+    def __exit__(self, *failure):
+        subprocess.run(["xmodmap", "-e", self.row], check=True)
+        check(self.row in session_keys().splitlines() or failure[0], "the X server's A was not put back")
+
+
 def session_keymap(editor):
     """File > Apply to Session sets the X keymap; Restore puts the old one back exactly; Exit offers to restore."""
-    def keymap():
-        return subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True, check=True).stdout
+    with SessionKeyA():
+        before = session_keys()
+        check("XF86Switch_VT_1" in before, "the server's keymap is not the us layout's:\n" + before)
+        check(not file_item_enabled(editor, "Restore Session Keymap"),
+              "Restore Session Keymap is on before anything was applied")
+        editor.menu("File", "Apply to Session")
+        # The keyboard's four columns replace the session's; F1, the same in
+        # both, keeps the layout's Ctrl+Alt level to the first console.
+        editor.wait(lambda: "keycode  38 = a A a A\n" in session_keys(), "A to show the keyboard's four columns")
+        check("XF86Switch_VT_1" in session_keys(), "Apply to Session took F1's console switching away")
+        editor.wait(lambda: file_item_enabled(editor, "Restore Session Keymap"), "Restore Session Keymap to be on")
+        editor.menu("File", "Restore Session Keymap")
+        editor.wait(lambda: session_keys() == before, "the keymap to be as it was")
 
-    def enabled(name):
-        item = editor.find("menu item", name, root=editor.find("menu item", "File"))
-        return item.getState().contains(editor.atspi.STATE_ENABLED)
+        editor.menu("File", "Apply to Session")
+        editor.wait(lambda: session_keys() != before, "the keyboard to be applied again")
+        editor.menu("File", "Exit", opens_modal=True)
+        editor.act(editor.find("push button", "Yes"))
+        editor.wait(editor.exited, "the editor to end")
+        check(editor.process.returncode == 0, "the editor ended with %s" % editor.process.returncode)
+        check(session_keys() == before, "the keymap was not restored at exit")
 
-    # The session's A types q: a key the keyboard changes.
-    subprocess.run(["xmodmap", "-e", "keycode 38 = q Q"], check=True)
-    before = keymap()
-    check("XF86Switch_VT_1" in before, "the server's keymap is not the us layout's:\n" + before)
-    check(not enabled("Restore Session Keymap"), "Restore Session Keymap is on before anything was applied")
-    editor.menu("File", "Apply to Session")
-    # The keyboard's four columns replace the session's; F1, the same in
-    # both, keeps the layout's Ctrl+Alt level to the first console.
-    editor.wait(lambda: "keycode  38 = a A a A\n" in keymap(), "A to show the keyboard's four columns")
-    check("XF86Switch_VT_1" in keymap(), "Apply to Session took F1's console switching away")
-    editor.wait(lambda: enabled("Restore Session Keymap"), "Restore Session Keymap to be on")
-    editor.menu("File", "Restore Session Keymap")
-    editor.wait(lambda: keymap() == before, "the keymap to be as it was")
 
-    editor.menu("File", "Apply to Session")
-    editor.wait(lambda: keymap() != before, "the keyboard to be applied again")
-    editor.menu("File", "Exit", opens_modal=True)
-    editor.act(editor.find("push button", "Yes"))
-    editor.wait(editor.exited, "the editor to end")
-    check(editor.process.returncode == 0, "the editor ended with %s" % editor.process.returncode)
-    check(keymap() == before, "the keymap was not restored at exit")
+def session_keymap_after_crash(editor):
+    """An editor that applied a keyboard is killed; a new editor's File > Restore Session Keymap gives back the keymap from before."""
+    with SessionKeyA():
+        before = session_keys()
+        editor.menu("File", "Apply to Session")
+        editor.wait(lambda: session_keys() != before, "the keyboard to be applied")
+        editor.process.send_signal(signal.SIGKILL)
+        editor.process.wait()
+        check(session_keys() != before, "the keymap changed back when the editor was killed")
+        kept = os.path.join(editor.runtime, "morva-session-keymap-" + os.environ["DISPLAY"].replace(":", "_"))
+        check(os.path.exists(kept), "no keymap was kept at %s" % kept)
+        second = Editor(os.environ["MORVA_BIN"], os.environ["MORVA_DATA"], runtime=editor.runtime)
+        try:
+            second.wait(lambda: file_item_enabled(second, "Restore Session Keymap"),
+                        "Restore Session Keymap to be on in a new editor")
+            second.menu("File", "Restore Session Keymap")
+            second.wait(lambda: session_keys() == before, "the keymap from before the Apply to be back")
+            check(not os.path.exists(kept), "the kept keymap is still there after Restore")
+        finally:
+            second.close()
 
 
 def named(editor, name, root=None, description=None):
@@ -695,6 +734,7 @@ def size_in_readout(editor):
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
+          "session_keymap_after_crash": session_keymap_after_crash,
           "keysym_editor": keysym_editor, "keysym_table_notice": keysym_table_notice, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,

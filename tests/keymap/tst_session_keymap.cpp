@@ -7,9 +7,13 @@
 #include "keymap/session_keymap.h"
 #include "keymap/x_apply.h"
 #include "keymap/x_keymap.h"
+#include "keymap/saved_session_keymap.h"
+#include "platform/file_transaction.h"
 #include "platform/string_ids.h"
+#include "platform/x_scan_codes.h"
 #include "support/test_services.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace morva;
@@ -33,15 +37,38 @@ struct Session : test::BundledKeyboard {
     SessionKeymap session{app.services};
 };
 
-XKeyboardState stateWith(std::vector<std::pair<uint32_t, uint32_t>> keycodeKeysyms)
+// A keymap of physical keys, each typing one of characters on its plain
+// level (or on its Shift level with onShift), with Space, Return, a Shift
+// and a Control key as asked.
+struct Typing {
+    std::string characters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    bool onShift = false;
+    std::vector<uint32_t> more = {0x20, 0xff0d}; // keysyms of keys of their own
+    bool shiftKey = true, controlKey = true;
+};
+
+XKeyboardState stateWith(const Typing &typing)
 {
     XKeyboardState s;
     s.keysymsPerKeycode = 2;
     s.keysyms.assign(248 * 2, 0);
-    s.keysyms[(50 - 8) * 2] = 0xffe1; // Shift_L, on Shift: the Shift column is reached
-    s.modifiers[0] = {50};
-    for (auto [keycode, keysym] : keycodeKeysyms)
-        s.keysyms[(keycode - 8) * 2 + 1] = keysym; // the Shift column counts too
+    if (typing.shiftKey) {
+        s.keysyms[(50 - 8) * 2] = 0xffe1; // Shift_L, on Shift
+        s.modifiers[0] = {50};
+    }
+    if (typing.controlKey) {
+        s.keysyms[(37 - 8) * 2] = 0xffe3; // Control_L, on Control
+        s.modifiers[2] = {37};
+    }
+    std::vector<uint32_t> keysyms(typing.characters.begin(), typing.characters.end());
+    keysyms.insert(keysyms.end(), typing.more.begin(), typing.more.end());
+    // Keys of a PC keyboard, none of them a modifier's.
+    uint32_t keycode = 9;
+    for (uint32_t keysym : keysyms) {
+        while (keycode == 37 || keycode == 50 || scanCodeFromXKeycode(keycode) == 0)
+            ++keycode;
+        s.keysyms[(keycode++ - 8) * 2 + (typing.onShift ? 1 : 0)] = keysym;
+    }
     return s;
 }
 
@@ -60,6 +87,7 @@ private slots:
     void aKeyboardWithoutLettersOrReturnAsksFirst_data();
     void aKeyboardWithoutLettersOrReturnAsksFirst();
     void failuresAreReportedAndLoseNothing();
+    void theKeymapBeforeOutlivesTheEditor();
     void exitOffersToRestore_data();
     void exitOffersToRestore();
     void newKeyboardFromTheSession();
@@ -71,25 +99,34 @@ private slots:
 void TestSessionKeymap::typingKeys_data()
 {
     QTest::addColumn<XKeyboardState>("state");
-    QTest::addColumn<bool>("letter");
-    QTest::addColumn<bool>("enter");
-    QTest::newRow("nothing") << stateWith({}) << false << false;
-    QTest::newRow("digits and Escape") << stateWith({{10, 0x31}, {9, 0xff1b}}) << false << false;
-    QTest::newRow("a Latin letter") << stateWith({{38, 0x41}}) << true << false;
-    QTest::newRow("a Cyrillic letter") << stateWith({{38, 0x6c1}}) << true << false;
-    QTest::newRow("a Unicode keysym letter") << stateWith({{38, 0x1000101}}) << true << false;
-    QTest::newRow("Return") << stateWith({{36, 0xff0d}}) << false << true;
-    QTest::newRow("keypad Enter and a") << stateWith({{104, 0xff8d}, {38, 0x61}}) << true << true;
+    QTest::addColumn<QString>("missing"); // as the question lists it
+    const QString all = "a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z, "
+                        "0, 1, 2, 3, 4, 5, 6, 7, 8, 9";
+    QTest::newRow("everything") << stateWith({}) << "";
+    QTest::newRow("nothing but the modifier keys") << stateWith({"", false, {}}) << all + ", Space, Enter";
+    QTest::newRow("one letter") << stateWith({"a", false, {0x20, 0xff0d}})
+                                << QString(all).remove(0, 3) /* all but a */;
+    QTest::newRow("on the Shift level") << stateWith({.onShift = true}) << "";
+    QTest::newRow("on the Shift level, without a Shift key")
+        << stateWith({.onShift = true, .shiftKey = false}) << all + ", Space, Enter, Shift";
+    QTest::newRow("no Control key") << stateWith({.controlKey = false}) << "Ctrl";
+    QTest::newRow("upper case is not the letter")
+        << stateWith({"Abcdefghijklmnopqrstuvwxyz0123456789"}) << "a";
+    QTest::newRow("keypad digits, Space and Enter count")
+        << stateWith({"abcdefghijklmnopqrstuvwxyz",
+                      false,
+                      {0xffb0, 0xffb1, 0xffb2, 0xffb3, 0xffb4, 0xffb5, 0xffb6, 0xffb7, 0xffb8, 0xffb9, 0xff80, 0xff8d}})
+        << "";
+    QTest::newRow("no Space, no Return") << stateWith({.more = {}}) << "Space, Enter";
 }
 
 void TestSessionKeymap::typingKeys()
 {
     QFETCH(XKeyboardState, state);
-    QFETCH(bool, letter);
-    QFETCH(bool, enter);
+    QFETCH(QString, missing);
     const TypingKeys keys = typingKeysOf(state);
-    QCOMPARE(keys.letter, letter);
-    QCOMPARE(keys.enter, enter);
+    QCOMPARE(QString::fromStdString(missingTypingText(keys, [](const std::string &key) { return key; })), missing);
+    QCOMPARE(keys.complete(), missing.isEmpty());
 }
 
 void TestSessionKeymap::unavailableSessionsSayWhy_data()
@@ -138,9 +175,11 @@ void TestSessionKeymap::applySavesTheKeymapOnceAndRestorePutsItBack()
     QVERIFY(s.session.canRestore());
     QVERIFY(s.app.messages.shown.empty()); // every key of us.kbf has a keycode
 
-    // Applied again after an edit: the keymap saved is still the session's own.
+    // Applied again after an edit (no key types a now, which is confirmed):
+    // the keymap saved is still the session's own.
     const CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
     s.app.doc().setKeyBinding(*a, CXsym("R 62@b 42@B 62@b 42@B"));
+    s.app.messages.answers[sid::XSessionCannotType] = MessageAnswer::Yes;
     QVERIFY(s.session.apply(s.app.doc()));
     QCOMPARE(s.app.xServer.written.back().keysym(38, 0), 0x62u);
 
@@ -153,7 +192,8 @@ void TestSessionKeymap::applySavesTheKeymapOnceAndRestorePutsItBack()
 
 // Keymaps made from a bundled keyboard, each judged by what a user could
 // still type with it once applied.
-enum class LockOut { Bundled, AllNoSymbol, LettersOnlyInColumn4, Column4WithModeSwitchKey, NoReturn, AllControl, AllLock };
+enum class LockOut { Bundled, AllNoSymbol, LettersOnlyInColumn4, Column4WithModeSwitchKey, NoReturn, AllControl, AllLock,
+                     OneLetter, NoSpace, NoShift, NoControl };
 Q_DECLARE_METATYPE(LockOut)
 
 namespace {
@@ -192,6 +232,20 @@ void reshape(CMorvaDoc &doc, LockOut shape)
         case LockOut::AllLock:
             b.setModifier(ModLock, true);
             break;
+        case LockOut::OneLetter: // every letter but a removed
+            if (b.m_keysymName[0].size() == 1 && b.m_keysymName[0] >= "b" && b.m_keysymName[0] <= "z")
+                b = CXsym();
+            break;
+        case LockOut::NoSpace:
+            if (key.m_scanCode == 0x39)
+                b = CXsym();
+            break;
+        case LockOut::NoShift:
+            b.setModifier(ModShift, false);
+            break;
+        case LockOut::NoControl:
+            b.setModifier(ModControl, false);
+            break;
         }
         doc.setKeyBinding(key, b);
     }
@@ -202,72 +256,70 @@ void TestSessionKeymap::theLockOutCheckJudgesWhatCanBeTyped_data()
 {
     QTest::addColumn<QString>("keyboard");
     QTest::addColumn<LockOut>("shape");
-    QTest::addColumn<QList<int>>("asked");
-    const int letter = sid::XSessionNoLetter, enter = sid::XSessionNoReturn;
-    QTest::newRow("us") << "us.kbf" << LockOut::Bundled << QList<int>{};
-    QTest::newRow("de") << "de.kbf" << LockOut::Bundled << QList<int>{};
-    QTest::newRow("fr") << "fr.kbf" << LockOut::Bundled << QList<int>{};
-    QTest::newRow("every key NoSymbol") << "us.kbf" << LockOut::AllNoSymbol << QList<int>{letter, enter};
+    QTest::addColumn<QString>("missing"); // what the question lists; empty: nothing asked
+    const QString letters = "a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z";
+    const QString all = letters + ", 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, Space";
+    QTest::newRow("us") << "us.kbf" << LockOut::Bundled << "";
+    QTest::newRow("de") << "de.kbf" << LockOut::Bundled << "";
+    QTest::newRow("fr") << "fr.kbf" << LockOut::Bundled << "";
+    QTest::newRow("every key NoSymbol") << "us.kbf" << LockOut::AllNoSymbol << all + ", Enter, Shift, Ctrl";
     QTest::newRow("letters only in column 4, no Mode_switch key")
-        << "us.kbf" << LockOut::LettersOnlyInColumn4 << QList<int>{letter};
+        << "us.kbf" << LockOut::LettersOnlyInColumn4 << all;
     QTest::newRow("letters only in column 4, with a Mode_switch key")
-        << "us.kbf" << LockOut::Column4WithModeSwitchKey << QList<int>{};
-    QTest::newRow("no Return") << "de.kbf" << LockOut::NoReturn << QList<int>{enter};
-    QTest::newRow("every key in Control") << "us.kbf" << LockOut::AllControl << QList<int>{letter, enter};
-    QTest::newRow("every key in Lock") << "fr.kbf" << LockOut::AllLock << QList<int>{letter, enter};
+        << "us.kbf" << LockOut::Column4WithModeSwitchKey << "";
+    QTest::newRow("no Return") << "de.kbf" << LockOut::NoReturn << "Enter";
+    QTest::newRow("every key in Control") << "us.kbf" << LockOut::AllControl << all + ", Enter";
+    QTest::newRow("every key in Lock") << "fr.kbf" << LockOut::AllLock << all + ", Enter";
+    QTest::newRow("one letter") << "us.kbf" << LockOut::OneLetter << QString(letters).remove(0, 3);
+    QTest::newRow("no Space") << "de.kbf" << LockOut::NoSpace << "Space";
+    QTest::newRow("no Shift") << "us.kbf" << LockOut::NoShift << "Shift";
+    QTest::newRow("no Control") << "fr.kbf" << LockOut::NoControl << "Ctrl";
 }
 
 void TestSessionKeymap::theLockOutCheckJudgesWhatCanBeTyped()
 {
     QFETCH(QString, keyboard);
     QFETCH(LockOut, shape);
-    QFETCH(QList<int>, asked);
+    QFETCH(QString, missing);
     Session s(keyboard.toLatin1().constData());
     QVERIFY(s.opened);
     reshape(s.app.doc(), shape);
     s.app.messages.shown.clear();
-    // Every question is confirmed, so that each one the keymap calls for is asked.
-    for (int id : {sid::XSessionNoLetter, sid::XSessionNoReturn})
-        s.app.messages.answers[id] = MessageAnswer::Yes;
+    s.app.messages.answers[sid::XSessionCannotType] = MessageAnswer::Yes;
     QVERIFY(s.session.apply(s.app.doc()));
-    const std::vector<int> ids = s.app.messages.ids();
-    QCOMPARE(QList<int>(ids.begin(), ids.end()), asked);
+    QCOMPARE(s.app.messages.ids(), missing.isEmpty() ? std::vector<int>{} : std::vector<int>{sid::XSessionCannotType});
+    if (!missing.isEmpty())
+        QCOMPARE(QString::fromStdString(s.app.messages.shown[0].args.at(0)), missing);
     QCOMPARE(s.app.xServer.written.size(), size_t(1));
 }
 
 void TestSessionKeymap::aKeyboardWithoutLettersOrReturnAsksFirst_data()
 {
     QTest::addColumn<bool>("keepReturn");
-    QTest::addColumn<QList<int>>("yesTo");
-    QTest::addColumn<QList<int>>("asked");
-    QTest::addColumn<bool>("applied");
-    const int letter = sid::XSessionNoLetter, enter = sid::XSessionNoReturn;
-    QTest::newRow("no letter, declined") << true << QList<int>{} << QList<int>{letter} << false;
-    QTest::newRow("no letter, confirmed") << true << QList<int>{letter} << QList<int>{letter} << true;
-    QTest::newRow("neither, letter confirmed, Return declined")
-        << false << QList<int>{letter} << QList<int>{letter, enter} << false;
-    QTest::newRow("neither, both confirmed") << false << QList<int>{letter, enter} << QList<int>{letter, enter} << true;
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("no letter, declined") << true << false;
+    QTest::newRow("no letter, confirmed") << true << true;
+    QTest::newRow("neither, declined") << false << false;
+    QTest::newRow("neither, confirmed") << false << true;
 }
 
 void TestSessionKeymap::aKeyboardWithoutLettersOrReturnAsksFirst()
 {
     QFETCH(bool, keepReturn);
-    QFETCH(QList<int>, yesTo);
-    QFETCH(QList<int>, asked);
-    QFETCH(bool, applied);
+    QFETCH(bool, confirmed);
     Session s;
     // Every key of the keyboard types nothing (Return may stay).
     for (const auto &key : s.app.doc().keys()) {
         if (!(keepReturn && key.m_scanCode == 0x1C))
             s.app.doc().setKeyBinding(key, CXsym());
     }
-    for (int id : yesTo)
-        s.app.messages.answers[id] = MessageAnswer::Yes;
-    QCOMPARE(s.session.apply(s.app.doc()), applied);
-    const std::vector<int> ids = s.app.messages.ids();
-    QCOMPARE(QList<int>(ids.begin(), ids.end()), asked);
-    QCOMPARE(s.app.xServer.written.size(), size_t(applied ? 1 : 0));
-    QCOMPARE(s.session.canRestore(), applied);
+    if (confirmed)
+        s.app.messages.answers[sid::XSessionCannotType] = MessageAnswer::Yes;
+    QCOMPARE(s.session.apply(s.app.doc()), confirmed);
+    QCOMPARE(s.app.messages.ids(), std::vector<int>{sid::XSessionCannotType}); // one question
+    QCOMPARE(QString::fromStdString(s.app.messages.shown[0].args.at(0)).contains("Space, Enter, Shift"), !keepReturn);
+    QCOMPARE(s.app.xServer.written.size(), size_t(confirmed ? 1 : 0));
+    QCOMPARE(s.session.canRestore(), confirmed);
 }
 
 void TestSessionKeymap::failuresAreReportedAndLoseNothing()
@@ -280,12 +332,20 @@ void TestSessionKeymap::failuresAreReportedAndLoseNothing()
     QCOMPARE(s.app.messages.shown.back().args, std::vector<std::string>{"no answer"});
     QVERIFY(!s.session.canRestore());
 
-    // A refused write may have set part of the keymap: the one before stays saved.
+    // A write the server refused, the session as it was: nothing to restore.
     s.app.xServer.readError.clear();
     s.app.xServer.writeError = "a modifier key is held down";
     QVERIFY(!s.session.apply(s.app.doc()));
     QCOMPARE(s.app.messages.shown.back().args, std::vector<std::string>{"a modifier key is held down"});
+    QVERIFY(s.app.xServer.state == original);
+    QVERIFY(!s.session.canRestore());
+
+    // One the server could not put back: the keymap before stays saved.
+    s.app.xServer.leftHalfWritten = true;
+    QVERIFY(!s.session.apply(s.app.doc()));
+    QVERIFY(!(s.app.xServer.state == original));
     QVERIFY(s.session.canRestore());
+    s.app.xServer.leftHalfWritten = false;
 
     // A failed restore keeps it saved for another try.
     QVERIFY(!s.session.restore());
@@ -294,6 +354,50 @@ void TestSessionKeymap::failuresAreReportedAndLoseNothing()
     s.app.xServer.writeError.clear();
     QVERIFY(s.session.restore());
     QVERIFY(s.app.xServer.state == original);
+}
+
+void TestSessionKeymap::theKeymapBeforeOutlivesTheEditor()
+{
+    QTemporaryDir runtime;
+    const QByteArray wasRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    Session s;
+    s.app.xServer.display = ":77.0";
+    const XKeyboardState original = s.app.xServer.state;
+    SavedSessionKeymap kept(s.app.xServer);
+    QCOMPARE(QString::fromStdString(kept.path()), runtime.filePath("morva-session-keymap-_77"));
+    {
+        // An editor applies a keyboard and ends without restoring (killed).
+        SessionKeymap first(s.app.services);
+        QVERIFY(first.apply(s.app.doc()));
+        QVERIFY(kept.exists());
+        const CKeyW *a = s.app.doc().keyOfScanCode(0x1E);
+        s.app.doc().setKeyBinding(*a, CXsym("R 61@a 41@A 62@b 42@B"));
+        QVERIFY(first.apply(s.app.doc()));
+    }
+    const XKeyboardState applied = s.app.xServer.state;
+    // A new editor can restore the keymap from before the first apply, and
+    // applying again keeps that one, not the keymap it now finds.
+    SessionKeymap second(s.app.services);
+    QVERIFY(second.canRestore());
+    QVERIFY(second.leave()); // it applied nothing: nothing asked
+    QVERIFY(s.app.messages.shown.empty());
+    QVERIFY(second.apply(s.app.doc()));
+    QVERIFY(kept.read() == original);
+    QVERIFY(!(applied == original));
+    QVERIFY(second.restore());
+    QVERIFY(s.app.xServer.state == original);
+    QVERIFY(!kept.exists());
+    QVERIFY(!SessionKeymap(s.app.services).canRestore());
+
+    // A refused apply that left the session as it was keeps nothing.
+    s.app.xServer.writeError = "refused";
+    QVERIFY(!SessionKeymap(s.app.services).apply(s.app.doc()));
+    QVERIFY(!kept.exists());
+    // Nor is a file that holds no keymap taken for one.
+    QVERIFY(writeFileAtomically(kept.path(), "morva session keymap 1\nkeycodes 8 255 2\nkeysyms 1 2 3\n"));
+    QVERIFY(!SessionKeymap(s.app.services).canRestore());
+    qputenv("XDG_RUNTIME_DIR", wasRuntime);
 }
 
 void TestSessionKeymap::exitOffersToRestore_data()

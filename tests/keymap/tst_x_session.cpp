@@ -39,10 +39,12 @@ private slots:
     void readingAKeymapIntoFourColumns();
     void applyThenRestore();
     void importGivesTheKeyboardApplied();
+    void aKeyboardTheServerRefusesLeavesTheSessionAsItWas_data();
+    void aKeyboardTheServerRefusesLeavesTheSessionAsItWas();
     void withoutADisplayItSaysWhy();
 
 private:
-    QString xmodmapKeys();
+    QString xmodmapKeys(const char *what = "-pke");
     QString xkbKeymap();
     QProcess m_xvfb;
     QByteArray m_display;
@@ -89,10 +91,10 @@ void TestXSession::cleanupTestCase()
     m_xvfb.waitForFinished();
 }
 
-QString TestXSession::xmodmapKeys()
+QString TestXSession::xmodmapKeys(const char *what)
 {
     QProcess xmodmap;
-    xmodmap.start("xmodmap", {"-pke"});
+    xmodmap.start("xmodmap", {what});
     if (!xmodmap.waitForFinished())
         return QString();
     return QString::fromLocal8Bit(xmodmap.readAllStandardOutput());
@@ -263,6 +265,41 @@ void TestXSession::importGivesTheKeyboardApplied()
     for (const auto &key : k.app.doc().keys())
         QCOMPARE(key.m_binding.bindingText(), expected[i++]);
     QVERIFY(server.write(before, error));
+}
+
+void TestXSession::aKeyboardTheServerRefusesLeavesTheSessionAsItWas_data()
+{
+    // Keys of the keyboard on two modifiers at once, as de(neo) has its
+    // Shift keys: the X server takes each key on one modifier only.
+    QTest::addColumn<int>("scanCode");
+    QTest::addColumn<QString>("binding");
+    QTest::newRow("Shift on Shift and Lock") << 0x2A << "SL ffe1@Shift_L 0@NoSymbol ffe1@Shift_L 0@NoSymbol";
+    QTest::newRow("a letter on Mod1 and Mod4") << 0x1E << "R14 61@a 41@A 61@a 41@A";
+}
+
+void TestXSession::aKeyboardTheServerRefusesLeavesTheSessionAsItWas()
+{
+    QFETCH(int, scanCode);
+    QFETCH(QString, binding);
+    Bundled k;
+    QVERIFY(k.opened);
+    XcbKeyboardServer server;
+    std::string error;
+    XKeyboardState before;
+    QVERIFY(server.read(before, error));
+    const QString keysBefore = xmodmapKeys(), modifiersBefore = xmodmapKeys("-pm"), keymapBefore = xkbKeymap();
+    // Every other key differs from the session's: the rows are written first.
+    k.app.doc().setKeyBinding(*k.app.doc().keyOfScanCode(0x10), CXsym("R 7d9@Greek_OMEGA 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
+    k.app.doc().setKeyBinding(*k.app.doc().keyOfScanCode(scanCode), CXsym(binding.toStdString()));
+    QVERIFY(!server.write(stateWithKeymap(before, xKeymapOf(k.app.doc())), error));
+    QCOMPARE(xmodmapKeys(), keysBefore);
+    QCOMPARE(xmodmapKeys("-pm"), modifiersBefore);
+    QCOMPARE(xkbKeymap(), keymapBefore);
+    QVERIFY2(error.find("modifier map") != std::string::npos && error.find("as it was") != std::string::npos,
+             error.c_str());
+    XKeyboardState after;
+    QVERIFY(server.read(after, error));
+    QVERIFY(after == before);
 }
 
 void TestXSession::withoutADisplayItSaysWhy()

@@ -103,13 +103,18 @@ public:
     {
         if (!writeError.empty()) {
             error = writeError;
+            if (leftHalfWritten) // a server that could not put back what it had set
+                state.keysyms = in.keysyms;
             return false;
         }
         written.push_back(in);
         state = in;
         return true;
     }
+    std::string displayName() const override { return display; }
     XSessionProblem unavailable = XSessionProblem::None;
+    std::string display; // empty: nothing is kept in the runtime folder
+    bool leftHalfWritten = false;
     XKeyboardState state;
     std::string readError, writeError;
     std::vector<XKeyboardState> written;

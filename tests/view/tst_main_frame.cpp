@@ -424,9 +424,9 @@ void TestMainFrame::applyRestoreAndExitThroughTheCommands()
     QVERIFY(!restore->isEnabled());
 
     // The small keyboard has no Return: asked, confirmed, applied.
-    f.app.messages.answers[sid::XSessionNoReturn] = MessageAnswer::Yes;
+    f.app.messages.answers[sid::XSessionCannotType] = MessageAnswer::Yes;
     QVERIFY(f.frame->commands().trigger(cmd::ApplyToSession));
-    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::XSessionNoReturn});
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::XSessionCannotType});
     QCOMPARE(f.app.xServer.written.size(), size_t(1));
     QCOMPARE(f.app.xServer.state.keysym(38, 0), 0x61u);
     QVERIFY(restore->isEnabled());

@@ -7,7 +7,8 @@ import-x gives back each bundled keyboard's [keys] section; applied over
 us, the keyboards keep the layout's columns past the fourth (console
 switching); each export loaded on a fresh server types at every level
 what the original layout types; apply-x refuses keyboards that would lock
-the user out and leaves the keymap as it was.
+the user out and leaves the keymap as it was, as it does when the server
+refuses a keyboard; restore-x puts back the keymap from before apply-x.
 
   MORVA_KBF=build/bin/morva-kbf MORVA_DATA=data tests/x/test_exports.py
 """
@@ -151,6 +152,15 @@ def reshaped(path, shape):
                 elif shape in ("every key in Control", "every key in Lock"):
                     letters = set(mods) - {"N"} | {"C" if shape == "every key in Control" else "L"}
                     mods = "".join(m for m in "RSLC12345" if m in letters)
+                elif shape == "every letter but a removed" and len(columns[0].split("@")[1]) == 1 \
+                        and "b" <= columns[0].split("@")[1] <= "z":
+                    columns = ["0@NoSymbol"] * 4
+                elif shape == "no Space" and scan == "39":
+                    columns = ["0@NoSymbol"] * 4
+                elif shape == "no Shift":
+                    mods = mods.replace("S", "") or "N"
+                elif shape == "Shift on Shift and Lock" and scan in ("2A", "36"):
+                    mods += "L"
                 line = "%s=%s %s" % (scan, mods, " ".join(columns))
             out.append(line)
     return "\n".join(out) + "\n"
@@ -159,7 +169,8 @@ def reshaped(path, shape):
 # Keymaps and whether apply-x refuses them without --force.
 LOCK_OUT = [("us", "bundled", False), ("de", "bundled", False), ("fr", "bundled", False),
             ("us", "every key NoSymbol", True), ("de", "letters only in column 4", True),
-            ("fr", "no Return", True), ("us", "every key in Control", True), ("de", "every key in Lock", True)]
+            ("fr", "no Return", True), ("us", "every key in Control", True), ("de", "every key in Lock", True),
+            ("us", "every letter but a removed", True), ("de", "no Space", True), ("fr", "no Shift", True)]
 
 
 def refuses_lock_outs(kbf, keyboards, env, failures):
@@ -186,6 +197,44 @@ def refuses_lock_outs(kbf, keyboards, env, failures):
                 failures.append("apply-x --force did not apply %s: %s" % (case, forced.stderr))
         elif ran.returncode != 0 or after == before:
             failures.append("apply-x refused or did not apply %s: %s" % (case, ran.stderr))
+
+
+def pm(env):
+    return run(["xmodmap", "-pm"], env, check=True).stdout
+
+
+def applies_all_or_nothing(kbf, keyboards, env, failures):
+    """A keyboard the server refuses (a key on two modifiers, as de(neo)
+    has Shift on Shift and Lock) leaves the session exactly as it was."""
+    run(["setxkbmap", "-model", "pc105", "-layout", "us"], env, check=True)
+    path = os.path.join(keyboards, "refused.kbf")
+    with open(path, "w") as f:
+        f.write(reshaped(os.path.join(keyboards, "de.kbf"), "Shift on Shift and Lock"))
+    keys, modifiers = pke(env), pm(env)
+    ran = run([kbf, "--keyboard-dir", keyboards, "apply-x", path], env)
+    if ran.returncode != 1 or "modifier map" not in ran.stderr:
+        failures.append("apply-x of a keyboard the server refuses: exit %d, %s" % (ran.returncode, ran.stderr))
+    if pke(env) != keys or pm(env) != modifiers:
+        failures.append("apply-x refused by the server left the session changed")
+
+
+def restores_the_keymap_from_before(kbf, keyboards, env, failures):
+    """restore-x puts back the keymap from before the first apply-x, once."""
+    with tempfile.TemporaryDirectory() as runtime:
+        env = dict(env, XDG_RUNTIME_DIR=runtime)
+        run(["setxkbmap", "-model", "pc105", "-layout", "us"], env, check=True)
+        keys, modifiers = pke(env), pm(env)
+        for layout in ("de", "fr"):
+            run([kbf, "--keyboard-dir", keyboards, "apply-x", os.path.join(keyboards, layout + ".kbf")], env,
+                check=True)
+        if pke(env) == keys:
+            failures.append("apply-x changed nothing before restore-x")
+        ran = run([kbf, "restore-x"], env)
+        if ran.returncode != 0 or pke(env) != keys or pm(env) != modifiers:
+            failures.append("restore-x did not put back the keymap from before apply-x: %s" % ran.stderr)
+        again = run([kbf, "restore-x"], env)
+        if again.returncode != 1 or "nothing to restore" not in again.stderr:
+            failures.append("a second restore-x: exit %d, %s" % (again.returncode, again.stderr))
 
 
 # The bundled keyboards and how tools/make_bundled_keyboards.sh names them.
@@ -294,6 +343,8 @@ def main():
                                         % (layout, sorted(applied.symmetric_difference(imported))[:10]))
             keeps_console_switching(kbf, keyboards, env, failures)
             refuses_lock_outs(kbf, keyboards, env, failures)
+            applies_all_or_nothing(kbf, keyboards, env, failures)
+            restores_the_keymap_from_before(kbf, keyboards, env, failures)
     finally:
         xvfb.terminate()
         xvfb.wait()

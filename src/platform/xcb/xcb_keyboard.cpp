@@ -35,6 +35,7 @@ XcbKeyboardServer::XcbKeyboardServer()
         return;
     }
     m_xkb = useXkb(m_connection);
+    m_display = display;
 }
 
 XcbKeyboardServer::~XcbKeyboardServer()
@@ -90,6 +91,21 @@ bool XcbKeyboardServer::write(const XKeyboardState &state, std::string &error)
     XKeyboardState current;
     if (!read(current, error))
         return false;
+    if (set(state, current, error))
+        return true;
+    // Refused part way (a modifier map with a key on two modifiers, say):
+    // the rows, modifiers, repeat and XKB keys as they were, and checked.
+    XKeyboardState half, after;
+    std::string ignored;
+    const bool asItWas = read(half, ignored)
+                         && (half == current
+                             || (set(current, half, ignored) && read(after, ignored) && after == current));
+    error += asItWas ? "; the keymap is as it was" : "; the keymap could not be put back as it was";
+    return false;
+}
+
+bool XcbKeyboardServer::set(const XKeyboardState &state, const XKeyboardState &current, std::string &error)
+{
     const uint8_t count = static_cast<uint8_t>(state.maxKeycode - state.minKeycode + 1);
     if (state.keysymsPerKeycode == 0 || state.keysyms.size() != size_t(count) * state.keysymsPerKeycode) {
         error = "the keyboard mapping to set is incomplete";

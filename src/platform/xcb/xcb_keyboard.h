@@ -17,11 +17,16 @@ public:
     std::string unavailableReason() const override { return m_unavailable; }
     bool read(XKeyboardState &state, std::string &error) override;
     bool write(const XKeyboardState &state, std::string &error) override;
+    std::string displayName() const override { return m_display; }
 
 private:
+    // Sets state over current, the keymap as it is; stops at the first
+    // request the server refuses.
+    bool set(const XKeyboardState &state, const XKeyboardState &current, std::string &error);
     xcb_connection_t *m_connection = nullptr;
     XSessionProblem m_problem = XSessionProblem::None;
     std::string m_unavailable;
+    std::string m_display;
     bool m_xkb = false;
 };
 
