@@ -28,6 +28,7 @@ std::string failureReason(const DocumentEnvironment &env, const FileTransaction:
         return env.text(sid::FileReplacedSinceRead);
     case SharedFileUse::NowALink:
         return env.text(sid::FileNowALinkSinceRead);
+    case SharedFileUse::ReadOnly:
     case SharedFileUse::Usable:
         break;
     }

@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "app/keysym_table.h"
 #include "keymap/keysym_names.h"
+#include "platform/printable_text.h"
 
 #include <QString>
 
@@ -46,17 +47,35 @@ std::string keysymWord(uint32_t keysym)
     return name.empty() ? hex(keysym) : name;
 }
 
+// The character as an XCompose string: a control character (a line feed,
+// DEL, C1) written as it stands would end the line or be refused, so each
+// of its bytes is written as \xNN, which the parsers read.
 std::string quoted(char32_t character)
 {
     const QString text = QString::fromUcs4(&character, 1);
     std::string bytes = text.toStdString();
+    const bool control = character < 0x20 || (character >= 0x7f && character <= 0x9f);
     std::string out = "\"";
     for (char c : bytes) {
+        if (control) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+            out += escape;
+            continue;
+        }
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
     }
     return out + "\"";
+}
+
+// The keysym's name where it has one; libxkbcommon names the others by
+// their value, which no XCompose result may be.
+std::string resultKeysymName(uint32_t keysym)
+{
+    const std::string name = xkbKeysymName(keysym);
+    return name.rfind("0x", 0) == 0 ? std::string() : name;
 }
 
 uint32_t columnKeysym(const CXsym &binding, size_t column)
@@ -181,24 +200,35 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
                 out.notExpressed.push_back(key + " " + where + "the same keys as " + it->second);
                 continue;
             }
-            used[events] = key + (column ? " column " + std::to_string(column + 1) : std::string());
             const char32_t character = keysymCharacter(produced);
-            out.lines += events + " : " + (character ? quoted(character) + " " : std::string()) + keysymWord(produced)
-                         + "\t# " + key + " " + record.m_displayText.substr(0, record.m_displayText.find(" = ")) + "\n";
+            const std::string name = resultKeysymName(produced);
+            if (!character && name.empty()) {
+                out.notExpressed.push_back(key + " " + where + "its result " + hex(produced)
+                                           + " is neither a character nor a keysym XCompose can name");
+                continue;
+            }
+            used[events] = key + (column ? " column " + std::to_string(column + 1) : std::string());
+            out.lines += events + " : " + (character ? quoted(character) : std::string())
+                         + (character && !name.empty() ? " " : "") + name + "\t# "
+                         + printableText(key + " " + record.m_displayText.substr(0, record.m_displayText.find(" = ")))
+                         + "\n";
         }
     }
     return out;
 }
 
 namespace {
+constexpr const char *kPartHeading = "# The compose sequences of ";
+constexpr const char *kLeftOutHeading = "# Not expressible in XCompose, left out: ";
+
 std::string part(const ComposeExport &sequences, const std::string &keyboardName, bool include)
 {
-    std::string text = std::string(kComposeBeginMark) + "\n# The compose sequences of " + keyboardName + ".\n";
+    std::string text = std::string(kComposeBeginMark) + "\n" + kPartHeading + printableText(keyboardName) + ".\n";
     if (include)
         text += "include \"%L\"\n";
     text += sequences.lines;
     for (const std::string &line : sequences.notExpressed)
-        text += "# Not expressible in XCompose, left out: " + line + "\n";
+        text += kLeftOutHeading + printableText(line) + "\n";
     return text + kComposeEndMark + "\n";
 }
 } // namespace
@@ -208,23 +238,53 @@ std::string xcomposeFile(const ComposeExport &sequences, const std::string &keyb
     return part(sequences, keyboardName, true);
 }
 
-std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &sequences, const std::string &keyboardName)
+namespace {
+// A line as the marks are compared with it: a CRLF file's too.
+std::string withoutCarriageReturn(const std::string &line)
 {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+// Whether a line is one that Morva writes in its part: where the end mark
+// is missing, the part is taken to end with the last of them.
+bool writtenByMorva(const std::string &raw)
+{
+    const std::string line = withoutCarriageReturn(raw);
+    return line.rfind(kPartHeading, 0) == 0 || line.rfind(kLeftOutHeading, 0) == 0 || line == "include \"%L\""
+           || (line.rfind("<", 0) == 0 && line.find(" : ") != std::string::npos && line.find("\t# ") != std::string::npos);
+}
+} // namespace
+
+std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &sequences,
+                              const std::string &keyboardName, bool *endMarkMissing)
+{
+    if (endMarkMissing)
+        *endMarkMissing = false;
     std::vector<std::string> lines;
     std::istringstream in(existing);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
+    auto is = [](const char *mark) { return [mark](const std::string &line) { return withoutCarriageReturn(line) == mark; }; };
     // Our part: the first end mark and the last begin mark before it. A
-    // stray mark alone is the user's line like any other.
-    auto end = std::find(lines.begin(), lines.end(), kComposeEndMark);
+    // stray end mark alone is the user's line like any other; a begin mark
+    // without an end mark after it starts our part all the same.
+    auto end = std::find_if(lines.begin(), lines.end(), is(kComposeEndMark));
     auto begin = end;
-    while (begin != lines.begin() && *(begin - 1) != kComposeBeginMark)
+    while (begin != lines.begin() && withoutCarriageReturn(*(begin - 1)) != kComposeBeginMark)
         --begin;
-    const bool replaces = end != lines.end() && begin != lines.begin();
-    if (replaces)
+    bool replaces = end != lines.end() && begin != lines.begin();
+    if (replaces) {
         --begin;
-    else
+    } else if (auto start = std::find_if(lines.begin(), lines.end(), is(kComposeBeginMark)); start != lines.end()) {
+        begin = end = start;
+        while (end + 1 != lines.end() && writtenByMorva(*(end + 1)))
+            ++end;
+        replaces = true;
+        if (endMarkMissing)
+            *endMarkMissing = true;
+    } else {
         begin = end = lines.end();
+    }
     std::string before, after;
     bool ownInclude = false;
     for (auto it = lines.begin(); it != lines.end(); ++it) {
@@ -235,13 +295,23 @@ std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &
             ownInclude = true;
         (it < begin ? before : after) += *it + "\n";
     }
-    return before + part(sequences, keyboardName, !ownInclude) + after;
+    std::string ours = part(sequences, keyboardName, !ownInclude);
+    // In the file's own line ends.
+    if (!lines.empty() && !lines.front().empty() && lines.front().back() == '\r') {
+        std::string crlf;
+        for (char c : ours)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        ours = crlf;
+    }
+    return before + ours + after;
 }
 
 } // namespace morva
 
+#include "platform/file_lock.h"
 #include "platform/file_prompt.h"
 #include "platform/file_transaction.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
@@ -269,7 +339,10 @@ bool exportComposeFile(const CMorvaDoc &doc, const Services &services, const std
         return false;
     const ComposeExport sequences = xcomposeSequences(doc, composeLocale());
     const std::string name = QFileInfo(QString::fromLocal8Bit(doc.GetPathName())).fileName().toLocal8Bit().toStdString();
+    // Exports at the same time read, merge and write the file one at a time.
+    const ExclusiveFileLock lock(folderOf(path));
     std::string text;
+    bool endMarkMissing = false;
     if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
         if (services.messages->show(messageById(sid::ComposeExportMerge, MessageIcon::Question, {path},
                                                 MessageButtons::YesNo))
@@ -280,16 +353,19 @@ bool exportComposeFile(const CMorvaDoc &doc, const Services &services, const std
             services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {path, "cannot be read"}));
             return false;
         }
-        text = mergeIntoXcompose(existing, sequences, name.empty() ? "this keyboard" : name);
+        text = mergeIntoXcompose(existing, sequences, name.empty() ? "this keyboard" : name, &endMarkMissing);
     } else {
         text = xcomposeFile(sequences, name.empty() ? "this keyboard" : name);
     }
     FileTransaction write;
     write.add(path, text);
+    write.keepUsersFile(path, homeDirectory);
     if (!write.commit()) {
         services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {path, write.failure().reason}));
         return false;
     }
+    if (endMarkMissing)
+        services.messages->show(messageById(sid::ComposeEndMarkMissing, MessageIcon::Warning, {path}));
     if (!sequences.notExpressed.empty()) {
         std::string list;
         for (const std::string &line : sequences.notExpressed)

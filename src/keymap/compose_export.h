@@ -43,9 +43,12 @@ std::string xcomposeFile(const ComposeExport &sequences, const std::string &keyb
 // The user's compose file with the keyboard's part put between the marks:
 // the part a former export left there is replaced, everything else is kept.
 // Without marks the part is added at the end (with include "%L" first when
-// the file has no include line of its own).
+// the file has no include line of its own). A begin mark whose end mark the
+// user deleted still starts the part, which then ends with the last line
+// Morva writes in a part; endMarkMissing says so. A CRLF file's marks are
+// found, and the part written with its line ends.
 std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &sequences,
-                              const std::string &keyboardName);
+                              const std::string &keyboardName, bool *endMarkMissing = nullptr);
 
 } // namespace morva
 

@@ -1,7 +1,9 @@
 #include "xkb_install.h"
 
 #include "document/morva_doc.h"
+#include "platform/file_lock.h"
 #include "platform/file_transaction.h"
+#include "platform/printable_text.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
@@ -49,9 +51,17 @@ std::string path(const std::string &folder, const char *relative) { return folde
 QString beginMark(const std::string &name) { return "<!-- Morva layout " + QString::fromStdString(name) + " -->"; }
 QString endMark(const std::string &name) { return "<!-- end of Morva layout " + QString::fromStdString(name) + " -->"; }
 
+// Text as XML may hold it: the control characters a description read from
+// a keyboard file may hold, which no XML document allows (and line breaks,
+// which a description has no use for), become spaces.
 QString xmlEscaped(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+    QString xml = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (QChar &c : xml) {
+        if (c.unicode() < 0x20 || c.unicode() == 0xfffe || c.unicode() == 0xffff)
+            c = QLatin1Char(' ');
+    }
+    return xml.toHtmlEscaped();
 }
 
 // Letters of a case pair: a lower-case keysym and its upper case.
@@ -228,15 +238,56 @@ XkbInstallOutcome failed(int id, std::vector<std::string> inserts)
     outcome.inserts = std::move(inserts);
     return outcome;
 }
+
+// Where links of the XKB folder may lead: the user's home, else the folder.
+std::string usersHome(const std::string &folder)
+{
+    const char *home = std::getenv("HOME");
+    return home && *home == '/' ? std::string(home) : folder;
+}
+
+// A layout list is written only when it reads as XML again: a list that
+// does not hides every layout of the folder from the desktop.
+bool readsAsLayoutList(const std::string &list, std::string &why)
+{
+    why = scanLayoutList(QString::fromUtf8(list.data(), static_cast<qsizetype>(list.size()))).why.toStdString();
+    return why.empty();
+}
+
+// Why the desktop, compiling rules evdev with the layout from the user's
+// folder first, cannot use the layout; empty when it can. A user's own
+// rules/evdev replaces the system's, so one that does not include them
+// finds no layout at all.
+std::string whyNotCompiled(const std::string &folder, const std::string &name)
+{
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES), &xkb_context_unref);
+    if (!context)
+        return std::string();
+    xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
+    xkb_context_include_path_append(context.get(), folder.c_str());
+    xkb_context_include_path_append_default(context.get());
+    const xkb_rule_names rules{"evdev", "pc105", name.c_str(), "", ""};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+        xkb_keymap_new_from_names(context.get(), &rules, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
+    if (keymap)
+        return std::string();
+    std::string text;
+    const std::string ownRules = path(folder, "rules/evdev");
+    if (readFile(ownRules, text) == ReadResult::Read && text.find("include") == std::string::npos)
+        return ownRules + " replaces the system's rules without including them (! include %S/evdev)";
+    return "libxkbcommon cannot compile it with the rules evdev";
+}
 } // namespace
 
 std::string userXkbFolder()
 {
     const char *config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config)
+    if (config && *config == '/')
         return std::string(config) + "/xkb";
     const char *home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/xkb";
+    // Without either there is no folder of the user's: never /.config/xkb.
+    return home && *home == '/' ? std::string(home) + "/.config/xkb" : std::string();
 }
 
 std::string defaultXkbLayoutName(const std::string &keyboardPath)
@@ -263,7 +314,7 @@ std::string xkbSymbolsFile(const XKeymap &map, const std::string &name, const st
 {
     const std::map<uint32_t, std::string> names = evdevKeyNames();
     std::ostringstream out;
-    out << kSymbolsMark << name << ", installed from " << source << "; morva-kbf uninstall-xkb " << name
+    out << kSymbolsMark << name << ", installed from " << printableText(source) << "; morva-kbf uninstall-xkb " << name
         << " removes it.\n"
         << "// Columns 1 to 4 of each key are levels 1 to 4; Mode_switch is AltGr (ISO_Level3_Shift).\n";
     out << leftOutComments(map, "//");
@@ -275,7 +326,7 @@ std::string xkbSymbolsFile(const XKeymap &map, const std::string &name, const st
         const auto found = names.find(key.keycode);
         if (found == names.end()) {
             leftOut.push_back(key.keyName);
-            out << "    // " << key.keyName << ": no name in the evdev keycodes, left out\n";
+            out << "    // " << printableText(key.keyName) << ": no name in the evdev keycodes, left out\n";
             continue;
         }
         const std::string keyName = "<" + found->second + ">";
@@ -339,7 +390,10 @@ bool addToLayoutList(const std::string &existing, const std::string &name, const
         text.insert(at, scan.noList ? "<layoutList>" + entry + "</layoutList>" : entry);
     }
     merged = text.toUtf8().toStdString();
-    return true;
+    if (readsAsLayoutList(merged, why))
+        return true;
+    why = "with the layout added it would not read as XML (" + why + ")";
+    return false;
 }
 
 bool removeFromLayoutList(const std::string &existing, const std::string &name, std::string &rest)
@@ -354,6 +408,8 @@ bool removeFromLayoutList(const std::string &existing, const std::string &name, 
 XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &folder, const std::string &name,
                                    const std::string &description)
 {
+    if (folder.empty())
+        return failed(sid::XkbNoUserFolder, {});
     if (!isXkbLayoutName(name))
         return failed(sid::XkbLayoutNameInvalid, {name});
     const std::string symbols = path(folder, "symbols/") + name;
@@ -362,6 +418,11 @@ XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &fold
     const std::string elsewhere = otherSymbolsFile(folder, name);
     if (!elsewhere.empty())
         return failed(sid::XkbLayoutNameTaken, {name, elsewhere});
+    // Installs and uninstalls at the same time each read, merge and write
+    // the layout list: one at a time, or all but the last are lost.
+    if (!QDir().mkpath(local(folder)))
+        return failed(sid::XkbInstallNotWritten, {folder, "the folder cannot be made"});
+    const ExclusiveFileLock lock(folder);
     if (QFileInfo::exists(local(symbols)) && !symbolsFileIsOurs(symbols))
         return failed(sid::XkbLayoutNameTaken, {name, symbols});
     std::string existing;
@@ -395,15 +456,22 @@ XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &fold
     write.add(list, merged);
     if (!QFileInfo::exists(local(rules)) && !QFileInfo(local(rules)).isSymLink())
         write.add(rules, kRulesText);
+    for (const std::string &file : {symbols, list, rules})
+        write.keepUsersFile(file, usersHome(folder));
     if (!write.commit())
         return failed(sid::XkbInstallNotWritten, {write.failure().path, write.failure().reason});
+    if (const std::string why = whyNotCompiled(folder, name); !why.empty())
+        return failed(sid::XkbInstalledNotCompiled, {name, folder, why});
     return outcome;
 }
 
 XkbInstallOutcome uninstallXkbLayout(const std::string &folder, const std::string &name)
 {
+    if (folder.empty())
+        return failed(sid::XkbNoUserFolder, {});
     if (!isXkbLayoutName(name))
         return failed(sid::XkbLayoutNameInvalid, {name});
+    const ExclusiveFileLock lock(folder); // see installXkbLayout
     const std::string symbols = path(folder, "symbols/") + name;
     const std::string list = path(folder, "rules/evdev.xml");
     const std::string rules = path(folder, "rules/evdev");
@@ -412,13 +480,17 @@ XkbInstallOutcome uninstallXkbLayout(const std::string &folder, const std::strin
     const bool listed = readFile(list, existing) == ReadResult::Read && removeFromLayoutList(existing, name, rest);
     if (!ownSymbols && !listed)
         return failed(sid::XkbNotInstalled, {name, folder});
+    if (std::string why; listed && !readsAsLayoutList(rest, why))
+        return failed(sid::XkbInstallNotWritten, {list, "without the layout it would not read as XML (" + why + ")"});
     if (listed) {
-        if (rest == kEmptyLayoutList) {
+        // A list of the user's behind a link keeps its link.
+        if (rest == kEmptyLayoutList && !QFileInfo(local(list)).isSymLink()) {
             if (!QFile::remove(local(list)))
                 return failed(sid::XkbInstallNotWritten, {list, "it cannot be removed"});
         } else {
             FileTransaction write;
             write.add(list, rest);
+            write.keepUsersFile(list, usersHome(folder));
             if (!write.commit())
                 return failed(sid::XkbInstallNotWritten, {write.failure().path, write.failure().reason});
         }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace morva {
 
@@ -78,6 +79,33 @@ SharedFileUse sharedFileUse(const std::string &dir, const std::string &path)
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return SharedFileUse::NotRegular;
+    return SharedFileUse::Usable;
+}
+
+SharedFileUse usersFileTarget(const std::string &path, const std::string &home, std::string &target)
+{
+    std::string at = path;
+    for (int hop = 0;; ++hop) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0)
+            break; // nothing there yet: it is made
+        if (!S_ISLNK(st.st_mode)) {
+            if (!S_ISREG(st.st_mode))
+                return SharedFileUse::NotRegular;
+            if ((st.st_mode & 0222) == 0 || ::access(at.c_str(), W_OK) != 0)
+                return SharedFileUse::ReadOnly;
+            break;
+        }
+        char link[4096];
+        const ssize_t length = ::readlink(at.c_str(), link, sizeof link - 1);
+        if (length <= 0 || hop == 40)
+            return SharedFileUse::NotRegular;
+        const std::string next(link, static_cast<size_t>(length));
+        at = next.front() == '/' ? next : joinPath(folderOf(at), next);
+    }
+    if (at != path && !liesInside(home, at))
+        return SharedFileUse::Outside;
+    target = at;
     return SharedFileUse::Usable;
 }
 

@@ -23,9 +23,18 @@ ConfinedRead readConfinedFile(const std::string &dir, const std::string &name, s
 // be read and written at path: it may not exist yet, or it is a regular
 // file (links followed) that lies inside dir. A dangling link counts as
 // outside: what it would create could lie anywhere. Replaced and NowALink
-// are what a write guarded by the file's identity (below) is refused for.
-enum class SharedFileUse { Usable, Outside, NotRegular, Replaced, NowALink };
+// are what a write guarded by the file's identity (below) is refused for,
+// ReadOnly what a user's own file is (usersFileTarget).
+enum class SharedFileUse { Usable, Outside, NotRegular, Replaced, NowALink, ReadOnly };
 SharedFileUse sharedFileUse(const std::string &dir, const std::string &path);
+
+// Where a write of a file of the user's own (~/.XCompose, the files of the
+// XKB folder) goes: the file itself, or the file its symbolic link leads to,
+// followed even where that does not exist yet, when that lies inside home,
+// so the link stays a link. Outside for a link that leads out of home,
+// ReadOnly for a file the user made read-only, NotRegular for a folder or
+// device.
+SharedFileUse usersFileTarget(const std::string &path, const std::string &home, std::string &target);
 
 // Which file a name stood for when it was read: the file (device and
 // inode, links followed) and whether the name was a symbolic link to it. In

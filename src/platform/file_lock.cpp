@@ -24,7 +24,7 @@ ExclusiveFileLock::ExclusiveFileLock(const std::string &path, int waitMillisecon
         if (fd < 0)
             return;
         struct stat held, named;
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        if (::fstat(fd, &held) != 0 || !(S_ISREG(held.st_mode) || S_ISDIR(held.st_mode))) {
             ::close(fd);
             return;
         }

@@ -5,9 +5,12 @@
 // lock checks that the path still names the locked file and tries again if
 // not. A file that does not exist yet is created, empty, and locked like any
 // other: two first writers would otherwise both read nothing and the later
-// rename would drop what the earlier one wrote. Where the file cannot be
-// opened or another holder keeps it too long, the lock is not taken and the
-// caller goes on without it; its write then fails or wins as it would have.
+// rename would drop what the earlier one wrote. A folder is locked as it is
+// (never made): for files that must not be made empty to be locked (the
+// XKB folder's layout list, ~/.XCompose), their folder is. Where the file
+// cannot be opened or another holder keeps it too long, the lock is not
+// taken and the caller goes on without it; its write then fails or wins as
+// it would have.
 #include <string>
 
 namespace morva {

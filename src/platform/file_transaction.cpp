@@ -140,7 +140,7 @@ void FileTransaction::add(const std::string &path, std::string bytes, bool optio
             return;
         }
     }
-    m_items.push_back({path, std::move(bytes), optional, {}, SharedFileUse::Usable, {}, {}});
+    m_items.push_back({path, std::move(bytes), optional, {}, SharedFileUse::Usable, {}, {}, {}});
 }
 
 void FileTransaction::refuse(const std::string &path, const std::string &reason, bool optional, SharedFileUse refusal)
@@ -153,7 +153,7 @@ void FileTransaction::refuse(const std::string &path, const std::string &reason,
             return;
         }
     }
-    m_items.push_back({path, {}, optional, reason, refusal, {}, {}});
+    m_items.push_back({path, {}, optional, reason, refusal, {}, {}, {}});
 }
 
 void FileTransaction::keepInside(const std::string &path, const std::string &folder)
@@ -169,6 +169,14 @@ void FileTransaction::keepIdentity(const std::string &path, const FileIdentity &
     for (Item &item : m_items) {
         if (item.path == path)
             item.identity = read;
+    }
+}
+
+void FileTransaction::keepUsersFile(const std::string &path, const std::string &home)
+{
+    for (Item &item : m_items) {
+        if (item.path == path)
+            item.usersHome = home;
     }
 }
 
@@ -226,6 +234,17 @@ bool FileTransaction::commit()
         s.target = item.identity && !item.identity->link ? item.path : resolvedTarget(item.path);
         s.optional = item.optional;
         s.identity = item.identity;
+        if (!item.usersHome.empty()) {
+            const SharedFileUse use = usersFileTarget(item.path, item.usersHome, s.target);
+            if (use != SharedFileUse::Usable) {
+                const char *why = use == SharedFileUse::Outside  ? "it is a link that leads outside the home folder"
+                                  : use == SharedFileUse::ReadOnly ? "it is read-only"
+                                                                   : "it is not a regular file";
+                if (!skipOrFail(Stage::Create, why, use))
+                    return false;
+                continue;
+            }
+        }
         // Judged on the file the renames below replace: rename never follows
         // a link, so what was judged here is what is written.
         if (!item.keptInside.empty()) {

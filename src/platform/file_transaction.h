@@ -48,6 +48,10 @@ public:
     // replaced, never what a link put there since leads to; a name that was
     // a link when read is written through, as other files are.
     void keepIdentity(const std::string &path, const FileIdentity &read);
+    // A file of the user's own, inside their home (see usersFileTarget):
+    // refused when read-only, written through its link, even one that
+    // leads to no file yet, when the link leads to a place inside home.
+    void keepUsersFile(const std::string &path, const std::string &home);
     bool commit();
     // After a commit, the file now at a path it wrote (nothing for one it
     // did not): what the next write of it is judged against.
@@ -74,6 +78,7 @@ private:
         SharedFileUse refusalKind = SharedFileUse::Usable;
         std::string keptInside; // the folder it must stay in, if any
         std::optional<FileIdentity> identity; // the file it must still be
+        std::string usersHome; // a file of the user's own: the home it belongs to
     };
     std::vector<Item> m_items;
     Failure m_failure;

@@ -309,6 +309,9 @@ enum : int {
     XSessionCannotType = 62004, // %1 what could no longer be typed or is missing
     XApplyRefusedCannotType = 62005, // %1 the keyboard file, %2 what could no longer be typed; morva-kbf apply-x without --force
     XSessionNothingToRestore = 62006, // morva-kbf restore-x: no keymap is kept for the session
+    XkbNoUserFolder = 62007, // neither XDG_CONFIG_HOME nor HOME is set
+    XkbInstalledNotCompiled = 62008, // %1 the layout name, %2 the folder, %3 why the desktop cannot use it
+    ComposeEndMarkMissing = 62009, // %1 the compose file
 };
 
 } // namespace morva::sid

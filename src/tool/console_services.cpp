@@ -9,8 +9,12 @@ namespace morva {
 MessageAnswer ConsoleMessages::show(const MessageRequest &request)
 {
     ++m_shown;
-    // Names and paths in a message come from files and arguments: printed as letters.
-    m_out << "morva-kbf: " << printableText(messageText(request, m_services.strings)) << std::endl;
+    // Names and paths in a message come from files and arguments: printed
+    // as letters. The message's own line breaks stay line breaks.
+    MessageRequest printable = request;
+    for (std::string &insert : printable.args)
+        insert = printableText(insert);
+    m_out << "morva-kbf: " << messageText(printable, m_services.strings) << std::endl;
     switch (request.buttons) {
     case MessageButtons::YesNo:
     case MessageButtons::YesNoCancel:

@@ -6,13 +6,16 @@
 #include "keymap/xkb_export.h"
 #include "keymap/xkb_install.h"
 #include "keymap/xmodmap_export.h"
+#include "platform/file_lock.h"
 #include "platform/file_transaction.h"
+#include "platform/paths.h"
 #include "platform/printable_text.h"
 #include "platform/string_ids.h"
 #include "tool/kbf_tool.h"
 
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace morva {
@@ -57,20 +60,28 @@ int exportComposeCommand(const KbfInvocation &run)
     if (composeInto.empty()) {
         std::cout << xcomposeFile(sequences, name);
     } else {
+        // Exports at the same time read, merge and write it one at a time.
+        const ExclusiveFileLock lock(folderOf(composeInto));
         std::string existing;
         if (QFileInfo::exists(QString::fromLocal8Bit(composeInto)) && !readWholeFile(composeInto, existing)) {
-            std::cerr << "morva-kbf: cannot read " << composeInto << '\n';
+            std::cerr << "morva-kbf: cannot read " << printableText(composeInto) << '\n';
             return 1;
         }
+        bool endMarkMissing = false;
         FileTransaction write;
-        write.add(composeInto, mergeIntoXcompose(existing, sequences, name));
+        write.add(composeInto, mergeIntoXcompose(existing, sequences, name, &endMarkMissing));
+        const char *home = std::getenv("HOME");
+        write.keepUsersFile(composeInto, home && *home == '/' ? home : folderOf(composeInto));
         if (!write.commit()) {
-            std::cerr << "morva-kbf: cannot write " << composeInto << '\n';
+            std::cerr << "morva-kbf: cannot write " << printableText(composeInto) << ": " << write.failure().reason
+                      << '\n';
             return 1;
         }
+        if (endMarkMissing)
+            tool.messages().show(messageById(sid::ComposeEndMarkMissing, MessageIcon::Warning, {composeInto}));
     }
     for (const std::string &line : sequences.notExpressed)
-        std::cerr << "morva-kbf: not expressible in XCompose, left out: " << line << '\n';
+        std::cerr << "morva-kbf: not expressible in XCompose, left out: " << printableText(line) << '\n';
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -51,13 +52,13 @@ struct XkbDeleter {
 };
 
 struct ExportedKeyboard {
-    ExportedKeyboard()
+    explicit ExportedKeyboard(const std::string &keyboard = kKeyboard)
     {
         app.write("c.kbt", test::layoutBytes({{1, 1, 5, 5, "RAlt", 0}, {6, 1, 10, 5, "'", 1}, {11, 1, 15, 5, "A", 2},
                                               {16, 1, 20, 5, "E", 3}, {21, 1, 25, 5, "Shift", 4},
                                               {26, 1, 30, 5, "S", 5}},
                                              {{0, 0x138}, {1, 0x28}, {2, 0x1E}, {3, 0x12}, {4, 0x2A}, {5, 0x1F}}));
-        app.write("c.kbf", kKeyboard);
+        app.write("c.kbf", keyboard);
         opened = app.open("c.kbf");
     }
     test::TestApp app;
@@ -74,6 +75,10 @@ private slots:
     void whatXComposeCannotSayIsListed();
     void aUsersComposeFileKeepsItsOwnLines();
     void theEditorNeverReplacesAnExistingFile();
+    void controlCharacterResultsAreWrittenAsTheParserReadsThem_data();
+    void controlCharacterResultsAreWrittenAsTheParserReadsThem();
+    void aFileNameAddsNoSequence();
+    void aCrlfFileGetsOnePart();
 };
 
 void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter_data()
@@ -179,9 +184,13 @@ void TestComposeExport::aUsersComposeFileKeepsItsOwnLines()
     QCOMPARE(twice.find(kComposeBeginMark), twice.rfind(kComposeBeginMark)); // once
     const std::string tail = "<Multi_key> <o> <o> : \"°\" degree\n";
     QCOMPARE(twice.substr(twice.size() - tail.size()), tail);
-    // A lone begin mark is the user's line: nothing after it is lost.
+    // A begin mark whose end mark is gone starts the part all the same,
+    // which is said; nothing after it that Morva does not write is lost.
     const std::string stray = std::string(kComposeBeginMark) + "\n<Multi_key> <q> : \"Q\" Q\n";
-    QVERIFY(mergeIntoXcompose(stray, out, "c.kbf").rfind(stray, 0) == 0);
+    bool endMarkMissing = false;
+    const std::string merged = mergeIntoXcompose(stray, out, "c.kbf", &endMarkMissing);
+    QVERIFY(endMarkMissing);
+    QCOMPARE(merged, xcomposeFile(out, "c.kbf") + "<Multi_key> <q> : \"Q\" Q\n");
 }
 
 void TestComposeExport::theEditorNeverReplacesAnExistingFile()
@@ -210,6 +219,93 @@ void TestComposeExport::theEditorNeverReplacesAnExistingFile()
     const std::vector<int> ids = k.app.messages.ids();
     QVERIFY(std::find(ids.begin(), ids.end(), int(sid::ComposeExportLeftOut)) != ids.end());
     QCOMPARE(ids.back(), int(sid::ComposeExportWritten));
+}
+
+namespace {
+// The compose table libxkbcommon reads from the text, without the
+// locale's sequences (whose longer ones would hide ours); null where it
+// refuses a line.
+std::unique_ptr<xkb_compose_table, XkbDeleter> composeTable(std::string text)
+{
+    for (size_t include; (include = text.find("include \"%L\"")) != std::string::npos;)
+        text.erase(include, text.find('\n', include) - include);
+    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
+    return std::unique_ptr<xkb_compose_table, XkbDeleter>(xkb_compose_table_new_from_buffer(
+        context.get(), text.data(), text.size(), "C", XKB_COMPOSE_FORMAT_TEXT_V1, XKB_COMPOSE_COMPILE_NO_FLAGS));
+}
+
+// What the keysyms compose to in the table; empty when they compose nothing.
+QByteArray composed(xkb_compose_table *table, const std::vector<uint32_t> &keysyms)
+{
+    std::unique_ptr<xkb_compose_state, XkbDeleter> state(xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS));
+    for (uint32_t keysym : keysyms)
+        xkb_compose_state_feed(state.get(), keysym);
+    if (xkb_compose_state_get_status(state.get()) != XKB_COMPOSE_COMPOSED)
+        return QByteArray();
+    char utf8[16] = {};
+    xkb_compose_state_get_utf8(state.get(), utf8, sizeof utf8);
+    return QByteArray(utf8);
+}
+} // namespace
+
+void TestComposeExport::controlCharacterResultsAreWrittenAsTheParserReadsThem_data()
+{
+    QTest::addColumn<QString>("result");  // the compose key, then e
+    QTest::addColumn<QByteArray>("typed"); // empty: left out, with the reason
+    QTest::newRow("Linefeed") << "N ff0a@Linefeed 0@NoSymbol 0@NoSymbol 0@NoSymbol" << QByteArray("\n");
+    QTest::newRow("Return") << "N ff0d@Return 0@NoSymbol 0@NoSymbol 0@NoSymbol" << QByteArray("\r");
+    QTest::newRow("Delete") << "N ffff@Delete 0@NoSymbol 0@NoSymbol 0@NoSymbol" << QByteArray("\x7f");
+    QTest::newRow("a Unicode line feed") << "N 100000a@U000A 0@NoSymbol 0@NoSymbol 0@NoSymbol" << QByteArray("\n");
+    QTest::newRow("a C1 control") << "N 1000085@U0085 0@NoSymbol 0@NoSymbol 0@NoSymbol" << QByteArray("\xc2\x85");
+    QTest::newRow("U0000") << "N 1000000@U0000 0@NoSymbol 0@NoSymbol 0@NoSymbol" << QByteArray();
+    QTest::newRow("0x7f, no keysym") << "N 7f@0x7f 0@NoSymbol 0@NoSymbol 0@NoSymbol" << QByteArray();
+}
+
+void TestComposeExport::controlCharacterResultsAreWrittenAsTheParserReadsThem()
+{
+    QFETCH(QString, result);
+    QFETCH(QByteArray, typed);
+    ExportedKeyboard k(std::string(kKeyboard) + "N138.12=" + result.toStdString() + "\n");
+    QVERIFY(k.opened);
+    const ComposeExport out = xcomposeSequences(k.app.doc());
+    const std::string text = xcomposeFile(out, "c.kbf");
+    const auto table = composeTable(text);
+    QVERIFY2(table, text.c_str()); // every line reads
+    QVERIFY2(composed(table.get(), {0xff20, 0x65}) == typed, text.c_str());
+    // The other sequences are there as before.
+    QCOMPARE(composed(table.get(), {0xff20, 0x61}), QByteArray("á"));
+    const bool listed = std::any_of(out.notExpressed.begin(), out.notExpressed.end(),
+                                    [](const std::string &line) { return line.rfind("N138.12 column 1: its result", 0) == 0; });
+    QCOMPARE(listed, typed.isEmpty());
+}
+
+void TestComposeExport::aFileNameAddsNoSequence()
+{
+    ExportedKeyboard k;
+    QVERIFY(k.opened);
+    const std::string name = "x\n<Multi_key> <z> <q> : \"PWNED\"\n.kbf";
+    const ComposeExport out = xcomposeSequences(k.app.doc());
+    for (const std::string &text : {xcomposeFile(out, name), mergeIntoXcompose("<Multi_key> <z> <q> : \"z\"\n", out, name)}) {
+        const auto table = composeTable(text);
+        QVERIFY2(table, text.c_str());
+        QVERIFY(composed(table.get(), {0xff20, 0x7a, 0x71}) != "PWNED");
+        QCOMPARE(composed(table.get(), {0xff20, 0x61}), QByteArray("á"));
+    }
+}
+
+void TestComposeExport::aCrlfFileGetsOnePart()
+{
+    ExportedKeyboard k;
+    QVERIFY(k.opened);
+    const ComposeExport out = xcomposeSequences(k.app.doc());
+    std::string earlier;
+    for (char c : "<Multi_key> <x> <x> : \"x\"\n" + xcomposeFile(out, "c.kbf") + "<Multi_key> <o> <o> : \"o\"\n")
+        earlier += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    bool endMarkMissing = true;
+    const std::string again = mergeIntoXcompose(earlier, out, "c.kbf", &endMarkMissing);
+    QCOMPARE(again, earlier); // the part found and written anew, in CRLF, once
+    QVERIFY(!endMarkMissing);
 }
 
 QTEST_GUILESS_MAIN(TestComposeExport)

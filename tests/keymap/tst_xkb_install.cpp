@@ -108,6 +108,11 @@ private slots:
     void aLayoutListKeepsItsOtherParts_data();
     void aLayoutListKeepsItsOtherParts();
     void theEditorAsksFirstAndSaysWhatItDid();
+    void namesFromFilesGoInCleaned();
+    void linksAndReadOnlyFilesOfTheFolder_data();
+    void linksAndReadOnlyFilesOfTheFolder();
+    void aRulesFileWithoutTheSystemsIsSaid();
+    void withoutAHomeNothingIsWritten();
 
 private:
     QString folder() const { return m_config->filePath("xkb"); }
@@ -365,6 +370,94 @@ void TestXkbInstall::theEditorAsksFirstAndSaysWhatItDid()
     messages.shown.clear();
     QVERIFY(!uninstallFromDesktop(de.app.doc(), de.app.services));
     QCOMPARE(messages.ids(), (std::vector<int>{sid::XkbUninstallConfirm, sid::XkbNotInstalled}));
+}
+
+void TestXkbInstall::namesFromFilesGoInCleaned()
+{
+    // A description and a file name that hold control characters and line
+    // breaks, as a keyboard file may: the list stays XML the desktop reads,
+    // the symbols file compiles, and later installs are not refused.
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    de.app.doc().SetPathName(m_config->filePath("x\n<Multi_key> <z> <q> : \"PWNED\"\n.kbf").toStdString());
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_x", "Mein\x01 Deutsch\x1b[2J\nzwei").ok());
+    QCOMPARE(listed().at("morva_x"), "Mein  Deutsch [2J zwei");
+    QVERIFY(compile("morva_x"));
+    const QByteArray symbols = readBytes(folder() + "/symbols/morva_x");
+    QVERIFY(!symbols.contains("\n<Multi_key>"));
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_y", "Y").ok());
+    QVERIFY(listed().count("morva_x") && listed().count("morva_y"));
+}
+
+void TestXkbInstall::linksAndReadOnlyFilesOfTheFolder_data()
+{
+    QTest::addColumn<QString>("stands");     // what rules/evdev.xml is before the install
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("a link to a list not made yet, in the home folder") << "dangling link in home" << true;
+    QTest::newRow("a link to a list of the home folder") << "link in home" << true;
+    QTest::newRow("a link that leads outside the home folder") << "link outside home" << false;
+    QTest::newRow("a read-only list") << "read-only" << false;
+}
+
+void TestXkbInstall::linksAndReadOnlyFilesOfTheFolder()
+{
+    QFETCH(QString, stands);
+    QFETCH(bool, installed);
+    QTemporaryDir home, elsewhere;
+    const QByteArray wasHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString list = folder() + "/rules/evdev.xml";
+    QDir().mkpath(folder() + "/rules");
+    const QString target = (stands == "link outside home" ? elsewhere.path() : home.path()) + "/dotfiles-evdev.xml";
+    if (stands.startsWith("link"))
+        writeBytes(target, kUsersList);
+    if (stands.contains("link"))
+        QVERIFY(QFile::link(target, list));
+    if (stands == "read-only") {
+        writeBytes(list, kUsersList);
+        QVERIFY(QFile::setPermissions(list, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    const XkbInstallOutcome outcome = installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Deutsch");
+    qputenv("HOME", wasHome);
+    QCOMPARE(outcome.ok(), installed);
+    // A link stays a link; what it leads to has the layout, or is as it was.
+    QCOMPARE(QFileInfo(list).isSymLink(), stands.contains("link"));
+    const QByteArray now = readBytes(stands.contains("link") ? target : list);
+    if (installed) {
+        QVERIFY(now.contains("<name>morva_de</name>"));
+    } else {
+        QCOMPARE(outcome.messageId, int(sid::XkbInstallNotWritten));
+        QCOMPARE(now, kUsersList);
+        QVERIFY(!QFileInfo::exists(folder() + "/symbols/morva_de"));
+    }
+}
+
+void TestXkbInstall::aRulesFileWithoutTheSystemsIsSaid()
+{
+    writeBytes(folder() + "/rules/evdev", "// my own rules, without the system's\n! option = symbols\n  my:opt = +us\n");
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    const XkbInstallOutcome outcome = installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Deutsch");
+    QCOMPARE(outcome.messageId, int(sid::XkbInstalledNotCompiled));
+    QCOMPARE(outcome.inserts.at(0), std::string("morva_de"));
+    QVERIFY2(QString::fromStdString(outcome.inserts.at(2)).contains("include %S/evdev"), outcome.inserts.at(2).c_str());
+}
+
+void TestXkbInstall::withoutAHomeNothingIsWritten()
+{
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const std::string folder = userXkbFolder();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    QCOMPARE(folder, std::string()); // not /.config/xkb
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    QCOMPARE(installXkbLayout(de.app.doc(), folder, "morva_de", "Deutsch").messageId, int(sid::XkbNoUserFolder));
+    QCOMPARE(uninstallXkbLayout(folder, "morva_de").messageId, int(sid::XkbNoUserFolder));
 }
 
 QTEST_GUILESS_MAIN(TestXkbInstall)

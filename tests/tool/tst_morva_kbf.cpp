@@ -31,6 +31,9 @@ private slots:
     void resavingAReadOnlyFileSaysWhy();
     void resaveDoesNotWriteThroughAFileSwappedBeforeIt_data();
     void resaveDoesNotWriteThroughAFileSwappedBeforeIt();
+    void installsAtTheSameTimeKeepEachOther();
+    void exportComposeKeepsLinksAndReadOnlyFiles_data();
+    void exportComposeKeepsLinksAndReadOnlyFiles();
     void usage();
     void helpVersionAndUsageErrors_data();
     void helpVersionAndUsageErrors();
@@ -314,6 +317,77 @@ void TestMorvaKbf::resaveDoesNotWriteThroughAFileSwappedBeforeIt()
     QCOMPARE(after.st_ino, swapped.st_ino);
 }
 
+void TestMorvaKbf::installsAtTheSameTimeKeepEachOther()
+{
+    // Three installs into one XKB folder at once, and then three uninstalls,
+    // round after round: each reads, merges and writes the layout list.
+    const QStringList names{"one", "two", "three"};
+    for (const QString &name : names)
+        QVERIFY(QFile::copy(file("de.kbf"), file(name + ".kbf")));
+    for (int round = 0; round < 20; ++round) {
+        for (const QString &command : {QString("install-xkb"), QString("uninstall-xkb")}) {
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (const QString &name : names) {
+                runs.push_back(std::make_unique<QProcess>());
+                test::startMorvaKbf(*runs.back(), m_dir->path(),
+                                    {command, command == "install-xkb" ? name + ".kbf" : "morva_" + name});
+            }
+            for (auto &p : runs) {
+                QVERIFY(p->waitForFinished(30000));
+                QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            }
+            const QByteArray listed = read("config/xkb/rules/evdev.xml");
+            for (const QString &name : names)
+                QVERIFY2(listed.contains(("<name>morva_" + name + "</name>").toUtf8()) == (command == "install-xkb"),
+                         qPrintable(QString("round %1, %2: %3").arg(round).arg(command, QString::fromUtf8(listed))));
+        }
+    }
+}
+
+void TestMorvaKbf::exportComposeKeepsLinksAndReadOnlyFiles_data()
+{
+    QTest::addColumn<QString>("stands"); // what ~/.XCompose is
+    QTest::addColumn<int>("code");
+    QTest::newRow("a link to a file not made yet, in the home folder") << "dangling link" << 0;
+    QTest::newRow("a link that leads outside the home folder") << "link outside" << 1;
+    QTest::newRow("a read-only file") << "read-only" << 1;
+}
+
+void TestMorvaKbf::exportComposeKeepsLinksAndReadOnlyFiles()
+{
+    QFETCH(QString, stands);
+    QFETCH(int, code);
+    QTemporaryDir home, elsewhere;
+    const QString xcompose = home.filePath(".XCompose");
+    const QString target = (stands == "link outside" ? elsewhere.path() : home.path()) + "/dotfiles/XCompose";
+    const QByteArray mine = "<Multi_key> <x> <x> : \"x\"\n";
+    if (stands == "dangling link") {
+        QVERIFY(QDir().mkpath(home.filePath("dotfiles")));
+        QVERIFY(QFile::link(target, xcompose));
+    } else if (stands == "link outside") {
+        QVERIFY(QDir().mkpath(elsewhere.filePath("dotfiles")));
+        QVERIFY(morva::writeFileAtomically(target.toStdString(), mine.toStdString()));
+        QVERIFY(QFile::link(target, xcompose));
+    } else {
+        QVERIFY(morva::writeFileAtomically(xcompose.toStdString(), mine.toStdString()));
+        QVERIFY(QFile::setPermissions(xcompose, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    QProcess p;
+    test::startMorvaKbf(p, m_dir->path(), {"export-compose", "us-compose.kbf", "--into", xcompose},
+                        {false, {}, 0, {"HOME=" + home.path()}});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), code);
+    // A link stays a link; refused, the file is as it was.
+    QCOMPARE(QFileInfo(xcompose).isSymLink(), stands != "read-only");
+    QFile written(stands == "read-only" ? xcompose : target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray now = written.readAll();
+    if (code == 0)
+        QVERIFY(now.contains("# >>> Morva compose sequences"));
+    else
+        QCOMPARE(now, mine);
+}
+
 void TestMorvaKbf::usage()
 {
     QCOMPARE(run({}).code, 2);
@@ -501,6 +575,15 @@ void TestMorvaKbf::controlCharactersFromAFileArePrintedEscaped()
     QCOMPARE(r.code, 1);
     QVERIFY2(!r.err.contains('\x1b'), r.err.constData());
     QVERIFY2(r.err.contains("gone\\x1b[2J.kbt was not found."), r.err.constData());
+
+    // The message's own line breaks are line breaks: the question a
+    // conversion of old strings asks.
+    QVERIFY(morva::writeFileAtomically(file("old.kbf").toStdString(),
+                                       "[main]\nKeyboardLayout=pc105.kbt\n[keys]\n[strings]\nS1E=Hello\n"));
+    Run converted = run({"resave", "old.kbf"});
+    QCOMPARE(converted.code, 0);
+    QVERIFY2(converted.err.contains("section is removed.\n\n") && !converted.err.contains("\\x0a"),
+             converted.err.constData());
 }
 
 #include "tst_morva_kbf.moc"
