@@ -1,5 +1,7 @@
 #include "xkb_export.h"
 
+#include "platform/printable_text.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -35,7 +37,7 @@ std::string xkbKeyName(uint32_t keycode)
 std::string xkbKeymap(const XKeymap &map, const std::string &source)
 {
     std::ostringstream out;
-    out << "// The keyboard " << source << " as an XKB keymap (morva-kbf export-xkb).\n"
+    out << "// The keyboard " << printableText(source) << " as an XKB keymap (morva-kbf export-xkb).\n"
         << "// Columns 1 and 2: group 1; columns 3 and 4: group 2, selected by Mode_switch.\n";
     out << leftOutComments(map, "//");
     out << "xkb_keymap {\n"

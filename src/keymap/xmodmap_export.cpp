@@ -1,5 +1,7 @@
 #include "xmodmap_export.h"
 
+#include "platform/printable_text.h"
+
 #include <cctype>
 #include <sstream>
 
@@ -29,7 +31,7 @@ XKeysym shiftColumn(const XKey &key)
 std::string xmodmapExpressions(const XKeymap &map, const std::string &source)
 {
     std::ostringstream out;
-    out << "! The keyboard " << source << " as xmodmap expressions (morva-kbf export-xmodmap).\n"
+    out << "! The keyboard " << printableText(source) << " as xmodmap expressions (morva-kbf export-xmodmap).\n"
         << "! Columns: plain, Shift, Mode_switch, Mode_switch+Shift.\n";
     out << leftOutComments(map, "!");
     // The modifier map is cleared first and filled last: xmodmap finds

@@ -58,6 +58,7 @@ private slots:
     void xmodmapExpressions();
     void xkbKeymapCompilesToTheKeyboard();
     void theBundledKeyboardCompiles();
+    void aFileNameAddsNoLine();
 };
 
 void TestKeymapExport::keycodesAndScanCodesAreOneTable()
@@ -177,6 +178,24 @@ void TestKeymapExport::theBundledKeyboardCompiles()
         if (key.columns[0].value)
             QCOMPARE(syms[0], xkb_keysym_t(key.columns[0].value));
     }
+}
+
+void TestKeymapExport::aFileNameAddsNoLine()
+{
+    ExportedKeyboard k;
+    QVERIFY(k.opened);
+    const XKeymap map = xKeymapOf(k.app.doc());
+    const std::string name = "x\nkeycode 38 = q\n};\n.kbf";
+    const std::string xmodmap = morva::xmodmapExpressions(map, name);
+    // The name in the first comment, its line breaks escaped; not a line more.
+    std::string expected = morva::xmodmapExpressions(map, "x.kbf");
+    expected.replace(expected.find("x.kbf"), 5, "x\\x0akeycode 38 = q\\x0a};\\x0a.kbf");
+    QCOMPARE(xmodmap, expected);
+    const std::string xkb = xkbKeymap(map, name);
+    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    std::unique_ptr<xkb_keymap, XkbDeleter> keymap(
+        xkb_keymap_new_from_string(context.get(), xkb.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    QVERIFY2(keymap, xkb.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestKeymapExport)
