@@ -16,6 +16,10 @@ struct KeyboardFiles {
     std::string keyboardPath;
     std::string layoutName;
     std::string layoutPath;
+    // The folder of a keyboard file opened from outside the keyboard
+    // directory, which then holds its layout, labels and macros; empty for
+    // the others (see KeyboardIo::keyboardDirectory).
+    std::string ownFolder;
     // The section of morva.ini that holds this layout's labels; it survives
     // from one keyboard to the next.
     std::string labelSection;

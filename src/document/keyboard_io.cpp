@@ -8,9 +8,20 @@
 
 namespace morva {
 
-std::string KeyboardIo::labelFilePath() const { return joinPath(env.keyboardDirectory(), kLabelFile); }
+const std::string &KeyboardIo::keyboardDirectory(const KeyboardFiles &files) const
+{
+    return files.ownFolder.empty() ? env.keyboardDirectory() : files.ownFolder;
+}
 
-std::string KeyboardIo::macroStorePath() const { return joinPath(env.keyboardDirectory(), kMacroStoreFile); }
+std::string KeyboardIo::labelFilePath(const KeyboardFiles &files) const
+{
+    return joinPath(keyboardDirectory(files), kLabelFile);
+}
+
+std::string KeyboardIo::macroStorePath(const KeyboardFiles &files) const
+{
+    return joinPath(keyboardDirectory(files), kMacroStoreFile);
+}
 
 std::string KeyboardIo::failureReason(const FileTransaction::Failure &failure) const
 {

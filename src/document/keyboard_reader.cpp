@@ -71,14 +71,20 @@ bool KeyboardReader::readMainSection(const std::string &path, Opened &opened)
     if (layout.empty())
         return false;
     opened.files.layoutName = layout;
-    opened.files.layoutPath = joinPath(m_io.env.keyboardDirectory(), layout);
+    opened.files.layoutPath = joinPath(m_io.keyboardDirectory(opened.files), layout);
     return true;
 }
 
-bool KeyboardReader::readLayoutBytes(const std::string &name, const Opened &opened, std::string &bytes)
+bool KeyboardReader::readLayoutBytes(const std::string &name, Opened &opened, std::string &bytes)
 {
     const std::string &layoutPath = opened.files.layoutPath;
-    switch (readConfinedFile(m_io.env.keyboardDirectory(), name, sizeLimit(FileKind::Layout), bytes)) {
+    ConfinedRead read = readConfinedFile(m_io.keyboardDirectory(opened.files), name, sizeLimit(FileKind::Layout), bytes);
+    if (read == ConfinedRead::Missing && !opened.files.ownFolder.empty()
+        && readConfinedFile(m_io.env.keyboardDirectory(), name, sizeLimit(FileKind::Layout), bytes) == ConfinedRead::Read) {
+        opened.files.layoutPath = joinPath(m_io.env.keyboardDirectory(), name);
+        read = ConfinedRead::Read;
+    }
+    switch (read) {
     case ConfinedRead::Read:
         return true;
     case ConfinedRead::Missing:
@@ -187,6 +193,10 @@ KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const Keyb
     m_readOnly = readOnly;
     opened.files.keyboardPath = path;
     opened.files.labelSection = current.labelSection;
+    // A keyboard from outside the keyboard directory keeps its layout,
+    // labels and macros in its own folder.
+    if (!liesInside(m_io.env.keyboardDirectory(), path))
+        opened.files.ownFolder = QFileInfo(QString::fromLocal8Bit(path)).absolutePath().toLocal8Bit().toStdString();
     if (extensionOf(path) != "kbf") {
         messages.show(refused);
         return Outcome::Refused;
@@ -244,7 +254,7 @@ KeyboardReader::Outcome KeyboardReader::open(const std::string &path, const Keyb
         // macros.ini first: a kill between the two renames then leaves the
         // keyboard unconverted beside macros it will find again, never
         // converted beside macros that are not there.
-        conversion.renameFirst(m_io.macroStorePath());
+        conversion.renameFirst(m_io.macroStorePath(opened.files));
         wait.release();
         // The open goes on whether the conversion could be written or not.
         finishOldStringsConversion(conversion, converted, oldStrings, opened);
@@ -305,7 +315,7 @@ void KeyboardReader::readKeyLabels(Opened &opened)
     Keyboard &keyboard = opened.keyboard;
     if (files.labelSection.empty())
         files.labelSection = "US";
-    const std::string ini = m_io.labelFilePath();
+    const std::string ini = m_io.labelFilePath(opened.files);
     for (const CKeyW &key : keyboard.keys) {
         std::string label = m_io.profile.getString(ini, files.labelSection, key.m_keyName, "", kBuffer);
         if (!label.empty())

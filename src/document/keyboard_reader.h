@@ -50,7 +50,9 @@ private:
     bool readMainSection(const std::string &path, Opened &opened);
     // The layout file of that name in the keyboard directory; refused with a
     // message when the name leads outside it or the file is not a layout.
-    bool readLayoutBytes(const std::string &name, const Opened &opened, std::string &bytes);
+    // A keyboard of a folder of its own reads a layout that only the
+    // keyboard directory has from there.
+    bool readLayoutBytes(const std::string &name, Opened &opened, std::string &bytes);
     // Reads the layout into the keyboard; a layout that cannot be shown is
     // refused with a message.
     bool readLayoutInto(const std::string &bytes, Opened &opened, WaitCursorScope &wait);

@@ -42,7 +42,7 @@ bool KeyboardReader::readMacroBindings(Opened &opened, bool convert, std::vector
     survey();
     bool converted = false;
     if (convert && bindingCount == 0 && mayConvertOldStrings(opened)) {
-        MacroStore store(profile, m_io.macroStorePath());
+        MacroStore store(profile, m_io.macroStorePath(opened.files));
         if (store.importOldMacros(file) != 0)
             converted = convertOldStrings(profile, file, oldStrings);
         survey();

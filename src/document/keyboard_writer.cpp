@@ -72,7 +72,7 @@ bool KeyboardWriter::writeMainSection(const std::string &path, Keyboard &keyboar
     // The layout name is written as the file gave it, a sub-folder
     // included, and the layout file is written where it was read from,
     // never outside the keyboard directory.
-    const std::string &directory = m_io.env.keyboardDirectory();
+    const std::string &directory = m_io.keyboardDirectory(files);
     files.layoutPath = joinPath(directory, files.layoutName);
     if (!isConfinedName(files.layoutName) || !liesInside(directory, files.layoutPath)) {
         messages.show(messageById(sid::LayoutNameOutside, MessageIcon::Error, {path, files.layoutName}));
@@ -144,7 +144,7 @@ void KeyboardWriter::writeKeyLabels(KeyboardFiles &files, const std::set<std::st
         files.labelSection = "US";
     // Only what this document changed: labels another editor changed in
     // the meantime, for other keyboards or other keys, stay as they are.
-    const std::string ini = m_io.labelFilePath();
+    const std::string ini = m_io.labelFilePath(files);
     for (const std::string &name : cleared) {
         if (files.labelsAsRead.count(name))
             m_io.profile.deleteKey(ini, files.labelSection, name);
@@ -199,6 +199,13 @@ bool KeyboardWriter::save(const std::string &path, Keyboard &keyboard, KeyboardF
     }
     WaitCursorScope wait(m_io.services.waitCursor);
     std::string layout = writeLayout(keyboard.gx, keyboard.gy, keyboard.outlines, keyboard.keys);
+    // A keyboard of its own folder whose layout was read from the keyboard
+    // directory uses it from there until the layout changes.
+    const std::string fromKeyboardDirectory = joinPath(m_io.env.keyboardDirectory(), files.layoutName);
+    if (files.layoutAsRead.path == fromKeyboardDirectory && layout == files.layoutAsRead.serialized
+        && !QFileInfo::exists(QString::fromLocal8Bit(files.layoutPath))
+        && QFileInfo::exists(QString::fromLocal8Bit(fromKeyboardDirectory)))
+        files.layoutPath = fromKeyboardDirectory;
     // Every change of the layout undone: the file as it was read (a file
     // gone since is written as this keyboard has it).
     const bool layoutExists = QFileInfo::exists(QString::fromLocal8Bit(files.layoutPath));
@@ -209,12 +216,12 @@ bool KeyboardWriter::save(const std::string &path, Keyboard &keyboard, KeyboardF
     // morva.ini is shared by every keyboard of the directory: it is
     // rewritten only when a label changed, read anew and merged under a
     // lock, so that editors of other keyboards lose nothing.
-    const std::string labelFile = m_io.labelFilePath();
+    const std::string labelFile = m_io.labelFilePath(files);
     std::optional<ExclusiveFileLock> iniLock;
     if (keyLabelsChanged(files, cleared)) {
         // A morva.ini that is refused is not locked either: the commit below
         // fails on it and says why.
-        if (sharedFileUse(m_io.env.keyboardDirectory(), labelFile) == SharedFileUse::Usable)
+        if (sharedFileUse(m_io.keyboardDirectory(files), labelFile) == SharedFileUse::Usable)
             iniLock.emplace(labelFile);
         profile.reload(labelFile);
         writeKeyLabels(files, cleared);

@@ -140,6 +140,7 @@ void CMorvaDoc::newEmptyKeyboard()
     m_files.layoutBaseline = {};
     m_files.layoutAsRead = {};
     m_files.keyboardFileAsRead = {};
+    m_files.ownFolder.clear();
 }
 
 bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
@@ -275,7 +276,7 @@ bool CMorvaDoc::askAboutLayoutName()
 bool CMorvaDoc::chooseNewLayoutName()
 {
     std::string name;
-    if (!m_services.layoutNames || !m_services.layoutNames->chooseLayoutName(m_env.keyboardDirectory(), name))
+    if (!m_services.layoutNames || !m_services.layoutNames->chooseLayoutName(keyboardDirectory(), name))
         return false;
     m_files.layoutName = name + ".kbt";
     m_files.layoutPath = m_files.layoutName;
@@ -338,9 +339,14 @@ void CMorvaDoc::refreshKeyNames()
         key.m_keyName = namer.nameOf(key.m_scanCode);
 }
 
-std::string CMorvaDoc::morvaIniPath() const { return joinPath(m_env.keyboardDirectory(), kLabelFile); }
+const std::string &CMorvaDoc::keyboardDirectory() const
+{
+    return m_files.ownFolder.empty() ? m_env.keyboardDirectory() : m_files.ownFolder;
+}
 
-std::string CMorvaDoc::macroStorePath() const { return joinPath(m_env.keyboardDirectory(), kMacroStoreFile); }
+std::string CMorvaDoc::morvaIniPath() const { return joinPath(keyboardDirectory(), kLabelFile); }
+
+std::string CMorvaDoc::macroStorePath() const { return joinPath(keyboardDirectory(), kMacroStoreFile); }
 
 std::string CMorvaDoc::failureReason(const FileTransaction::Failure &failure) const
 {

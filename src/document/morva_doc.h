@@ -181,6 +181,9 @@ public:
     // (for showing a keyboard, as the command-line dump does).
     void setReadOnlyOpen(bool readOnly) { m_readOnlyOpen = readOnly; }
     std::string macroStorePath() const;
+    // Where the keyboard's layout, labels and macros live (see
+    // KeyboardIo::keyboardDirectory).
+    const std::string &keyboardDirectory() const;
 
     std::string morvaIniPath() const;
     // Why a file could not be written, for a message: the system's reason,

@@ -15,15 +15,21 @@ public:
     virtual std::string directory(int index) const = 0;
 };
 
+// bundledKeyboards, where given, are the keyboards the default keyboard
+// directory is filled with on its first use (fillKeyboardDirectory), and
+// the directory used where it cannot be made; a directory set in the
+// settings is the user's choice and used as it is.
 class SettingsDirectories : public ProductDirectories {
 public:
-    SettingsDirectories(const SettingsStore &settings, std::map<int, std::string> defaults)
-        : m_settings(settings), m_defaults(std::move(defaults)) {}
+    SettingsDirectories(const SettingsStore &settings, std::map<int, std::string> defaults,
+                        std::string bundledKeyboards = std::string())
+        : m_settings(settings), m_defaults(std::move(defaults)), m_bundledKeyboards(std::move(bundledKeyboards)) {}
     std::string directory(int index) const override;
 
 private:
     const SettingsStore &m_settings;
     std::map<int, std::string> m_defaults;
+    std::string m_bundledKeyboards;
 };
 
 // Directories given up front: tests, and tools that are told where to look.
@@ -38,10 +44,23 @@ public:
 };
 
 // Defaults for a program whose binary lies in appDir: the install directory
-// is appDir when it holds the help file, else appDir/../share/morva; the
-// keyboards lie in its "keyboards" folder, or in the source tree's data folder
-// for a program run from its build tree.
+// is appDir when it holds the help file, else appDir/../share/morva. The
+// keyboards of a program run from its build tree lie in the install
+// directory's "keyboards" folder, or in the source tree's data folder; an
+// installed program, whose keyboards the user cannot write, gives each user
+// a keyboard directory of their own (userKeyboardDirectory) and fills it
+// from the installed ones (bundledKeyboardDirectory).
 std::map<int, std::string> defaultProductDirectories(const std::string &appDir);
+// The installed keyboards, <install>/keyboards, of an installed program;
+// empty for a program run from its build tree.
+std::string bundledKeyboardDirectory(const std::string &appDir);
+// $XDG_DATA_HOME/morva/keyboards, else ~/.local/share/morva/keyboards;
+// empty where neither is set.
+std::string userKeyboardDirectory();
+// Makes the keyboard directory dir on its first use, holding a copy of
+// every file of bundled; a directory that exists is left as it is, so no
+// file of the user's is ever written over. False when it cannot be made.
+bool fillKeyboardDirectory(const std::string &dir, const std::string &bundled);
 
 enum ProductDirectory { KeyboardDirectory = 0, AuxiliaryDirectory = 2, InstallDirectory = 3 };
 

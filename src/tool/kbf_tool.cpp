@@ -23,7 +23,7 @@ std::string localPath(const QString &path) { return path.toLocal8Bit().toStdStri
 
 KbfTool::KbfTool(const KbfInvocation &invocation)
     : m_appDir(localPath(QCoreApplication::applicationDirPath())),
-      m_defaults(m_settings, defaultProductDirectories(m_appDir)),
+      m_defaults(m_settings, defaultProductDirectories(m_appDir), bundledKeyboardDirectory(m_appDir)),
       m_directories(m_defaults, invocation.has(kKeyboardDirOption)
                                     ? localPath(QDir(QString::fromLocal8Bit(invocation.value(kKeyboardDirOption))).absolutePath())
                                     : std::string()),

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     QtSettingsStore settings;
     std::string appDir = QApplication::applicationDirPath().toLocal8Bit().toStdString();
     std::map<int, std::string> defaults = defaultProductDirectories(appDir);
-    SettingsDirectories directories(settings, defaults);
+    SettingsDirectories directories(settings, defaults, bundledKeyboardDirectory(appDir));
     PcKeyNames keyNames;
     QtFilePrompt prompt;
     QtWaitCursor waitCursor;

@@ -1,9 +1,11 @@
 #include "support/fsize_limit.h"
+#include "platform/file_transaction.h"
 #include "platform/string_ids.h"
 #include "support/test_services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -30,6 +32,7 @@ private slots:
     void theSharedLayoutIsWrittenOnlyWhenItChanged_data();
     void theSharedLayoutIsWrittenOnlyWhenItChanged();
     void oneKeyEditedInTheBundledGermanKeyboardChangesOnlyItsLine();
+    void aKeyboardOutsideTheKeyboardDirectoryUsesItsOwnFolder();
 };
 
 void TestKeyboardSave::aSavedKeyboardReadsBackTheSame()
@@ -399,6 +402,72 @@ void TestKeyboardSave::oneKeyEditedInTheBundledGermanKeyboardChangesOnlyItsLine(
             differing << now[i];
     }
     QCOMPARE(differing, QStringList{QString::fromStdString("11=" + changed.bindingText())});
+}
+
+namespace {
+std::string bytesOf(const QString &path)
+{
+    std::string bytes;
+    readWholeFile(path.toStdString(), bytes);
+    return bytes;
+}
+} // namespace
+
+void TestKeyboardSave::aKeyboardOutsideTheKeyboardDirectoryUsesItsOwnFolder()
+{
+    // The keyboard directory (an installed one, say) and a folder of the
+    // user's holding a keyboard with its own layout, labels and old strings.
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("morva.ini", "[US]\nA=Theirs\n");
+    t.write("macros.ini", "");
+    const std::string ini = t.read("morva.ini"), macros = t.read("macros.ini"), shared = t.read("small.kbt");
+    QTemporaryDir home;
+    const QString kbd = home.filePath("kbd");
+    QVERIFY(QDir().mkpath(kbd));
+    std::string mine = test::smallKeyboard("[strings]\nS1E=Hello\n");
+    mine.replace(mine.find("small.kbt"), 9, "lay7.kbt");
+    QVERIFY(writeFileAtomically((kbd + "/my.kbf").toStdString(), mine));
+    QVERIFY(writeFileAtomically((kbd + "/lay7.kbt").toStdString(), test::smallLayout()));
+    QVERIFY(writeFileAtomically((kbd + "/morva.ini").toStdString(), "[US]\nA=Mine\n"));
+
+    CMorvaDoc &doc = t.doc();
+    t.messages.answers[sid::OldStringsAsk] = MessageAnswer::Yes;
+    QVERIFY(doc.OnOpenDocument((kbd + "/my.kbf").toStdString()));
+    doc.SetPathName((kbd + "/my.kbf").toStdString());
+    QCOMPARE(QString::fromStdString(doc.keyboardDirectory()), kbd);
+    QCOMPARE(doc.outlines().size(), size_t(3));
+    QCOMPARE(doc.keyOfScanCode(0x1E)->m_keyLabel, std::string("Mine"));
+    // The old strings became macros beside it.
+    QVERIFY(bytesOf(kbd + "/macros.ini").find("Hello") != std::string::npos);
+    doc.setOutlineCaption(doc.keyOfScanCode(0x1E)->m_keyIndex, "Apple");
+    QVERIFY(doc.DoSave((kbd + "/my.kbf").toStdString()));
+    QVERIFY(bytesOf(kbd + "/morva.ini").find("A=Apple") != std::string::npos);
+    // Nothing of the keyboard directory changed.
+    QCOMPARE(t.read("morva.ini"), ini);
+    QCOMPARE(t.read("macros.ini"), macros);
+
+    // A keyboard of the user's folder on a layout only the keyboard
+    // directory has: read from there, and written beside it only once changed.
+    QVERIFY(writeFileAtomically((kbd + "/theirs.kbf").toStdString(), test::smallKeyboard()));
+    QVERIFY(doc.OnOpenDocument((kbd + "/theirs.kbf").toStdString()));
+    doc.SetPathName((kbd + "/theirs.kbf").toStdString());
+    QVERIFY(doc.setKeyBinding(0x1E, CXsym("R 62@b 42@B 0@NoSymbol 0@NoSymbol")));
+    QVERIFY(doc.DoSave((kbd + "/theirs.kbf").toStdString()));
+    QVERIFY(!QFileInfo::exists(kbd + "/small.kbt"));
+    QCOMPARE(doc.moveOutline(doc.keyOfScanCode(0x1E)->m_keyIndex, {50, 40, 90, 80}, false, true),
+             CMorvaDoc::OutlineEdit::Done);
+    t.messages.answers[sid::LayoutChangedAskNewName] = MessageAnswer::No; // keep its name
+    QVERIFY(doc.DoSave((kbd + "/theirs.kbf").toStdString()));
+    QVERIFY(QFileInfo::exists(kbd + "/small.kbt"));
+    QCOMPARE(t.read("small.kbt"), shared);
+
+    // A keyboard inside the keyboard directory, in a folder of it, uses the directory.
+    QVERIFY(QDir(QString::fromStdString(t.dir())).mkdir("sub"));
+    t.write("sub/inside.kbf", test::smallKeyboard());
+    QVERIFY(doc.OnOpenDocument(t.path("sub/inside.kbf")));
+    QCOMPARE(doc.keyboardDirectory(), t.dir());
+    QCOMPARE(doc.keyOfScanCode(0x1E)->m_keyLabel, std::string("Theirs"));
 }
 
 QTEST_GUILESS_MAIN(TestKeyboardSave)

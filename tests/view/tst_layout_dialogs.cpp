@@ -197,6 +197,13 @@ void TestLayoutDialogs::layoutNameInUseIsRefused()
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.m_newName, std::string("US"));
+
+    // A keyboard of a folder of its own names the layouts of that folder.
+    QTemporaryDir own;
+    QVERIFY(writeFileAtomically(own.filePath("mine.kbf").toStdString(), "[main]\nKeyboardLayout=lay7.kbt\n"));
+    CLdirDlg ownFolder(t.app, nullptr, own.path().toStdString());
+    QCOMPARE(ownFolder.keyboardList()->count(), 1);
+    QCOMPARE(ownFolder.keyboardList()->item(0)->text(), QString("lay7\tmine.kbf"));
 }
 
 void TestLayoutDialogs::helpButtonsAskForTheirDialog_data()

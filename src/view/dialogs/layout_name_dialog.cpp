@@ -102,7 +102,8 @@ void CGrayListBox::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->restore();
 }
 
-CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::LayoutName, parent)
+CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent, const std::string &keyboardDirectory)
+    : HelpedDialog(app, did::LayoutName, parent)
 {
     setWindowTitle(local(app.text(sid::LayoutNameTitle)));
     auto *layout = new QVBoxLayout(this);
@@ -123,7 +124,7 @@ CLdirDlg::CLdirDlg(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
     layout->addWidget(m_list);
     layout->addWidget(m_buttons);
 
-    const QString dir = QString::fromLocal8Bit(app.m_keyboardDir);
+    const QString dir = QString::fromLocal8Bit(keyboardDirectory.empty() ? app.m_keyboardDir : keyboardDirectory);
     Profile profile;
     const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
     for (const QString &file : files) {
@@ -177,9 +178,9 @@ void CLdirDlg::accept()
     QDialog::accept();
 }
 
-bool DialogLayoutNameChooser::chooseLayoutName(const std::string &, std::string &name)
+bool DialogLayoutNameChooser::chooseLayoutName(const std::string &keyboardDirectory, std::string &name)
 {
-    CLdirDlg dialog(m_app, QApplication::activeWindow());
+    CLdirDlg dialog(m_app, QApplication::activeWindow(), keyboardDirectory);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     name = dialog.m_newName;

@@ -38,7 +38,9 @@ public:
 class CLdirDlg : public HelpedDialog {
     Q_OBJECT
 public:
-    CLdirDlg(CMorvaApp &app, QWidget *parent = nullptr);
+    // The layouts in use are those of the keyboards of keyboardDirectory
+    // (the document's; the application's keyboard directory when empty).
+    CLdirDlg(CMorvaApp &app, QWidget *parent = nullptr, const std::string &keyboardDirectory = std::string());
     ~CLdirDlg() override;
     void accept() override;
 
