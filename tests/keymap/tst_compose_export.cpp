@@ -219,6 +219,13 @@ void TestComposeExport::theEditorNeverReplacesAnExistingFile()
     const std::vector<int> ids = k.app.messages.ids();
     QVERIFY(std::find(ids.begin(), ids.end(), int(sid::ComposeExportLeftOut)) != ids.end());
     QCOMPARE(ids.back(), int(sid::ComposeExportWritten));
+    // With the end mark deleted, the part is replaced all the same, and that is said.
+    k.app.write(".XCompose", merged.substr(0, merged.find(kComposeEndMark)));
+    k.app.messages.shown.clear();
+    QVERIFY(exportComposeFile(k.app.doc(), k.app.services, home));
+    QCOMPARE(k.app.read(".XCompose"), merged);
+    const std::vector<int> said = k.app.messages.ids();
+    QVERIFY(std::find(said.begin(), said.end(), int(sid::ComposeEndMarkMissing)) != said.end());
 }
 
 namespace {
