@@ -288,7 +288,7 @@ void TestXSession::aKeyboardTheServerRefusesLeavesTheSessionAsItWas()
     XKeyboardState before;
     QVERIFY(server.read(before, error));
     const QString keysBefore = xmodmapKeys(), modifiersBefore = xmodmapKeys("-pm"), keymapBefore = xkbKeymap();
-    // Every other key differs from the session's: the rows are written first.
+    // Q differs from the session's: its row is written before the modifier map is refused.
     k.app.doc().setKeyBinding(*k.app.doc().keyOfScanCode(0x10), CXsym("R 7d9@Greek_OMEGA 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
     k.app.doc().setKeyBinding(*k.app.doc().keyOfScanCode(scanCode), CXsym(binding.toStdString()));
     QVERIFY(!server.write(stateWithKeymap(before, xKeymapOf(k.app.doc())), error));
