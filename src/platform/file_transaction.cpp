@@ -156,28 +156,27 @@ void FileTransaction::refuse(const std::string &path, const std::string &reason,
     m_items.push_back({path, {}, optional, reason, refusal, {}, {}, {}});
 }
 
-void FileTransaction::keepInside(const std::string &path, const std::string &folder)
+template <typename Change> void FileTransaction::changeItem(const std::string &path, Change change)
 {
     for (Item &item : m_items) {
         if (item.path == path)
-            item.keptInside = folder;
+            change(item);
     }
+}
+
+void FileTransaction::keepInside(const std::string &path, const std::string &folder)
+{
+    changeItem(path, [&](Item &item) { item.keptInside = folder; });
 }
 
 void FileTransaction::keepIdentity(const std::string &path, const FileIdentity &read)
 {
-    for (Item &item : m_items) {
-        if (item.path == path)
-            item.identity = read;
-    }
+    changeItem(path, [&](Item &item) { item.identity = read; });
 }
 
 void FileTransaction::keepUsersFile(const std::string &path, const std::string &home)
 {
-    for (Item &item : m_items) {
-        if (item.path == path)
-            item.usersHome = home;
-    }
+    changeItem(path, [&](Item &item) { item.usersHome = home; });
 }
 
 FileIdentity FileTransaction::identityWritten(const std::string &path) const

@@ -80,6 +80,7 @@ private:
         std::optional<FileIdentity> identity; // the file it must still be
         std::string usersHome; // a file of the user's own: the home it belongs to
     };
+    template <typename Change> void changeItem(const std::string &path, Change change);
     std::vector<Item> m_items;
     Failure m_failure;
     std::vector<std::string> m_skipped;
