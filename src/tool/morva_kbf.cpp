@@ -23,7 +23,7 @@ constexpr bool kNoKeyboardDir = false;
 
 const KbfTable kTable = {
     {
-        {.name = kKeyboardDirOption, .valueName = "DIR", .help = "the keyboard directory instead of the installed one",
+        {.name = kKeyboardDirOption, .valueName = "DIR", .help = "the keyboard directory instead of the user's own",
          .everyCommand = true},
         {.name = "layout", .valueName = "LAYOUT.kbt", .help = "the new keyboard's layout, in the keyboard directory"},
         {.name = "name", .valueName = "NAME", .help = "the new keyboard's name; install-xkb: the layout's"},
