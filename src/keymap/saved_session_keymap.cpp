@@ -119,64 +119,64 @@ std::string keyboardStateText(const XKeyboardState &state)
     return out.str();
 }
 
+namespace {
+// Bytes written as pairs of lower-case hexadecimal digits.
+bool hexBytes(const std::string &hex, std::vector<uint8_t> &out)
+{
+    if (hex.size() % 2 || hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    for (size_t i = 0; i < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return true;
+}
+} // namespace
+
 bool parseKeyboardState(const std::string &text, XKeyboardState &state)
 {
-    std::istringstream in(text);
-    std::string line, word;
-    XKeyboardState s;
-    auto next = [&](const char *name) {
-        if (!std::getline(in, line))
-            return false;
-        std::istringstream fields(line);
-        return fields >> word && word == name;
-    };
-    if (!std::getline(in, line) || line != kHeader || !next("keycodes"))
+    // Written whole, with its last line ended: anything else was cut short.
+    if (text.empty() || text.back() != '\n')
         return false;
+    std::istringstream in(text);
+    std::string line;
+    // The next line, which must begin with the word; fields is the rest of it.
+    std::istringstream fields;
+    auto next = [&](const std::string &word) {
+        if (!std::getline(in, line) || line.compare(0, word.size(), word) != 0
+            || (line.size() > word.size() && line[word.size()] != ' '))
+            return false;
+        fields = std::istringstream(line.substr(word.size()));
+        return true;
+    };
+    XKeyboardState s;
     unsigned min = 0, max = 0, per = 0;
-    std::istringstream(line.substr(9)) >> min >> max >> per;
-    if (min < 8 || max > 255 || min > max || per == 0 || per > 255 || !next("keysyms"))
+    if (!next(kHeader) || !next("keycodes") || !(fields >> min >> max >> per) || min < 8 || max > 255 || min > max
+        || per == 0 || per > 255 || !next("keysyms"))
         return false;
     s.minKeycode = static_cast<uint8_t>(min);
     s.maxKeycode = static_cast<uint8_t>(max);
     s.keysymsPerKeycode = static_cast<uint8_t>(per);
-    std::istringstream keysyms(line.substr(7));
-    for (uint32_t keysym; keysyms >> std::hex >> keysym;)
+    for (uint32_t keysym; fields >> std::hex >> keysym;)
         s.keysyms.push_back(keysym);
     if (s.keysyms.size() != size_t(max - min + 1) * per)
         return false;
     for (size_t m = 0; m < s.modifiers.size(); ++m) {
-        if (!next("modifier"))
+        size_t index = 0;
+        if (!next("modifier") || !(fields >> index) || index != m)
             return false;
-        std::istringstream codes(line.substr(8));
-        size_t index = 99;
-        codes >> index;
-        if (index != m)
-            return false;
-        for (unsigned code; codes >> code;) {
+        for (unsigned code; fields >> code;) {
             if (code < min || code > max)
                 return false;
             s.modifiers[m].push_back(static_cast<uint8_t>(code));
         }
     }
-    auto bytes = [](const std::string &hex, std::vector<uint8_t> &out) {
-        if (hex.size() % 2)
-            return false;
-        for (size_t i = 0; i < hex.size(); i += 2) {
-            char *end = nullptr;
-            const std::string pair = hex.substr(i, 2);
-            const unsigned long value = std::strtoul(pair.c_str(), &end, 16);
-            if (*end || pair.find_first_not_of("0123456789abcdef") != std::string::npos)
-                return false;
-            out.push_back(static_cast<uint8_t>(value));
-        }
-        return true;
-    };
+    std::string hex;
     std::vector<uint8_t> repeat;
-    if (!next("repeat") || !bytes(line.substr(7), repeat) || repeat.size() != 32)
+    if (!next("repeat") || !(fields >> hex) || !hexBytes(hex, repeat) || repeat.size() != 32)
         return false;
     for (size_t k = 0; k < 256; ++k)
         s.autoRepeat[k] = (repeat[k / 8] >> (k % 8)) & 1;
-    if (!next("xkb") || !bytes(line.size() > 4 ? line.substr(4) : std::string(), s.xkbKeys) || std::getline(in, line))
+    hex.clear();
+    if (!next("xkb") || (fields >> hex, !hexBytes(hex, s.xkbKeys)) || std::getline(in, line))
         return false;
     state = std::move(s);
     return true;

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 using namespace morva;
 
 namespace {
@@ -88,6 +90,7 @@ private slots:
     void aKeyboardWithoutLettersOrReturnAsksFirst();
     void failuresAreReportedAndLoseNothing();
     void theKeymapBeforeOutlivesTheEditor();
+    void aKeptKeymapReadsBackWholeOrNotAtAll();
     void exitOffersToRestore_data();
     void exitOffersToRestore();
     void newKeyboardFromTheSession();
@@ -398,6 +401,28 @@ void TestSessionKeymap::theKeymapBeforeOutlivesTheEditor()
     QVERIFY(writeFileAtomically(kept.path(), "morva session keymap 1\nkeycodes 8 255 2\nkeysyms 1 2 3\n"));
     QVERIFY(!SessionKeymap(s.app.services).canRestore());
     qputenv("XDG_RUNTIME_DIR", wasRuntime);
+}
+
+void TestSessionKeymap::aKeptKeymapReadsBackWholeOrNotAtAll()
+{
+    Session s;
+    XKeyboardState state = s.app.xServer.state;
+    state.modifiers[0] = {50, 62};
+    state.autoRepeat.reset(66);
+    const std::string text = keyboardStateText(state);
+    XKeyboardState read;
+    QVERIFY(parseKeyboardState(text, read));
+    QVERIFY(read == state);
+    // Cut anywhere, or a line changed, it is no keymap to put back.
+    for (size_t cut = 0; cut + 1 < text.size(); cut += 7)
+        QVERIFY2(!parseKeyboardState(text.substr(0, cut), read), qPrintable(QString::number(cut)));
+    for (const auto &[from, to] : {std::pair{"modifier 0 50 62", "modifier 0 50 999"}, std::pair{"keycodes 8", "keycodes 7"},
+                                   std::pair{"\nxkb 070707", "\nxkb 07070"}, std::pair{"\nrepeat ", "\nrepeat zz"}}) {
+        std::string changed = text;
+        QVERIFY(changed.find(from) != std::string::npos);
+        changed.replace(changed.find(from), std::strlen(from), to);
+        QVERIFY2(!parseKeyboardState(changed, read), from);
+    }
 }
 
 void TestSessionKeymap::exitOffersToRestore_data()
