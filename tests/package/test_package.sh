@@ -27,7 +27,11 @@ done
 lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 \
   || { cat "$work/lintian.log"; fail "lintian reports errors"; }
 cat "$work/lintian.log"
-! grep -E 'hardening-no-(bindnow|fortify-functions|relro)' "$work/lintian.log" || fail "lintian's hardening notes"
+# The sanitizer build checks those calls itself and is built unhardened.
+hardened=true
+grep -q -- '-fsanitize' "$build/CMakeCache.txt" && hardened=false
+! $hardened || ! grep -E 'hardening-no-(bindnow|fortify-functions|relro)' "$work/lintian.log" \
+  || fail "lintian's hardening notes"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -56,6 +60,7 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 unset DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME
 # Built hardened: every symbol bound at start-up, the checked C library calls.
 for program in morva morva-kbf; do
+  $hardened || break
   dynamic=$(readelf -d "$root/usr/bin/$program") symbols=$(nm -D "$root/usr/bin/$program")
   grep -q 'FLAGS.*NOW' <<<"$dynamic" || fail "$program is not linked with -z now"
   grep -q '__[a-z]*_chk' <<<"$symbols" || fail "$program calls none of the checked C library functions"
