@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes a layout file (.kbt) from a readable description of its rows
-(tools/pc105.txt): grid step 10 x 10 pixels, one outline per key captioned
+(tools/pc105.txt, jp106.txt, abnt2.txt): grid step 10 x 10 pixels, one outline per key captioned
 with the key's name, key indices in reading order.
-Usage: python3 tools/make_layout.py [tools/pc105.txt [data/pc105.kbt]]"""
+Usage: python3 tools/make_layout.py [tools/pc105.txt [data/pc105.kbt]]
+       python3 tools/make_layout.py --all     (every shipped template)
+       python3 tools/make_layout.py --check   (exit 1 where one is not what its description makes)"""
 import os
 import struct
 import sys
@@ -18,7 +20,8 @@ NAMES = {
     0x58: 'F12', 0x11C: 'Num Enter', 0x11D: 'Right Ctrl', 0x135: 'Num /', 0x137: 'Prnt Scrn', 0x138: 'Right Alt',
     0x145: 'Num Lock', 0x147: 'Home', 0x148: 'Up', 0x149: 'Page Up', 0x14B: 'Left', 0x14D: 'Right', 0x14F: 'End',
     0x150: 'Down', 0x151: 'Page Down', 0x152: 'Insert', 0x153: 'Delete', 0x15B: 'Left Windows',
-    0x15C: 'Right Windows', 0x15D: 'Application',
+    0x15C: 'Right Windows', 0x15D: 'Application', 0x70: 'Katakana/Hiragana', 0x73: 'Ro', 0x79: 'Henkan',
+    0x7B: 'Muhenkan', 0x7D: 'Yen', 0x7E: 'Num .',
 }
 for i, c in enumerate('1234567890-='):
     NAMES[0x02 + i] = c
@@ -61,10 +64,11 @@ def archive_string(text):
     return bytes([len(data)]) + data
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    source = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, 'pc105.txt')
-    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, '..', 'data', 'pc105.kbt')
+# The layout templates the program ships, and the descriptions they are made from.
+TEMPLATES = ('pc105', 'jp106', 'abnt2')
+
+
+def layout_bytes(source):
     keys = parse(source)
     assert len({k[0] for k in keys}) == len(keys), 'a scan code appears twice'
     data = struct.pack('<iii', 10, 10, len(keys))
@@ -73,8 +77,36 @@ def main():
     data += struct.pack('<i', len(keys))
     for index, (scan, *_) in enumerate(keys):
         data += struct.pack('<ii', index, scan)
-    open(out, 'wb').write(data)
-    print(f'{out}: {len(keys)} keys')
+    return data, len(keys)
+
+
+def check(here):
+    """Whether every shipped template is what its description makes."""
+    stale = []
+    for name in TEMPLATES:
+        data, _ = layout_bytes(os.path.join(here, name + '.txt'))
+        with open(os.path.join(here, '..', 'data', name + '.kbt'), 'rb') as f:
+            if f.read() != data:
+                stale.append(name)
+    for name in stale:
+        print(f'data/{name}.kbt is not what tools/{name}.txt makes: run python3 tools/make_layout.py --all')
+    return 1 if stale else 0
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    if sys.argv[1:] == ['--check']:
+        sys.exit(check(here))
+    if sys.argv[1:] == ['--all']:
+        jobs = [(os.path.join(here, n + '.txt'), os.path.join(here, '..', 'data', n + '.kbt')) for n in TEMPLATES]
+    else:
+        source = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, 'pc105.txt')
+        out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, '..', 'data', 'pc105.kbt')
+        jobs = [(source, out)]
+    for source, out in jobs:
+        data, count = layout_bytes(source)
+        open(out, 'wb').write(data)
+        print(f'{out}: {count} keys')
 
 
 if __name__ == '__main__':

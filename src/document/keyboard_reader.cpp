@@ -10,6 +10,7 @@
 #include "platform/confined_file.h"
 #include "platform/file_transaction.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
@@ -167,6 +168,10 @@ bool KeyboardReader::readKeyBindings(Opened &opened, WaitCursorScope &wait)
     std::unordered_map<std::string, std::string> texts;
     for (auto &[name, value] : m_io.profile.entries(path, "keys"))
         texts.try_emplace(toLowerAscii(name), std::move(value));
+    // A tab is no separator of binding text: read as a part of it, it turns
+    // the letters and values around it into something else (R<tab>61 is
+    // Mod1), which is said with what was read.
+    std::string tabbed;
     for (CKeyW &key : opened.keyboard.keys) {
         const std::string entry = scanCodeText(key.m_scanCode);
         auto text = texts.find(toLowerAscii(entry));
@@ -179,6 +184,13 @@ bool KeyboardReader::readKeyBindings(Opened &opened, WaitCursorScope &wait)
             m_io.services.messages->show(messageById(sid::TooManyBindingItems, MessageIcon::Warning, {path, entry}));
             return false;
         }
+        if (text->second.find('\t') != std::string::npos)
+            tabbed += (tabbed.empty() ? "" : "; ")
+                      + printableText(entry + "=" + text->second + " (read as " + key.m_binding.bindingText() + ")");
+    }
+    if (!tabbed.empty()) {
+        wait.release();
+        m_io.services.messages->show(messageById(sid::BindingTabRead, MessageIcon::Warning, {path, tabbed}));
     }
     return true;
 }

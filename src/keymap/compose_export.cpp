@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "app/keysym_table.h"
 #include "keymap/keysym_names.h"
+#include "keymap/x_keymap.h"
 #include "platform/printable_text.h"
 
 #include <QString>
@@ -24,14 +25,6 @@ namespace morva {
 namespace {
 constexpr uint32_t kMultiKey = 0xff20;
 
-// Keysyms of keys that only modify others: an input method never sees them
-// as part of a sequence.
-bool isModifierKeysym(uint32_t keysym)
-{
-    return (keysym >= 0xffe1 && keysym <= 0xffee) // Shift_L .. Hyper_R
-           || keysym == 0xff7e || keysym == 0xff7f // Mode_switch, Num_Lock
-           || (keysym >= 0xfe01 && keysym <= 0xfe13); // ISO_Lock .. ISO_Level5_Lock
-}
 
 std::string hex(uint32_t value)
 {
@@ -135,11 +128,20 @@ private:
 };
 } // namespace
 
-ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
+namespace {
+bool isDeadKeysym(uint32_t keysym)
+{
+    const auto dead = deadKeys();
+    return std::any_of(dead.begin(), dead.end(), [keysym](const DeadKey &d) { return d.keysym == keysym; });
+}
+} // namespace
+
+ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale, bool copiesLocale)
 {
     ComposeExport out;
-    const LocaleSequences localeSequences(locale);
-    std::map<std::string, std::string> used; // event text -> the sequence that took it
+    const LocaleSequences localeSequences(copiesLocale ? std::string() : locale);
+    // The keysyms of each sequence written, and the sequence they are.
+    std::vector<std::pair<std::vector<uint32_t>, std::string>> used;
     for (const ComposeList::Entry &entry : doc.composeSequences()) {
         const CWcomp &record = entry.record;
         const std::string &key = entry.keyText;
@@ -162,7 +164,7 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
         const char letter = key.empty() ? ' ' : key[0];
         const uint32_t firstPlain = columnKeysym(first->m_binding, 0);
         std::string start;
-        uint32_t startKeysym = kMultiKey;
+        std::vector<uint32_t> startKeysyms{kMultiKey};
         if (firstPlain == kMultiKey || isModifierKeysym(firstPlain)) {
             // The keyboard's compose key: the desktop's is Multi_key, on
             // which no modifier can be told apart.
@@ -179,8 +181,16 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
                 continue;
             }
             start = "<" + keysymWord(keysym) + ">";
-            startKeysym = keysym;
+            startKeysyms = {keysym};
+            // A first key that is no dead key would type nothing until the
+            // next key: each q held back for <q> <a>. The compose key
+            // starts the sequence instead.
+            if (!isDeadKeysym(keysym)) {
+                start = "<Multi_key> " + start;
+                startKeysyms.insert(startKeysyms.begin(), kMultiKey);
+            }
         }
+        const size_t linesBefore = out.keysyms.size();
         for (size_t column = 0; column < 4; ++column) {
             const uint32_t produced = columnKeysym(result, column);
             if (produced == 0)
@@ -191,13 +201,25 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
                 out.notExpressed.push_back(key + " " + where + "the second key types no keysym in that column");
                 continue;
             }
-            if (localeSequences.beginsLonger({startKeysym, secondKeysym})) {
+            std::vector<uint32_t> keysyms = startKeysyms;
+            keysyms.push_back(secondKeysym);
+            if (localeSequences.beginsLonger(keysyms)) {
                 out.notExpressed.push_back(key + " " + where + "the locale's compose sequences begin with the same keys");
+                ++out.shadowed;
                 continue;
             }
             const std::string events = start + " <" + keysymWord(secondKeysym) + ">";
-            if (auto it = used.find(events); it != used.end()) {
-                out.notExpressed.push_back(key + " " + where + "the same keys as " + it->second);
+            // A sequence that another begins, or that begins another, is
+            // never typed: the input method takes the longer.
+            const auto taken = std::find_if(used.begin(), used.end(), [&](const auto &other) {
+                const size_t n = std::min(other.first.size(), keysyms.size());
+                return std::equal(keysyms.begin(), keysyms.begin() + static_cast<std::ptrdiff_t>(n), other.first.begin());
+            });
+            if (taken != used.end()) {
+                out.notExpressed.push_back(key + " " + where
+                                           + (taken->first.size() == keysyms.size() ? "the same keys as "
+                                                                                    : "its keys and those of ")
+                                           + taken->second + (taken->first.size() == keysyms.size() ? "" : " begin alike"));
                 continue;
             }
             const char32_t character = keysymCharacter(produced);
@@ -207,12 +229,16 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
                                            + " is neither a character nor a keysym XCompose can name");
                 continue;
             }
-            used[events] = key + (column ? " column " + std::to_string(column + 1) : std::string());
+            used.emplace_back(keysyms, key + (column ? " column " + std::to_string(column + 1) : std::string()));
+            out.keysyms.push_back(std::move(keysyms));
             out.lines += events + " : " + (character ? quoted(character) : std::string())
                          + (character && !name.empty() ? " " : "") + name + "\t# "
                          + printableText(key + " " + record.m_displayText.substr(0, record.m_displayText.find(" = ")))
                          + "\n";
         }
+        if (startKeysyms.size() > 1 && out.keysyms.size() > linesBefore)
+            out.composeKeyAdded.push_back(key + ": " + start + " and the second key; as " + start.substr(12)
+                                          + " alone, that key would type nothing until the next");
     }
     return out;
 }
@@ -220,22 +246,28 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale)
 namespace {
 constexpr const char *kPartHeading = "# The compose sequences of ";
 constexpr const char *kLeftOutHeading = "# Not expressible in XCompose, left out: ";
+constexpr const char *kComposeKeyHeading = "# Written to begin with the compose key: ";
 
-std::string part(const ComposeExport &sequences, const std::string &keyboardName, bool include)
+std::string part(const ComposeExport &sequences, const std::string &keyboardName, bool include, const LocaleCopy *copy)
 {
     std::string text = std::string(kComposeBeginMark) + "\n" + kPartHeading + printableText(keyboardName) + ".\n";
-    if (include)
+    if (include && !copy)
         text += "include \"%L\"\n";
     text += sequences.lines;
     for (const std::string &line : sequences.notExpressed)
         text += kLeftOutHeading + printableText(line) + "\n";
+    for (const std::string &line : sequences.composeKeyAdded)
+        text += kComposeKeyHeading + printableText(line) + "\n";
+    if (copy)
+        text += kPartHeading + std::string("the locale ") + copy->locale + " (" + printableText(copy->file)
+                + "), without the " + std::to_string(copy->replaced) + " that this keyboard's replace.\n" + copy->lines;
     return text + kComposeEndMark + "\n";
 }
 } // namespace
 
-std::string xcomposeFile(const ComposeExport &sequences, const std::string &keyboardName)
+std::string xcomposeFile(const ComposeExport &sequences, const std::string &keyboardName, const LocaleCopy *copy)
 {
-    return part(sequences, keyboardName, true);
+    return part(sequences, keyboardName, true, copy);
 }
 
 namespace {
@@ -250,16 +282,24 @@ std::string withoutCarriageReturn(const std::string &line)
 bool writtenByMorva(const std::string &raw)
 {
     const std::string line = withoutCarriageReturn(raw);
-    return line.rfind(kPartHeading, 0) == 0 || line.rfind(kLeftOutHeading, 0) == 0 || line == "include \"%L\""
+    return line.rfind(kPartHeading, 0) == 0 || line.rfind(kLeftOutHeading, 0) == 0
+           || line.rfind(kComposeKeyHeading, 0) == 0 || line == "include \"%L\""
            || (line.rfind("<", 0) == 0 && line.find(" : ") != std::string::npos && line.find("\t# ") != std::string::npos);
 }
 } // namespace
 
-std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &sequences,
-                              const std::string &keyboardName, bool *endMarkMissing)
+namespace {
+// The user's compose file around Morva's part: the lines before and after
+// it, the first include line of the user's own, and how the file is written.
+struct AroundOurPart {
+    std::string before, after, ownInclude;
+    bool endMarkMissing = false;
+    bool crlf = false;
+};
+
+AroundOurPart aroundOurPart(const std::string &existing)
 {
-    if (endMarkMissing)
-        *endMarkMissing = false;
+    AroundOurPart around;
     std::vector<std::string> lines;
     std::istringstream in(existing);
     for (std::string line; std::getline(in, line);)
@@ -280,30 +320,51 @@ std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &
         while (end + 1 != lines.end() && writtenByMorva(*(end + 1)))
             ++end;
         replaces = true;
-        if (endMarkMissing)
-            *endMarkMissing = true;
+        around.endMarkMissing = true;
     } else {
         begin = end = lines.end();
     }
-    std::string before, after;
-    bool ownInclude = false;
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         if (it >= begin && it <= end && replaces)
             continue;
         const size_t start = it->find_first_not_of(" \t");
-        if (start != std::string::npos && it->compare(start, 7, "include") == 0)
-            ownInclude = true;
-        (it < begin ? before : after) += *it + "\n";
+        if (start != std::string::npos && it->compare(start, 7, "include") == 0 && around.ownInclude.empty())
+            around.ownInclude = withoutCarriageReturn(it->substr(start));
+        (it < begin ? around.before : around.after) += *it + "\n";
     }
-    std::string ours = part(sequences, keyboardName, !ownInclude);
+    around.crlf = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r';
+    return around;
+}
+} // namespace
+
+std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &sequences,
+                              const std::string &keyboardName, bool *endMarkMissing, const LocaleCopy *copy)
+{
+    const AroundOurPart around = aroundOurPart(existing);
+    if (endMarkMissing)
+        *endMarkMissing = around.endMarkMissing;
+    std::string ours = part(sequences, keyboardName, around.ownInclude.empty(), copy);
     // In the file's own line ends.
-    if (!lines.empty() && !lines.front().empty() && lines.front().back() == '\r') {
+    if (around.crlf) {
         std::string crlf;
         for (char c : ours)
             crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
         ours = crlf;
     }
-    return before + ours + after;
+    return around.before + ours + around.after;
+}
+
+std::string ownIncludeLine(const std::string &existing) { return aroundOurPart(existing).ownInclude; }
+
+ComposeForms composeForms(const CMorvaDoc &doc, const std::string &locale)
+{
+    ComposeForms forms;
+    forms.included = xcomposeSequences(doc, locale);
+    if (forms.included.shadowed == 0)
+        return forms;
+    forms.copied = xcomposeSequences(doc, locale, true);
+    forms.copy = copyOfLocaleSequences(locale, forms.copied.keysyms);
+    return forms;
 }
 
 } // namespace morva
@@ -318,6 +379,16 @@ std::string mergeIntoXcompose(const std::string &existing, const ComposeExport &
 #include <QFileInfo>
 
 namespace morva {
+
+namespace {
+std::string lines(const std::vector<std::string> &items)
+{
+    std::string list;
+    for (const std::string &line : items)
+        list += "\n" + line;
+    return list;
+}
+} // namespace
 
 bool exportComposeFile(const CMorvaDoc &doc, const Services &services, const std::string &homeDirectory)
 {
@@ -337,26 +408,43 @@ bool exportComposeFile(const CMorvaDoc &doc, const Services &services, const std
     std::string path;
     if (!services.filePrompt || !services.filePrompt->prompt(request, path) || path.empty())
         return false;
-    const ComposeExport sequences = xcomposeSequences(doc, composeLocale());
+    const std::string locale = composeLocale();
+    const ComposeForms forms = composeForms(doc, locale);
     const std::string name = QFileInfo(QString::fromLocal8Bit(doc.GetPathName())).fileName().toLocal8Bit().toStdString();
+    const std::string keyboard = name.empty() ? "this keyboard" : name;
     // Exports at the same time read, merge and write the file one at a time.
     const ExclusiveFileLock lock(folderOf(path));
-    std::string text;
-    bool endMarkMissing = false;
-    if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
+    const bool exists = QFileInfo::exists(QString::fromLocal8Bit(path));
+    std::string existing;
+    if (exists) {
         if (services.messages->show(messageById(sid::ComposeExportMerge, MessageIcon::Question, {path},
                                                 MessageButtons::YesNo))
             != MessageAnswer::Yes)
             return false;
-        std::string existing;
         if (!readWholeFile(path, existing)) {
             services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {path, "cannot be read"}));
             return false;
         }
-        text = mergeIntoXcompose(existing, sequences, name.empty() ? "this keyboard" : name, &endMarkMissing);
-    } else {
-        text = xcomposeFile(sequences, name.empty() ? "this keyboard" : name);
     }
+    // The locale's sequences copied where they would keep some of the
+    // keyboard's out, offered first; not where the user's file includes
+    // them itself, which would bring them back.
+    const LocaleCopy *copy = nullptr;
+    const std::string ownInclude = exists ? ownIncludeLine(existing) : std::string();
+    if (forms.copy.found() && ownInclude.empty()) {
+        const MessageAnswer answer = services.messages->show(messageById(
+            sid::ComposeExportCopyLocale, MessageIcon::Question,
+            {std::to_string(forms.included.shadowed), locale, std::to_string(forms.copy.replaced)},
+            MessageButtons::YesNoCancel));
+        if (answer == MessageAnswer::Cancel)
+            return false;
+        if (answer == MessageAnswer::Yes)
+            copy = &forms.copy;
+    }
+    const ComposeExport &sequences = copy ? forms.copied : forms.included;
+    bool endMarkMissing = false;
+    const std::string text = exists ? mergeIntoXcompose(existing, sequences, keyboard, &endMarkMissing, copy)
+                                    : xcomposeFile(sequences, keyboard, copy);
     FileTransaction write;
     write.add(path, text);
     write.keepUsersFile(path, homeDirectory);
@@ -366,12 +454,14 @@ bool exportComposeFile(const CMorvaDoc &doc, const Services &services, const std
     }
     if (endMarkMissing)
         services.messages->show(messageById(sid::ComposeEndMarkMissing, MessageIcon::Warning, {path}));
-    if (!sequences.notExpressed.empty()) {
-        std::string list;
-        for (const std::string &line : sequences.notExpressed)
-            list += "\n" + line;
-        services.messages->show(messageById(sid::ComposeExportLeftOut, MessageIcon::Warning, {list}));
-    }
+    if (forms.copy.found() && !ownInclude.empty())
+        services.messages->show(messageById(sid::ComposeExportOwnInclude, MessageIcon::Warning,
+                                            {path, ownInclude, std::to_string(forms.included.shadowed)}));
+    if (!sequences.notExpressed.empty())
+        services.messages->show(messageById(sid::ComposeExportLeftOut, MessageIcon::Warning, {lines(sequences.notExpressed)}));
+    if (!sequences.composeKeyAdded.empty())
+        services.messages->show(messageById(sid::ComposeExportComposeKeyAdded, MessageIcon::Information,
+                                            {lines(sequences.composeKeyAdded)}));
     services.messages->show(messageById(sid::ComposeExportWritten, MessageIcon::Information, {path}));
     return true;
 }

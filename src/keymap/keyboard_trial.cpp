@@ -26,12 +26,6 @@ using Keymap = std::unique_ptr<xkb_keymap, Unreffing<xkb_keymap, xkb_keymap_unre
 using XkbStatePtr = std::unique_ptr<xkb_state, Unreffing<xkb_state, xkb_state_unref>>;
 using ComposeTable = std::unique_ptr<xkb_compose_table, Unreffing<xkb_compose_table, xkb_compose_table_unref>>;
 using ComposeState = std::unique_ptr<xkb_compose_state, Unreffing<xkb_compose_state, xkb_compose_state_unref>>;
-
-bool isModifierKeysym(uint32_t keysym)
-{
-    return (keysym >= 0xffe1 && keysym <= 0xffee) || keysym == 0xff7e || keysym == 0xff7f
-           || (keysym >= 0xfe01 && keysym <= 0xfe13);
-}
 } // namespace
 
 struct KeyboardTrial::State {

@@ -1,6 +1,7 @@
 #include "session_keymap.h"
 
 #include "document/morva_doc.h"
+#include "keymap/cap_names.h"
 #include "keymap/keysym_names.h"
 #include "keymap/saved_session_keymap.h"
 #include "keymap/x_apply.h"
@@ -58,8 +59,7 @@ void SessionKeymap::reportLeftOut(const std::vector<std::string> &keys)
 void SessionKeymap::reportNotCarried(const CMorvaDoc &doc, const XKeyboardState &state)
 {
     std::vector<KeyNotCarried> keys = keysNotCarried(doc, state);
-    for (KeyNotCarried &key : keys)
-        key.keyName = keyWord(key.keyName);
+    nameKeysAsCaps(doc, keys, [this](const std::string &name) { return keyWord(name); });
     const std::string list = keysNotCarriedText(keys, xkbKeysymName);
     if (!list.empty())
         m_services.messages->show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {list}));

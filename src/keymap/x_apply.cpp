@@ -119,15 +119,6 @@ int modeSwitchModifier(const XKeyboardState &state)
 }
 } // namespace
 
-namespace {
-// XF86Switch_VT_1 to _12, XF86Ungrab, XF86ClearGrab, XF86Next_VMode and
-// XF86Prev_VMode: what a layout gives Ctrl+Alt levels for.
-bool sessionControl(uint32_t keysym)
-{
-    return (keysym >= 0x1008fe01 && keysym <= 0x1008fe0c) || (keysym >= 0x1008fe20 && keysym <= 0x1008fe23);
-}
-} // namespace
-
 std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardState &state)
 {
     const bool foldLevels = hasLevelsToFold(state);
@@ -137,12 +128,12 @@ std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardS
         if (keycode == 0 || keycode < state.minKeycode || keycode > state.maxKeycode)
             continue;
         const std::array<uint32_t, 4> carried = columnsOf(state, keycode, foldLevels);
-        KeyNotCarried lost{key.m_keyName.empty() ? scanCodeText(key.m_scanCode) : key.m_keyName, {}};
+        KeyNotCarried lost{key.m_keyName.empty() ? scanCodeText(key.m_scanCode) : key.m_keyName, key.m_scanCode, {}};
         for (int c = 4; c < state.keysymsPerKeycode; ++c) {
             uint32_t keysym = state.keysym(keycode, c);
             if (foldLevels && keysym == kLevel3Shift)
                 keysym = kModeSwitch;
-            if (keysym == 0 || sessionControl(keysym)
+            if (keysym == 0 || isSessionControl(keysym)
                 || std::find(carried.begin(), carried.end(), keysym) != carried.end()
                 || std::find(lost.keysyms.begin(), lost.keysyms.end(), keysym) != lost.keysyms.end())
                 continue;
@@ -173,11 +164,34 @@ std::string keysNotCarriedText(const std::vector<KeyNotCarried> &keys,
     return text;
 }
 
-std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
-                                           const std::function<std::string(uint32_t)> &keysymName)
+XKeymap xKeymapOfState(const XKeyboardState &state)
 {
     const bool foldLevels = hasLevelsToFold(state);
     const int modeSwitchMod = foldLevels ? modeSwitchModifier(state) : -1;
+    XKeymap map;
+    for (uint32_t keycode = state.minKeycode; keycode <= state.maxKeycode; ++keycode) {
+        XKey key;
+        key.keycode = keycode;
+        key.scanCode = scanCodeFromXKeycode(keycode);
+        const std::array<uint32_t, 4> values = columnsOf(state, keycode, foldLevels);
+        for (size_t c = 0; c < 4; ++c)
+            key.columns[c].value = values[c];
+        for (size_t m = 0; m < kXModifierBindings.size(); ++m) {
+            const auto &codes = state.modifiers[m];
+            if (std::find(codes.begin(), codes.end(), keycode) != codes.end()
+                || (static_cast<int>(m) == modeSwitchMod && values[0] == kModeSwitch))
+                key.modifiers = static_cast<uint8_t>(key.modifiers | (1u << m));
+        }
+        key.repeat = state.autoRepeat[keycode];
+        map.keys.push_back(std::move(key));
+    }
+    return map;
+}
+
+std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
+                                           const std::function<std::string(uint32_t)> &keysymName)
+{
+    const XKeymap fromState = xKeymapOfState(state);
     std::vector<std::string> unmapped;
     for (const auto &key : doc.keys()) {
         const uint32_t keycode = xKeycodeFromScanCode(key.m_scanCode);
@@ -185,26 +199,20 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
             unmapped.push_back(key.m_keyName.empty() ? scanCodeText(key.m_scanCode) : key.m_keyName);
             continue;
         }
+        const XKey &x = fromState.keys[keycode - state.minKeycode];
         CXsym binding;
-        const std::array<uint32_t, 4> values = columnsOf(state, keycode, foldLevels);
-        for (int c = 0; c < 4; ++c) {
-            const uint32_t value = values[static_cast<size_t>(c)];
+        for (size_t c = 0; c < 4; ++c) {
+            const uint32_t value = x.columns[c].value;
             char hex[16];
             std::snprintf(hex, sizeof hex, "%x", value);
-            binding.m_valueText[static_cast<size_t>(c)] = hex;
+            binding.m_valueText[c] = hex;
             std::string name = value ? keysymName(value) : std::string();
-            binding.m_keysymName[static_cast<size_t>(c)] = value == 0 ? "NoSymbol" : name.empty() ? "0x" + std::string(hex) : name;
+            binding.m_keysymName[c] = value == 0 ? "NoSymbol" : name.empty() ? "0x" + std::string(hex) : name;
         }
-        bool any = false;
-        for (size_t m = 0; m < kXModifierBindings.size(); ++m) {
-            const auto &codes = state.modifiers[m];
-            const bool on = std::find(codes.begin(), codes.end(), keycode) != codes.end()
-                            || (static_cast<int>(m) == modeSwitchMod && values[0] == kModeSwitch);
-            binding.setModifier(kXModifierBindings[m], on);
-            any = any || on;
-        }
-        binding.setModifier(ModRepeat, state.autoRepeat[keycode]);
-        binding.setModifier(ModNone, !any && !state.autoRepeat[keycode]);
+        for (size_t m = 0; m < kXModifierBindings.size(); ++m)
+            binding.setModifier(kXModifierBindings[m], (x.modifiers & (1u << m)) != 0);
+        binding.setModifier(ModRepeat, x.repeat);
+        binding.setModifier(ModNone, !x.modifiers && !x.repeat);
         doc.setKeyBinding(key, binding);
     }
     return unmapped;

@@ -31,13 +31,19 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
 std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
                                            const std::function<std::string(uint32_t)> &keysymName);
 
+// Every keycode of the state as bindKeysFromState binds a key on it: its
+// four columns (values only), the modifiers it is on and its repeat; in
+// keycode order, from the state's first keycode to its last.
+XKeymap xKeymapOfState(const XKeyboardState &state);
+
 // A key of the document whose session keymap holds keysyms that its four
 // columns cannot carry: levels past those bindKeysFromState takes (AltGr
 // levels beside a second group, levels 5 to 8). The Ctrl+Alt levels of
 // console switching and grabs are not listed: apply-x leaves them to the
 // server.
 struct KeyNotCarried {
-    std::string keyName;
+    std::string keyName; // its name, else its scan code (cap_names names it as its cap shows it)
+    int scanCode = 0;
     std::vector<uint32_t> keysyms; // as the session has them, each once
 };
 std::vector<KeyNotCarried> keysNotCarried(const CMorvaDoc &doc, const XKeyboardState &state);

@@ -2,19 +2,19 @@
 
 #include "platform/printable_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 namespace morva {
 
 namespace {
-// A group's keysyms without the NoSymbols at its end; at least one.
-std::string groupText(const XKeysym &level1, const XKeysym &level2)
+// A group's keysyms without the NoSymbol at its end; at least one.
+std::vector<XKeysym> groupLevels(const XKeysym &level1, const XKeysym &level2)
 {
-    std::string text = "[ " + keysymText(level1);
-    if (level2.value != 0)
-        text += ", " + keysymText(level2);
-    return text + " ]";
+    if (level2.value == 0)
+        return {level1};
+    return {level1, level2};
 }
 
 // A name fit for a string in the keymap.
@@ -24,6 +24,31 @@ std::string quoted(const std::string &text)
     for (char c : text)
         out += (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
     return out + '"';
+}
+
+// The key's symbols: columns 1 and 2 as group 1, columns 3 and 4 as group 2
+// where they differ. A key of F1 to F12 or of the keypad's operators keeps
+// the Ctrl+Alt level xkeyboard-config gives it (sessionControlOf): the text
+// consoles, the grabs and video modes.
+std::string keySymbols(const XKeymap &map, const XKey &key)
+{
+    const std::vector<XKeysym> first = groupLevels(key.columns[0], key.columns[1]);
+    const bool hasSecond = key.columns[2].value != 0 || key.columns[3].value != 0;
+    const std::vector<XKeysym> second = hasSecond ? groupLevels(key.columns[2], key.columns[3]) : first;
+    const bool ownSecond = !sameLevels(first, second);
+    std::string text;
+    const XKeysym control = sessionControlOf(first[0].value);
+    if (control.value) {
+        const XKeysym &shifted = first.back();
+        text = groupStatement("CTRL+ALT", {first[0], shifted, first[0], shifted, control}, 1);
+    } else {
+        // An oss keypad's Mode_switch levels are characters of its own; a
+        // second layout's keypad has keypad keysyms there.
+        text = groupStatement(neededKeyType(map, first, ownSecond && !isKeypadKeysym(second[0].value)), first, 1);
+    }
+    if (ownSecond)
+        text += ", " + groupStatement(neededKeyType(map, second), second, 2);
+    return text;
 }
 } // namespace
 
@@ -47,7 +72,18 @@ std::string xkbKeymap(const XKeymap &map, const std::string &source)
     for (const XKey &key : map.keys)
         out << "        " << xkbKeyName(key.keycode) << " = " << key.keycode << ";\n";
     out << "    };\n"
-        << "    xkb_types \"complete\" { include \"complete\" };\n"
+        << "    xkb_types \"complete\" {\n"
+        << "        include \"complete\"\n"
+        << "        // xkeyboard-config's FOUR_LEVEL_MIXED_KEYPAD in a group of two levels: the digit with\n"
+        << "        // Shift or Num Lock, for keypads that have levels of their own with Mode_switch.\n"
+        << "        type \"MORVA_MIXED_KEYPAD\" {\n"
+        << "            modifiers = Shift+NumLock;\n"
+        << "            map[Shift] = Level2;\n"
+        << "            map[NumLock] = Level2;\n"
+        << "            level_name[Level1] = \"Base\";\n"
+        << "            level_name[Level2] = \"Number\";\n"
+        << "        };\n"
+        << "    };\n"
         << "    xkb_compat \"complete\" { include \"complete\" };\n"
         << "    xkb_symbols \"morva\" {\n"
         << "        name[Group1] = " << quoted(source) << ";\n";
@@ -55,10 +91,7 @@ std::string xkbKeymap(const XKeymap &map, const std::string &source)
         out << "        key " << xkbKeyName(key.keycode) << " { ";
         if (!key.repeat)
             out << "repeat = false, ";
-        out << "symbols[Group1] = " << groupText(key.columns[0], key.columns[1]);
-        if (key.columns[2].value != 0 || key.columns[3].value != 0)
-            out << ", symbols[Group2] = " << groupText(key.columns[2], key.columns[3]);
-        out << " };\n";
+        out << keySymbols(map, key) << " };\n";
     }
     for (size_t m = 0; m < kXModifierNames.size(); ++m) {
         std::string keys;

@@ -19,6 +19,9 @@ struct XkbLayoutChoice {
     std::string options; // "" or "compose:ralt,..."
 };
 
+// "de(neo)": the choice as xkeyboard-config names it (options aside).
+std::string layoutChoiceName(const XkbLayoutChoice &choice);
+
 // The state of the keymap, rows laid out as the X server lays out its core
 // keysyms from an XKB keymap: group 1 levels 1 and 2, group 2 levels 1 and
 // 2 (group 1 again when the key has one group), then the further levels.

@@ -11,12 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <xkbcommon/xkbcommon.h>
 
 #include <array>
 #include <cstdlib>
+#include <langinfo.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -24,13 +26,12 @@
 namespace morva {
 
 namespace {
-constexpr uint32_t kModeSwitch = 0xff7e;
-constexpr uint32_t kLevel3Shift = 0xfe03;
-// The first line of every symbols file we write: uninstalling and
-// reinstalling touch no symbols file without it.
-constexpr const char *kSymbolsMark = "// Morva layout ";
-// The rules the user's folder gets when it has none: the system's, so the
-// desktop's own layouts stay, and libxkbcommon finds ours in this folder.
+// The rules file earlier versions wrote into a folder that had none. No
+// rules file is needed: libxkbcommon reads the system's rules where the
+// user's folder has none and finds the folder's symbols by the layout's
+// name, and this include form proved unreliable with libxkbcommon. Where
+// it is found, install and uninstall remove it; any other rules file is
+// the user's and stays as it is.
 constexpr const char *kRulesText =
     "// Written by Morva: the system's rules, so the layouts of this folder are found beside the desktop's.\n"
     "! include %S/evdev\n";
@@ -51,81 +52,29 @@ std::string path(const std::string &folder, const char *relative) { return folde
 QString beginMark(const std::string &name) { return "<!-- Morva layout " + QString::fromStdString(name) + " -->"; }
 QString endMark(const std::string &name) { return "<!-- end of Morva layout " + QString::fromStdString(name) + " -->"; }
 
+// Text of the keyboard file, in the locale's encoding (an 8-bit code page
+// such as ISO-8859-1 under de_DE.ISO-8859-1), as the UTF-8 layout list
+// needs it: Qt reads local 8-bit text as UTF-8 on Linux whatever the
+// locale, which would make each of its letters U+FFFD. Under the C locale
+// (ASCII) it is taken as UTF-8, as Qt does.
+QString fromLocaleEncoding(const std::string &bytes)
+{
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const std::string codeset = nl_langinfo(CODESET);
+    QStringDecoder decoder(codeset == "ANSI_X3.4-1968" ? "UTF-8" : codeset.c_str());
+    return decoder.isValid() ? decoder.decode(view) : QString::fromLocal8Bit(view);
+}
+
 // Text as XML may hold it: the control characters a description read from
 // a keyboard file may hold, which no XML document allows (and line breaks,
 // which a description has no use for), become spaces.
-QString xmlEscaped(const std::string &text)
+QString xmlEscaped(QString xml)
 {
-    QString xml = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     for (QChar &c : xml) {
         if (c.unicode() < 0x20 || c.unicode() == 0xfffe || c.unicode() == 0xffff)
             c = QLatin1Char(' ');
     }
     return xml.toHtmlEscaped();
-}
-
-// Letters of a case pair: a lower-case keysym and its upper case.
-bool isCasePair(uint32_t lower, uint32_t upper)
-{
-    return lower != upper && xkb_keysym_to_upper(lower) == upper && xkb_keysym_to_lower(upper) == lower;
-}
-
-bool isKeypad(uint32_t keysym) { return keysym >= 0xff80 && keysym <= 0xffbd; }
-
-// The evdev keycodes' names, as libxkbcommon compiles them for the desktop.
-std::map<uint32_t, std::string> evdevKeyNames()
-{
-    std::map<uint32_t, std::string> names;
-    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS),
-                                                                        &xkb_context_unref);
-    if (!context)
-        return names;
-    xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
-    const xkb_rule_names rules{"evdev", "pc105", "us", "", ""};
-    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
-        xkb_keymap_new_from_names(context.get(), &rules, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
-    if (!keymap)
-        return names;
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap.get()); code <= xkb_keymap_max_keycode(keymap.get()); ++code) {
-        if (const char *name = xkb_keymap_key_get_name(keymap.get(), code))
-            names[code] = name;
-    }
-    return names;
-}
-
-// What a key types at levels 1 to 4, in the X core protocol's meaning of
-// the columns: an empty second column of a pair repeats the first, and an
-// empty pair 3-4 leaves the key two levels wide, where AltGr changes nothing.
-struct KeyLevels {
-    std::vector<XKeysym> levels;
-    const char *type;
-};
-
-KeyLevels levelsOf(const XKey &key)
-{
-    std::array<XKeysym, 4> c = key.columns;
-    for (XKeysym &column : c) {
-        if (column.value == kModeSwitch)
-            column = {kLevel3Shift, "ISO_Level3_Shift"};
-    }
-    if (c[2].value == 0 && c[3].value == 0) {
-        if (c[1].value == 0)
-            return {{c[0]}, "ONE_LEVEL"};
-        const char *type = isCasePair(c[0].value, c[1].value)                 ? "ALPHABETIC"
-                           : isKeypad(c[0].value) && isKeypad(c[1].value)     ? "KEYPAD"
-                                                                              : "TWO_LEVEL";
-        return {{c[0], c[1]}, type};
-    }
-    if (c[1].value == 0)
-        c[1] = c[0];
-    if (c[3].value == 0)
-        c[3] = c[2];
-    const bool lowerPair = isCasePair(c[0].value, c[1].value);
-    const char *type = lowerPair && isCasePair(c[2].value, c[3].value) ? "FOUR_LEVEL_ALPHABETIC"
-                       : lowerPair                                     ? "FOUR_LEVEL_SEMIALPHABETIC"
-                       : isKeypad(c[0].value) && isKeypad(c[1].value)  ? "FOUR_LEVEL_KEYPAD"
-                                                                       : "FOUR_LEVEL";
-    return {{c[0], c[1], c[2], c[3]}, type};
 }
 
 // Where the layout list's entry goes, read with Qt's XML reader so that a
@@ -208,7 +157,7 @@ bool withoutOurEntry(QString &text, const std::string &name)
 bool symbolsFileIsOurs(const std::string &file)
 {
     std::string bytes;
-    return readFile(file, bytes, 16 * 1024 * 1024) == ReadResult::Read && bytes.rfind(kSymbolsMark, 0) == 0;
+    return readFile(file, bytes, 16 * 1024 * 1024) == ReadResult::Read && bytes.rfind(kXkbSymbolsMark, 0) == 0;
 }
 
 // A layout of that name that the user's folder does not hold: the
@@ -229,6 +178,13 @@ std::string otherSymbolsFile(const std::string &folder, const std::string &name)
             return file.toLocal8Bit().toStdString();
     }
     return std::string();
+}
+
+void removeOurRules(const std::string &rules)
+{
+    std::string text;
+    if (!QFileInfo(local(rules)).isSymLink() && readFile(rules, text) == ReadResult::Read && text == kRulesText)
+        QFile::remove(local(rules));
 }
 
 XkbInstallOutcome failed(int id, std::vector<std::string> inserts)
@@ -309,50 +265,6 @@ bool isXkbLayoutName(const std::string &name)
     return true;
 }
 
-std::string xkbSymbolsFile(const XKeymap &map, const std::string &name, const std::string &source,
-                           std::vector<std::string> &leftOut)
-{
-    const std::map<uint32_t, std::string> names = evdevKeyNames();
-    std::ostringstream out;
-    out << kSymbolsMark << name << ", installed from " << printableText(source) << "; morva-kbf uninstall-xkb " << name
-        << " removes it.\n"
-        << "// Columns 1 to 4 of each key are levels 1 to 4; Mode_switch is AltGr (ISO_Level3_Shift).\n";
-    out << leftOutComments(map, "//");
-    out << "default partial alphanumeric_keys modifier_keys\n"
-        << "xkb_symbols \"basic\" {\n"
-        << "    name[Group1] = \"" << xmlEscaped(name).toStdString() << "\";\n";
-    std::map<uint32_t, std::string> keyNames; // of the keys written
-    for (const XKey &key : map.keys) {
-        const auto found = names.find(key.keycode);
-        if (found == names.end()) {
-            leftOut.push_back(key.keyName);
-            out << "    // " << printableText(key.keyName) << ": no name in the evdev keycodes, left out\n";
-            continue;
-        }
-        const std::string keyName = "<" + found->second + ">";
-        keyNames[key.keycode] = keyName;
-        const KeyLevels levels = levelsOf(key);
-        out << "    key " << keyName << " { ";
-        if (!key.repeat)
-            out << "repeat = false, ";
-        out << "type[Group1] = \"" << levels.type << "\", symbols[Group1] = [ ";
-        for (size_t i = 0; i < levels.levels.size(); ++i)
-            out << (i ? ", " : "") << keysymText(levels.levels[i]);
-        out << " ] };\n";
-    }
-    for (size_t m = 0; m < kXModifierNames.size(); ++m) {
-        std::string keys;
-        for (const XKey &key : map.keys) {
-            if ((key.modifiers & (1u << m)) && keyNames.count(key.keycode))
-                keys += (keys.empty() ? "" : ", ") + keyNames[key.keycode];
-        }
-        if (!keys.empty())
-            out << "    modifier_map " << kXModifierNames[m] << " { " << keys << " };\n";
-    }
-    out << "};\n";
-    return out.str();
-}
-
 bool addToLayoutList(const std::string &existing, const std::string &name, const std::string &description,
                      std::string &merged, std::string &why)
 {
@@ -373,8 +285,8 @@ bool addToLayoutList(const std::string &existing, const std::string &name, const
             return false;
         }
     }
-    const QString layout = "<layout><configItem><name>" + xmlEscaped(name) + "</name><description>"
-                           + xmlEscaped(description) + "</description></configItem></layout>";
+    const QString layout = "<layout><configItem><name>" + xmlEscaped(QString::fromStdString(name)) + "</name><description>"
+                           + xmlEscaped(fromLocaleEncoding(description)) + "</description></configItem></layout>";
     qsizetype at = scan.insertAt;
     const qsizetype lineStart = text.lastIndexOf('\n', at - 1) + 1;
     if (scan.selfClosing) {
@@ -444,7 +356,10 @@ XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &fold
     XkbInstallOutcome outcome;
     const XKeymap map = xKeymapOf(doc);
     const std::string source = doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName();
-    const std::string symbolsText = xkbSymbolsFile(map, name, source, outcome.leftOut);
+    const XkbSymbols symbolsFile = xkbSymbols(map, name, source);
+    outcome.leftOut = symbolsFile.leftOut;
+    outcome.secondGroup = symbolsFile.secondGroup;
+    const std::string &symbolsText = symbolsFile.text;
     for (const char *sub : {"symbols", "rules"}) {
         if (!QDir().mkpath(local(path(folder, sub))))
             return failed(sid::XkbInstallNotWritten, {path(folder, sub), "the folder cannot be made"});
@@ -454,12 +369,11 @@ XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &fold
     write.add(symbols, symbolsText);
     write.renameFirst(symbols);
     write.add(list, merged);
-    if (!QFileInfo::exists(local(rules)) && !QFileInfo(local(rules)).isSymLink())
-        write.add(rules, kRulesText);
-    for (const std::string &file : {symbols, list, rules})
+    for (const std::string &file : {symbols, list})
         write.keepUsersFile(file, usersHome(folder));
     if (!write.commit())
         return failed(sid::XkbInstallNotWritten, {write.failure().path, write.failure().reason});
+    removeOurRules(rules);
     if (const std::string why = whyNotCompiled(folder, name); !why.empty())
         return failed(sid::XkbInstalledNotCompiled, {name, folder, why});
     return outcome;
@@ -497,12 +411,7 @@ XkbInstallOutcome uninstallXkbLayout(const std::string &folder, const std::strin
     }
     if (ownSymbols && !QFile::remove(local(symbols)))
         return failed(sid::XkbInstallNotWritten, {symbols, "it cannot be removed"});
-    // Our rules go with the last layout we listed.
-    std::string remaining, rulesText;
-    const bool oursLeft = readFile(list, remaining) == ReadResult::Read
-                          && remaining.find("<!-- Morva layout ") != std::string::npos;
-    if (!oursLeft && readFile(rules, rulesText) == ReadResult::Read && rulesText == kRulesText)
-        QFile::remove(local(rules));
+    removeOurRules(rules);
     for (const char *sub : {"symbols", "rules"})
         QDir().rmdir(local(path(folder, sub))); // only when empty
     return XkbInstallOutcome();
@@ -536,6 +445,8 @@ bool done(const Services &services, const XkbInstallOutcome &outcome, int doneId
             keys += (keys.empty() ? "" : ", ") + key;
         services.messages->show(messageById(sid::XkbKeysLeftOut, MessageIcon::Warning, {keys}));
     }
+    if (outcome.secondGroup)
+        services.messages->show(messageById(sid::XkbSecondGroupInstalled, MessageIcon::Information, {}));
     services.messages->show(messageById(doneId, MessageIcon::Information, inserts));
     return true;
 }

@@ -2,11 +2,11 @@
 // The keyboard installed as a layout of the user's own XKB folder, where
 // libxkbcommon (and the Wayland compositors that use it) and libxkbregistry
 // (the desktops' layout settings) find it beside xkeyboard-config's:
-// symbols/<name>, rules/evdev including the system rules, and
-// rules/evdev.xml listing the layout. Files already there are merged into,
+// symbols/<name> and rules/evdev.xml listing the layout (the system's
+// rules serve). Files already there are merged into,
 // never replaced; uninstalling removes exactly what installing added.
 // Key names and keysym cases come from libxkbcommon.
-#include "keymap/x_keymap.h"
+#include "keymap/xkb_symbols.h"
 
 #include <string>
 #include <vector>
@@ -26,19 +26,12 @@ std::string defaultXkbLayoutName(const std::string &keyboardPath);
 // Lower-case letters, digits and "_", starting with a letter, at most 64.
 bool isXkbLayoutName(const std::string &name);
 
-// The keyboard as an XKB symbols file of one group: columns 1 to 4 are
-// levels 1 to 4, the Mode_switch keysym becomes ISO_Level3_Shift (AltGr),
-// which reaches levels 3 and 4 in one group, so the layout also works as
-// the second or third layout of a desktop. Keys are named as libxkbcommon's
-// evdev keycodes name them; keys without such a name are put in leftOut.
-std::string xkbSymbolsFile(const XKeymap &map, const std::string &name, const std::string &source,
-                           std::vector<std::string> &leftOut);
-
 // What went wrong, as a message of the language bundle and its inserts.
 struct XkbInstallOutcome {
     int messageId = 0; // 0: done
     std::vector<std::string> inserts;
     std::vector<std::string> leftOut; // keys the symbols file could not name
+    bool secondGroup = false;         // the keyboard's second group became the layout's (XkbSymbols)
     bool ok() const { return messageId == 0; }
 };
 

@@ -26,6 +26,8 @@ constexpr NamedKey kNames[] = {
     {0x4A, "Num -"}, {0x4B, "Num 4"}, {0x4C, "Num 5"}, {0x4D, "Num 6"}, {0x4E, "Num +"},
     {0x4F, "Num 1"}, {0x50, "Num 2"}, {0x51, "Num 3"}, {0x52, "Num 0"}, {0x53, "Num Del"},
     {0x54, "Sys Req"}, {0x56, "\\"}, {0x57, "F11"}, {0x58, "F12"},
+    {0x70, "Katakana/Hiragana"}, {0x73, "Ro"}, {0x79, "Henkan"}, {0x7B, "Muhenkan"}, {0x7D, "Yen"},
+    {0x7E, "Num ."},
     {0x11C, "Num Enter"}, {0x11D, "Right Ctrl"}, {0x135, "Num /"}, {0x137, "Prnt Scrn"},
     {0x138, "Right Alt"}, {0x145, "Num Lock"}, {0x146, "Break"}, {0x147, "Home"}, {0x148, "Up"},
     {0x149, "Page Up"}, {0x14B, "Left"}, {0x14D, "Right"}, {0x14F, "End"}, {0x150, "Down"},

@@ -312,6 +312,19 @@ enum : int {
     XkbNoUserFolder = 62007, // neither XDG_CONFIG_HOME nor HOME is set
     XkbInstalledNotCompiled = 62008, // %1 the layout name, %2 the folder, %3 why the desktop cannot use it
     ComposeEndMarkMissing = 62009, // %1 the compose file
+    // The desktop's layouts: a second group installed, the layout template
+    // a desktop layout needs, and what its import cannot keep.
+    XkbSecondGroupInstalled = 62100,
+    DesktopLayoutTemplateChosen = 62101, // %1 the layout, %2 the layout template
+    DesktopLayoutKeysNotHeld = 62102,    // %1 the layout, %2 the layout template, %3 the keys
+    DesktopLayoutLevelsNotCarried = 62103, // %1 the layout, %2 the keys and what of them is lost
+    // Export Compose File: the locale's sequences copied, a user's include
+    // that keeps them over the keyboard's, and sequences begun with the
+    // compose key.
+    ComposeExportCopyLocale = 62104,     // %1 the keyboard's sequences kept out, %2 the locale, %3 the locale's left out
+    ComposeExportOwnInclude = 62105,     // %1 the file, %2 its include line, %3 the keyboard's sequences kept out
+    ComposeExportComposeKeyAdded = 62106, // %1 the sequences
+    BindingTabRead = 62107, // %1 the keyboard file, %2 its lines and what was read of them
 };
 
 } // namespace morva::sid

@@ -9,6 +9,14 @@ int scanCodeFromXKeycode(uint32_t keycode)
     const uint32_t code = keycode - 8;
     switch (code) {
     case 69: return 0x145;  // Num Lock is extended in set 1 as PCs report it
+    // The keys of Japanese and Brazilian keyboards, by the scan codes
+    // Windows gives them.
+    case 89: return 0x73;   // Ro (JIS), the ABNT2 key beside right Shift
+    case 92: return 0x79;   // Henkan
+    case 93: return 0x70;   // Katakana/Hiragana
+    case 94: return 0x7B;   // Muhenkan
+    case 121: return 0x7E;  // keypad . of ABNT2 keyboards
+    case 124: return 0x7D;  // Yen
     case 96: return 0x11C;  // keypad Enter
     case 97: return 0x11D;  // right Ctrl
     case 98: return 0x135;  // keypad /

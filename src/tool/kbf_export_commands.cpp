@@ -55,34 +55,53 @@ int exportComposeCommand(const KbfInvocation &run)
     // To standard output, or into a compose file of the user's between
     // marked lines (--into), keeping the rest of it.
     const std::string composeInto = run.value("into");
-    const ComposeExport sequences = xcomposeSequences(tool.doc(), composeLocale());
+    const std::string locale = composeLocale();
+    const ComposeForms forms = composeForms(tool.doc(), locale);
     const std::string name = fileName(path);
+    // Exports at the same time read, merge and write the file one at a time.
+    const ExclusiveFileLock lock(composeInto.empty() ? std::string() : folderOf(composeInto));
+    std::string existing;
+    if (!composeInto.empty() && QFileInfo::exists(QString::fromLocal8Bit(composeInto))
+        && !readWholeFile(composeInto, existing)) {
+        std::cerr << "morva-kbf: cannot read " << printableText(composeInto) << '\n';
+        return 1;
+    }
+    // The locale's sequences copied where they would keep some of ours out,
+    // unless --include-locale asks for the include "%L" form or the user's
+    // file includes them itself.
+    const std::string ownInclude = ownIncludeLine(existing);
+    const LocaleCopy *copy = forms.copy.found() && !run.has("include-locale") && ownInclude.empty() ? &forms.copy : nullptr;
+    const ComposeExport &sequences = copy ? forms.copied : forms.included;
+    int written = 0;
     if (composeInto.empty()) {
-        std::cout << xcomposeFile(sequences, name);
+        written = writeOutput(xcomposeFile(sequences, name, copy));
     } else {
-        // Exports at the same time read, merge and write it one at a time.
-        const ExclusiveFileLock lock(folderOf(composeInto));
-        std::string existing;
-        if (QFileInfo::exists(QString::fromLocal8Bit(composeInto)) && !readWholeFile(composeInto, existing)) {
-            std::cerr << "morva-kbf: cannot read " << printableText(composeInto) << '\n';
-            return 1;
-        }
         bool endMarkMissing = false;
         FileTransaction write;
-        write.add(composeInto, mergeIntoXcompose(existing, sequences, name, &endMarkMissing));
+        write.add(composeInto, mergeIntoXcompose(existing, sequences, name, &endMarkMissing, copy));
         const char *home = std::getenv("HOME");
         write.keepUsersFile(composeInto, home && *home == '/' ? home : folderOf(composeInto));
         if (!write.commit()) {
-            std::cerr << "morva-kbf: cannot write " << printableText(composeInto) << ": " << write.failure().reason
-                      << '\n';
+            std::cerr << "morva-kbf: cannot write " << printableText(composeInto) << ": "
+                      << printableText(write.failure().reason) << '\n';
             return 1;
         }
         if (endMarkMissing)
             tool.messages().show(messageById(sid::ComposeEndMarkMissing, MessageIcon::Warning, {composeInto}));
     }
+    if (copy)
+        std::cerr << "morva-kbf: the compose sequences of the locale " << printableText(locale) << " ("
+                  << printableText(forms.copy.file) << ") are copied in without the " << forms.copy.replaced
+                  << " that this keyboard's replace; --include-locale writes include \"%L\" instead, leaving out the "
+                  << forms.included.shadowed << " of this keyboard's that begin like the locale's\n";
+    else if (forms.copy.found() && !ownInclude.empty())
+        tool.messages().show(messageById(sid::ComposeExportOwnInclude, MessageIcon::Warning,
+                                         {composeInto, ownInclude, std::to_string(forms.included.shadowed)}));
     for (const std::string &line : sequences.notExpressed)
         std::cerr << "morva-kbf: not expressible in XCompose, left out: " << printableText(line) << '\n';
-    return 0;
+    for (const std::string &line : sequences.composeKeyAdded)
+        std::cerr << "morva-kbf: written to begin with the compose key: " << printableText(line) << '\n';
+    return written;
 }
 
 int installXkbCommand(const KbfInvocation &run)
@@ -105,6 +124,8 @@ int installXkbCommand(const KbfInvocation &run)
     reportUnmapped(xKeymapOf(doc).unmapped);
     for (const std::string &key : outcome.leftOut)
         std::cerr << "morva-kbf: the key " << printableText(key) << " has no evdev key name and is left out\n";
+    if (outcome.secondGroup)
+        tool.messages().show(messageById(sid::XkbSecondGroupInstalled, MessageIcon::Information, {}));
     tool.messages().show(messageById(sid::XkbInstalled, MessageIcon::Information, {name, userXkbFolder()}));
     return 0;
 }

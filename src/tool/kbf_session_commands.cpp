@@ -2,8 +2,10 @@
 // restore-x, import-x, import-xkb.
 #include "tool/kbf_commands.h"
 
+#include "keymap/cap_names.h"
 #include "keymap/keysym_names.h"
 #include "keymap/saved_session_keymap.h"
+#include "keymap/template_choice.h"
 #include "keymap/typing_check.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
@@ -39,11 +41,19 @@ bool readSession(std::unique_ptr<XKeyboardServer> &session, XKeyboardState &stat
     return true;
 }
 
+// A desktop layout being imported: what the import says of it.
+struct DesktopLayoutImport {
+    XkbLayoutChoice choice;
+    std::vector<OwnKey> ownKeys; // the keys it types otherwise than us
+    std::string layoutTemplate;  // the one it needs, where --layout names none
+};
+
 // A new keyboard on the layout, written first with default bindings, then
 // opened, bound from the state and saved as the editor does. import-xkb
 // reads a desktop layout through libxkbcommon where import-x reads the
 // session's keymap; both make a new keyboard the same way.
-int importKeyboard(const KbfInvocation &run, KbfTool &tool, const XKeyboardState &state, const std::string &origin)
+int importKeyboard(const KbfInvocation &run, KbfTool &tool, const XKeyboardState &state, const std::string &origin,
+                   const DesktopLayoutImport *desktop = nullptr)
 {
     const std::string &path = run.arguments[0];
     const std::string &command = run.command->name;
@@ -54,7 +64,7 @@ int importKeyboard(const KbfInvocation &run, KbfTool &tool, const XKeyboardState
     // The layout is named relative to the keyboard directory; a path to a
     // file inside it is taken as that name.
     CMorvaApp &app = tool.app();
-    std::string layout = run.value("layout");
+    std::string layout = desktop && !run.has("layout") ? desktop->layoutTemplate + ".kbt" : run.value("layout");
     if (QFileInfo(QString::fromLocal8Bit(layout)).isAbsolute() && liesInside(app.m_keyboardDir, layout)) {
         const QDir root(QFileInfo(QString::fromLocal8Bit(app.m_keyboardDir)).canonicalFilePath());
         const QFileInfo file(QString::fromLocal8Bit(layout));
@@ -81,10 +91,20 @@ int importKeyboard(const KbfInvocation &run, KbfTool &tool, const XKeyboardState
     }
     doc.SetPathName(path);
     reportUnmapped(bindKeysFromState(doc, state, xkbKeysymName));
-    // A warning: the keyboard is made all the same.
-    const std::string notCarried = keysNotCarriedText(keysNotCarried(doc, state), xkbKeysymName);
+    // Warnings: the keyboard is made all the same.
+    if (desktop) {
+        const std::vector<OwnKey> notHeld = keysNotHeld(desktop->ownKeys, scanCodesOfTemplate(doc.layoutPath()));
+        if (!notHeld.empty())
+            tool.messages().show(messageById(sid::DesktopLayoutKeysNotHeld, MessageIcon::Warning,
+                                             {layoutChoiceName(desktop->choice), layout, ownKeysText(notHeld)}));
+    }
+    std::vector<KeyNotCarried> lost = keysNotCarried(doc, state);
+    nameKeysAsCaps(doc, lost, [](const std::string &name) { return name; });
+    const std::string notCarried = keysNotCarriedText(lost, xkbKeysymName);
     if (!notCarried.empty())
-        tool.messages().show(messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {notCarried}));
+        tool.messages().show(desktop ? messageById(sid::DesktopLayoutLevelsNotCarried, MessageIcon::Warning,
+                                                   {layoutChoiceName(desktop->choice), notCarried})
+                                     : messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {notCarried}));
     if (!doc.OnFileSave()) {
         QFile::remove(QString::fromLocal8Bit(path));
         return 1;
@@ -161,14 +181,25 @@ int importXCommand(const KbfInvocation &run)
 int importXkbCommand(const KbfInvocation &run)
 {
     KbfTool tool(run);
-    const std::string layout = run.value("xkb-layout"), variant = run.value("xkb-variant");
+    DesktopLayoutImport desktop{{run.value("xkb-layout"), run.value("xkb-variant"), run.value("xkb-options")}, {}, {}};
     XKeyboardState state;
     std::string error;
-    if (!compileDesktopLayout({layout, variant, run.value("xkb-options")}, state, error)) {
+    if (!compileDesktopLayout(desktop.choice, state, error) || !ownKeysOf(desktop.choice, desktop.ownKeys, error)) {
         std::cerr << "morva-kbf: " << error << '\n';
         return 1;
     }
-    return importKeyboard(run, tool, state, "The desktop layout " + layout + (variant.empty() ? "" : "(" + variant + ")"));
+    // Without --layout, the layout template the layout needs, said.
+    if (!run.has("layout")) {
+        const std::string &folder = tool.app().m_keyboardDir;
+        desktop.layoutTemplate = neededTemplate(desktop.ownKeys, folder);
+        if (desktop.layoutTemplate.empty()) {
+            std::cerr << "morva-kbf: " << printableText(folder) << " has no layout template (.kbt); name one with --layout\n";
+            return 1;
+        }
+        tool.messages().show(messageById(sid::DesktopLayoutTemplateChosen, MessageIcon::Information,
+                                         {layoutChoiceName(desktop.choice), desktop.layoutTemplate}));
+    }
+    return importKeyboard(run, tool, state, "The desktop layout " + layoutChoiceName(desktop.choice), &desktop);
 }
 
 } // namespace morva

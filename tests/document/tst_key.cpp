@@ -76,10 +76,10 @@ void TestKey::unnamedKeysUseTheirScanCodeAndTellOnce()
     PcKeyNames names;
     KeyNamer namer(names, &messages);
     QCOMPARE(namer.nameOf(0x1E), std::string("A"));
-    QCOMPARE(namer.nameOf(0x70), std::string("70"));
+    QCOMPARE(namer.nameOf(0x6E), std::string("6E"));
     QCOMPARE(namer.nameOf(0x17E), std::string("17E"));
     KeyNamer another(names, &messages);
-    QCOMPARE(another.nameOf(0x71), std::string("71"));
+    QCOMPARE(another.nameOf(0x6F), std::string("6F"));
     QCOMPARE(messages.ids(), std::vector<int>{61228});
     QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(messages.shown[0].caption, std::string("Morva"));

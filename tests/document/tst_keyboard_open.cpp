@@ -1,5 +1,6 @@
 #include "platform/key_names.h"
 #include "platform/profile.h"
+#include "platform/string_ids.h"
 #include "support/test_services.h"
 
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
     void refusedOpens_data();
     void refusedOpens();
     void unnamedScanCodesAreToldOnce();
+    void aTabInABindingIsReadAsTextAndSaid();
 };
 
 void TestKeyboardOpen::opensKeysLabelsAndBindings()
@@ -140,17 +142,41 @@ void TestKeyboardOpen::refusedOpens()
     QCOMPARE(t.read(file.toStdString()), before);
 }
 
+void TestKeyboardOpen::aTabInABindingIsReadAsTextAndSaid()
+{
+    // A hand edit with a tab after the letters: read as the letters'
+    // token ("R<tab>61" sets Repeat and Mod1), the columns moved along;
+    // said once, with the line and what it was read as.
+    test::TestApp t;
+    t.write("small.kbt", test::smallLayout());
+    t.write("small.kbf", "[main]\nKeyboardLayout=small.kbt\n[keys]\n1E=R\t61@a 41@A\n"
+                         "11D=C ffe4@Control_R\t0@NoSymbol\n1=R ff1b@Escape\n");
+    QVERIFY(t.open("small.kbf"));
+    QCOMPARE(t.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("R1 a@41 A@NoSymbol 0@NoSymbol 0@NoSymbol"));
+    QCOMPARE(t.messages.ids(), std::vector<int>{sid::BindingTabRead});
+    QCOMPARE(t.messages.shown[0].args,
+             (std::vector<std::string>{t.path("small.kbf"),
+                                       "1E=R\\x0961@a 41@A (read as R1 a@41 A@NoSymbol 0@NoSymbol 0@NoSymbol); "
+                                       "11D=C ffe4@Control_R\\x090@NoSymbol (read as C ffe4@Control_R\\x090 NoSymbol@NoSymbol "
+                                       "0@NoSymbol 0@NoSymbol)"}));
+    // Without tabs: nothing to say.
+    t.messages.shown.clear();
+    t.write("small.kbf", test::smallKeyboard());
+    QVERIFY(t.open("small.kbf"));
+    QVERIFY(t.messages.shown.empty());
+}
+
 void TestKeyboardOpen::unnamedScanCodesAreToldOnce()
 {
     test::TestApp t;
-    t.write("odd.kbt", test::layoutBytes({{0, 0, 1, 1, "", 0}, {1, 0, 2, 1, "", 1}}, {{0, 0x70}, {1, 0x71}}));
-    t.write("odd.kbf", "[main]\nKeyboardLayout=odd.kbt\n[keys]\n70=N 61@a\n");
+    t.write("odd.kbt", test::layoutBytes({{0, 0, 1, 1, "", 0}, {1, 0, 2, 1, "", 1}}, {{0, 0x6E}, {1, 0x6F}}));
+    t.write("odd.kbf", "[main]\nKeyboardLayout=odd.kbt\n[keys]\n6E=N 61@a\n");
     QVERIFY(t.open("odd.kbf"));
     QVERIFY(t.open("odd.kbf"));
     QCOMPARE(t.messages.ids(), std::vector<int>{61228});
-    QCOMPARE(t.doc().keyOfScanCode(0x70)->m_keyName, std::string("70"));
-    QCOMPARE(t.doc().outlineWithKeyIndex(0)->m_caption, std::string("70"));
-    QCOMPARE(t.doc().keyOfScanCode(0x70)->m_binding.m_keysymName[0], std::string("a"));
+    QCOMPARE(t.doc().keyOfScanCode(0x6E)->m_keyName, std::string("6E"));
+    QCOMPARE(t.doc().outlineWithKeyIndex(0)->m_caption, std::string("6E"));
+    QCOMPARE(t.doc().keyOfScanCode(0x6E)->m_binding.m_keysymName[0], std::string("a"));
 }
 
 // The bundled layout table names only morva.ini sections that exist, and

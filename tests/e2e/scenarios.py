@@ -610,7 +610,7 @@ def undo_delete_outline(editor):
 
 
 def try_desktop_layout(editor):
-    """New from Desktop Layout: search German, choose German (no dead keys) on pc105; in Try the Keyboard the physical keys Right Alt and Q type @."""
+    """New from Desktop Layout: search German, choose German (no dead keys) on pc105, whose ß level the four columns cannot carry (said); in Try the Keyboard the physical keys Right Alt and Q type @."""
     editor.menu("File", "New from Desktop Layout...", opens_modal=True)
     dialog = editor.find("dialog", "New from Desktop Layout")
     search = editor.find("text", "Search", root=dialog)
@@ -634,6 +634,15 @@ def try_desktop_layout(editor):
     subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + 10), str(box.y + box.height // 2),
                     "click", "--repeat", "2", "--delay", "80", "1"], check=True)
     editor.wait(lambda: editor.dialog_gone("dialog", "Layout Templates"), "the new keyboard to be made")
+    # What the four columns cannot carry is said of the layout, the key
+    # named as its cap shows it.
+    said = editor.find("label", "The four keysym columns cannot carry everything these keys do in the layout "
+                       "de(nodeadkeys); the rest is left out: \u00df: U1E9E")
+    box = said
+    while box is not None and box.getRoleName() not in ("alert", "dialog"):
+        box = box.parent
+    editor.act(editor.find("push button", "OK", root=box))
+    editor.wait(lambda: editor.dialog_gone("label", said.name), "the warning to close")
 
     editor.menu("Keyboard", "Try the Keyboard...")
     field = editor.find("text", "Type with the keyboard being edited")
@@ -664,7 +673,7 @@ def find_character(editor):
 
 
 def desktop_layout(editor):
-    """File > New from Desktop Layout: German (dead acute) on pc105; its caps type y, ß and dead_acute."""
+    """File > New from Desktop Layout: German (dead acute) on pc105, which the Layout Templates dialog offers first with a note; its caps type y, ß and dead_acute."""
     editor.menu("File", "New from Desktop Layout...", opens_modal=True)
     dialog = editor.wait(lambda: editor.window_named("New from Desktop Layout", exact=True),
                          "the New from Desktop Layout dialog")
@@ -674,6 +683,10 @@ def desktop_layout(editor):
     editor.act(ok, opens_modal=True)
     templates = editor.wait(lambda: editor.window_named("Layout Templates", exact=True), "the layout templates")
     pc105 = named(editor, "pc105", root=templates)
+    # The template the layout needs is offered first, and a note says why.
+    editor.find("label", "The layout de(deadacute) needs the layout template pc105: its outlines hold the keys of "
+                "the layout.", root=templates)
+    editor.wait(lambda: editor.is_selected(pc105), "pc105 to be offered first")
     editor.act(pc105)
     editor.wait(lambda: editor.is_selected(pc105), "pc105 to be selected")
     editor.act_in_window("Layout Templates", "push button", "OK")

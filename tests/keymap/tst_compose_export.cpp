@@ -2,12 +2,14 @@
 // by libxkbcommon's compose table, each sequence typed as key presses on
 // the keyboard's own XKB keymap, and a user's compose file kept around
 // Morva's part.
+#include "bundled_keyboard.h"
 #include "keymap/compose_export.h"
 #include "keymap/x_keymap.h"
 #include "keymap/xkb_export.h"
 #include "platform/string_ids.h"
 #include "support/test_services.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,7 +43,8 @@ const char *kKeyboard = "[main]\nKeyboardLayout=c.kbt\nname=C\ndesc=\nmaxcolumns
                         "S138.12=N eb@ediaeresis 0@NoSymbol 0@NoSymbol 0@NoSymbol\n"
                         "C1E.12=N e6@ae 0@NoSymbol 0@NoSymbol 0@NoSymbol\n"
                         "N1E.12=N 0@NoSymbol 0@NoSymbol 20ac@EuroSign 0@NoSymbol\n"
-                        "N138.1F=N 6d1@Cyrillic_ya 6f1@Cyrillic_YA 0@NoSymbol 0@NoSymbol\n";
+                        "N138.1F=N 6d1@Cyrillic_ya 6f1@Cyrillic_YA 0@NoSymbol 0@NoSymbol\n"
+                        "N12.1F=N 13bd@oe 13bc@OE 0@NoSymbol 0@NoSymbol\n";
 
 struct XkbDeleter {
     void operator()(xkb_context *c) const { xkb_context_unref(c); }
@@ -65,6 +68,29 @@ struct ExportedKeyboard {
     bool opened = false;
 };
 
+// The compose table libxkbcommon reads from the text, and what the keysyms
+// fed to it compose: "" while still composing or for nothing.
+using ComposeTable = std::unique_ptr<xkb_compose_table, XkbDeleter>;
+ComposeTable composeTable(xkb_context *context, const std::string &text)
+{
+    return ComposeTable(xkb_compose_table_new_from_buffer(context, text.data(), text.size(), "en_US.UTF-8",
+                                                          XKB_COMPOSE_FORMAT_TEXT_V1, XKB_COMPOSE_COMPILE_NO_FLAGS));
+}
+
+struct Composed {
+    xkb_compose_status status;
+    QString text;
+};
+Composed compose(xkb_compose_table *table, std::initializer_list<const char *> keysyms)
+{
+    std::unique_ptr<xkb_compose_state, XkbDeleter> state(xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS));
+    for (const char *name : keysyms)
+        xkb_compose_state_feed(state.get(), xkb_keysym_from_name(name, XKB_KEYSYM_NO_FLAGS));
+    char utf8[16] = {};
+    xkb_compose_state_get_utf8(state.get(), utf8, sizeof utf8);
+    return {xkb_compose_state_get_status(state.get()), QString::fromUtf8(utf8)};
+}
+
 } // namespace
 
 class TestComposeExport : public QObject {
@@ -79,6 +105,8 @@ private slots:
     void controlCharacterResultsAreWrittenAsTheParserReadsThem();
     void aFileNameAddsNoSequence();
     void aCrlfFileGetsOnePart();
+    void theLocalesSequencesAreCopiedWithoutThoseOursReplace();
+    void theEditorOffersTheCopyFirst();
 };
 
 void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter_data()
@@ -93,6 +121,9 @@ void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter_data()
     QTest::newRow("dead acute, Shift+E") << QList<int>{0x28, -0x12} << QString::fromUtf8("\u1e16");
     QTest::newRow("Shift+dead key, a") << QList<int>{-0x28, 0x1E} << "ä";
     QTest::newRow("Shift+dead key, Shift+A") << QList<int>{-0x28, -0x1E} << "Ä";
+    // E first, a key that is no dead key: begun with the compose key, so
+    // that E alone types e.
+    QTest::newRow("compose key, e, Cyrillic a") << QList<int>{0x138, 0x12, 0x1F} << "œ";
 }
 
 void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter()
@@ -161,6 +192,26 @@ void TestComposeExport::whatXComposeCannotSayIsListed()
     const std::string text = xcomposeFile(out, "c.kbf");
     for (const std::string &line : out.notExpressed)
         QVERIFY(text.find("# Not expressible in XCompose, left out: " + line + "\n") != std::string::npos);
+    // E then Cyrillic a begins with a key that is no dead key: written with
+    // the compose key first, and said, so that E alone still types e.
+    const std::string added = "N12.1F: <Multi_key> <e> and the second key; as <e> alone, that key would type "
+                              "nothing until the next";
+    QCOMPARE(out.composeKeyAdded, std::vector<std::string>{added});
+    QVERIFY(text.find("# Written to begin with the compose key: " + added + "\n") != std::string::npos);
+    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    const ComposeTable table = composeTable(context.get(), text);
+    QVERIFY(table);
+    QCOMPARE(compose(table.get(), {"e"}).status, XKB_COMPOSE_NOTHING);
+    QCOMPARE(compose(table.get(), {"Multi_key", "e", "Cyrillic_a"}).text, QString("œ"));
+    // Two sequences of the keyboard where one begins the other: the later
+    // is listed, as the input method would only ever take the longer.
+    ExportedKeyboard clash;
+    clash.app.write("x.kbf", std::string(kKeyboard) + "N138.12=N 1000259@U0259 0@NoSymbol 0@NoSymbol 0@NoSymbol\n");
+    QVERIFY(clash.app.open("x.kbf"));
+    const ComposeExport both = xcomposeSequences(clash.app.doc());
+    QVERIFY(std::any_of(both.notExpressed.begin(), both.notExpressed.end(), [](const std::string &line) {
+        return line == "N138.12 column 1: its keys and those of N12.1F begin alike";
+    }));
 }
 
 void TestComposeExport::aUsersComposeFileKeepsItsOwnLines()
@@ -198,8 +249,10 @@ void TestComposeExport::theEditorNeverReplacesAnExistingFile()
     ExportedKeyboard k;
     QVERIFY(k.opened);
     const std::string home = k.app.dir();
-    // A new file: written whole, the locale's sequences included first.
+    // A new file: written whole, the locale's sequences included first
+    // (the copy of them declined).
     k.app.prompt.answer = k.app.path("new.XCompose");
+    k.app.messages.answers[sid::ComposeExportCopyLocale] = MessageAnswer::No;
     QVERIFY(exportComposeFile(k.app.doc(), k.app.services, home));
     QVERIFY(k.app.read("new.XCompose").find("include \"%L\"\n") != std::string::npos);
     // The user's file: asked first; No leaves it as it was.
@@ -313,6 +366,81 @@ void TestComposeExport::aCrlfFileGetsOnePart()
     const std::string again = mergeIntoXcompose(earlier, out, "c.kbf", &endMarkMissing);
     QCOMPARE(again, earlier); // the part found and written anew, in CRLF, once
     QVERIFY(!endMarkMissing);
+}
+
+void TestComposeExport::theLocalesSequencesAreCopiedWithoutThoseOursReplace()
+{
+    // us-compose.kbf's sequences all begin like the locale's (Multi_key a
+    // begins Multi_key a e, æ): with include "%L" none of them types. The
+    // file that carries the locale's sequences without those ours replace
+    // types every one, and the locale's others.
+    test::BundledKeyboard k("us-compose.kbf");
+    QVERIFY(k.opened);
+    const ComposeForms forms = composeForms(k.app.doc(), "en_US.UTF-8");
+    QCOMPARE(forms.included.shadowed, size_t(13));
+    QVERIFY(forms.copy.found());
+    QCOMPARE(forms.copy.file, std::string("/usr/share/X11/locale/en_US.UTF-8/Compose"));
+    QVERIFY(forms.copy.replaced > 0);
+    QCOMPARE(forms.copied.keysyms.size(), size_t(13));
+    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    const ComposeTable included = composeTable(context.get(), xcomposeFile(forms.included, "us-compose.kbf"));
+    const std::string text = xcomposeFile(forms.copied, "us-compose.kbf", &forms.copy);
+    QCOMPARE(text.find("\ninclude "), std::string::npos);
+    const ComposeTable copied = composeTable(context.get(), text);
+    QVERIFY(included && copied);
+    QCOMPARE(compose(included.get(), {"Multi_key", "a"}).status, XKB_COMPOSE_COMPOSING);
+    const struct {
+        std::initializer_list<const char *> keysyms;
+        const char *typed;
+    } sequences[] = {{{"Multi_key", "a"}, "á"}, {{"Multi_key", "A"}, "Á"}, {{"Multi_key", "e"}, "é"},
+                     {{"Multi_key", "O"}, "Ó"}, {{"Multi_key", "n"}, "ñ"}, {{"Multi_key", "s"}, "ß"},
+                     // The locale's, which none of ours begins or is begun by.
+                     {{"Multi_key", "C", "o"}, "©"}, {{"dead_acute", "e"}, "é"}, {{"Multi_key", "less", "less"}, "«"}};
+    for (const auto &sequence : sequences) {
+        const Composed got = compose(copied.get(), sequence.keysyms);
+        QCOMPARE(got.status, XKB_COMPOSE_COMPOSED);
+        QCOMPARE(got.text, QString::fromUtf8(sequence.typed));
+    }
+    // Multi_key o c (©) is one the keyboard's Multi_key o (ó) replaces.
+    QCOMPARE(compose(copied.get(), {"Multi_key", "o"}).text, QString("ó"));
+    QCOMPARE(text.find("<Multi_key> <o> <c>"), std::string::npos);
+}
+
+void TestComposeExport::theEditorOffersTheCopyFirst()
+{
+    ExportedKeyboard k;
+    QVERIFY(k.opened);
+    const std::string home = k.app.dir();
+    // Asked; Yes: the file carries the locale's sequences, the keyboard's
+    // compose key and a among them.
+    k.app.prompt.answer = k.app.path("new.XCompose");
+    k.app.messages.answers[sid::ComposeExportCopyLocale] = MessageAnswer::Yes;
+    QVERIFY(exportComposeFile(k.app.doc(), k.app.services, home));
+    QCOMPARE(k.app.messages.shown[0].stringId, int(sid::ComposeExportCopyLocale));
+    QCOMPARE(k.app.messages.shown[0].args[0], std::string("2")); // compose key + a, + Shift+A
+    const std::string copied = k.app.read("new.XCompose");
+    QCOMPARE(copied.find("\ninclude "), std::string::npos);
+    QVERIFY(copied.find("<Multi_key> <a> : \"á\"") != std::string::npos);
+    QVERIFY(copied.find("<Multi_key> <C> <o>") != std::string::npos);
+    // Cancel writes nothing.
+    k.app.messages.shown.clear();
+    k.app.prompt.answer = k.app.path("other.XCompose");
+    k.app.messages.answers[sid::ComposeExportCopyLocale] = MessageAnswer::Cancel;
+    QVERIFY(!exportComposeFile(k.app.doc(), k.app.services, home));
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(k.app.path("other.XCompose"))));
+    // A user's file that includes the locale's itself: no copy is offered
+    // (the include would bring the locale's back), and that is said.
+    const std::string mine = "include \"%L\"\n<Multi_key> <x> <x> : \"×\" multiply\n";
+    k.app.write(".XCompose", mine);
+    k.app.prompt.answer = k.app.path(".XCompose");
+    k.app.messages.answers[sid::ComposeExportMerge] = MessageAnswer::Yes;
+    k.app.messages.shown.clear();
+    QVERIFY(exportComposeFile(k.app.doc(), k.app.services, home));
+    const std::vector<int> ids = k.app.messages.ids();
+    QCOMPARE(std::count(ids.begin(), ids.end(), int(sid::ComposeExportCopyLocale)), 0);
+    QCOMPARE(k.app.messages.shown[1].stringId, int(sid::ComposeExportOwnInclude));
+    QCOMPARE(k.app.messages.shown[1].args[1], std::string("include \"%L\""));
+    QVERIFY(k.app.read(".XCompose").rfind(mine, 0) == 0);
 }
 
 QTEST_GUILESS_MAIN(TestComposeExport)

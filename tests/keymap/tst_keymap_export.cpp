@@ -59,6 +59,7 @@ private slots:
     void xkbKeymapCompilesToTheKeyboard();
     void theBundledKeyboardCompiles();
     void aFileNameAddsNoLine();
+    void ctrlAltKeepsTheConsolesAndGrabs();
 };
 
 void TestKeymapExport::keycodesAndScanCodesAreOneTable()
@@ -75,6 +76,13 @@ void TestKeymapExport::keycodesAndScanCodesAreOneTable()
     QCOMPARE(xKeycodeFromScanCode(0x1E), 38u);  // A
     QCOMPARE(xKeycodeFromScanCode(0x11D), 105u); // right Ctrl
     QCOMPARE(xKeycodeFromScanCode(0x59), 0u);   // none: reported, not guessed
+    // The keys of Japanese and Brazilian keyboards, by their Windows scan codes.
+    QCOMPARE(xKeycodeFromScanCode(0x73), 97u);  // Ro, the ABNT2 key: <AB11>
+    QCOMPARE(xKeycodeFromScanCode(0x7D), 132u); // Yen: <AE13>
+    QCOMPARE(xKeycodeFromScanCode(0x79), 100u); // Henkan
+    QCOMPARE(xKeycodeFromScanCode(0x7B), 102u); // Muhenkan
+    QCOMPARE(xKeycodeFromScanCode(0x70), 101u); // Katakana/Hiragana
+    QCOMPARE(xKeycodeFromScanCode(0x7E), 129u); // the ABNT2 keypad's .
     QCOMPARE(xKeycodeFromScanCode(0), 0u);
 }
 
@@ -196,6 +204,35 @@ void TestKeymapExport::aFileNameAddsNoLine()
     std::unique_ptr<xkb_keymap, XkbDeleter> keymap(
         xkb_keymap_new_from_string(context.get(), xkb.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
     QVERIFY2(keymap, xkb.c_str());
+}
+
+void TestKeymapExport::ctrlAltKeepsTheConsolesAndGrabs()
+{
+    // Keys of F1 to F12 and of the keypad's operators keep the Ctrl+Alt
+    // level xkeyboard-config gives them; other keys stay as they are.
+    test::BundledKeyboard bundled("de.kbf");
+    QVERIFY(bundled.opened);
+    const std::string text = xkbKeymap(xKeymapOf(bundled.app.doc()), "de.kbf");
+    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    std::unique_ptr<xkb_keymap, XkbDeleter> keymap(
+        xkb_keymap_new_from_string(context.get(), text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    QVERIFY(keymap);
+    const struct {
+        uint32_t keycode, plain, ctrlAlt;
+    } keys[] = {{67, 0xffbe, 0x1008fe01},  // F1: XF86Switch_VT_1
+                {96, 0xffc9, 0x1008fe0c},  // F12: XF86Switch_VT_12
+                {106, 0xffaf, 0x1008fe20}, // KP_Divide: XF86Ungrab
+                {63, 0xffaa, 0x1008fe21},  // KP_Multiply: XF86ClearGrab
+                {86, 0xffab, 0x1008fe22},  // KP_Add: XF86Next_VMode
+                {82, 0xffad, 0x1008fe23},  // KP_Subtract: XF86Prev_VMode
+                {24, 0x71, 0x71}};         // Q
+    for (const auto &key : keys) {
+        std::unique_ptr<xkb_state, XkbDeleter> state(xkb_state_new(keymap.get()));
+        QCOMPARE(xkb_state_key_get_one_sym(state.get(), key.keycode), key.plain);
+        xkb_state_update_key(state.get(), 37, XKB_KEY_DOWN); // Ctrl
+        xkb_state_update_key(state.get(), 64, XKB_KEY_DOWN); // Alt
+        QCOMPARE(xkb_state_key_get_one_sym(state.get(), key.keycode), key.ctrlAlt);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKeymapExport)

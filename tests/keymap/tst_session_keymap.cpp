@@ -506,11 +506,15 @@ void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed_data()
         << Row{0x71, 0x51, 0x6ca, 0x6ea, 0x40, 0x7d9} << f1 << "Q: at, Greek_OMEGA" << "";
     QTest::newRow("a level repeating a column: nothing lost") << Row{0x71, 0x51, 0x71, 0x51, 0x71, 0x51} << Row{}
                                                               << "" << "";
-    // The key is named in the interface's words; a name that only begins
-    // like a listed one is not taken for it.
+    // A key is named as its cap shows it, by the character it types (the
+    // capital, as keycaps print letters); one that types none in the
+    // interface's words, where a name that only begins like a listed one is
+    // not taken for it.
+    QTest::newRow("the key by its cap") << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9, 0x20ac, 0xa2} << f1
+                                        << "Q: EuroSign, cent" << "Q=Taste Q";
     QTest::newRow("the key in the interface's words")
-        << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9, 0x20ac, 0xa2} << f1 << "Taste Q: EuroSign, cent"
-        << "Qu=Wrong|Q=Taste Q|Right Alt=Alt rechts";
+        << Row{0x71, 0x51, 0x71, 0x51, 0x40, 0x7d9} << Row{0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0xffbe, 0x1008fe01, 0xa2}
+        << "Funktionstaste 1: cent" << "F=Wrong|F1=Funktionstaste 1|Right Alt=Alt rechts";
 }
 
 void TestSessionKeymap::levelsTheColumnsCannotCarryAreListed()

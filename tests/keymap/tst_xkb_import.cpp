@@ -65,6 +65,8 @@ private slots:
     void coreRowsAreLaidOutAsTheServerLaysThem();
     void modifierMapAndRepeat();
     void anUnknownLayoutIsRefusedWithTheReason();
+    void repeatIsWhatAnXServerGives_data();
+    void repeatIsWhatAnXServerGives();
 
 private:
     XKeyboardState compiled();
@@ -129,6 +131,32 @@ void TestXkbImport::anUnknownLayoutIsRefusedWithTheReason()
     QVERIFY(compileDesktopLayout({"us", "", "ctrl:nocaps"}, state, error));
     QCOMPARE(state.keysym(66, 0), uint32_t(0xffe3)); // Control_L
     QVERIFY(!compileDesktopLayout({"us", "no-such-variant", ""}, state, error));
+}
+
+void TestXkbImport::repeatIsWhatAnXServerGives_data()
+{
+    // A fresh X server (started with us) sets a key's repeat from the
+    // interpretation of its first keysym; a key none takes keeps the one it
+    // had, where libxkbcommon alone decides otherwise.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<uint>("keycode");
+    QTest::addColumn<bool>("repeats");
+    QTest::newRow("us A") << "us" << 38u << true;
+    QTest::newRow("us left Shift") << "us" << 50u << false;
+    QTest::newRow("ie Right Windows as Multi_key: kept from us's Super_R") << "ie" << 134u << false;
+    QTest::newRow("et's empty ` key: kept from us's grave") << "et" << 49u << true;
+    QTest::newRow("tz's empty [ key") << "tz" << 34u << true;
+}
+
+void TestXkbImport::repeatIsWhatAnXServerGives()
+{
+    QFETCH(QString, layout);
+    QFETCH(uint, keycode);
+    QFETCH(bool, repeats);
+    XKeyboardState state;
+    std::string error;
+    QVERIFY(compileDesktopLayout({layout.toStdString(), "", ""}, state, error));
+    QCOMPARE(bool(state.autoRepeat[keycode]), repeats);
 }
 
 QTEST_GUILESS_MAIN(TestXkbImport)

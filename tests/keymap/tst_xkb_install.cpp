@@ -3,6 +3,8 @@
 // compiles rules evdev with their names into keymaps that type what the
 // keyboard files say, and the user's own files are kept.
 #include "keymap/x_keymap.h"
+#include "keymap/x_apply.h"
+#include "keymap/xkb_import.h"
 #include "keymap/xkb_install.h"
 #include "platform/string_ids.h"
 #include "bundled_keyboard.h"
@@ -31,12 +33,39 @@ template <typename T> using Owned = std::unique_ptr<T, XkbDeleter>;
 
 // The layout as the desktop compiles it: rules evdev, model pc105, the
 // default include paths (the user's folder first).
-Owned<xkb_keymap> compile(const std::string &layout)
+Owned<xkb_keymap> compile(const std::string &layout, const std::string &options = std::string(),
+                          const std::string &variant = std::string())
 {
     Owned<xkb_context> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     xkb_context_set_log_level(context.get(), XKB_LOG_LEVEL_CRITICAL);
-    const xkb_rule_names names{"evdev", "pc105", layout.c_str(), "", ""};
+    const xkb_rule_names names{"evdev", "pc105", layout.c_str(), variant.c_str(), options.c_str()};
     return Owned<xkb_keymap>(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
+constexpr uint32_t kLeftShift = 50, kLeftAlt = 64, kLeftCtrl = 37, kCapsLock = 66, kMenu = 135, kRightAlt = 108,
+                   kQ = 24, kF1 = 67, kKeypadDivide = 106, kNumLock = 77;
+
+// A state of the keymap with the desktop's second layout chosen by
+// grp:alt_shift_toggle (Shift, then Alt).
+Owned<xkb_state> inSecondLayout(xkb_keymap *keymap)
+{
+    Owned<xkb_state> state(xkb_state_new(keymap));
+    for (uint32_t key : {kLeftShift, kLeftAlt})
+        xkb_state_update_key(state.get(), key, XKB_KEY_DOWN);
+    for (uint32_t key : {kLeftAlt, kLeftShift})
+        xkb_state_update_key(state.get(), key, XKB_KEY_UP);
+    return state;
+}
+
+// What the key types with the keys held.
+uint32_t typedWith(xkb_state *state, uint32_t key, std::initializer_list<uint32_t> held)
+{
+    for (uint32_t h : held)
+        xkb_state_update_key(state, h, XKB_KEY_DOWN);
+    const uint32_t typed = xkb_state_key_get_one_sym(state, key);
+    for (uint32_t h : held)
+        xkb_state_update_key(state, h, XKB_KEY_UP);
+    return typed;
 }
 
 // Every layout libxkbregistry lists, with its description.
@@ -113,6 +142,11 @@ private slots:
     void linksAndReadOnlyFilesOfTheFolder();
     void aRulesFileWithoutTheSystemsIsSaid();
     void withoutAHomeNothingIsWritten();
+    void asTheSecondLayoutTheDesktopsOptionsStillWork_data();
+    void asTheSecondLayoutTheDesktopsOptionsStillWork();
+    void ctrlAltF1StillSwitchesToATextConsole();
+    void aSecondGroupIsInstalledAndSaid();
+    void noRulesFileIsWrittenAndEveryLayoutStillCompiles();
 
 private:
     QString folder() const { return m_config->filePath("xkb"); }
@@ -182,8 +216,19 @@ void TestXkbInstall::anInstalledKeyboardIsListedAndTypesWhatItsFileSays()
             if (expected == 0xff7e)
                 expected = 0xfe03; // Mode_switch is AltGr, ISO_Level3_Shift
             Owned<xkb_state> state(xkb_state_new(keymap.get()));
-            if (column % 2)
-                xkb_state_update_key(state.get(), shift, XKB_KEY_DOWN);
+            // Column 2 is Shift's, but on the keypad's keys that move, where
+            // Num Lock gives it (Shift with Num Lock off changes nothing, as
+            // on the desktop's layouts), and on Print, Pause and their kin,
+            // where Alt or Control does, as on every PC layout.
+            const char *pc = pcLevelTwoType(map, key.columns[0].value, key.columns[1].value);
+            const bool keypad = isKeypadMotionKeysym(key.columns[0].value);
+            if (column % 2 && keypad) {
+                xkb_state_update_key(state.get(), kNumLock, XKB_KEY_DOWN);
+                xkb_state_update_key(state.get(), kNumLock, XKB_KEY_UP);
+            } else if (column % 2) {
+                xkb_state_update_key(state.get(), !pc ? shift : pc == std::string("PC_ALT_LEVEL2") ? kLeftAlt : kLeftCtrl,
+                                     XKB_KEY_DOWN);
+            }
             if (column >= 2)
                 xkb_state_update_key(state.get(), altGr, XKB_KEY_DOWN);
             const uint32_t typed = xkb_state_key_get_one_sym(state.get(), key.keycode);
@@ -458,6 +503,129 @@ void TestXkbInstall::withoutAHomeNothingIsWritten()
     QVERIFY(de.opened);
     QCOMPARE(installXkbLayout(de.app.doc(), folder, "morva_de", "Deutsch").messageId, int(sid::XkbNoUserFolder));
     QCOMPARE(uninstallXkbLayout(folder, "morva_de").messageId, int(sid::XkbNoUserFolder));
+}
+
+void TestXkbInstall::asTheSecondLayoutTheDesktopsOptionsStillWork_data()
+{
+    // us,morva_de with an option of the desktop: in the installed group the
+    // key types what the option makes it type, and Shift+Alt still leads
+    // back to the first layout.
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<uint>("key");
+    QTest::addColumn<uint>("typed"); // in the second layout
+    QTest::newRow("ctrl:nocaps") << "ctrl:nocaps" << uint(kCapsLock) << uint(0xffe3);  // Control_L
+    QTest::newRow("caps:escape") << "caps:escape" << uint(kCapsLock) << uint(0xff1b);  // Escape
+    QTest::newRow("compose:menu") << "compose:menu" << uint(kMenu) << uint(0xff20);    // Multi_key
+}
+
+void TestXkbInstall::asTheSecondLayoutTheDesktopsOptionsStillWork()
+{
+    QFETCH(QString, option);
+    QFETCH(uint, key);
+    QFETCH(uint, typed);
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Deutsch").ok());
+    Owned<xkb_keymap> keymap = compile("us,morva_de", "grp:alt_shift_toggle," + option.toStdString());
+    QVERIFY(keymap);
+    Owned<xkb_state> state = inSecondLayout(keymap.get());
+    QCOMPARE(xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE), 1u);
+    QCOMPARE(typedWith(state.get(), kQ, {kRightAlt}), 0x40u); // AltGr+Q: @, the installed layout's own
+    QCOMPARE(typedWith(state.get(), key, {}), uint32_t(typed));
+    if (option == "ctrl:nocaps") {
+        xkb_state_update_key(state.get(), kCapsLock, XKB_KEY_DOWN);
+        QVERIFY(xkb_state_mod_name_is_active(state.get(), XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0);
+        xkb_state_update_key(state.get(), kCapsLock, XKB_KEY_UP);
+    }
+    // Shift+Alt: back to us.
+    for (uint32_t k : {kLeftShift, kLeftAlt})
+        xkb_state_update_key(state.get(), k, XKB_KEY_DOWN);
+    for (uint32_t k : {kLeftAlt, kLeftShift})
+        xkb_state_update_key(state.get(), k, XKB_KEY_UP);
+    QCOMPARE(xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE), 0u);
+    QCOMPARE(typedWith(state.get(), kQ, {}), 0x71u);
+}
+
+void TestXkbInstall::ctrlAltF1StillSwitchesToATextConsole()
+{
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Deutsch").ok());
+    for (const std::string &layouts : {std::string("morva_de"), std::string("us,morva_de")}) {
+        Owned<xkb_keymap> keymap = compile(layouts, "grp:alt_shift_toggle");
+        QVERIFY(keymap);
+        Owned<xkb_state> state = layouts == "morva_de" ? Owned<xkb_state>(xkb_state_new(keymap.get()))
+                                                       : inSecondLayout(keymap.get());
+        QCOMPARE(typedWith(state.get(), kF1, {kLeftCtrl, kLeftAlt}), 0x1008fe01u);           // XF86Switch_VT_1
+        QCOMPARE(typedWith(state.get(), kKeypadDivide, {kLeftCtrl, kLeftAlt}), 0x1008fe20u); // XF86Ungrab
+        QCOMPARE(typedWith(state.get(), kF1, {}), 0xffbeu);                                  // F1
+    }
+}
+
+void TestXkbInstall::aSecondGroupIsInstalledAndSaid()
+{
+    // A keyboard made from us,ru with grp:alt_shift_toggle: Russian is its
+    // columns 3 and 4, reached by ISO_Next_Group, with no Mode_switch key.
+    test::TestApp app;
+    QFile kbt(MORVA_DATA_DIR "/pc105.kbt");
+    QVERIFY(kbt.open(QIODevice::ReadOnly));
+    app.write("pc105.kbt", kbt.readAll().toStdString());
+    XKeyboardState state;
+    std::string error;
+    QVERIFY(compileDesktopLayout({"us,ru", "", "grp:alt_shift_toggle"}, state, error));
+    QVERIFY(app.doc().newFromLayoutTemplate("pc105"));
+    bindKeysFromState(app.doc(), state, [](uint32_t) { return std::string(); });
+    app.doc().SetPathName(app.path("usru.kbf"));
+    app.messages.answers[sid::XkbInstallConfirm] = MessageAnswer::Yes;
+    QVERIFY(installForDesktop(app.doc(), app.services));
+    QCOMPARE(app.messages.ids(), (std::vector<int>{sid::XkbInstallConfirm, sid::XkbSecondGroupInstalled, sid::XkbInstalled}));
+
+    Owned<xkb_keymap> keymap = compile("morva_usru");
+    QVERIFY(keymap);
+    Owned<xkb_state> state2 = inSecondLayout(keymap.get());
+    QCOMPARE(typedWith(state2.get(), kQ, {}), 0x6cau);              // Cyrillic_shorti
+    QCOMPARE(typedWith(state2.get(), kQ, {kLeftShift}), 0x6eau);    // Cyrillic_SHORTI
+    Owned<xkb_state> first(xkb_state_new(keymap.get()));
+    QCOMPARE(typedWith(first.get(), kQ, {}), 0x71u);
+}
+
+void TestXkbInstall::noRulesFileIsWrittenAndEveryLayoutStillCompiles()
+{
+    // A rules file of an earlier install goes; the user's own stays.
+    writeBytes(folder() + "/rules/evdev", "// Written by Morva: the system's rules, so the layouts of this folder are "
+                                          "found beside the desktop's.\n! include %S/evdev\n");
+    test::BundledKeyboard de("de.kbf");
+    QVERIFY(de.opened);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Deutsch").ok());
+    QVERIFY(!QFileInfo::exists(folder() + "/rules/evdev"));
+    QVERIFY(compile("morva_de"));
+    writeBytes(folder() + "/rules/evdev", kUsersRules);
+    QVERIFY(installXkbLayout(de.app.doc(), folder().toStdString(), "morva_de", "Deutsch").ok());
+    QCOMPARE(readBytes(folder() + "/rules/evdev"), kUsersRules);
+
+    // With the user's folder present, the installed layout and every layout
+    // and variant of the system compile (those that compile without it:
+    // "custom" is for a symbols file of the user's own).
+    QVERIFY(compile("morva_de"));
+    const QTemporaryDir none;
+    Owned<rxkb_context> registry(rxkb_context_new(RXKB_CONTEXT_NO_FLAGS));
+    rxkb_context_set_log_level(registry.get(), RXKB_LOG_LEVEL_CRITICAL);
+    QVERIFY(rxkb_context_parse_default_ruleset(registry.get()));
+    QStringList failed;
+    int layouts = 0;
+    for (rxkb_layout *l = rxkb_layout_first(registry.get()); l; l = rxkb_layout_next(l)) {
+        const char *variant = rxkb_layout_get_variant(l);
+        ++layouts;
+        qputenv("XDG_CONFIG_HOME", none.path().toLocal8Bit());
+        const bool compiles = bool(compile(rxkb_layout_get_name(l), "", variant ? variant : ""));
+        qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
+        if (compiles && !compile(rxkb_layout_get_name(l), "", variant ? variant : ""))
+            failed << QString("%1(%2)").arg(rxkb_layout_get_name(l), variant ? variant : "");
+    }
+    QVERIFY(layouts > 500);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
+    QVERIFY(uninstallXkbLayout(folder().toStdString(), "morva_de").ok());
+    QCOMPARE(readBytes(folder() + "/rules/evdev"), kUsersRules);
 }
 
 QTEST_GUILESS_MAIN(TestXkbInstall)

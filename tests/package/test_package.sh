@@ -40,6 +40,7 @@ for path in usr/bin/morva usr/bin/morva-kbf \
     usr/share/morva/morva.fra.nls usr/share/morva/morva.esp.nls usr/share/morva/morva.jpn.nls \
     usr/share/morva/solden.fra.hlp usr/share/morva/solden.esp.hlp usr/share/morva/solden.jpn.hlp \
     usr/share/morva/keyboards/keysyms.ini usr/share/morva/keyboards/pc105.kbt usr/share/morva/keyboards/us.kbf \
+    usr/share/morva/keyboards/jp106.kbt usr/share/morva/keyboards/abnt2.kbt \
     usr/share/morva/keyboards/morva.ini usr/share/morva/keyboards/layouts.ini usr/share/morva/keyboards/macros.ini \
     usr/share/applications/morva.desktop usr/share/mime/packages/morva-kbf.xml \
     usr/share/icons/hicolor/scalable/apps/morva.svg usr/share/icons/hicolor/48x48/apps/morva.png \

@@ -26,7 +26,9 @@ void TestKeyNames::namesByScanCode_data()
     QTest::newRow("Pause") << 0x45 << "Pause";
     QTest::newRow("Num Lock is extended") << 0x145 << "Num Lock";
     QTest::newRow("arrow") << 0x148 << "Up";
-    QTest::newRow("unknown") << 0x70 << "";
+    QTest::newRow("Japanese Ro") << 0x73 << "Ro";
+    QTest::newRow("Japanese Yen") << 0x7D << "Yen";
+    QTest::newRow("unknown") << 0x6F << "";
     QTest::newRow("unknown extended") << 0x101 << "";
 }
 

@@ -18,7 +18,12 @@ private slots:
     void refusedImportsWriteNothing_data();
     void refusedImportsWriteNothing();
     void anExistingFileIsNeverReplaced();
+    void theLayoutTemplateIsTheOneTheLayoutNeeds_data();
+    void theLayoutTemplateIsTheOneTheLayoutNeeds();
+    void keysNoOutlineHoldsAreListed();
+    void levelsNotCarriedAreSaidOfTheLayoutByTheCaps();
     void installAndUninstallForTheDesktop();
+    void aDescriptionInAnEightBitLocaleIsListedAsItsLetters();
 
 private:
     using Run = test::KbfRun;
@@ -121,8 +126,8 @@ void TestImportXkb::refusedImportsWriteNothing_data()
                                      << 1 << QByteArray("de(no-such-variant)");
     QTest::newRow("import-x has no desktop layout")
         << QStringList{"import-x", "new.kbf", "--layout", "pc105.kbt", "--xkb-layout", "de"} << 2 << QByteArray("usage:");
-    QTest::newRow("no layout template") << QStringList{"import-xkb", "new.kbf", "--xkb-layout", "de"} << 2
-                                        << QByteArray("usage:");
+    QTest::newRow("import-x has no layout template of its own")
+        << QStringList{"import-x", "new.kbf"} << 2 << QByteArray("usage:");
 }
 
 void TestImportXkb::refusedImportsWriteNothing()
@@ -148,6 +153,66 @@ void TestImportXkb::anExistingFileIsNeverReplaced()
     QCOMPARE(read("mine.kbf"), QByteArray("mine"));
 }
 
+void TestImportXkb::theLayoutTemplateIsTheOneTheLayoutNeeds_data()
+{
+    // Without --layout, import-xkb takes the template whose outlines hold
+    // the keys the layout types otherwise than us, and says which.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("layoutTemplate");
+    QTest::addColumn<QByteArray>("keyLine");  // a key of the layout that only that template holds
+    QTest::addColumn<QStringList>("finds");   // characters find then finds, typed by nothing else
+    QTest::newRow("jp") << "jp" << "jp106" << QByteArray("73=R 5c@backslash 5f@underscore 5c@backslash 5f@underscore")
+                        << QStringList{"_", "\\"};
+    QTest::newRow("br") << "br" << "abnt2" << QByteArray("73=R 2f@slash 3f@question b0@degree bf@questiondown")
+                        << QStringList();
+    QTest::newRow("de") << "de" << "pc105" << QByteArray("C=R df@ssharp 3f@question 5c@backslash bf@questiondown")
+                        << QStringList();
+}
+
+void TestImportXkb::theLayoutTemplateIsTheOneTheLayoutNeeds()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, layoutTemplate);
+    QFETCH(QByteArray, keyLine);
+    QFETCH(QStringList, finds);
+    for (const char *name : {"jp106.kbt", "abnt2.kbt"})
+        QVERIFY(QFile::copy(QString(MORVA_DATA_DIR "/") + name, file(name)));
+    const Run r = run({"import-xkb", "new.kbf", "--xkb-layout", layout});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QVERIFY2(r.err.contains(QString("The layout %1 needs the layout template %2").arg(layout, layoutTemplate).toUtf8()),
+             r.err.constData());
+    QVERIFY2(!r.err.contains("no outline"), r.err.constData());
+    QVERIFY(read("new.kbf").contains("KeyboardLayout=" + layoutTemplate.toUtf8() + ".kbt\n"));
+    QVERIFY(read("new.kbf").split('\n').contains(keyLine));
+    for (const QString &character : finds) {
+        const Run found = run({"find", "new.kbf", character});
+        QVERIFY2(found.code == 0, qPrintable(character + ": " + found.err));
+    }
+}
+
+void TestImportXkb::keysNoOutlineHoldsAreListed()
+{
+    // jp on the 105-key template: its Ro, Yen and Katakana/Hiragana keys
+    // have no outline there; the keyboard is made all the same.
+    const Run r = run({"import-xkb", "new.kbf", "--layout", "pc105.kbt", "--xkb-layout", "jp"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains("These keys of the layout jp have no outline on the layout template pc105.kbt and are left out: "
+                            "Ro (\\ _), Katakana/Hiragana (Hiragana_Katakana Romaji), Yen (\\ |)"),
+             r.err.constData());
+    QCOMPARE(run({"find", "new.kbf", "_"}).code, 1);
+}
+
+void TestImportXkb::levelsNotCarriedAreSaidOfTheLayoutByTheCaps()
+{
+    // German's ß key (the US "-") has U1E9E at a level the four columns
+    // lack: said of the layout, not of a session, and named as its cap.
+    const Run r = run({"import-xkb", "new.kbf", "--xkb-layout", "de"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains("everything these keys do in the layout de; the rest is left out: \xc3\x9f: U1E9E\n"),
+             r.err.constData());
+    QVERIFY(!r.err.contains("session"));
+}
+
 // install-xkb writes into $XDG_CONFIG_HOME/xkb, which the runner puts in
 // the test's folder; uninstall-xkb takes out what it wrote.
 void TestImportXkb::installAndUninstallForTheDesktop()
@@ -158,7 +223,7 @@ void TestImportXkb::installAndUninstallForTheDesktop()
     QVERIFY2(r.code == 0, r.err.constData());
     QVERIFY(read("config/xkb/symbols/morva_de").startsWith("// Morva layout morva_de"));
     QVERIFY(read("config/xkb/rules/evdev.xml").contains("<description>German keyboard, 105 keys</description>"));
-    QVERIFY(read("config/xkb/rules/evdev").contains("! include %S/evdev"));
+    QVERIFY(!QFileInfo::exists(xkb + "/rules/evdev")); // the system's rules serve
     r = run({"install-xkb", "de.kbf", "--name", "mine"});
     QVERIFY2(r.code == 0, r.err.constData());
     QVERIFY(QFileInfo::exists(xkb + "/symbols/mine"));
@@ -179,5 +244,34 @@ void TestImportXkb::installAndUninstallForTheDesktop()
     QCOMPARE(QDir(xkb).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// Under a locale of an 8-bit code page (ISO-8859-1, made here with
+// localedef), the keyboard's description is in that code page; the layout
+// list, which is UTF-8, gets its letters.
+void TestImportXkb::aDescriptionInAnEightBitLocaleIsListedAsItsLetters()
+{
+    const QString locales = file("locales");
+    QVERIFY(QDir().mkpath(locales));
+    QProcess localedef;
+    localedef.start("localedef", {"-i", "de_DE", "-f", "ISO-8859-1", locales + "/de_DE.ISO-8859-1"});
+    QVERIFY(localedef.waitForFinished(60000));
+    QVERIFY2(localedef.exitCode() == 0, localedef.readAllStandardError().constData());
+    QFile kbf(file("latin.kbf"));
+    QVERIFY(kbf.open(QIODevice::WriteOnly));
+    kbf.write("[main]\nKeyboardLayout=pc105.kbt\nname=Latin\ndesc=Clavier \xe9t\xe9 \xe0 \xbd\n[keys]\n");
+    kbf.close();
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LOCPATH", locales);
+    env.insert("LC_ALL", "de_DE.ISO-8859-1");
+    env.insert("XDG_CONFIG_HOME", file("config"));
+    install.setProcessEnvironment(env);
+    install.start(MORVA_RUNTIME_DIR "/morva-kbf", {"--keyboard-dir", m_dir->path(), "install-xkb", file("latin.kbf")});
+    QVERIFY(install.waitForFinished(30000));
+    QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+    QVERIFY2(read("config/xkb/rules/evdev.xml").contains("<description>Clavier \xc3\xa9t\xc3\xa9 \xc3\xa0 \xc2\xbd</description>"),
+             read("config/xkb/rules/evdev.xml").constData());
+}
+
 QTEST_GUILESS_MAIN(TestImportXkb)
 #include "tst_import_xkb.moc"
+

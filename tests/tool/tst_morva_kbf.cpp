@@ -17,6 +17,7 @@ class TestMorvaKbf : public QObject {
 private slots:
     void init();
     void dumpIsStableAndComplete();
+    void dumpSaysWhatATabInABindingWasReadAs();
     void resaveWritesTheSameBytes();
     void resaveToANewFileCarriesEverything();
     void resaveReplacesAFileOnlyWithForce();
@@ -527,7 +528,8 @@ void TestMorvaKbf::anOutputThatCannotBeWrittenFails_data()
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<bool>("full"); // else: a file-size limit of 1 KB
     const QList<QStringList> commands = {{"export-xkb", "us.kbf"}, {"export-xmodmap", "us.kbf"},
-                                         {"dump", "us-compose.kbf"}, {"layout", "pc105.kbt"}};
+                                         {"export-compose", "us-compose.kbf"}, {"dump", "us-compose.kbf"},
+                                         {"layout", "pc105.kbt"}};
     // find's list is short: it is checked on a full disk only.
     QTest::addRow("find to a full disk") << QStringList{"find", "de.kbf", "e"} << true;
     for (const QStringList &command : commands) {
@@ -552,6 +554,20 @@ void TestMorvaKbf::anOutputThatCannotBeWrittenFails()
     QVERIFY2(r.err.contains("the output could not be written: " + reason), r.err.constData());
     if (!full)
         QCOMPARE(read("out.txt"), whole.out.left(1024));
+}
+
+void TestMorvaKbf::dumpSaysWhatATabInABindingWasReadAs()
+{
+    QFile f(file("tab.kbf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[main]\nKeyboardLayout=pc105.kbt\n[keys]\n1E=R\t61@a 41@A\n");
+    f.close();
+    const Run r = run({"dump", "tab.kbf"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains("hold a tab, which is read as part of the text beside it, not as a space between its "
+                            "parts; check them: 1E=R\\x0961@a 41@A (read as R1 a@41 A@NoSymbol 0@NoSymbol 0@NoSymbol)"),
+             r.err.constData());
+    QVERIFY(r.out.contains("\t1E\tA\t\tR1 a@41 A@NoSymbol 0@NoSymbol 0@NoSymbol\n"));
 }
 
 void TestMorvaKbf::controlCharactersFromAFileArePrintedEscaped()

@@ -9,6 +9,8 @@
 #include "view/frame/command_ids.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QLabel>
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +50,7 @@ private slots:
     void searchKeepsTheRowsWithEveryWord();
     void aLayoutSelectedThroughAccessibilityIsChosen();
     void theChosenLayoutBecomesTheNewKeyboard();
+    void theTemplateTheLayoutNeedsIsOfferedFirst();
     void aLayoutThatDoesNotCompileChangesNothing();
 };
 
@@ -160,7 +163,48 @@ void TestDesktopLayoutDialog::theChosenLayoutBecomesTheNewKeyboard()
     QCOMPARE(f.doc().keyOfScanCode(0x1)->m_binding.bindingText(),
              std::string("R ff1b@Escape 0@NoSymbol ff1b@Escape 0@NoSymbol"));
     QCOMPARE(f.view().items().size(), size_t(4));
-    QVERIFY(f.app.messages.shown.empty()); // every key of the template has an X keycode
+    // Every key of the template has an X keycode; the layout's keys the
+    // small template has no outline for are named.
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DesktopLayoutKeysNotHeld});
+    QCOMPARE(f.app.messages.shown[0].args[1], std::string("small"));
+}
+
+void TestDesktopLayoutDialog::theTemplateTheLayoutNeedsIsOfferedFirst()
+{
+    // Japanese needs the JIS template: it is selected in the template
+    // list, a note above the list says why, and the keyboard made on it
+    // has the Ro and Yen keys.
+    test::FrameFixture f;
+    for (const char *name : {"pc105.kbt", "jp106.kbt"}) {
+        QFile kbt(QString(MORVA_DATA_DIR "/") + name);
+        QVERIFY(kbt.open(QIODevice::ReadOnly));
+        f.app.write(name, kbt.readAll().toStdString());
+    }
+    QString note, selected, accessibleDescription;
+    f.answerDialog = [&](QDialog &d) {
+        if (auto *layouts = qobject_cast<CDesktopLayoutDialog *>(&d)) {
+            layouts->m_chosen = {"jp", "", ""};
+            return int(QDialog::Accepted);
+        }
+        auto &templates = static_cast<CAvtempl &>(d);
+        note = templates.note()->isVisibleTo(&templates) ? templates.note()->text() : QString();
+        accessibleDescription = templates.templateList()->accessibleDescription();
+        if (!templates.templateList()->selectedItems().isEmpty())
+            selected = templates.templateList()->selectedItems().first()->text();
+        if (!templates.okButton()->isEnabled())
+            return int(QDialog::Rejected);
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::NewFromDesktopLayout));
+    QCOMPARE(selected, QString("jp106"));
+    QCOMPARE(note, QString("The layout jp needs the layout template jp106: its outlines hold the keys of the layout."));
+    QCOMPARE(accessibleDescription, note);
+    QCOMPARE(f.doc().layoutName(), std::string("jp106"));
+    QCOMPARE(f.doc().keyOfScanCode(0x73)->m_binding.bindingText(),
+             std::string("R 5c@backslash 5f@underscore 5c@backslash 5f@underscore"));
+    QVERIFY(f.doc().keyOfScanCode(0x7D));
+    QVERIFY(f.app.messages.shown.empty());
 }
 
 void TestDesktopLayoutDialog::aLayoutThatDoesNotCompileChangesNothing()

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness import start_x  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from typed_levels import server_keymap, typed_levels  # noqa: E402
+from typed_levels import server_keymap, typed_levels, typed_with  # noqa: E402
 
 
 def rows(text):
@@ -86,10 +86,81 @@ def on_fresh_server(load):
 
 
 # The levels an export cannot give as the layout does, by keycode: the AltGr
-# key is Mode_switch in a keyboard file, not ISO_Level3_Shift; in XKB
-# layouts Print and Pause take their second level from Alt and Control,
-# which the four columns (and so the XKB export's two-level types) have not.
-EXPORT_EXCEPTIONS = {"xmodmap": {108}, "xkb": {107, 108, 127}}
+# key is Mode_switch in a keyboard file, not ISO_Level3_Shift.
+EXPORT_EXCEPTIONS = {"xmodmap": {108}, "xkb": {108}}
+
+CTRL, ALT, F1, KP_DIVIDE = 37, 64, 67, 106
+
+
+def ctrl_alt_keys(keymap):
+    """What Ctrl+Alt with F1 and with the keypad's / types in the keymap."""
+    return typed_with(keymap, F1, (CTRL, ALT)), typed_with(keymap, KP_DIVIDE, (CTRL, ALT))
+
+
+# Layouts whose keys no interpretation takes (an empty key, Multi_key on a
+# key of no modifier), whose repeat a fresh server keeps from its own.
+REPEAT_LAYOUTS = ("ie", "et", "tz", "my")
+
+
+def offline_import_is_the_servers(kbf, data, tmp, failures):
+    """import-xkb gives the keyboard import-x reads from a fresh server set
+    to the layout, repeat flags included."""
+    made = os.path.join(tmp, "repeat")
+    os.mkdir(made)
+    shutil.copy(os.path.join(data, "pc105.kbt"), made)
+    for layout in REPEAT_LAYOUTS:
+        online, offline = os.path.join(made, layout + "-x.kbf"), os.path.join(made, layout + "-xkb.kbf")
+
+        def load(env):
+            run(["setxkbmap", "-model", "pc105", "-layout", layout], env, check=True)
+            run([kbf, "--keyboard-dir", made, "import-x", online, "--layout", "pc105.kbt", "--name", layout,
+                 "--description", layout], env, check=True)
+        on_fresh_server(load)
+        run([kbf, "--keyboard-dir", made, "import-xkb", offline, "--layout", "pc105.kbt", "--xkb-layout", layout,
+             "--name", layout, "--description", layout], dict(os.environ, DISPLAY=""), check=True)
+        if read(online) != read(offline):
+            failures.append("import-xkb and import-x differ on a fresh server set to %s" % layout)
+
+
+def console_switching_survives(kbf, data, tmp, failures):
+    """The XKB export and the installed layout, loaded on fresh servers, keep
+    Ctrl+Alt+F1 (a text console) and the keypad's grab keys; the installed
+    layout is loaded with the command the user guide gives X users, and types
+    what setxkbmap of its original layout types."""
+    keyboard = os.path.join(data, "de.kbf")
+    wanted = ("XF86Switch_VT_1", "XF86Ungrab")
+    path = os.path.join(tmp, "de.xkb")
+    with open(path, "w") as f:
+        f.write(run([kbf, "export-xkb", keyboard], None, check=True).stdout)
+    got = ctrl_alt_keys(on_fresh_server(lambda env: run(["xkbcomp", "-w", "0", path, env["DISPLAY"]], env, check=True)))
+    if got != wanted:
+        failures.append("the XKB export loaded on X gives Ctrl+Alt %s, not %s" % (got, wanted))
+
+    config = os.path.join(tmp, "config")
+    env = dict(os.environ, XDG_CONFIG_HOME=config)
+    run([kbf, "install-xkb", keyboard], env, check=True)
+    command = ('setxkbmap -I"${XDG_CONFIG_HOME:-$HOME/.config}/xkb" -layout morva_de -print'
+               ' | xkbcomp -w 0 -I"${XDG_CONFIG_HOME:-$HOME/.config}/xkb" - "$DISPLAY"')
+    loaded = []
+
+    def load(server_env):
+        ran = subprocess.run(["sh", "-c", command], env=dict(server_env, XDG_CONFIG_HOME=config),
+                             capture_output=True, text=True)
+        loaded.append(ran)
+    keymap = on_fresh_server(load)
+    if loaded[0].returncode != 0 or "Error" in loaded[0].stderr:
+        failures.append("the installed layout's command for X failed: %s" % loaded[0].stderr[-400:])
+        return
+    got = ctrl_alt_keys(keymap)
+    if got != wanted:
+        failures.append("the installed layout loaded on X gives Ctrl+Alt %s, not %s" % (got, wanted))
+    original = on_fresh_server(lambda env: run(["setxkbmap", "-model", "pc105", "-layout", "de"], env, check=True))
+    keycodes = sorted(set(rows(run([kbf, "export-xmodmap", keyboard], None, check=True).stdout)) - {108})
+    want, have = typed_levels(original, keycodes), typed_levels(keymap, keycodes)
+    wrong = ["keycode %d %s: %s, not %s" % (k, level, have[(k, level)], want[(k, level)])
+             for (k, level) in sorted(want) if have[(k, level)] != want[(k, level)]]
+    if wrong:
+        failures.append("the installed layout on X types differently from setxkbmap de: %s" % wrong[:8])
 
 
 def exports_type_as_layouts(kbf, data, tmp, failures):
@@ -351,6 +422,8 @@ def main():
     # Each on fresh servers of its own.
     with tempfile.TemporaryDirectory() as tmp:
         exports_type_as_layouts(kbf, data, tmp, failures)
+        console_switching_survives(kbf, data, tmp, failures)
+        offline_import_is_the_servers(kbf, data, tmp, failures)
     for f in failures:
         print("FAIL", f)
     print("PASS" if not failures else "%d failures" % len(failures))

@@ -50,6 +50,23 @@ def server_keymap(env):
                           check=True).stdout
 
 
+def typed_with(keymap_text, keycode, held):
+    """The keysym name the key types with the keys held, through an xkb_state."""
+    context = _xkb.xkb_context_new(0)
+    keymap = _xkb.xkb_keymap_new_from_string(context, keymap_text, 1, 0)
+    if not keymap:
+        _xkb.xkb_context_unref(context)
+        raise RuntimeError("libxkbcommon could not compile the server's keymap")
+    state = _xkb.xkb_state_new(keymap)
+    for key in held:
+        _xkb.xkb_state_update_key(state, key, 1)  # XKB_KEY_DOWN
+    name = _name(_xkb.xkb_state_key_get_one_sym(state, keycode))
+    _xkb.xkb_state_unref(state)
+    _xkb.xkb_keymap_unref(keymap)
+    _xkb.xkb_context_unref(context)
+    return name
+
+
 def typed_levels(keymap_text, keycodes):
     """{(keycode, level): what it types} for the keycodes given."""
     context = _xkb.xkb_context_new(0)

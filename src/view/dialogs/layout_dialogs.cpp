@@ -3,6 +3,7 @@
 #include "view/widgets/dialog_ids.h"
 #include "app/help_request.h"
 #include "app/morva_app.h"
+#include "keymap/template_choice.h"
 #include "platform/ini_document.h"
 #include "platform/string_ids.h"
 #include "view/widgets/local_text.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -27,12 +27,8 @@ namespace morva {
 QStringList CAvtempl::templateNames(const QString &directory)
 {
     QStringList names;
-    const QStringList files = QDir(directory).entryList(QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        if (!file.endsWith(".kbt", Qt::CaseInsensitive))
-            continue;
-        names << file.left(file.lastIndexOf('.')).toLower();
-    }
+    for (const std::string &name : layoutTemplateNames(directory.toLocal8Bit().toStdString()))
+        names << local(name);
     return names;
 }
 
@@ -40,6 +36,10 @@ CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
 {
     setWindowTitle(local(app.text(sid::TemplatesTitle)));
     auto *layout = new QVBoxLayout(this);
+    m_note = new QLabel(this);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     auto *label = new QLabel(local(app.text(sid::TemplatesLabel)), this);
     layout->addWidget(label);
     m_list = new QListWidget(this);
@@ -59,6 +59,19 @@ CAvtempl::CAvtempl(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Lay
         if (!selected.isEmpty())
             m_chosen = selected.first()->text().toLocal8Bit().toStdString();
     });
+}
+
+void CAvtempl::preselect(const std::string &name, const std::string &note)
+{
+    const QList<QListWidgetItem *> found = m_list->findItems(local(name), Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    m_list->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+    m_note->setText(local(note));
+    m_note->setVisible(!note.empty());
+    // A screen reader reads the note with the list it explains.
+    m_list->setAccessibleDescription(local(note));
 }
 
 // Grid step -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -18,6 +19,10 @@ class CAvtempl : public HelpedDialog {
 public:
     CAvtempl(CMorvaApp &app, QWidget *parent = nullptr);
     QListWidget *templateList() const { return m_list; }
+    // Selects the template of that name, saying why in a note above the
+    // list (the layout a desktop layout needs).
+    void preselect(const std::string &name, const std::string &note);
+    QLabel *note() const { return m_note; }
     std::string m_chosen;
 
     // Layout files of the directory as the list shows them: base name, lower case.
@@ -25,6 +30,7 @@ public:
 
 private:
     QListWidget *m_list;
+    QLabel *m_note;
 };
 
 class CGridSet : public HelpedDialog {

@@ -36,9 +36,11 @@ void FileCommands::fileNew()
     m_frame.initialUpdate();
 }
 
-std::string FileCommands::chooseLayoutTemplate()
+std::string FileCommands::chooseLayoutTemplate(const std::string &preselected, const std::string &note)
 {
     CAvtempl chooser(m_app, &m_frame);
+    if (!preselected.empty())
+        chooser.preselect(preselected, note);
     return m_frame.execDialog(chooser) == QDialog::Accepted ? chooser.m_chosen : std::string();
 }
 

@@ -18,8 +18,10 @@ public:
     bool openKeyboard(const std::string &path);
     // After a save: the recent files and the status bar.
     void saved();
-    // The layout template the user picks; empty when none was.
-    std::string chooseLayoutTemplate();
+    // The layout template the user picks; empty when none was. A template
+    // named first is selected, with a note above the list that says why.
+    std::string chooseLayoutTemplate(const std::string &preselected = std::string(),
+                                     const std::string &note = std::string());
 
 private:
     CMainFrame &m_frame;

@@ -46,7 +46,9 @@ constexpr const char *kPlatformName = "x64";
 
 CMainFrame::CMainFrame(CMorvaApp &app)
     : m_app(app), m_recent(app.services(), m_commands), m_files(*this, app, m_recent),
-      m_sessionCommands(app, {this, [this] { return m_files.chooseLayoutTemplate(); }, [this](QDialog &d) { return execDialog(d); },
+      m_sessionCommands(app, {this, [this](const std::string &preselected, const std::string &note) {
+                                  return m_files.chooseLayoutTemplate(preselected, note);
+                              }, [this](QDialog &d) { return execDialog(d); },
                               [this] { initialUpdate(); },
                               [this](int id, const std::vector<std::string> &inserts) { say(id, inserts); }}),
       m_dialogs(*this, app)

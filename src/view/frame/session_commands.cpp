@@ -4,6 +4,7 @@
 #include "document/morva_doc.h"
 #include "keymap/desktop_import.h"
 #include "platform/string_ids.h"
+#include "platform/string_table.h"
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/command_table.h"
@@ -56,7 +57,7 @@ void SessionCommands::newFromSessionKeymap()
     CMorvaDoc &doc = *m_app.document();
     if (!doc.SaveModified())
         return;
-    const std::string chosen = m_host.chooseLayoutTemplate();
+    const std::string chosen = m_host.chooseLayoutTemplate(std::string(), std::string());
     if (!chosen.empty() && m_session.newFromSession(doc, chosen))
         m_host.keyboardMade();
 }
@@ -69,8 +70,16 @@ void SessionCommands::newFromDesktopLayout()
     CDesktopLayoutDialog layouts(m_app, listDesktopLayouts(), m_host.window);
     if (m_host.execDialog(layouts) != QDialog::Accepted || layouts.m_chosen.layout.empty())
         return;
-    const std::string chosen = m_host.chooseLayoutTemplate();
-    if (!chosen.empty() && morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen))
+    std::vector<OwnKey> own;
+    if (!desktopLayoutKeys(m_app.services(), layouts.m_chosen, own))
+        return;
+    const std::string needed = neededTemplate(own, m_app.m_keyboardDir);
+    const std::string note =
+        needed.empty() ? std::string()
+                       : formatInserts(m_app.text(sid::DesktopLayoutTemplateChosen),
+                                                     {layoutChoiceName(layouts.m_chosen), needed});
+    const std::string chosen = m_host.chooseLayoutTemplate(needed, note);
+    if (!chosen.empty() && morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen, own))
         m_host.keyboardMade();
 }
 

@@ -21,8 +21,9 @@ public:
     // What the commands need of the window they run in.
     struct Host {
         QWidget *window = nullptr;
-        // The layout template the user picks; empty when none was.
-        std::function<std::string()> chooseLayoutTemplate;
+        // The layout template the user picks, the one named first selected
+        // with the note; empty when none was.
+        std::function<std::string(const std::string &preselected, const std::string &note)> chooseLayoutTemplate;
         std::function<int(QDialog &)> execDialog;
         // A new keyboard replaced the document's: the window shows it.
         std::function<void()> keyboardMade;
@@ -42,8 +43,9 @@ public:
     bool leave() { return m_session.leave(); }
 
     void newFromSessionKeymap();
-    // A new keyboard on a chosen layout template, bound from a desktop
-    // layout chosen from libxkbregistry's list and compiled by libxkbcommon.
+    // A new keyboard on a chosen layout template (the one the layout needs
+    // offered first), bound from a desktop layout chosen from
+    // libxkbregistry's list and compiled by libxkbcommon.
     void newFromDesktopLayout();
 
 private:
