@@ -44,7 +44,7 @@ const char *kKeyboard = "[main]\nKeyboardLayout=c.kbt\nname=C\ndesc=\nmaxcolumns
                         "C1E.12=N e6@ae 0@NoSymbol 0@NoSymbol 0@NoSymbol\n"
                         "N1E.12=N 0@NoSymbol 0@NoSymbol 20ac@EuroSign 0@NoSymbol\n"
                         "N138.1F=N 6d1@Cyrillic_ya 6f1@Cyrillic_YA 0@NoSymbol 0@NoSymbol\n"
-                        "N12.1F=N 13bd@oe 13bc@OE 0@NoSymbol 0@NoSymbol\n";
+                        "S12.1F=N 13bd@oe 13bc@OE 0@NoSymbol 0@NoSymbol\n";
 
 struct XkbDeleter {
     void operator()(xkb_context *c) const { xkb_context_unref(c); }
@@ -121,9 +121,9 @@ void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter_data()
     QTest::newRow("dead acute, Shift+E") << QList<int>{0x28, -0x12} << QString::fromUtf8("\u1e16");
     QTest::newRow("Shift+dead key, a") << QList<int>{-0x28, 0x1E} << "ä";
     QTest::newRow("Shift+dead key, Shift+A") << QList<int>{-0x28, -0x1E} << "Ä";
-    // E first, a key that is no dead key: begun with the compose key, so
-    // that E alone types e.
-    QTest::newRow("compose key, e, Cyrillic a") << QList<int>{0x138, 0x12, 0x1F} << "œ";
+    // Shift+E first, a key that is no dead key: begun with the compose key,
+    // so that E alone types E.
+    QTest::newRow("compose key, Shift+E, Cyrillic a") << QList<int>{0x138, -0x12, 0x1F} << "œ";
 }
 
 void TestComposeExport::eachSequenceTypedAsKeyPressesGivesItsCharacter()
@@ -192,25 +192,24 @@ void TestComposeExport::whatXComposeCannotSayIsListed()
     const std::string text = xcomposeFile(out, "c.kbf");
     for (const std::string &line : out.notExpressed)
         QVERIFY(text.find("# Not expressible in XCompose, left out: " + line + "\n") != std::string::npos);
-    // E then Cyrillic a begins with a key that is no dead key: written with
-    // the compose key first, and said, so that E alone still types e.
-    const std::string added = "N12.1F: <Multi_key> <e> and the second key; as <e> alone, that key would type "
+    // Shift+E then Cyrillic a begins with a key that is no dead key: written
+    // with the compose key first, and said, so that E alone still types E.
+    const std::string added = "S12.1F: <Multi_key> <E> and the second key; as <E> alone, that key would type "
                               "nothing until the next";
     QCOMPARE(out.composeKeyAdded, std::vector<std::string>{added});
     QVERIFY(text.find("# Written to begin with the compose key: " + added + "\n") != std::string::npos);
     std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     const ComposeTable table = composeTable(context.get(), text);
     QVERIFY(table);
-    QCOMPARE(compose(table.get(), {"e"}).status, XKB_COMPOSE_NOTHING);
-    QCOMPARE(compose(table.get(), {"Multi_key", "e", "Cyrillic_a"}).text, QString("œ"));
+    QCOMPARE(compose(table.get(), {"E"}).status, XKB_COMPOSE_NOTHING);
+    QCOMPARE(compose(table.get(), {"Multi_key", "E", "Cyrillic_a"}).text, QString("œ"));
     // Two sequences of the keyboard where one begins the other: the later
     // is listed, as the input method would only ever take the longer.
-    ExportedKeyboard clash;
-    clash.app.write("x.kbf", std::string(kKeyboard) + "N138.12=N 1000259@U0259 0@NoSymbol 0@NoSymbol 0@NoSymbol\n");
-    QVERIFY(clash.app.open("x.kbf"));
+    ExportedKeyboard clash(std::string(kKeyboard) + "N138.12=N 0@NoSymbol 100018f@U018F 0@NoSymbol 0@NoSymbol\n");
+    QVERIFY(clash.opened);
     const ComposeExport both = xcomposeSequences(clash.app.doc());
     QVERIFY(std::any_of(both.notExpressed.begin(), both.notExpressed.end(), [](const std::string &line) {
-        return line == "N138.12 column 1: its keys and those of N12.1F begin alike";
+        return line == "N138.12 column 2: its keys and those of S12.1F begin alike";
     }));
 }
 
