@@ -68,10 +68,11 @@ struct ExportedKeyboard {
     bool opened = false;
 };
 
-// The compose table libxkbcommon reads from the text, and what the keysyms
-// fed to it compose: "" while still composing or for nothing.
+// The compose table libxkbcommon reads from the text as a desktop of the
+// en_US.UTF-8 locale does (include "%L" is its compose file), and what the
+// keysyms fed to it compose: "" while still composing or for nothing.
 using ComposeTable = std::unique_ptr<xkb_compose_table, XkbDeleter>;
-ComposeTable composeTable(xkb_context *context, const std::string &text)
+ComposeTable desktopTable(xkb_context *context, const std::string &text)
 {
     return ComposeTable(xkb_compose_table_new_from_buffer(context, text.data(), text.size(), "en_US.UTF-8",
                                                           XKB_COMPOSE_FORMAT_TEXT_V1, XKB_COMPOSE_COMPILE_NO_FLAGS));
@@ -199,7 +200,7 @@ void TestComposeExport::whatXComposeCannotSayIsListed()
     QCOMPARE(out.composeKeyAdded, std::vector<std::string>{added});
     QVERIFY(text.find("# Written to begin with the compose key: " + added + "\n") != std::string::npos);
     std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    const ComposeTable table = composeTable(context.get(), text);
+    const ComposeTable table = desktopTable(context.get(), text);
     QVERIFY(table);
     QCOMPARE(compose(table.get(), {"E"}).status, XKB_COMPOSE_NOTHING);
     QCOMPARE(compose(table.get(), {"Multi_key", "E", "Cyrillic_a"}).text, QString("œ"));
@@ -382,10 +383,10 @@ void TestComposeExport::theLocalesSequencesAreCopiedWithoutThoseOursReplace()
     QVERIFY(forms.copy.replaced > 0);
     QCOMPARE(forms.copied.keysyms.size(), size_t(13));
     std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    const ComposeTable included = composeTable(context.get(), xcomposeFile(forms.included, "us-compose.kbf"));
+    const ComposeTable included = desktopTable(context.get(), xcomposeFile(forms.included, "us-compose.kbf"));
     const std::string text = xcomposeFile(forms.copied, "us-compose.kbf", &forms.copy);
     QCOMPARE(text.find("\ninclude "), std::string::npos);
-    const ComposeTable copied = composeTable(context.get(), text);
+    const ComposeTable copied = desktopTable(context.get(), text);
     QVERIFY(included && copied);
     QCOMPARE(compose(included.get(), {"Multi_key", "a"}).status, XKB_COMPOSE_COMPOSING);
     const struct {
