@@ -84,6 +84,11 @@ class Editor:
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         import pyatspi  # only once DISPLAY and the bus are there
         self.atspi = pyatspi
+        # Every call is answered at once; one that is not is a fault, and
+        # waits no longer than a step does. libatspi gives an application
+        # that joined the bus less than its start-up time ago that time
+        # instead of the call's timeout: the same.
+        pyatspi.setTimeout(int(TIMEOUT * 1000), int(TIMEOUT * 1000))
         self.app = self.wait(self._find_app, "the application Morva on the accessibility bus")
 
     def _find_app(self):
@@ -184,58 +189,35 @@ class Editor:
 
     # Acting -------------------------------------------------------------
 
-    def act(self, acc, action=None, opens_modal=False):
-        """Runs the object's accessible action (its first, or the one named).
-
-        An action that opens a modal dialog answers only once the dialog
-        closes: for those, the call is left to time out while the dialog
-        is driven. libatspi gives an application that joined the bus less
-        than its start-up time ago that time instead of the call's timeout,
-        and every scenario's editor has just started: both are kept short,
-        or each such call would wait out 15 seconds."""
+    def act(self, acc, action=None):
+        """Runs the object's accessible action (its first, or the one named)
+        and fails unless the editor answers: every action answers at once,
+        whatever dialog it opens."""
         actions = acc.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
         index = names.index(action) if action else 0
-        if opens_modal:
-            self.atspi.setTimeout(500, 500)
-            try:
-                actions.doAction(index)
-            except Exception:
-                pass  # the dialog is open; its answer comes later
-            finally:
-                self.atspi.setTimeout(25000, 15000)
-            return
         if not actions.doAction(index):
             raise StepFailed("%s %r refused its action %s" % (acc.getRoleName(), acc.name, names[index]))
 
     def act_in_window(self, window, role, name):
         """Runs the action of a control of the window named window, finding
         both again on each try: an object found before another dialog opened
-        or closed may have left the bus. Done once the action is taken, or
-        once the window has closed after a try whose answer was lost."""
-        tried = []
-
+        or closed may have left the bus."""
         def probe():
             w = self.window_named(window, exact=True)
-            if w is None:
-                return bool(tried)
-            target = self._search(w, role, name, None)
+            target = self._search(w, role, name, None) if w is not None else None
             if target is None or not target.getState().contains(self.atspi.STATE_ENABLED):
                 return False
-            tried.append(name)
-            try:
-                self.act(target)
-            except Exception:
-                return False
+            self.act(target)  # a failure is tried again, the objects found anew
             return True
         self.wait(probe, "the %s %r of the window %r to take its action" % (role, name, window))
 
-    def menu(self, *path, opens_modal=False):
+    def menu(self, *path):
         """Chooses a menu command by its path of names ("View", "Design Mode")."""
         node = self.app
         for name in path:
             node = self.find("menu item", name, root=node)
-        self.act(node, opens_modal=opens_modal)
+        self.act(node)
 
     def is_selected(self, acc):
         return acc.getState().contains(self.atspi.STATE_SELECTED)

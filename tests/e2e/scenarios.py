@@ -7,6 +7,7 @@ Each scenario starts the editor on a copy of the bundled keyboard directory
 import os
 import signal
 import subprocess
+import time
 
 from harness import Editor, StepFailed, main
 
@@ -89,8 +90,8 @@ def save_under_new_layout(editor, name):
     whose layout changed: Yes to a new layout name, typed into the dialog's
     own field; returns the path of the new layout file once it is written."""
     editor.menu("View", "Mapping Mode")
-    editor.menu("File", "Save", opens_modal=True)
-    editor.act(editor.find("push button", "Yes"), opens_modal=True)
+    editor.menu("File", "Save")
+    editor.act(editor.find("push button", "Yes"))
     field = editor.find("text", "New layout name (up to 8 letters and digits)")
     field.queryEditableText().setTextContents(name)
     editor.act(editor.find("push button", "OK"))
@@ -150,7 +151,7 @@ def close_unsaved(editor):
     before = editor.files()
     editor.menu("View", "Design Mode")
     editor.menu("Layout", "New Outline")
-    editor.menu("File", "Exit", opens_modal=True)
+    editor.menu("File", "Exit")
     no = editor.find("push button", "No")
     dialog = no
     while dialog is not None and dialog.getRoleName() not in ("alert", "dialog"):
@@ -177,7 +178,7 @@ def legends_and_about(editor):
     editor.menu("View", "Keysym Legends")
     editor.wait(legends_checked, "Keysym Legends to be checked again")
 
-    editor.menu("Help", "About Morva...", opens_modal=True)
+    editor.menu("Help", "About Morva...")
     ok = editor.find("push button", "OK")
     box = ok
     while box is not None and box.getRoleName() != "dialog":
@@ -228,7 +229,7 @@ def session_keymap(editor):
 
         editor.menu("File", "Apply to Session")
         editor.wait(lambda: session_keys() != before, "the keyboard to be applied again")
-        editor.menu("File", "Exit", opens_modal=True)
+        editor.menu("File", "Exit")
         editor.act(editor.find("push button", "Yes"))
         editor.wait(editor.exited, "the editor to end")
         check(editor.process.returncode == 0, "the editor ended with %s" % editor.process.returncode)
@@ -278,7 +279,7 @@ def keysym_editor(editor):
     path = os.path.join(editor.keyboards, "keysyms.ini")
     with open(path, "rb") as f:
         before = f.read()
-    editor.menu("Keyboard", "Keysym Editor...", opens_modal=True)
+    editor.menu("Keyboard", "Keysym Editor...")
     dialog = editor.find("dialog", "Keysym Editor")
     unnamed = [c for c in editor.children(dialog, "push button") if not c.name]
     check(not unnamed, "buttons without a name in the keysym editor")
@@ -419,7 +420,7 @@ def keysym_dialog(editor):
 def start_compose_wizard(editor):
     editor.keys("ctrl+shift+c")
     editor.find("dialog", "Compose Sequences")
-    editor.act(editor.find("push button", "Add..."), opens_modal=True)
+    editor.act(editor.find("push button", "Add..."))
     return editor.find("text", "First key")
 
 
@@ -481,12 +482,12 @@ def macro_binding(editor):
     """A new macro (Farewell; Greeting is one of the bundled macros) made in the chooser, bound to Shift + B; us.kbf and macros.ini hold them."""
     editor.keys("ctrl+m")
     bindings = editor.wait(lambda: editor.window_named("Macro Bindings"), "the Macro Bindings dialog")
-    editor.act(editor.find("push button", "Add...", root=bindings), opens_modal=True)
+    editor.act(editor.find("push button", "Add...", root=bindings))
     binding = editor.wait(lambda: editor.window_named("Macro Binding", exact=True), "the Macro Binding dialog")
     macro_field = editor.find("text", "Macro", root=binding)
-    editor.act(editor.find("push button", "Choose...", root=binding), opens_modal=True)
+    editor.act(editor.find("push button", "Choose...", root=binding))
     chooser = editor.wait(lambda: editor.window_named("Choose a Macro"), "the macro chooser")
-    editor.act(editor.find("push button", "New...", root=chooser), opens_modal=True)
+    editor.act(editor.find("push button", "New...", root=chooser))
     made = editor.wait(lambda: editor.window_named("Macro", exact=True), "the macro editor")
     editor.find("text", "Macro name", root=made).queryEditableText().setTextContents("Farewell")
     editor.find("text", "Macro text", root=made).queryEditableText().setTextContents("Hello there")
@@ -596,7 +597,7 @@ def undo_delete_outline(editor):
     place = outline.description
     editor.act(outline)
     editor.wait(lambda: editor.is_selected(outline), "the 5 outline to become selected")
-    editor.menu("Layout", "Delete Outline", opens_modal=True)
+    editor.menu("Layout", "Delete Outline")
     editor.act(editor.find("push button", "Yes"))
     editor.wait(lambda: len(editor.children(keyboard, "push button")) == count - 1, "the 5 outline to be deleted")
     check(not any(o.name == "5" for o in editor.children(keyboard, "push button")), "an outline is still named 5")
@@ -611,7 +612,7 @@ def undo_delete_outline(editor):
 
 def try_desktop_layout(editor):
     """New from Desktop Layout: search German, choose German (no dead keys) on pc105, whose ß level the four columns cannot carry (said); in Try the Keyboard the physical keys Right Alt and Q type @."""
-    editor.menu("File", "New from Desktop Layout...", opens_modal=True)
+    editor.menu("File", "New from Desktop Layout...")
     dialog = editor.find("dialog", "New from Desktop Layout")
     search = editor.find("text", "Search", root=dialog)
     search.queryEditableText().setTextContents("German")
@@ -626,7 +627,7 @@ def try_desktop_layout(editor):
     editor.wait(lambda: editor.is_selected(row), "German (no dead keys) to be selected")
     ok = editor.find("push button", "OK", root=dialog)
     editor.wait(lambda: ok.getState().contains(editor.atspi.STATE_ENABLED), "OK to be on")
-    editor.act(ok, opens_modal=True)
+    editor.act(ok)
     templates = editor.find("dialog", "Layout Templates")
     pc105 = named(editor, "pc105", root=templates)
     # A double click on pc105, the way a user picks it, makes the keyboard.
@@ -674,13 +675,13 @@ def find_character(editor):
 
 def desktop_layout(editor):
     """File > New from Desktop Layout: German (dead acute) on pc105, which the Layout Templates dialog offers first with a note; its caps type y, ß and dead_acute."""
-    editor.menu("File", "New from Desktop Layout...", opens_modal=True)
+    editor.menu("File", "New from Desktop Layout...")
     dialog = editor.wait(lambda: editor.window_named("New from Desktop Layout", exact=True),
                          "the New from Desktop Layout dialog")
     editor.find("text", "Search", root=dialog).queryEditableText().setTextContents("German (dead acute)")
     ok = editor.find("push button", "OK", root=dialog)
     editor.wait(lambda: ok.getState().contains(editor.atspi.STATE_ENABLED), "OK to be on once German (dead acute) is listed")
-    editor.act(ok, opens_modal=True)
+    editor.act(ok)
     templates = editor.wait(lambda: editor.window_named("Layout Templates", exact=True), "the layout templates")
     pc105 = named(editor, "pc105", root=templates)
     # The template the layout needs is offered first, and a note says why.
@@ -703,6 +704,20 @@ def desktop_layout(editor):
     editor.wait(lambda: cap_typing("y") and cap_typing("ssharp") and cap_typing("dead_acute")
                 and cap_typing("asciicircum"), "caps that type y, ssharp, dead_acute and asciicircum in column 1")
     check(cap_typing("z").name == "Y", "z is typed by the cap %r, not by the one of Y" % cap_typing("z").name)
+
+
+def dialog_answers_at_once(editor):
+    """Keyboard > Keyboard Settings answers within a second while its dialog is open, and the open dialog's controls answer too."""
+    item = editor.find("menu item", "Keyboard Settings...", root=editor.find("menu item", "Keyboard"))
+    start = time.time()
+    editor.act(item)
+    took = time.time() - start
+    dialog = editor.wait(lambda: editor.window_named("Keyboard Settings", exact=True), "the Keyboard Settings dialog")
+    check(took < 1.0, "the menu entry answered after %.1f s" % took)
+    start = time.time()
+    editor.act(editor.find("push button", "Cancel", root=dialog))
+    check(time.time() - start < 1.0, "Cancel answered after %.1f s" % (time.time() - start))
+    editor.wait(lambda: editor.window_named("Keyboard Settings", exact=True) is None, "the dialog to close")
 
 
 def size_in_readout(editor):
@@ -752,6 +767,6 @@ if __name__ == "__main__":
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
           "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
-          "duplicate_outline": duplicate_outline,
+          "duplicate_outline": duplicate_outline, "dialog_answers_at_once": dialog_answers_at_once,
 
           "size_in_readout": size_in_readout})

@@ -73,6 +73,8 @@ private slots:
     void noVisibleControlIsUnnamed();
     void noControlOfADialogIsUnnamed_data();
     void noControlOfADialogIsUnnamed();
+    void aMenuEntryThatOpensADialogAnswersAtOnce_data();
+    void aMenuEntryThatOpensADialogAnswersAtOnce();
 };
 
 void TestAccessibility::mappingModeListsANamedButtonPerKey()
@@ -242,6 +244,51 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
     }
     QVERIFY(controls >= 3); // the dialog's field, list and buttons were reached
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
+}
+
+void TestAccessibility::aMenuEntryThatOpensADialogAnswersAtOnce_data()
+{
+    QTest::addColumn<int>("command");
+    const std::pair<const char *, int> commands[] = {
+        {"Open", cmd::FileOpen}, {"Compose Sequences", cmd::ComposeSequences}, {"Macros", cmd::Macros},
+        {"Keyboard Settings", cmd::KeyboardSettings}, {"Find Character", cmd::FindCharacter},
+        {"New from Desktop Layout", cmd::NewFromDesktopLayout}, {"Keysym Editor", cmd::KeysymEditor},
+        {"Install for the Desktop", cmd::InstallForDesktop}, {"Uninstall from the Desktop", cmd::UninstallFromDesktop},
+        {"About", cmd::AppAbout}, {"Exit with changes", cmd::AppExit}};
+    for (const auto &[name, id] : commands)
+        QTest::newRow(name) << id;
+}
+
+// A screen reader presses a menu entry and waits for the answer: the
+// entry's dialog (or question, or file prompt) runs only once the call has
+// returned, from the event loop.
+void TestAccessibility::aMenuEntryThatOpensADialogAnswersAtOnce()
+{
+    QFETCH(int, command);
+    test::FrameFixture f;
+    f.doc().SetModifiedFlag(true); // Exit asks
+    QStringList asked;
+    f.answerDialog = [&asked](QDialog &d) {
+        asked << d.metaObject()->className();
+        return int(QDialog::Rejected);
+    };
+    f.frame->commands().update();
+    QAction *action = f.frame->commands().action(command);
+    QAccessibleInterface *entry = nullptr;
+    for (QAction *menu : f.frame->menuBar()->actions()) {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(menu->menu());
+        for (int i = 0; list && i < list->childCount(); ++i) {
+            if (list->child(i)->text(QAccessible::Name) == QString(action->text()).remove('&'))
+                entry = list->child(i);
+        }
+    }
+    QVERIFY2(entry && entry->actionInterface(), qPrintable(action->text()));
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    auto anything = [&] {
+        return asked.size() + int(f.app.messages.shown.size()) + int(f.app.prompt.asked.size());
+    };
+    QCOMPARE(anything(), 0);
+    QTRY_VERIFY(anything() > 0);
 }
 
 QTEST_MAIN(TestAccessibility)

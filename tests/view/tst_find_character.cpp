@@ -69,7 +69,7 @@ void TestFindCharacter::listsAndMarksWhatTypesIt()
     QVERIFY(command->isEnabled());
     QCOMPARE(command->shortcut(), QKeySequence(QKeySequence::Find));
     command->trigger();
-    QVERIFY(asked);
+    QTRY_VERIFY(asked); // the command runs from the event loop
     QCOMPARE(listed, found);
     QCOMPARE(markedWhileOpen, std::set<int>(marked.begin(), marked.end()));
     QCOMPARE(said, status);

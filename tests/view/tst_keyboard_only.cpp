@@ -46,8 +46,11 @@ void type(int qtKey, quint32 xKeycode, Qt::KeyboardModifiers mods = Qt::NoModifi
 {
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
-    if (qt_sendShortcutOverrideEvent(focus, 0, qtKey, mods, QString(), false, 1))
-        return; // a shortcut took it
+    if (qt_sendShortcutOverrideEvent(focus, 0, qtKey, mods, QString(), false, 1)) {
+        // A shortcut took it; its command runs from the event loop.
+        QCoreApplication::processEvents();
+        return;
+    }
     QKeyEvent press(QEvent::KeyPress, qtKey, mods, xKeycode, 0, 0);
     QApplication::sendEvent(focus, &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, mods, xKeycode, 0, 0);

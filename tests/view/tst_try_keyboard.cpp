@@ -84,8 +84,9 @@ void TestTryKeyboard::keysTypeWhatTheKeyboardSays()
     f.frame->commands().update();
     QVERIFY(command->isEnabled());
     command->trigger();
+    QTRY_VERIFY(f.frame->tryKeyboardDialog()); // the command runs from the event loop
     CTryKeyboardDlg *dialog = f.frame->tryKeyboardDialog();
-    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->isVisible());
     QVERIFY(dialog->field()->isEnabled());
     type(dialog->field(), strokes);
     QCOMPARE(dialog->field()->text(), typed);
@@ -97,8 +98,8 @@ void TestTryKeyboard::showsTheModifiersAndGroupHeld()
     QVERIFY(f.opened);
     f.frame->commands().update();
     f.frame->commands().action(cmd::TryKeyboard)->trigger();
+    QTRY_VERIFY(f.frame->tryKeyboardDialog());
     CTryKeyboardDlg *dialog = f.frame->tryKeyboardDialog();
-    QVERIFY(dialog);
     QCOMPARE(dialog->modifiers()->text(), "Modifiers: none");
     QCOMPARE(dialog->group()->text(), "Group: 1");
     type(dialog->field(), {{LeftShift, '+'}, {RightAlt, '+'}});
@@ -127,8 +128,8 @@ void TestTryKeyboard::followsEditsWhileOpen()
     QVERIFY(f.opened);
     f.frame->commands().update();
     f.frame->commands().action(cmd::TryKeyboard)->trigger();
+    QTRY_VERIFY(f.frame->tryKeyboardDialog());
     CTryKeyboardDlg *dialog = f.frame->tryKeyboardDialog();
-    QVERIFY(dialog);
     type(dialog->field(), {{Q, '*'}});
     // The Q key is selected and given other keysyms, as the keysym dialog's Apply does.
     f.press(Qt::Key_Q, Q);

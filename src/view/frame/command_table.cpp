@@ -10,7 +10,11 @@ QAction *CommandTable::add(int id, const QString &text, std::function<void()> ru
     auto *action = new QAction(text, this);
     action->setData(id);
     action->setCheckable(mark != Mark::None);
-    connect(action, &QAction::triggered, this, [this, id] { trigger(id); });
+    // The command runs from the event loop, not inside whatever triggered
+    // the action: assistive technology's call that pressed a menu entry or
+    // a toolbar button is answered at once, though the command then runs a
+    // modal dialog.
+    connect(action, &QAction::triggered, this, [this, id] { trigger(id); }, Qt::QueuedConnection);
     m_commands[id] = {action, std::move(run), std::move(enabled), std::move(marked), {}, {}, {}};
     return action;
 }
