@@ -69,7 +69,6 @@ enum : int {
     ModifiersGroup = 61320,
     ColumnsGroup = 61321,
     SearchHint = 61322,
-    KeyLabelName = 61323,
 
     OldStringsNotConverted = 61324, // %1 keyboard, %2 file, %3 reason
     GridStepTooSmall = 61326, // %1 layout, %2 x step, %3 y step

@@ -40,6 +40,10 @@ def select_key(editor):
           % (len(caps), [c.name for c in caps]))
     unnamed = editor.unnamed_controls()
     check(not unnamed, "controls without a name: %s" % unnamed)
+    # Each toolbar button once, hidden ones counted: a screen reader lists them all.
+    bar = editor.find("tool bar", "Toolbar")
+    buttons = [c.name for c in (bar.getChildAtIndex(i) for i in range(bar.childCount)) if c is not None and c.name]
+    check(len(buttons) == len(set(buttons)), "the toolbar lists buttons twice: %s" % buttons)
     cap = editor.find("push button", "A")
     check(not editor.is_selected(cap), "the A cap is selected before any key was pressed")
     editor.keys("a")

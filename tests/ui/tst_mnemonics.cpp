@@ -25,10 +25,14 @@
 #include "view/editors/key_capture_dialog.h"
 #include "view/widgets/local_text.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QToolBar>
 #include <QWizard>
 
 using namespace morva;
@@ -90,6 +94,22 @@ QStringList menuCollisions(const QList<QAction *> &actions)
 
 const char *const kKeysyms = "[main]\nLatin-1=x\n[Latin-1]\nA=41\na=61\n";
 
+// The accessible names below node, a closed menu's entries too, that still
+// read a mnemonic: "(U)" after the words.
+void namesWithMnemonics(QAccessibleInterface *node, QStringList &found)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\([^()\\s]\\)"));
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        if (name.contains(mnemonic))
+            found << name;
+        namesWithMnemonics(child, found);
+    }
+}
+
 } // namespace
 
 class TestMnemonics : public QObject {
@@ -99,6 +119,7 @@ private slots:
     void noWindowSharesAMnemonic();
     void noMenuSharesAMnemonic_data();
     void noMenuSharesAMnemonic();
+    void accessibleNamesDropAMnemonicAfterTheWords();
 };
 
 void TestMnemonics::noWindowSharesAMnemonic_data()
@@ -224,6 +245,37 @@ void TestMnemonics::noMenuSharesAMnemonic()
     for (QAction *m : menus)
         shared << menuCollisions(m->menu()->actions());
     QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
+}
+
+// Japanese texts mark the mnemonic after the words ("元に戻す(&U)"): a screen
+// reader reads the words alone, in the menus, the toolbar and the dialogs.
+void TestMnemonics::accessibleNamesDropAMnemonicAfterTheWords()
+{
+    FrameFixture f("morva.jpn.nls");
+    CMorvaApp &app = f.app.app;
+    app.m_keysyms.loadBytes(kKeysyms);
+    QStringList found;
+    for (int mode : {cmd::DesignMode, cmd::MappingMode}) {
+        QVERIFY(f.frame->commands().trigger(mode));
+        QCoreApplication::processEvents();
+        namesWithMnemonics(QAccessible::queryAccessibleInterface(f.frame.get()), found);
+        for (QAction *menu : f.frame->menuBar()->actions())
+            namesWithMnemonics(QAccessible::queryAccessibleInterface(menu->menu()), found);
+    }
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.frame->toolBar());
+    QStringList tools;
+    for (int i = 0; i < bar->childCount(); ++i)
+        tools << bar->child(i)->text(QAccessible::Name);
+    QVERIFY2(tools.contains(QString::fromUtf8("元に戻す")), qPrintable(tools.join(", ")));
+    f.press(Qt::Key_A, 38);
+    QVERIFY(f.frame->commands().trigger(cmd::KeysymDialog));
+    CCompDlg compose(app, f.doc());
+    CSetting settings(app);
+    for (QWidget *w : std::initializer_list<QWidget *>{f.frame->keysymDialog(), &compose, &settings}) {
+        w->show();
+        namesWithMnemonics(QAccessible::queryAccessibleInterface(w), found);
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(" | ")));
 }
 
 QTEST_MAIN(TestMnemonics)

@@ -73,6 +73,7 @@ private slots:
     void noVisibleControlIsUnnamed();
     void noControlOfADialogIsUnnamed_data();
     void noControlOfADialogIsUnnamed();
+    void eachToolbarButtonIsListedOnce();
     void aMenuEntryThatOpensADialogAnswersAtOnce_data();
     void aMenuEntryThatOpensADialogAnswersAtOnce();
 };
@@ -244,6 +245,26 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
     }
     QVERIFY(controls >= 3); // the dialog's field, list and buttons were reached
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
+}
+
+// A mode switch gives the toolbar the other mode's buttons: the old ones
+// leave the tree at once, hidden ones included, as a screen reader lists
+// them all.
+void TestAccessibility::eachToolbarButtonIsListedOnce()
+{
+    test::FrameFixture f;
+    for (int mode : {cmd::DesignMode, cmd::MappingMode}) {
+        QVERIFY(f.frame->commands().trigger(mode));
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.frame->toolBar());
+        QStringList buttons;
+        for (int i = 0; i < bar->childCount(); ++i) {
+            const QString name = bar->child(i)->text(QAccessible::Name);
+            if (!name.isEmpty()) // separators have none
+                buttons << name;
+        }
+        QVERIFY(buttons.contains("Undo"));
+        QVERIFY2(QSet<QString>(buttons.begin(), buttons.end()).size() == buttons.size(), qPrintable(buttons.join(", ")));
+    }
 }
 
 void TestAccessibility::aMenuEntryThatOpensADialogAnswersAtOnce_data()

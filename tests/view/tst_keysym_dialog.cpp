@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -95,6 +96,8 @@ void TestKeysymDialog::openingLoadsTheSelectedKey()
     DialogFixture f;
     QCOMPARE(f.dialog().windowTitle(), QString("Key A (scan code 0x1e)"));
     QCOMPARE(f.dialog().keyLabel()->text(), QString("Alpha"));
+    // A screen reader reads the big label as it stands.
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.dialog().keyLabel())->text(QAccessible::Name), QString("Alpha"));
     QCOMPARE(f.editor().columnText(1), QString("a"));
     QCOMPARE(f.editor().columnText(2), QString("A"));
     QVERIFY(f.editor().modifierBox(ModRepeat)->isChecked());

@@ -25,7 +25,6 @@ CKeysymDlg::CKeysymDlg(CMorvaApp &app, Host host, QWidget *parent)
     setWindowTitle(QString::fromLocal8Bit(app.text(sid::KeyPrefix)).trimmed());
     m_keyLabel = new QLabel(this);
     m_keyLabel->setObjectName("keyLabel");
-    m_keyLabel->setAccessibleName(QString::fromLocal8Bit(app.text(sid::KeyLabelName)));
     QFont bigger = m_keyLabel->font();
     bigger.setBold(true);
     m_keyLabel->setFont(bigger);

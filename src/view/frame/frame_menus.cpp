@@ -103,7 +103,17 @@ void FrameMenus::showMenus(bool design)
 
 void FrameMenus::showTools(bool design)
 {
+    // The toolbar only hides the buttons of the actions it drops and
+    // deletes them later; until then assistive technology would list each
+    // button twice. They go at once.
+    std::vector<QWidget *> dropped;
+    for (QAction *a : m_toolBar.actions()) {
+        if (QWidget *button = m_toolBar.widgetForAction(a))
+            dropped.push_back(button);
+    }
     m_toolBar.clear();
+    for (QWidget *button : dropped)
+        delete button;
     // A separator stands only between two groups of buttons: where the
     // commands of a group are left out, its separators go with them.
     bool separatorWanted = false;

@@ -13,6 +13,7 @@
 #include "view/keyboard/view_state.h"
 #include "view/widgets/key_words.h"
 #include "view/widgets/local_text.h"
+#include "view/widgets/plain_accessible_names.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -54,6 +55,7 @@ CMainFrame::CMainFrame(CMorvaApp &app)
       m_dialogs(*this, app)
 {
     execDialog = [](QDialog &d) { return d.exec(); };
+    useMnemonicFreeAccessibleNames();
     keysymEditor = [this] { m_dialogs.editKeysymDefinitions(); };
     setObjectName("Morva");
     m_view = new CMorvaView(app);
