@@ -408,9 +408,33 @@ def eacute_into_e_column_2(editor):
     return cap, dialog
 
 
+def choose_charset(editor, dialog, name):
+    """Opens the Character set drop-down through its action and chooses the
+    set by its entry in the open list, as a screen reader does."""
+    box = editor.find("combo box", "Character set", root=dialog)
+    editor.act(box, "ShowMenu")
+    sets = editor.find("list", "Character set", root=box)
+    editor.wait(lambda: sets.getState().contains(editor.atspi.STATE_SHOWING), "the list of character sets to open")
+    editor.act(editor.find("list item", name, root=sets))
+    editor.wait(lambda: not sets.getState().contains(editor.atspi.STATE_SHOWING), "the list to close with %s chosen" % name)
+
+
 def keysym_dialog(editor):
-    """E gets eacute in column 2: the Column 2 radio checked through its action, Apply, Ctrl+S."""
-    cap, dialog = eacute_into_e_column_2(editor)
+    """E gets eacute in column 2: the Column 2 radio checked through its action, Latin-2 then Latin-1 chosen from the open list of sets, eacute from the keysym list, Apply, Ctrl+S."""
+    cap, dialog = keysym_dialog_on(editor, "E")
+    radio = editor.find("radio button", "Column 2", root=dialog)
+    editor.act(radio)
+    editor.wait(lambda: radio.getState().contains(editor.atspi.STATE_CHECKED), "Column 2 to be checked")
+    keysyms = editor.find("list", "Keysyms", root=dialog)
+    choose_charset(editor, dialog, "Latin-2")
+    named(editor, "Aogonek", root=keysyms)
+    choose_charset(editor, dialog, "Latin-1")
+    eacute = named(editor, "eacute", root=keysyms)
+    editor.act(eacute)
+    editor.wait(lambda: editor.is_selected(eacute), "eacute to be selected")
+    editor.act(editor.find("push button", "Use Selected", root=dialog))
+    column2 = editor.find("text", "Column 2", root=dialog)
+    editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute", "column 2 to read eacute")
     column1 = editor.find("text", "Column 1", root=dialog)
     check(column1.queryText().getText(0, -1) == "e", "column 1 reads %r" % column1.queryText().getText(0, -1))
     editor.act(editor.find("push button", "Apply", root=dialog))

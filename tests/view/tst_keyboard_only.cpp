@@ -118,6 +118,8 @@ private slots:
     void applyLeavesTheFocusWithTheColumns();
     void theMacroFieldTakesNoTyping();
     void theCharacterSetBoxIsNamedByItsLabel();
+    void aCharacterSetIsChosenFromTheOpenListsEntry();
+    void aKeysymSelectedThroughAccessibilityIsTheOneUsed();
     void keysymItemsDescribeTheirCharacter();
 };
 
@@ -562,6 +564,65 @@ void TestKeyboardOnly::theCharacterSetBoxIsNamedByItsLabel()
     QCOMPARE(iface->role(), QAccessible::ComboBox);
     QCOMPARE(iface->text(QAccessible::Name), f.text(sid::CharacterSetLabel).remove('&').remove(':'));
     QCOMPARE(iface->text(QAccessible::Value), QString("Latin-1"));
+}
+
+// As a screen reader finds it: the drop-down's list is its child and the
+// list's entries are the sets; the entry selected is chosen.
+void TestKeyboardOnly::aCharacterSetIsChosenFromTheOpenListsEntry()
+{
+    KeyboardFixture f;
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    CBindingEditor *editor = f.frame->keysymDialog()->editor();
+    QComboBox *box = editor->charsetBox();
+    int activated = 0;
+    connect(box, &QComboBox::activated, box, [&activated] { ++activated; });
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(box->view()->isVisible());
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface *list = iface->child(0);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), iface->text(QAccessible::Name));
+    QCOMPARE(iface->indexOfChild(list), 0);
+    QAccessibleInterface *misc = nullptr;
+    QStringList entries;
+    for (int i = 0; i < list->childCount(); ++i) {
+        entries << list->child(i)->text(QAccessible::Name);
+        if (entries.last() == "Misc")
+            misc = list->child(i);
+    }
+    QCOMPARE(entries, (QStringList{"Latin-1", "Misc"}));
+    QVERIFY(misc->actionInterface());
+    misc->actionInterface()->doAction(misc->actionInterface()->actionNames().first());
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(activated, 1);
+    QCOMPARE(iface->text(QAccessible::Value), QString("Misc"));
+    QCOMPARE(iface->text(QAccessible::Name), f.text(sid::CharacterSetLabel).remove('&').remove(':'));
+    QCOMPARE(editor->keysymList()->item(0)->text(), QString("Escape"));
+}
+
+// A screen reader's toggle selects a keysym without making it current:
+// Use Selected puts the selected one.
+void TestKeyboardOnly::aKeysymSelectedThroughAccessibilityIsTheOneUsed()
+{
+    KeyboardFixture f;
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    CBindingEditor *editor = f.frame->keysymDialog()->editor();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(editor->keysymList());
+    QAccessibleInterface *eacute = nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i)->text(QAccessible::Name) == "eacute")
+            eacute = list->child(i);
+    }
+    QVERIFY(eacute && eacute->actionInterface());
+    eacute->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(eacute->state().selected);
+    QVERIFY(editor->useSelectedButton()->isEnabled());
+    editor->useSelectedButton()->click();
+    QCOMPARE(editor->columnText(1), QString("eacute"));
 }
 
 void TestKeyboardOnly::keysymItemsDescribeTheirCharacter()

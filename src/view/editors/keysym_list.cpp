@@ -36,6 +36,13 @@ CXlist::CXlist(QWidget *parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new CharacterDelegate(this));
     setUniformItemSizes(true);
+    // A keysym chosen through assistive technology is selected, not made
+    // current: the selection leads, so Use Selected and a drag take it.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto selected = selectedItems();
+        if (!selected.isEmpty() && selected.first() != currentItem())
+            setCurrentItem(selected.first());
+    });
     // Assistive technology reads the character a name produces as the
     // item's description, as the list shows it beside the name.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {

@@ -1,6 +1,8 @@
 #include "labelled_combo.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QItemSelectionModel>
 
 namespace morva {
 
@@ -18,13 +20,32 @@ public:
             return combo()->currentText();
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override { return QStringList{showMenuAction()} << QAccessibleWidget::actionNames(); }
+    // The list, open or not, is the one child: its entries are read and
+    // chosen there.
+    int childCount() const override { return combo()->view() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && combo()->view() ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && combo()->view() && child->object() == combo()->view() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} << QAccessibleWidget::actionNames();
+    }
     void doAction(const QString &action) override
     {
-        if (action == showMenuAction())
-            combo()->showPopup();
-        else
+        if (action != showMenuAction() && action != pressAction()) {
             QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
     }
 };
 
@@ -49,6 +70,32 @@ CLabelledCombo::CLabelledCombo(QWidget *parent) : QComboBox(parent)
         QAccessibleValueChangeEvent event(this, currentText());
         QAccessible::updateAccessibility(&event);
     });
+}
+
+void CLabelledCombo::showPopup()
+{
+    // The open list is named as the drop-down is.
+    view()->setAccessibleName(accessibleName());
+    QComboBox::showPopup();
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CLabelledCombo::listSelectionChanged, Qt::UniqueConnection);
+}
+
+void CLabelledCombo::listSelectionChanged()
+{
+    const QModelIndexList chosen = view()->selectionModel()->selectedIndexes();
+    if (!view()->isVisible() || chosen.size() != 1 || chosen.first() == view()->currentIndex())
+        return;
+    const int row = chosen.first().row();
+    // Chosen once the selection is done: the list closes.
+    QMetaObject::invokeMethod(this, [this, row] { choose(row); }, Qt::QueuedConnection);
+}
+
+void CLabelledCombo::choose(int row)
+{
+    hidePopup();
+    setCurrentIndex(row);
+    emit activated(row);
 }
 
 } // namespace morva
