@@ -445,6 +445,24 @@ def keysym_dialog(editor):
     editor.wait(lambda: "us.kbf" in editor.status(), "the status bar to say us.kbf was saved")
 
 
+def column_through_text(editor):
+    """Column 2 of E set to é through the text interface, with no focus and no Enter, enables Apply and reads eacute; Apply and Ctrl+S save it."""
+    cap, dialog = keysym_dialog_on(editor, "E")
+    apply = editor.find("push button", "Apply", root=dialog)
+    check(not apply.getState().contains(editor.atspi.STATE_ENABLED), "Apply is on before anything was changed")
+    column2 = editor.find("text", "Column 2", root=dialog)
+    column2.queryEditableText().setTextContents("\u00e9")
+    editor.wait(lambda: apply.getState().contains(editor.atspi.STATE_ENABLED), "Apply to be on")
+    editor.wait(lambda: column2.queryText().getText(0, -1) == "eacute" and column2.description == "\u00e9",
+                "column 2 to read eacute and describe \u00e9 (it reads %r, %r)"
+                % (column2.queryText().getText(0, -1), column2.description))
+    editor.act(apply)
+    editor.wait(lambda: "key E" in editor.status(), "the status bar to say the keysyms of key E changed")
+    editor.keys("ctrl+s")
+    editor.wait(lambda: (key_line(editor, "keys", "12") or "").split(" ")[2:3] == ["e9@eacute"],
+                "us.kbf's key 12 to hold eacute in column 2 (it holds %r)" % key_line(editor, "keys", "12"))
+
+
 def start_compose_wizard(editor):
     editor.keys("ctrl+shift+c")
     editor.find("dialog", "Compose Sequences")
@@ -796,5 +814,6 @@ if __name__ == "__main__":
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
           "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
           "duplicate_outline": duplicate_outline, "dialog_answers_at_once": dialog_answers_at_once,
+          "column_through_text": column_through_text,
 
           "size_in_readout": size_in_readout})

@@ -10,6 +10,7 @@
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_list.h"
+#include "view/editors/column_field.h"
 #include "view/editors/keysym_page.h"
 #include "view/editors/modifier_page.h"
 #include "view/frame/command_ids.h"
@@ -120,6 +121,8 @@ private slots:
     void theCharacterSetBoxIsNamedByItsLabel();
     void aCharacterSetIsChosenFromTheOpenListsEntry();
     void aKeysymSelectedThroughAccessibilityIsTheOneUsed();
+    void aColumnSetThroughTheTextInterfaceIsTaken_data();
+    void aColumnSetThroughTheTextInterfaceIsTaken();
     void keysymItemsDescribeTheirCharacter();
 };
 
@@ -623,6 +626,43 @@ void TestKeyboardOnly::aKeysymSelectedThroughAccessibilityIsTheOneUsed()
     QVERIFY(editor->useSelectedButton()->isEnabled());
     editor->useSelectedButton()->click();
     QCOMPARE(editor->columnText(1), QString("eacute"));
+}
+
+void TestKeyboardOnly::aColumnSetThroughTheTextInterfaceIsTaken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keysym");      // what column 2 holds after
+    QTest::addColumn<QString>("description"); // what its field reads out
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a character") << QString::fromUtf8("é") << "eacute" << QString::fromUtf8("é") << false;
+    QTest::newRow("a keysym name") << "Escape" << "Escape" << "Esc" << false;
+    QTest::newRow("no keysym") << "bogus!" << "A" << "A" << true;
+}
+
+// A screen reader or voice control sets the field's text through its text
+// interface, with no Enter and no focus change: the entry is taken at once,
+// as typed text is when it ends, and a refused one is said once.
+void TestKeyboardOnly::aColumnSetThroughTheTextInterfaceIsTaken()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keysym);
+    QFETCH(QString, description);
+    QFETCH(bool, refused);
+    KeyboardFixture f;
+    type(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    CKeysymDlg *dialog = f.frame->keysymDialog();
+    CBindingEditor *editor = dialog->editor();
+    QVERIFY(!dialog->applyButton()->isEnabled());
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(editor->columnField(2));
+    QVERIFY(field->editableTextInterface());
+    field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(), text);
+    QTRY_COMPARE(editor->columnText(2), keysym);
+    QCoreApplication::processEvents();
+    QCOMPARE(QString::fromStdString(editor->binding().m_keysymName[1]), keysym);
+    QCOMPARE(field->text(QAccessible::Description), description);
+    QCOMPARE(dialog->applyButton()->isEnabled(), !refused);
+    QCOMPARE(f.app.messages.shown.size(), size_t(refused ? 1 : 0));
 }
 
 void TestKeyboardOnly::keysymItemsDescribeTheirCharacter()

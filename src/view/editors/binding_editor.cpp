@@ -108,6 +108,15 @@ void CBindingEditor::build()
         });
         connect(field, &QLineEdit::textEdited, this, &CBindingEditor::edited);
         connect(field, &QLineEdit::editingFinished, this, [this, k] { acceptEntry(k); });
+        // Text set from outside, through assistive technology's text
+        // interface, has no Enter or focus change to end it: it is taken at
+        // once, as typed text is at its end. Typing marks the field modified,
+        // and the editor's own texts are its own.
+        connect(field, &QLineEdit::textChanged, this, [this, k] {
+            if (m_settingText || columnField(k)->isModified())
+                return;
+            QMetaObject::invokeMethod(this, [this, k] { acceptEntry(k); }, Qt::QueuedConnection);
+        });
         field->installEventFilter(this);
     }
 
@@ -248,7 +257,13 @@ QCheckBox *CBindingEditor::modifierBox(int modifier) const { return m_boxes[stat
 
 QString CBindingEditor::columnText(int column) const { return columnField(column)->text(); }
 
-void CBindingEditor::setColumnText(int column, const QString &name) { columnField(column)->setText(name); }
+void CBindingEditor::setColumnText(int column, const QString &name)
+{
+    const bool before = m_settingText;
+    m_settingText = true;
+    columnField(column)->setText(name);
+    m_settingText = before;
+}
 
 void CBindingEditor::setColumnKeysym(int column, const KeysymChoice &keysym)
 {

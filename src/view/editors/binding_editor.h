@@ -123,6 +123,7 @@ private:
     int m_charset = -1;
     bool m_searchEdited = false;
     bool m_loading = false; // a binding is being shown: no edit of the user's
+    bool m_settingText = false; // a column field shows what the editor put there
     QStringList m_workList; // the names Find walks, in the list's order
     std::array<CXEdit *, 4> m_fields{};
     // What each column holds; a field's text differs from its name only
