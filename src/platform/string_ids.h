@@ -324,6 +324,9 @@ enum : int {
     ComposeExportOwnInclude = 62105,     // %1 the file, %2 its include line, %3 the keyboard's sequences kept out
     ComposeExportComposeKeyAdded = 62106, // %1 the sequences
     BindingTabRead = 62107, // %1 the keyboard file, %2 its lines and what was read of them
+    // What assistive technology and a new user met: the texts of the
+    // refusals, statuses, descriptions and the install dialogs.
+    UnknownKeysymEntry = 62200, // %1 a word typed into a column that no keysym has
 };
 
 } // namespace morva::sid

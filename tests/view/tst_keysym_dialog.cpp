@@ -89,6 +89,7 @@ private slots:
     void typedEntriesBecomeKeysyms();
     void keysymsOutsideTheTableKeepTheirValues_data();
     void keysymsOutsideTheTableKeepTheirValues();
+    void theListFollowsTheCurrentColumnTypedInto();
 };
 
 void TestKeysymDialog::openingLoadsTheSelectedKey()
@@ -446,8 +447,8 @@ void TestKeysymDialog::typedEntriesBecomeKeysyms_data()
     QTest::newRow("a name in another set") << "Greek_beta" << "7e2@Greek_beta" << "Greek_beta" << 0;
     QTest::newRow("a name only X knows") << "dead_acute" << "fe51@dead_acute" << "" << 0;
     QTest::newRow("an emoji") << QString::fromUtf8("😀") << "101f600@U0001F600" << "" << 0;
-    QTest::newRow("two letters") << "ab" << "" << "" << int(sid::KeysymNotInTable);
-    QTest::newRow("an unknown name") << "notakeysym" << "" << "" << int(sid::KeysymNotInTable);
+    QTest::newRow("two letters") << "ab" << "" << "" << int(sid::UnknownKeysymEntry);
+    QTest::newRow("an unknown name") << "notakeysym" << "" << "" << int(sid::UnknownKeysymEntry);
     QTest::newRow("an emoji of two characters") << QString::fromUtf8("👍🏽") << "" << "" << int(sid::NotAKeysymEntry);
     QTest::newRow("two words") << "e acute" << "" << "" << int(sid::NotAKeysymEntry);
 }
@@ -467,6 +468,8 @@ void TestKeysymDialog::typedEntriesBecomeKeysyms()
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(f.dialog().m_open);
     if (stored.isEmpty()) {
+        // Said once, though the field then loses the focus.
+        f.editor().noSymbolButton()->setFocus();
         QCOMPARE(f.app.messages.ids(), std::vector<int>{message});
         QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{typed.toStdString()});
         QCOMPARE(f.editor().columnText(2), QString("A")); // the field keeps its keysym
@@ -518,6 +521,24 @@ void TestKeysymDialog::keysymsOutsideTheTableKeepTheirValues()
     changed.replace(line.indexOf('=') + 1, 1, "N");
     QCOMPARE(f.changedLines(), QStringList{line + " => " + changed});
     QVERIFY(f.app.messages.shown.empty());
+}
+
+// Typed into the column that is current already, the column's new keysym
+// is the one the list shows: Use Selected puts it, not the old one, back.
+void TestKeysymDialog::theListFollowsTheCurrentColumnTypedInto()
+{
+    DialogFixture f; // A: column 1 holds "a" and is current
+    QCOMPARE(f.editor().column(), 1);
+    QCOMPARE(f.selectedName(), QString("a"));
+    CXEdit *field = f.editor().columnField(1);
+    field->setFocus();
+    field->selectAll();
+    field->insert(QString::fromUtf8("é")); // as typing or a paste does
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(f.editor().columnText(1), QString("eacute"));
+    QCOMPARE(f.selectedName(), QString("eacute"));
+    f.editor().useSelectedButton()->click();
+    QCOMPARE(f.editor().columnText(1), QString("eacute"));
 }
 
 QTEST_MAIN(TestKeysymDialog)

@@ -307,13 +307,16 @@ bool CBindingEditor::acceptEntry(int column)
     const std::optional<KeysymChoice> keysym = keysymOfEntry(m_app.m_keysyms, typed);
     if (!keysym) {
         setColumnText(column, local(held.name));
-        showMessage(looksLikeKeysymName(typed) ? sid::KeysymNotInTable : sid::NotAKeysymEntry, MessageIcon::Error,
+        // Both say what a column takes.
+        showMessage(looksLikeKeysymName(typed) ? sid::UnknownKeysymEntry : sid::NotAKeysymEntry, MessageIcon::Error,
                     typed.trimmed().toLocal8Bit().toStdString());
         return false;
     }
     setColumnKeysym(column, *keysym);
     emit edited();
-    m_radios[static_cast<size_t>(column - 1)]->click();
+    // The column becomes current, or stays it, and the list shows its new
+    // keysym: Use Selected would otherwise put the old one back.
+    chooseColumn(column);
     return true;
 }
 
