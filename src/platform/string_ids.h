@@ -327,6 +327,8 @@ enum : int {
     // What assistive technology and a new user met: the texts of the
     // refusals, statuses, descriptions and the install dialogs.
     UnknownKeysymEntry = 62200, // %1 a word typed into a column that no keysym has
+    DeadKeyDescription = 62201, // %1 the accent's name: how a dead key is read out
+    DeadKeyWords = 62202,       // "dead_acute=Akut|...": dead keys' accents in the interface's words
 };
 
 } // namespace morva::sid

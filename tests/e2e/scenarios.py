@@ -746,9 +746,10 @@ def desktop_layout(editor):
             if cap is not None and (cap.description or "").startswith("Column 1: %s;" % first):
                 return cap
         return None
-    # German (dead acute): ß beside 0, ´ a dead key, ^ a plain one, Z and Y swapped.
-    editor.wait(lambda: cap_typing("y") and cap_typing("ssharp") and cap_typing("dead_acute")
-                and cap_typing("asciicircum"), "caps that type y, ssharp, dead_acute and asciicircum in column 1")
+    # German (dead acute): ß beside 0, ´ a dead key, ^ a plain one, Z and Y
+    # swapped; the caps read the characters and the dead key's accent.
+    editor.wait(lambda: cap_typing("y") and cap_typing("\u00df") and cap_typing("acute accent (dead key)")
+                and cap_typing("^"), "caps that type y, \u00df, a dead acute accent and ^ in column 1")
     check(cap_typing("z").name == "Y", "z is typed by the cap %r, not by the one of Y" % cap_typing("z").name)
 
 

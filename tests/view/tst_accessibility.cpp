@@ -10,6 +10,9 @@
 
 #include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
+#include "view/editors/binding_editor.h"
+#include "view/editors/column_field.h"
+#include "view/editors/keysym_dialog.h"
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/keyboard_accessible.h"
 
@@ -73,6 +76,8 @@ private slots:
     void noVisibleControlIsUnnamed();
     void noControlOfADialogIsUnnamed_data();
     void noControlOfADialogIsUnnamed();
+    void keysymsAreReadAsTheyAreSeen_data();
+    void keysymsAreReadAsTheyAreSeen();
     void eachToolbarButtonIsListedOnce();
     void aMenuEntryThatOpensADialogAnswersAtOnce_data();
     void aMenuEntryThatOpensADialogAnswersAtOnce();
@@ -245,6 +250,45 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
     }
     QVERIFY(controls >= 3); // the dialog's field, list and buttons were reached
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
+}
+
+void TestAccessibility::keysymsAreReadAsTheyAreSeen_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<QStringList>("spoken"); // columns 1 to 4
+    QTest::newRow("English") << "MORVA.NLS"
+                             << QStringList{QString::fromUtf8("ſ"), "macron below (dead key)", "~", "space"};
+    QTest::newRow("German") << "morva.deu.nls"
+                            << QStringList{QString::fromUtf8("ſ"), "Makron unten (Tottaste)", "~", "space"};
+}
+
+// A sighted user sees the characters a key types, and a dead key's accent:
+// the cap, the read-out and the keysym dialog read those, not keysym names;
+// a keysym whose character is not heard (space) is read by its name.
+void TestAccessibility::keysymsAreReadAsTheyAreSeen()
+{
+    QFETCH(QString, bundle);
+    QFETCH(QStringList, spoken);
+    test::FrameFixture f(qPrintable(bundle));
+    f.press(Qt::Key_A, 38);
+    QVERIFY(f.view().storeBindingIntoSelectedKey(CXsym("R 100017f@U017F fe68@dead_belowmacron 7e@asciitilde 20@space")));
+    f.frame->updateAllViews();
+    QAccessibleInterface *cap = QAccessible::queryAccessibleInterface(&f.view())->child(1);
+    QStringList parts;
+    for (int c = 0; c < 4; ++c)
+        parts << QString::fromLocal8Bit(f.app.app.text(sid::ReadoutColumn1 + c)) + ": " + spoken[c];
+    QVERIFY2(cap->text(QAccessible::Description).startsWith(parts.join("; ") + "; "),
+             qPrintable(cap->text(QAccessible::Description)));
+    CModx *readout = f.frame->findChild<CModx *>();
+    QVERIFY(f.frame->commands().trigger(cmd::KeysymDialog));
+    const int fields[] = {FieldColumn1, FieldColumn2, FieldColumn3, FieldColumn4};
+    for (int c = 1; c <= 4; ++c) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(readout->fieldLabel(fields[c - 1]))->text(QAccessible::Description),
+                 spoken[c - 1]);
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.frame->keysymDialog()->editor()->columnField(c))
+                     ->text(QAccessible::Description),
+                 spoken[c - 1]);
+    }
 }
 
 // A mode switch gives the toolbar the other mode's buttons: the old ones

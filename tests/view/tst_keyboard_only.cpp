@@ -635,7 +635,7 @@ void TestKeyboardOnly::aColumnSetThroughTheTextInterfaceIsTaken_data()
     QTest::addColumn<QString>("description"); // what its field reads out
     QTest::addColumn<bool>("refused");
     QTest::newRow("a character") << QString::fromUtf8("é") << "eacute" << QString::fromUtf8("é") << false;
-    QTest::newRow("a keysym name") << "Escape" << "Escape" << "Esc" << false;
+    QTest::newRow("a keysym name") << "Escape" << "Escape" << "Escape" << false;
     QTest::newRow("no keysym") << "bogus!" << "A" << "A" << true;
 }
 

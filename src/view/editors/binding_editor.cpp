@@ -5,6 +5,7 @@
 #include "platform/string_ids.h"
 #include "view/editors/column_field.h"
 #include "view/editors/keysym_list.h"
+#include "view/widgets/keysym_words.h"
 #include "view/widgets/labelled_combo.h"
 #include "keymap/keysym_names.h"
 #include "view/editors/keysym_search.h"
@@ -153,6 +154,12 @@ void CBindingEditor::build()
         const CSymbDefinition *d = m_app.m_keysyms.find(name.toLocal8Bit().toStdString());
         return d ? keysymGlyph(d->m_value) : QString();
     };
+    m_list->spokenAs = [this](const QString &name) {
+        const std::string keysym = name.toLocal8Bit().toStdString();
+        const CSymbDefinition *d = m_app.m_keysyms.find(keysym);
+        const QString spoken = d ? spokenKeysym(m_app, d->m_value, keysym) : QString();
+        return spoken == name ? QString() : spoken; // a name is not read twice
+    };
     m_search = new QLineEdit(this);
     m_search->setObjectName("searchField");
     m_search->setToolTip(text(sid::SearchHint));
@@ -278,7 +285,7 @@ void CBindingEditor::showColumnCharacter(int column)
     QLabel *label = columnCharacter(column);
     label->setText(columnLegend(keysym.valueText, keysym.name));
     // Assistive technology reads the field with what it types.
-    columnField(column)->setAccessibleDescription(label->text());
+    columnField(column)->setAccessibleDescription(spokenKeysym(m_app, keysym.valueText, keysym.name));
 }
 
 KeysymChoice CBindingEditor::loadedKeysym(const std::string &name, const std::string &valueText) const

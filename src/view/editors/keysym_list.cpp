@@ -46,11 +46,11 @@ CXlist::CXlist(QWidget *parent) : QListWidget(parent)
     // Assistive technology reads the character a name produces as the
     // item's description, as the list shows it beside the name.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        if (!characterOf)
+        if (!spokenAs)
             return;
         for (int row = first; row <= last; ++row) {
             if (QListWidgetItem *it = item(row))
-                it->setData(Qt::AccessibleDescriptionRole, characterOf(it->text()));
+                it->setData(Qt::AccessibleDescriptionRole, spokenAs(it->text()));
         }
     });
 }

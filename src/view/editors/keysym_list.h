@@ -22,6 +22,9 @@ public:
     std::function<void(int column, const QString &name, const QPoint &globalPoint)> dropOnColumn;
     // The character beside a name; empty for none.
     std::function<QString(const QString &name)> characterOf;
+    // How assistive technology reads what the name types, as the item's
+    // description; empty for nothing to add to the name.
+    std::function<QString(const QString &name)> spokenAs;
 
     QCursor m_dropCursor, m_noDropCursor;
     DragState dragState() const { return m_dragState; }

@@ -4,6 +4,7 @@
 #include "binding/scan_code.h"
 #include "platform/string_ids.h"
 #include "view/widgets/key_words.h"
+#include "view/widgets/keysym_words.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/key_legends.h"
@@ -149,13 +150,15 @@ void CModx::onUpdate()
     if (!key)
         return;
     fitFirstColumn();
-    auto set = [this](int i, const std::string &s) { showValue(m_fields[static_cast<size_t>(i)], QString::fromLocal8Bit(s)); };
     const QString name = keyWord(m_app, key->m_keyName);
     showValue(m_fields[0], key->m_keyLabel.empty() ? name : QString::fromLocal8Bit(key->m_keyLabel));
-    for (int c = 0; c < 4; ++c) {
-        set(1 + c, key->m_binding.m_keysymName[static_cast<size_t>(c)]);
-        m_characters[static_cast<size_t>(c)]->setText(
-            columnLegend(key->m_binding.m_valueText[static_cast<size_t>(c)], key->m_binding.m_keysymName[static_cast<size_t>(c)]));
+    for (size_t c = 0; c < 4; ++c) {
+        const std::string &keysym = key->m_binding.m_keysymName[c];
+        QLabel *field = m_fields[c + 1];
+        showValue(field, QString::fromLocal8Bit(keysym));
+        // Read out as the character beside it shows what the column types.
+        field->setAccessibleDescription(spokenKeysym(m_app, key->m_binding.m_valueText[c], keysym));
+        m_characters[c]->setText(columnLegend(key->m_binding.m_valueText[c], keysym));
     }
     showValue(m_fields[5], modifierWords(m_app, key->m_binding));
     showValue(m_fields[6], keyWithScanCode(m_app, name, key->m_scanCode));

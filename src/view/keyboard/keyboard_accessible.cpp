@@ -2,6 +2,7 @@
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
+#include "view/widgets/keysym_words.h"
 #include "view/widgets/modifier_words.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
@@ -123,8 +124,10 @@ private:
         if (!key)
             return QString();
         QStringList parts;
-        for (int c = 0; c < 4; ++c)
-            parts << local(app().text(sid::ReadoutColumn1 + c)) + ": " + local(key->m_binding.m_keysymName[static_cast<size_t>(c)]);
+        // What each column types, as the cap shows it.
+        for (size_t c = 0; c < 4; ++c)
+            parts << local(app().text(sid::ReadoutColumn1 + static_cast<int>(c))) + ": "
+                         + spokenKeysym(app(), key->m_binding.m_valueText[c], key->m_binding.m_keysymName[c]);
         // As the read-out lists them, without marking the key as it does.
         parts << local(app().text(sid::ReadoutModifiers)) + ": " + modifierWords(app(), key->m_binding);
         return parts.join("; ");
