@@ -329,6 +329,7 @@ enum : int {
     UnknownKeysymEntry = 62200, // %1 a word typed into a column that no keysym has
     DeadKeyDescription = 62201, // %1 the accent's name: how a dead key is read out
     DeadKeyWords = 62202,       // "dead_acute=Akut|...": dead keys' accents in the interface's words
+    ComposeProducesNothing = 62203,
 };
 
 } // namespace morva::sid

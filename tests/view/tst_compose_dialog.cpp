@@ -86,6 +86,7 @@ private slots:
     void keysymsOutsideTheTableKeepTheirValues();
     void enterInTheSearchFieldRunsFind();
     void whatASequenceProducesIsNeverCut();
+    void aSequenceThatProducesNothingIsRefused();
 };
 
 void TestComposeDialog::captureTakesThePressedKey_data()
@@ -409,6 +410,37 @@ void TestComposeDialog::enterInTheSearchFieldRunsFind()
     QVERIFY(wizard.isVisible());
     QCOMPARE(wizard.result(), 0);
     QCOMPARE(editor.binding().bindingText(), std::string("N c9@Eacute 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
+}
+
+// NoSymbol in all four columns produces nothing and would only take the
+// trigger: Finish is refused, saying why, until a column holds a keysym.
+void TestComposeDialog::aSequenceThatProducesNothingIsRefused()
+{
+    ComposeFixture f;
+    int result = -1;
+    f.wizardScript = [&f, &result](CPropSh &wizard) {
+        wizard.show();
+        enterTrigger(wizard, 0x1E, 1, 0x12);
+        wizard.next();
+        QWidget *finish = wizard.button(QWizard::FinishButton);
+        static_cast<QAbstractButton *>(finish)->click();
+        if (wizard.result() == QDialog::Accepted || f.app.messages.ids() != std::vector<int>{sid::ComposeProducesNothing})
+            return int(QDialog::Accepted); // taken: the test fails below
+        CBindingEditor &editor = *wizard.m_keysymPage->editor();
+        editor.charsetBox()->setCurrentIndex(0);
+        emit editor.charsetBox()->activated(0);
+        editor.keysymList()->setCurrentItem(editor.keysymList()->findItems("eacute", Qt::MatchExactly).first());
+        editor.useSelectedButton()->click();
+        static_cast<QAbstractButton *>(finish)->click();
+        result = wizard.result();
+        return result;
+    };
+    auto d = f.dialog();
+    d->addButton()->click();
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::ComposeProducesNothing});
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(f.doc().composeSequences().size(), size_t(3));
+    QCOMPARE(f.doc().composeSequences()[2].valueText, std::string("N e9@eacute 0@NoSymbol 0@NoSymbol 0@NoSymbol"));
 }
 
 QTEST_MAIN(TestComposeDialog)

@@ -1,6 +1,8 @@
 #include "keysym_page.h"
 
+#include "app/keysym_table.h"
 #include "app/morva_app.h"
+#include "platform/message_service.h"
 #include "platform/string_ids.h"
 #include "view/editors/binding_editor.h"
 
@@ -8,7 +10,7 @@
 
 namespace morva {
 
-CXsymPp::CXsymPp(CMorvaApp &app, QWidget *parent) : QWizardPage(parent)
+CXsymPp::CXsymPp(CMorvaApp &app, QWidget *parent) : QWizardPage(parent), m_app(app)
 {
     setObjectName("keysymPage");
     setTitle(QString::fromLocal8Bit(app.text(sid::KeysymPageTitle)));
@@ -35,7 +37,19 @@ void CXsymPp::cleanupPage()
     m_binding = m_editor->binding();
 }
 
-bool CXsymPp::validatePage() { return m_editor->acceptEntries(); }
+bool CXsymPp::validatePage()
+{
+    if (!m_editor->acceptEntries())
+        return false;
+    // A sequence that produces nothing would only take its trigger.
+    const CXsym binding = m_editor->binding();
+    for (const std::string &value : binding.m_valueText) {
+        if (keysymValue(value) != 0)
+            return true;
+    }
+    m_app.services().messages->show(messageById(sid::ComposeProducesNothing, MessageIcon::Error));
+    return false;
+}
 
 void CXsymPp::CommitBinding()
 {

@@ -26,10 +26,12 @@ public:
     // Back keeps what the user did: the fields go into m_binding, the
     // controls stay as they are.
     void cleanupPage() override;
-    // Finish waits for a column entry the user typed to be accepted.
+    // Finish waits for a column entry the user typed to be accepted, and
+    // for a binding that produces something.
     bool validatePage() override;
 
 private:
+    CMorvaApp &m_app;
     CBindingEditor *m_editor;
     bool m_loaded = false;
 };
