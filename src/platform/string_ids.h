@@ -242,7 +242,6 @@ enum : int {
     OffNoKeys = 61585,
     OffNoOutlineSelected = 61586,
     OffWhileMaximized = 61587,
-    OffModeIsOn = 61588,
     StatusSaved = 61589,            // %1 the file
     StatusAppliedToSession = 61590, // %1 the keyboard file
     StatusSessionRestored = 61591,
@@ -330,6 +329,9 @@ enum : int {
     DeadKeyDescription = 62201, // %1 the accent's name: how a dead key is read out
     DeadKeyWords = 62202,       // "dead_acute=Akut|...": dead keys' accents in the interface's words
     ComposeProducesNothing = 62203,
+    OffNothingToRedo = 62204,
+    StatusKeysymTableSaved = 62205,   // %1 the keysym definition file
+    RefusedOverlapTyped = 62206,      // a typed place or size: Ctrl+Enter allows the overlap
 };
 
 } // namespace morva::sid

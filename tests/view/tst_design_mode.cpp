@@ -60,8 +60,10 @@ void TestDesignMode::capturingABoundKeyAgainSelectsItsOutline()
     test::FrameFixture f;
     f.frame->commands().trigger(cmd::DesignMode);
     f.key(QEvent::KeyPress, Qt::Key_A, 38);
-    QCOMPARE(f.app.messages.ids(), std::vector<int>{61205});
-    QCOMPARE(f.app.messages.shown[0].args, std::vector<std::string>{"A"});
+    // Pressing a bound key finds its outline: no box stands before it, the
+    // status bar says why nothing was bound.
+    QVERIFY(f.app.messages.shown.empty());
+    QCOMPARE(f.frame->statusBar()->currentMessage(), QString("The key A already has an outline on this layout."));
     QCOMPARE(f.view().selectedOutline(), f.doc().outlineWithKeyIndex(1));
     QCOMPARE(f.doc().keys().size(), size_t(4));
     // Print Screen is captured on its release, as 0x137 (already bound here).
@@ -318,6 +320,9 @@ void TestDesignMode::commandsFollowTheMode()
     QVERIFY(!c.action(cmd::GridStep)->isEnabled());
     QVERIFY(c.action(cmd::MappingMode)->isChecked());
     QVERIFY(!c.action(cmd::MappingMode)->isEnabled());
+    // Its check mark says the mode is on; the tip stays its name.
+    QCOMPARE(c.action(cmd::MappingMode)->toolTip(), QString("Mapping Mode"));
+    QVERIFY(c.action(cmd::MappingMode)->statusTip().isEmpty());
     c.trigger(cmd::DesignMode);
     QVERIFY(!c.action(cmd::FileNew)->isEnabled());
     QVERIFY(!c.action(cmd::FileSaveAs)->isEnabled());

@@ -295,7 +295,7 @@ void TestKeyboardOnly::undoAndRedoKeysWorkInTheView()
     else
         type(Qt::Key_Z, 52, Qt::ControlModifier);
     QCOMPARE(binding(), edited ? after : before);
-    QCOMPARE(f.status(), f.text(sid::OffNothingToUndo));
+    QCOMPARE(f.status(), f.text(edited ? sid::OffNothingToRedo : sid::OffNothingToUndo));
 }
 
 void TestKeyboardOnly::designModeBindsNoKeyOfAShortcut()

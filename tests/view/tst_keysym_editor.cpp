@@ -13,6 +13,7 @@
 #include "view/frame/command_ids.h"
 
 #include <QComboBox>
+#include <QStatusBar>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,6 +100,9 @@ void TestKeysymEditor::savingAddsTheKeysymAndTheKeysymDialogListsIt()
     f.answerDialog = addLongSToLatin1;
     QVERIFY(f.frame->commands().trigger(cmd::KeysymEditor));
     QVERIFY(f.app.messages.shown.empty());
+    // The status bar says it was saved.
+    QCOMPARE(f.frame->statusBar()->currentMessage(),
+             QString("The keysym table %1 was saved.").arg(QString::fromStdString(f.app.path("keysyms.ini"))));
 
     std::string expected = bundled;
     expected.replace(expected.find("ydiaeresis=ff\n"), 14, "ydiaeresis=ff\nU017F=100017f\n");

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 using namespace morva;
@@ -124,9 +125,12 @@ void TestMainFrame::openRemembersRecentFiles()
     test::FrameFixture f;
     f.app.write("other.kbf", test::smallKeyboard());
     f.app.prompt.answer = f.app.path("other.kbf");
+    f.frame->say(QStringLiteral("Saved small.kbf."));
     QVERIFY(f.frame->commands().trigger(cmd::FileOpen));
     QCOMPARE(f.app.prompt.asked.at(0).flags & PromptFileMustExist, unsigned(PromptFileMustExist));
     QCOMPARE(f.doc().GetPathName(), f.app.path("other.kbf"));
+    // What was said of the keyboard before is not said of this one.
+    QCOMPARE(f.frame->statusBar()->currentMessage(), QString());
     QCOMPARE(f.frame->recentFiles().files().front(), f.app.path("other.kbf"));
     QVERIFY(f.frame->files().openKeyboard(f.app.path("small.kbf")));
     QCOMPARE(f.frame->recentFiles().files(), (std::vector<std::string>{f.app.path("small.kbf"), f.app.path("other.kbf")}));
@@ -291,7 +295,12 @@ void TestMainFrame::statusBarShowsTheVersion()
     test::FrameFixture f;
     QApplication::setApplicationVersion("15.0.1.0");
     f.frame->onIdle();
-    QCOMPARE(f.frame->statusBar()->currentMessage(), QString("Morva for x64, version 15.0.1.0"));
+    // The platform as it is: the system and the processor the editor runs on.
+    const QString line = f.frame->statusBar()->currentMessage();
+    QVERIFY2(line.endsWith(", version 15.0.1.0") && line.contains(QSysInfo::currentCpuArchitecture()), qPrintable(line));
+#ifdef Q_OS_LINUX
+    QVERIFY2(line.startsWith("Morva for Linux "), qPrintable(line));
+#endif
 }
 
 void TestMainFrame::theWholeKeyboardShowsOnEveryScreen_data()

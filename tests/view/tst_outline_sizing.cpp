@@ -242,8 +242,9 @@ void TestOutlineSizing::aTypedValueIsOneStep_data()
     QTest::newRow("height") << 4 << int(CModcap::Height) << "2" << box(10, 60, 50, 80) << 0 << false;
     QTest::newRow("left moves, keeping the size") << 4 << int(CModcap::Left) << "7" << box(70, 60, 110, 100) << 0 << false;
     QTest::newRow("top moves, keeping the size") << 4 << int(CModcap::Top) << "7" << box(10, 70, 50, 110) << 0 << false;
-    QTest::newRow("top onto Esc") << 4 << int(CModcap::Top) << "0" << box(10, 60, 50, 100) << int(sid::RefusedOverlap) << false;
-    QTest::newRow("Esc wider, onto A") << 0 << int(CModcap::Width) << "6" << box(10, 10, 50, 50) << int(sid::RefusedOverlap) << false;
+    // Ctrl is no key to hold while typing: the refusal names Ctrl+Enter.
+    QTest::newRow("top onto Esc") << 4 << int(CModcap::Top) << "0" << box(10, 60, 50, 100) << int(sid::RefusedOverlapTyped) << false;
+    QTest::newRow("Esc wider, onto A") << 0 << int(CModcap::Width) << "6" << box(10, 10, 50, 50) << int(sid::RefusedOverlapTyped) << false;
     QTest::newRow("wider than the area") << 4 << int(CModcap::Width) << "999" << box(10, 60, 50, 100) << int(sid::RefusedOutOfArea) << false;
     QTest::newRow("top onto Esc, Ctrl+Enter") << 4 << int(CModcap::Top) << "0" << box(10, 0, 50, 40) << 0 << true;
 }

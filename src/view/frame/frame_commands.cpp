@@ -56,10 +56,9 @@ void explainCommands(CMainFrame &frame)
         commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
     }
     commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
-    for (int id : {cmd::EditUndo, cmd::EditRedo})
-        commands.explain(id, [why] { return why(sid::OffNothingToUndo); });
-    for (int id : {cmd::MappingMode, cmd::DesignMode})
-        commands.explain(id, [why] { return why(sid::OffModeIsOn); });
+    commands.explain(cmd::EditUndo, [why] { return why(sid::OffNothingToUndo); });
+    commands.explain(cmd::EditRedo, [why] { return why(sid::OffNothingToRedo); });
+    // The mode commands give no reason: the checked one is the mode on.
 }
 
 // A key of the window that runs no command of a menu.

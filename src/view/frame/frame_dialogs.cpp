@@ -123,8 +123,10 @@ void FrameDialogs::editKeysymDefinitions()
     CKeysymFileEditor editor(m_app, m_app.keysymFilePath(), &m_frame);
     if (!editor.load())
         return;
-    if (m_frame.execDialog(editor) == QDialog::Accepted && editor.saved())
+    if (m_frame.execDialog(editor) == QDialog::Accepted && editor.saved()) {
         m_frame.endpoint().announceKeysymChange(m_frame.keysymNoticePath);
+        m_frame.say(sid::StatusKeysymTableSaved, {m_app.keysymFilePath()});
+    }
 }
 
 } // namespace morva

@@ -27,6 +27,7 @@
 #include <QSizeGrip>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QSysInfo>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -41,8 +42,15 @@ namespace morva {
 namespace {
 QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
 
-// The platform the version line names, as the suite's other programs do.
-constexpr const char *kPlatformName = "x64";
+// The platform the version line names: the system and processor the
+// editor runs on ("Linux x86_64").
+std::string platformName()
+{
+    QString system = QSysInfo::kernelType();
+    if (!system.isEmpty())
+        system[0] = system[0].toUpper();
+    return (system + ' ' + QSysInfo::currentCpuArchitecture()).trimmed().toStdString();
+}
 } // namespace
 
 CMainFrame::CMainFrame(CMorvaApp &app)
@@ -193,7 +201,7 @@ void CMainFrame::onIdle()
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
     if (strings && statusBar()->currentMessage().isEmpty())
-        statusBar()->showMessage(text(strings->format(sid::VersionLine, {kPlatformName, version})));
+        statusBar()->showMessage(text(strings->format(sid::VersionLine, {platformName(), version})));
 }
 
 // Views -----------------------------------------------------------------------
@@ -309,6 +317,9 @@ void CMainFrame::setSelectedItem(int item) { viewState().selectedItem = item; }
 
 void CMainFrame::initialUpdate()
 {
+    // What was said of the keyboard before (saved, applied) is not said of
+    // this one.
+    statusBar()->clearMessage();
     viewState().designMode = false;
     m_menus->showMenus(false);
     m_menus->showTools(false);

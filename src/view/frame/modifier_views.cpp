@@ -320,7 +320,9 @@ void CModcap::extentTyped(Extent which, int steps)
         result = doc.resizeOutline(keyIndex, r, false, allowOverlap);
         break;
     }
-    const QString why = outlineRefusalText(m_app, result);
+    // Ctrl is no key to hold while typing: Ctrl+Enter commits with it.
+    const QString why = result == CMorvaDoc::OutlineEdit::Overlaps ? bundleText(m_app.services().strings, sid::RefusedOverlapTyped)
+                                                                   : outlineRefusalText(m_app, result);
     if (why.isEmpty()) {
         // The document's change refreshed the fields; what an earlier
         // refusal said no longer holds.

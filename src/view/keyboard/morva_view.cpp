@@ -256,7 +256,7 @@ void CMorvaView::handleKey(const KeyMessage &message, bool quiet)
                 messageById(sid::DesignKeyWithoutScanCode, MessageIcon::Error, {std::to_string(message.xKeycode)}));
         return;
     }
-    captureKey(message.scanCode, quiet);
+    captureKey(message.scanCode);
 }
 
 void CMorvaView::selectItemAt(const QPoint &point)
@@ -405,7 +405,7 @@ const CRectTr *CMorvaView::hitOutline(const QPoint &point) const
     return nullptr;
 }
 
-void CMorvaView::captureKey(int scanCode, bool quiet)
+void CMorvaView::captureKey(int scanCode)
 {
     Action action(*this);
     CMorvaDoc &doc = document();
@@ -415,13 +415,10 @@ void CMorvaView::captureKey(int scanCode, bool quiet)
         m_app.services().messages->show(messageById(sid::OutlineKeyWithoutName, MessageIcon::None));
     }
     if (const CKeyW *existing = doc.keyOfScanCode(scanCode)) {
-        if (quiet) {
-            const StringTable *strings = m_app.services().strings;
-            if (strings)
-                emit statusText(QString::fromLocal8Bit(strings->format(sid::KeyAlreadyHasOutline, {name})));
-        } else {
-            m_app.services().messages->show(messageById(sid::KeyAlreadyHasOutline, MessageIcon::Error, {name}));
-        }
+        // Pressing a bound key is how its outline is found: it is selected,
+        // and the status bar says why nothing was bound.
+        if (const StringTable *strings = m_app.services().strings)
+            emit statusText(QString::fromLocal8Bit(strings->format(sid::KeyAlreadyHasOutline, {name})));
         if (const CRectTr *outline = doc.outlineWithKeyIndex(existing->m_keyIndex))
             selectOutline(outline);
         viewsChanged();

@@ -43,8 +43,8 @@ public:
     CItemW *itemOfId(int id) const;
     CItemW *selectedItem() const;
     const CKeyW *keyOfItem(const CItemW *item) const;
-    // quiet: a key already bound in design mode is said in the status bar,
-    // not in a message box (a key that also serves the window).
+    // quiet: a key of no scan code pressed in design mode is not told in a
+    // message box (a key that also serves the window).
     void handleKey(const KeyMessage &message, bool quiet = false);
     // The keysym dialog's Apply: the binding goes into the selected key.
     // False when no key is selected.
@@ -75,7 +75,10 @@ public:
     void setMarkedKeys(const std::set<int> &scanCodes);
     const std::set<int> &markedKeys() const { return m_markedKeys; }
     bool outlineCommandsEnabled() const;
-    void captureKey(int scanCode, bool quiet = false);
+    // Design mode: the key pressed is bound to the selected free outline (or
+    // the first free one, or a new one); a key bound already has its
+    // outline selected, and the status bar says so.
+    void captureKey(int scanCode);
     // One grid step by an arrow key; with allowOverlap it may cover
     // another outline. A refused step says why in the status bar.
     void moveSelectedOutline(int virtualKey, bool allowOverlap = false);
