@@ -332,6 +332,11 @@ enum : int {
     OffNothingToRedo = 62204,
     StatusKeysymTableSaved = 62205,   // %1 the keysym definition file
     RefusedOverlapTyped = 62206,      // a typed place or size: Ctrl+Enter allows the overlap
+    // What the keyboard settings' lock boxes do, their tool tips.
+    LocalNumLockTip = 62207,
+    UnlatchedNumLockTip = 62208,
+    UnlatchedScrollLockTip = 62209,
+    UnlatchedCapsLockTip = 62210,
 };
 
 } // namespace morva::sid

@@ -117,18 +117,29 @@ void TestFrameLayout::theKeysymDialogOpensOffTheKeyCaps_data()
     QTest::addColumn<QRect>("keyboard");
     QTest::addColumn<QSize>("dialog");
     QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<QRect>("cap"); // the cap the dialog edits
+    QTest::addColumn<QRect>("screen");
+    const QRect full(0, 0, 1920, 1080);
     // On a 1920x1080 screen. The keyboard fills the window but for its menus and its lower pane.
     QTest::newRow("room on the right") << QRect(100, 100, 900, 430) << QRect(105, 160, 890, 260) << QSize(600, 500)
-                                       << QPoint(1004, 100);
+                                       << QPoint(1004, 100) << QRect() << full;
     QTest::newRow("window on the right: on its left") << QRect(1000, 100, 900, 430) << QRect(1005, 160, 890, 260)
-                                                       << QSize(600, 500) << QPoint(396, 100);
+                                                       << QSize(600, 500) << QPoint(396, 100) << QRect() << full;
     QTest::newRow("wide window: below the keyboard") << QRect(0, 0, 1900, 430) << QRect(5, 60, 1890, 260)
-                                                     << QSize(600, 500) << QPoint(0, 324);
+                                                     << QSize(600, 500) << QPoint(0, 324) << QRect() << full;
     QTest::newRow("window at the bottom: above it") << QRect(0, 600, 1900, 430) << QRect(5, 660, 1890, 260)
-                                                    << QSize(600, 500) << QPoint(0, 96);
+                                                    << QSize(600, 500) << QPoint(0, 96) << QRect() << full;
     // No place is free of the keyboard: the one on the screen that covers least of it.
     QTest::newRow("full-screen window: least covered") << QRect(0, 0, 1920, 1080) << QRect(0, 60, 1920, 700)
-                                                       << QSize(600, 500) << QPoint(0, 580);
+                                                       << QSize(600, 500) << QPoint(0, 580) << QRect() << full;
+    // A 1280x720 screen filled by the window: the dialog covers part of the
+    // keyboard wherever it goes, but not the cap it edits.
+    const QRect small(0, 0, 1280, 720);
+    QTest::newRow("720 pixels, E on the left") << QRect(0, 0, 1280, 690) << QRect(5, 60, 1270, 400) << QSize(585, 390)
+                                               << QPoint(695, 330) << QRect(330, 340, 40, 40) << small;
+    QTest::newRow("720 pixels, a key on the right") << QRect(0, 0, 1280, 690) << QRect(5, 60, 1270, 400)
+                                                    << QSize(585, 390) << QPoint(0, 330) << QRect(1100, 400, 40, 40)
+                                                    << small;
 }
 
 void TestFrameLayout::theKeysymDialogOpensOffTheKeyCaps()
@@ -137,10 +148,12 @@ void TestFrameLayout::theKeysymDialogOpensOffTheKeyCaps()
     QFETCH(QRect, keyboard);
     QFETCH(QSize, dialog);
     QFETCH(QPoint, expected);
-    const QRect screen(0, 0, 1920, 1080);
-    const QPoint placed = placeBesideKeyboard(window, keyboard, dialog, screen);
+    QFETCH(QRect, cap);
+    QFETCH(QRect, screen);
+    const QPoint placed = placeBesideKeyboard(window, keyboard, dialog, screen, cap);
     QCOMPARE(placed, expected);
     QVERIFY(screen.contains(QRect(placed, dialog)));
+    QVERIFY(!QRect(placed, dialog).intersects(cap));
 }
 
 void TestFrameLayout::aRememberedPlaceReadsBack_data()

@@ -554,6 +554,11 @@ void TestKeyboardOnly::theMacroFieldTakesNoTyping()
     QVERIFY(dialog.macroField()->isReadOnly());
     QTest::keyClicks(dialog.macroField(), "Greeting");
     QVERIFY(dialog.macroField()->text().isEmpty());
+    // It does not look like a field to type into: the window's colour, not
+    // the one editable fields have, is behind its text.
+    const QColor behind = dialog.macroField()->palette().color(QPalette::Active, QPalette::Base);
+    QCOMPARE(behind, dialog.palette().color(QPalette::Active, QPalette::Window));
+    QVERIFY(behind != QApplication::palette("QLineEdit").color(QPalette::Active, QPalette::Base));
 }
 
 void TestKeyboardOnly::theCharacterSetBoxIsNamedByItsLabel()

@@ -13,6 +13,7 @@
 #include "view/frame/command_ids.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QStatusBar>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -87,6 +88,7 @@ private slots:
     void cancelAsksBeforeDroppingChanges();
     void aKeyboardKeepsAKeysymTheTableNoLongerHas();
     void helpAndF1AskForTheEditorsTopic();
+    void namesAreShownWhole();
 };
 
 void TestKeysymEditor::savingAddsTheKeysymAndTheKeysymDialogListsIt()
@@ -409,6 +411,26 @@ void TestKeysymEditor::helpAndF1AskForTheEditorsTopic()
         QVERIFY(readWholeFile(MORVA_RUNTIME_DIR + std::string(file), help));
         QVERIFY2(help.find("@topic 1131302 ") != std::string::npos, file);
     }
+}
+
+// The names take the room the table has; the one-character column beside
+// them no more than it needs.
+void TestKeysymEditor::namesAreShownWhole()
+{
+    test::FrameFixture f;
+    f.app.write("keysyms.ini", bundledFile());
+    CKeysymFileEditor editor(f.app.app, f.app.app.keysymFilePath());
+    QVERIFY(editor.load());
+    editor.show();
+    chooseSet(editor, "3270");
+    QCoreApplication::processEvents();
+    QTreeWidget *table = editor.keysymTable();
+    int widest = 0;
+    for (int i = 0; i < table->topLevelItemCount(); ++i)
+        widest = std::max(widest, table->fontMetrics().horizontalAdvance(table->topLevelItem(i)->text(0)));
+    QHeaderView *header = table->header();
+    QVERIFY2(header->sectionSize(0) > widest, qPrintable(QString("%1 for %2").arg(header->sectionSize(0)).arg(widest)));
+    QVERIFY(header->sectionSize(2) < header->sectionSize(0));
 }
 
 QTEST_MAIN(TestKeysymEditor)

@@ -3,6 +3,10 @@
 #include "view/frame/command_ids.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/dialogs/layout_name_dialog.h"
+#include "app/help_request.h"
+#include "platform/help_file.h"
+#include "platform/string_ids.h"
+#include "view/widgets/mnemonic_text.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -22,6 +26,8 @@ private slots:
     void gridCommandKeepsGridPositions();
     void settingsLockKeysExcludeEachOther();
     void settingsCommandMarksOnlyChanges();
+    void settingsLockBoxesSayWhatTheyDo_data();
+    void settingsLockBoxesSayWhatTheyDo();
     void layoutNameFilterAndLength();
     void layoutNameInUseIsRefused();
     void helpButtonsAskForTheirDialog_data();
@@ -128,6 +134,52 @@ void TestLayoutDialogs::settingsLockKeysExcludeEachOther()
     dialog.nameEdit()->clear();
     QTest::keyClicks(dialog.nameEdit(), QString(25, 'n'));
     QCOMPARE(dialog.nameEdit()->text().size(), 24);
+}
+
+void TestLayoutDialogs::settingsLockBoxesSayWhatTheyDo_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<QString>("help");
+    QTest::newRow("English") << "MORVA.NLS" << "solden.hlp";
+    QTest::newRow("German") << "morva.deu.nls" << "solden.deu.hlp";
+    QTest::newRow("French") << "morva.fra.nls" << "solden.fra.hlp";
+    QTest::newRow("Spanish") << "morva.esp.nls" << "solden.esp.hlp";
+    QTest::newRow("Japanese") << "morva.jpn.nls" << "solden.jpn.hlp";
+}
+
+// Each lock box says in its tool tip what it does, and the dialog's help
+// topic names Local Num Lock and Unlatched Caps Lock as the boxes do; the
+// rule between the two Num Lock boxes holds however a box is checked.
+void TestLayoutDialogs::settingsLockBoxesSayWhatTheyDo()
+{
+    QFETCH(QString, bundle);
+    QFETCH(QString, help);
+    test::FrameFixture f(qPrintable(bundle));
+    CSetting dialog(f.app.app);
+    QStringList tips;
+    for (QCheckBox *box : {dialog.localNumLockBox(), dialog.unlatchedNumLockBox(), dialog.unlatchedScrollLockBox(),
+                           dialog.unlatchedCapsLockBox()})
+        tips << box->toolTip();
+    QCOMPARE(tips, (QStringList{QString::fromLocal8Bit(f.app.app.text(sid::LocalNumLockTip)),
+                                QString::fromLocal8Bit(f.app.app.text(sid::UnlatchedNumLockTip)),
+                                QString::fromLocal8Bit(f.app.app.text(sid::UnlatchedScrollLockTip)),
+                                QString::fromLocal8Bit(f.app.app.text(sid::UnlatchedCapsLockTip))}));
+    QCOMPARE(QSet<QString>(tips.begin(), tips.end()).size(), 4);
+    HelpFile file;
+    QVERIFY(file.load(MORVA_RUNTIME_DIR "/" + help.toStdString()));
+    const HelpTopic *topic = file.topic(kDialogHelpBase + 148 + 1000000);
+    QVERIFY(topic);
+    const QString html = QString::fromUtf8(topic->html);
+    for (QCheckBox *box : {dialog.localNumLockBox(), dialog.unlatchedCapsLockBox()}) {
+        const QString words = withoutMnemonic(box->text());
+        QVERIFY2(html.contains(words), qPrintable(words));
+    }
+    // Local Num Lock through assistive technology's toggle turns the other off.
+    dialog.setValues("n", "d", false, false, false, false);
+    QAccessibleInterface *local = QAccessible::queryAccessibleInterface(dialog.localNumLockBox());
+    local->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(dialog.localNumLockBox()->isChecked());
+    QVERIFY(!dialog.unlatchedNumLockBox()->isEnabled());
 }
 
 void TestLayoutDialogs::settingsCommandMarksOnlyChanges()

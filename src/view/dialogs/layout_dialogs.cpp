@@ -10,6 +10,7 @@
 #include "view/widgets/mnemonic_text.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QIntValidator>
@@ -132,8 +133,15 @@ CSetting::CSetting(CMorvaApp &app, QWidget *parent) : HelpedDialog(app, did::Key
     for (QCheckBox *b : {m_local, m_numLock, m_scrollLock, m_capsLock})
         form->addRow(b);
     form->addRow(m_buttons);
-    connect(m_local, &QCheckBox::clicked, this, [this] { applyLockRule(m_local); });
-    connect(m_numLock, &QCheckBox::clicked, this, [this] { applyLockRule(m_numLock); });
+    // What each lock setting does, in its tool tip (and the help).
+    m_local->setToolTip(local(app.text(sid::LocalNumLockTip)));
+    m_numLock->setToolTip(local(app.text(sid::UnlatchedNumLockTip)));
+    m_scrollLock->setToolTip(local(app.text(sid::UnlatchedScrollLockTip)));
+    m_capsLock->setToolTip(local(app.text(sid::UnlatchedCapsLockTip)));
+    // The rule follows the checked state, however it was set: a click, the
+    // mnemonic or assistive technology's toggle.
+    connect(m_local, &QCheckBox::toggled, this, [this] { applyLockRule(m_local); });
+    connect(m_numLock, &QCheckBox::toggled, this, [this] { applyLockRule(m_numLock); });
 }
 
 void CSetting::setValues(const std::string &name, const std::string &description, bool localNumLock,
@@ -141,6 +149,7 @@ void CSetting::setValues(const std::string &name, const std::string &description
 {
     m_nameEdit->setText(QString::fromLocal8Bit(name));
     m_descEdit->setText(QString::fromLocal8Bit(description));
+    const QSignalBlocker localQuiet(m_local), numLockQuiet(m_numLock);
     m_local->setChecked(localNumLock);
     m_numLock->setChecked(unlatchedNumLock);
     m_scrollLock->setChecked(unlatchedScrollLock);
@@ -155,10 +164,10 @@ void CSetting::setValues(const std::string &name, const std::string &description
     }
 }
 
-void CSetting::applyLockRule(QCheckBox *clicked)
+void CSetting::applyLockRule(QCheckBox *changed)
 {
-    QCheckBox *other = clicked == m_local ? m_numLock : m_local;
-    if (clicked->isChecked()) {
+    QCheckBox *other = changed == m_local ? m_numLock : m_local;
+    if (changed->isChecked()) {
         other->setChecked(false);
         other->setEnabled(false);
     } else {

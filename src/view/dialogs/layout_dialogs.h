@@ -65,7 +65,7 @@ public:
     bool m_localNumLock = false, m_unlatchedNumLock = false, m_unlatchedScrollLock = false, m_unlatchedCapsLock = false;
 
 private:
-    void applyLockRule(QCheckBox *clicked);
+    void applyLockRule(QCheckBox *changed);
     QLineEdit *m_nameEdit, *m_descEdit;
     QCheckBox *m_local, *m_numLock, *m_scrollLock, *m_capsLock;
 };

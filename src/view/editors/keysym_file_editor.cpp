@@ -81,6 +81,13 @@ CKeysymFileEditor::CKeysymFileEditor(CMorvaApp &app, std::string path, QWidget *
     m_keysyms->setUniformRowHeights(true);
     m_keysyms->setHeaderLabels({local(text(sid::KeysymEditorNameColumn)), local(text(sid::KeysymEditorValueColumn)),
                                 local(text(sid::KeysymEditorCharacterColumn))});
+    // The names are what the user reads: their column takes the room, the
+    // value and the one character as much as they need.
+    QHeaderView *header = m_keysyms->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_newKeysym = new QLineEdit(this);
     m_newKeysym->setObjectName("newKeysymField");
     QPushButton *addKeysym = button(sid::KeysymEditorAddKeysym, "addKeysymButton");

@@ -33,7 +33,8 @@ long long area(const QRect &r) { return r.isEmpty() ? 0 : static_cast<long long>
 
 } // namespace
 
-QPoint placeBesideKeyboard(const QRect &mainWindow, const QRect &keyboard, const QSize &dialog, const QRect &screen)
+QPoint placeBesideKeyboard(const QRect &mainWindow, const QRect &keyboard, const QSize &dialog, const QRect &screen,
+                           const QRect &cap)
 {
     constexpr int gap = 4;
     const QPoint candidates[] = {
@@ -41,17 +42,25 @@ QPoint placeBesideKeyboard(const QRect &mainWindow, const QRect &keyboard, const
         {mainWindow.left() - gap - dialog.width(), mainWindow.top()},
         {mainWindow.left(), keyboard.bottom() + 1 + gap},
         {mainWindow.left(), mainWindow.top() - gap - dialog.height()},
+        // A screen too small for the window and the dialog side by side.
+        {screen.right() + 1 - dialog.width(), screen.bottom() + 1 - dialog.height()},
+        {screen.left(), screen.bottom() + 1 - dialog.height()},
+        {screen.right() + 1 - dialog.width(), screen.top()},
+        {screen.left(), screen.top()},
     };
     QPoint best = candidates[0];
     long long bestCover = LLONG_MAX;
+    bool bestHidesCap = true;
     for (const QPoint &corner : candidates) {
         const QRect wanted(corner, dialog);
         if (screen.contains(wanted) && !wanted.intersects(keyboard))
             return corner;
         const QRect placed = ontoScreen(wanted, screen);
         const long long cover = area(placed.intersected(keyboard));
-        if (cover < bestCover) {
+        const bool hidesCap = placed.intersects(cap);
+        if ((bestHidesCap && !hidesCap) || (hidesCap == bestHidesCap && cover < bestCover)) {
             bestCover = cover;
+            bestHidesCap = hidesCap;
             best = placed.topLeft();
         }
     }
@@ -93,8 +102,8 @@ bool MoveRecorder::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void placeOffKeyboard(QWidget &dialog, const QWidget &window, const QRect &keyboard, SettingsStore *settings,
-                      const std::string &setting)
+void placeOffKeyboard(QWidget &dialog, const QWidget &window, const QRect &keyboard, const QRect &cap,
+                      SettingsStore *settings, const std::string &setting)
 {
     dialog.adjustSize();
     const QSize size = dialog.frameGeometry().size().expandedTo(dialog.size());
@@ -108,7 +117,7 @@ void placeOffKeyboard(QWidget &dialog, const QWidget &window, const QRect &keybo
     if (!position) {
         const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
         position = placeBesideKeyboard(window.frameGeometry(), keyboard, size,
-                                       screen ? screen->availableGeometry() : QRect(QPoint(), size));
+                                       screen ? screen->availableGeometry() : QRect(QPoint(), size), cap);
     }
     dialog.move(*position);
     auto *recorder = new MoveRecorder(&dialog, [settings, setting](const QPoint &moved) {

@@ -19,10 +19,12 @@ class SettingsStore;
 
 // The dialog's top-left corner, in the screen's coordinates. Tried in order:
 // right of the main window, left of it, below the keyboard, above the main
-// window; the first that lies on the screen and off the keyboard wins. When
-// none does, the one covering the least of the keyboard, moved onto the
-// screen.
-QPoint placeBesideKeyboard(const QRect &mainWindow, const QRect &keyboard, const QSize &dialog, const QRect &screen);
+// window, then the screen's corners; the first that lies on the screen and
+// off the keyboard wins. When none does, the one covering the least of the
+// keyboard, moved onto the screen, that leaves the cap the dialog edits
+// (in the screen's coordinates; empty for none) in sight, where one does.
+QPoint placeBesideKeyboard(const QRect &mainWindow, const QRect &keyboard, const QSize &dialog, const QRect &screen,
+                           const QRect &cap = QRect());
 
 // A remembered place as the setting holds it ("x y"), and back; nothing for
 // a value that is not two whole numbers.
@@ -49,7 +51,7 @@ private:
 // that lies on a screen; else beside the window, off the keyboard's shown
 // part (both in the screen's coordinates). Where the user moves it next is
 // kept in the setting.
-void placeOffKeyboard(QWidget &dialog, const QWidget &window, const QRect &keyboard, SettingsStore *settings,
-                      const std::string &setting);
+void placeOffKeyboard(QWidget &dialog, const QWidget &window, const QRect &keyboard, const QRect &cap,
+                      SettingsStore *settings, const std::string &setting);
 
 } // namespace morva

@@ -285,10 +285,13 @@ void CMainFrame::openKeysymDialog()
         // OK: the binding, stored when it changed, has marked the document.
         host.markModified = [this] { updateTitle(); };
         m_keysymDialog = new CKeysymDlg(m_app, std::move(host), this);
-        // Off the key caps: beside the window or below the keyboard's shown part.
+        // Off the key caps: beside the window or below the keyboard's shown
+        // part; where the screen has no such room, off the cap it edits.
         const QRect viewport(m_viewArea->viewport()->mapToGlobal(QPoint()), m_viewArea->viewport()->size());
         const QRect keyboard = QRect(m_view->mapToGlobal(QPoint()), m_view->size()).intersected(viewport);
-        placeOffKeyboard(*m_keysymDialog, *this, keyboard, m_app.services().settings, kKeysymDialogPositionSetting);
+        const CItemW *item = m_view->selectedItem();
+        const QRect cap = item ? QRect(m_view->mapToGlobal(item->m_rect.topLeft()), item->m_rect.size()) : QRect();
+        placeOffKeyboard(*m_keysymDialog, *this, keyboard, cap, m_app.services().settings, kKeysymDialogPositionSetting);
         m_keysymDialog->show();
     }
     m_keysymDialog->LoadKey(key);

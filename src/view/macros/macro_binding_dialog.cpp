@@ -53,7 +53,12 @@ CRecordKey::CRecordKey(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialo
     m_macro = new QLineEdit(this);
     m_macro->setObjectName("macroField");
     // The macro comes from the chooser (Choose...); typing here chose nothing.
+    // It looks so too: the window's colour behind the text, not a field's.
     m_macro->setReadOnly(true);
+    QPalette readOnly = m_macro->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        readOnly.setColor(group, QPalette::Base, readOnly.color(group, QPalette::Window));
+    m_macro->setPalette(readOnly);
     m_choose = new QPushButton(local(app.text(sid::ChooseMacroButton)), this);
     m_choose->setObjectName("chooseButton");
     auto *macroLabel = new QLabel(local(app.text(sid::MacroLabel)), this);
