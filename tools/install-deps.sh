@@ -3,7 +3,9 @@
 # Packages already present are left alone; nothing is downloaded from
 # anywhere but Debian's archive.
 set -euo pipefail
-packages=(cmake ninja-build ccache g++ clang qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-noto-cjk libxcb1-dev libxcb-xkb-dev libxcb-damage0-dev libxkbcommon-dev libxkbregistry-dev libbenchmark-dev locales)
+# xkb-data: xkeyboard-config's layouts and the translations of their
+# descriptions, which New from Desktop Layout shows.
+packages=(cmake ninja-build ccache g++ clang qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-noto-cjk xkb-data libxcb1-dev libxcb-xkb-dev libxcb-damage0-dev libxkbcommon-dev libxkbregistry-dev libbenchmark-dev locales)
 # locales: a test makes a locale of an 8-bit code page with localedef.
 packages+=("$@")
 missing=()

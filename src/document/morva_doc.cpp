@@ -151,7 +151,7 @@ bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
     m_files.keyboardPath.clear();
     m_files.keyboardFileAsRead = {};
     m_files.layoutPath = joinPath(m_env.keyboardDirectory(), name + ".kbt");
-    m_files.layoutName = name;
+    m_files.layoutName = name + ".kbt";
     switch (KeyboardReader(io()).readLayoutTemplate(name + ".kbt", m_files, opened)) {
     case KeyboardReader::Outcome::Refused:
         return false;
@@ -162,13 +162,21 @@ bool CMorvaDoc::newFromLayoutTemplate(const std::string &name)
     case KeyboardReader::Outcome::Opened:
         break;
     }
-    // The template's layout is saved under its name without the extension,
-    // so that the template itself is not overwritten.
-    opened.files.layoutName = name;
+    // The keyboard uses the template's layout file, as the keyboards
+    // opened on it do: no copy of it is written under another name.
+    opened.files.layoutName = name + ".kbt";
     opened.keyboard.settings = m_keyboard.settings;
     adopt(std::move(opened.keyboard), std::move(opened.files));
     SetModifiedFlag();
     return true;
+}
+
+void CMorvaDoc::madeFrom(const std::string &name, const std::string &description)
+{
+    m_keyboard.settings.name = name;
+    m_keyboard.settings.description = description;
+    SetTitle(name);
+    m_history.clear();
 }
 
 bool CMorvaDoc::SaveModified()

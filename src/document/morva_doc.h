@@ -153,7 +153,12 @@ public:
     void newEmptyKeyboard();
     // New from a template: the layout "<name>.kbt" of the keyboard directory
     // read into an emptied, modified, untitled document with default bindings.
+    // The keyboard uses that layout file, as the keyboards opened on it do.
     bool newFromLayoutTemplate(const std::string &name);
+    // A keyboard just made from another keymap (a desktop layout): named and
+    // described, and titled, as it was made, with a history that starts after
+    // the bindings it was made with.
+    void madeFrom(const std::string &name, const std::string &description);
     // Compose sequences.
     // The compose dialog's edits; each marks the document modified.
     void addComposeSequence(const std::string &keyText, const std::string &valueText);

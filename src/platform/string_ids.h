@@ -337,6 +337,7 @@ enum : int {
     UnlatchedNumLockTip = 62208,
     UnlatchedScrollLockTip = 62209,
     UnlatchedCapsLockTip = 62210,
+    CharacterSetWords = 62211, // "Cyrillic=Kyrillisch|...": the keysym table's sets in the interface's words
 };
 
 } // namespace morva::sid

@@ -466,7 +466,7 @@ void TestSessionKeymap::newKeyboardFromTheSession()
 
     QVERIFY(s.session.newFromSession(s.app.doc(), "pc105"));
     QVERIFY(s.app.doc().GetPathName().empty());
-    QCOMPARE(s.app.doc().layoutName(), std::string("pc105"));
+    QCOMPARE(s.app.doc().layoutName(), std::string("pc105.kbt"));
     QVERIFY(s.app.doc().IsModified());
     QCOMPARE(s.app.doc().keys().size(), expected.size());
     size_t i = 0;

@@ -267,7 +267,11 @@ void TestMnemonics::accessibleNamesDropAMnemonicAfterTheWords()
     for (int i = 0; i < bar->childCount(); ++i)
         tools << bar->child(i)->text(QAccessible::Name);
     QVERIFY2(tools.contains(QString::fromUtf8("元に戻す")), qPrintable(tools.join(", ")));
+    // A step's name runs on into the words, as Japanese writes it.
     f.press(Qt::Key_A, 38);
+    QVERIFY(f.view().storeBindingIntoSelectedKey(CXsym("R 62@b 42@B 0@NoSymbol 0@NoSymbol")));
+    f.frame->onIdle();
+    QCOMPARE(f.frame->commands().action(cmd::EditUndo)->text(), QString::fromUtf8("キーシムの変更を元に戻す(&U)"));
     QVERIFY(f.frame->commands().trigger(cmd::KeysymDialog));
     CCompDlg compose(app, f.doc());
     CSetting settings(app);

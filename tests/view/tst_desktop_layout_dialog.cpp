@@ -51,6 +51,7 @@ private slots:
     void aLayoutSelectedThroughAccessibilityIsChosen();
     void theChosenLayoutBecomesTheNewKeyboard();
     void theTemplateTheLayoutNeedsIsOfferedFirst();
+    void descriptionsAreInTheInterfacesLanguage();
     void aLayoutThatDoesNotCompileChangesNothing();
 };
 
@@ -80,7 +81,10 @@ void TestDesktopLayoutDialog::searchKeepsTheRowsWithEveryWord()
 {
     test::FrameFixture f;
     CDesktopLayoutDialog d(f.app.app, listDesktopLayouts());
-    QVERIFY(!d.okButton()->isEnabled());
+    // The layout the desktop uses (us, for the fixture) is chosen to start with.
+    QVERIFY(d.okButton()->isEnabled());
+    QCOMPARE(d.layoutList()->currentItem()->text(1), QString("us"));
+    QCOMPARE(d.layoutList()->currentItem()->text(2), QString());
     d.searchField()->setText("German");
     const QStringList german = shownDescriptions(d);
     QVERIFY(german.contains("German (no dead keys)"));
@@ -157,7 +161,7 @@ void TestDesktopLayoutDialog::theChosenLayoutBecomesTheNewKeyboard()
     QVERIFY(f.frame->commands().action(cmd::NewFromDesktopLayout)->isEnabled()); // no X server wired
     QVERIFY(f.frame->commands().trigger(cmd::NewFromDesktopLayout));
     QCOMPARE(asked, (QStringList{"morva::CDesktopLayoutDialog", "morva::CAvtempl"}));
-    QCOMPARE(f.doc().layoutName(), std::string("small"));
+    QCOMPARE(f.doc().layoutName(), std::string("small.kbt"));
     QVERIFY(f.doc().GetPathName().empty());
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("R 61@a 41@A e6@ae c6@AE"));
     QCOMPARE(f.doc().keyOfScanCode(0x1)->m_binding.bindingText(),
@@ -167,6 +171,21 @@ void TestDesktopLayoutDialog::theChosenLayoutBecomesTheNewKeyboard()
     // small template has no outline for are named.
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::DesktopLayoutKeysNotHeld});
     QCOMPARE(f.app.messages.shown[0].args[1], std::string("small"));
+    // Named and described as it was made, with a history of its own.
+    QCOMPARE(f.doc().keyboardName(), std::string("de(nodeadkeys)"));
+    QCOMPARE(f.doc().keyboardDescription(), std::string("German (no dead keys)"));
+    QVERIFY(!f.doc().canUndo());
+    // Saved, it keeps them; Save As offers its name; it uses the template's
+    // layout file, which stays as it was, and writes no other.
+    const std::string layoutBefore = f.app.read("small.kbt");
+    f.app.prompt.answer = f.app.path("german.kbf");
+    QVERIFY(f.frame->commands().trigger(cmd::FileSaveAs));
+    QCOMPARE(f.app.prompt.asked.back().initialName, std::string("de(nodeadkeys).kbf"));
+    const std::string saved = f.app.read("german.kbf");
+    for (const char *line : {"name=de(nodeadkeys)\n", "desc=German (no dead keys)\n", "KeyboardLayout=small.kbt\n"})
+        QVERIFY2(saved.find(line) != std::string::npos, line);
+    QVERIFY(f.app.read("small.kbt") == layoutBefore);
+    QVERIFY(!QFile::exists(QString::fromStdString(f.app.path("small"))));
 }
 
 void TestDesktopLayoutDialog::theTemplateTheLayoutNeedsIsOfferedFirst()
@@ -200,11 +219,39 @@ void TestDesktopLayoutDialog::theTemplateTheLayoutNeedsIsOfferedFirst()
     QCOMPARE(selected, QString("jp106"));
     QCOMPARE(note, QString("The layout jp needs the layout template jp106: its outlines hold the keys of the layout."));
     QCOMPARE(accessibleDescription, note);
-    QCOMPARE(f.doc().layoutName(), std::string("jp106"));
+    QCOMPARE(f.doc().layoutName(), std::string("jp106.kbt"));
     QCOMPARE(f.doc().keyOfScanCode(0x73)->m_binding.bindingText(),
              std::string("R 5c@backslash 5f@underscore 5c@backslash 5f@underscore"));
     QVERIFY(f.doc().keyOfScanCode(0x7D));
     QVERIFY(f.app.messages.shown.empty());
+}
+
+// In the interface's language: the descriptions are xkeyboard-config's
+// translations (Debian's xkb-data), found by their English words too, and
+// the new keyboard is described so.
+void TestDesktopLayoutDialog::descriptionsAreInTheInterfacesLanguage()
+{
+    test::FrameFixture f("morva.deu.nls");
+    QString shown, chosen;
+    f.answerDialog = [&](QDialog &d) {
+        if (auto *layouts = qobject_cast<CDesktopLayoutDialog *>(&d)) {
+            layouts->searchField()->setText("German no dead");
+            for (int i = 0; i < layouts->layoutList()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = layouts->layoutList()->topLevelItem(i);
+                if (!row->isHidden() && row->text(1) == "de" && row->text(2) == "nodeadkeys") {
+                    shown = row->text(0);
+                    layouts->layoutList()->setCurrentItem(row);
+                }
+            }
+        } else {
+            static_cast<CAvtempl &>(d).templateList()->setCurrentRow(0);
+        }
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(f.frame->commands().trigger(cmd::NewFromDesktopLayout));
+    QVERIFY2(shown.startsWith("Deutsch"), qPrintable(shown));
+    QCOMPARE(QString::fromLocal8Bit(f.doc().keyboardDescription()), shown);
 }
 
 void TestDesktopLayoutDialog::aLayoutThatDoesNotCompileChangesNothing()

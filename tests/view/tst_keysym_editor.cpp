@@ -89,6 +89,7 @@ private slots:
     void aKeyboardKeepsAKeysymTheTableNoLongerHas();
     void helpAndF1AskForTheEditorsTopic();
     void namesAreShownWhole();
+    void setsAreShownInTheInterfacesWords();
 };
 
 void TestKeysymEditor::savingAddsTheKeysymAndTheKeysymDialogListsIt()
@@ -431,6 +432,30 @@ void TestKeysymEditor::namesAreShownWhole()
     QHeaderView *header = table->header();
     QVERIFY2(header->sectionSize(0) > widest, qPrintable(QString("%1 for %2").arg(header->sectionSize(0)).arg(widest)));
     QVERIFY(header->sectionSize(2) < header->sectionSize(0));
+}
+
+// The table's character sets in the interface's words, in the editor and
+// in the keysym dialog; the file keeps their names.
+void TestKeysymEditor::setsAreShownInTheInterfacesWords()
+{
+    test::FrameFixture f("morva.deu.nls");
+    f.app.write("keysyms.ini", bundledFile());
+    f.app.app.reloadKeysymTable();
+    CKeysymFileEditor editor(f.app.app, f.app.app.keysymFilePath());
+    QVERIFY(editor.load());
+    QStringList sets;
+    for (int i = 0; i < editor.setList()->count(); ++i)
+        sets << editor.setList()->item(i)->text();
+    QVERIFY2(sets.contains("Kyrillisch") && sets.contains("Griechisch") && !sets.contains("Cyrillic"), qPrintable(sets.join(", ")));
+    chooseSet(editor, "Kyrillisch");
+    QCOMPARE(editor.findChild<QLineEdit *>("setNameField")->text(), QString("Cyrillic"));
+
+    f.press(Qt::Key_A, 38);
+    f.frame->openKeysymDialog();
+    auto *charsets = f.frame->keysymDialog()->findChild<QComboBox *>("charsetBox");
+    QVERIFY(charsets->findText("Kyrillisch") >= 0);
+    QCOMPARE(charsets->currentText(), QString("Latin-1")); // A types a
+    f.frame->keysymDialog()->close();
 }
 
 QTEST_MAIN(TestKeysymEditor)

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -26,6 +27,7 @@ private slots:
     void gridCommandKeepsGridPositions();
     void settingsLockKeysExcludeEachOther();
     void settingsCommandMarksOnlyChanges();
+    void settingsShowTheDescriptionWhole();
     void settingsLockBoxesSayWhatTheyDo_data();
     void settingsLockBoxesSayWhatTheyDo();
     void layoutNameFilterAndLength();
@@ -134,6 +136,20 @@ void TestLayoutDialogs::settingsLockKeysExcludeEachOther()
     dialog.nameEdit()->clear();
     QTest::keyClicks(dialog.nameEdit(), QString(25, 'n'));
     QCOMPARE(dialog.nameEdit()->text().size(), 24);
+}
+
+// A desktop layout's description in French is long: the field shows it whole.
+void TestLayoutDialogs::settingsShowTheDescriptionWhole()
+{
+    test::FrameFixture f("morva.fra.nls");
+    CSetting dialog(f.app.app);
+    const std::string description = "Français (variante obsolète, touches mortes Sun), du bureau";
+    dialog.setValues("fr", QString::fromUtf8(description.c_str()).toLocal8Bit().toStdString(), false, false, false, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit *field = dialog.descriptionEdit();
+    QVERIFY2(field->width() > field->fontMetrics().horizontalAdvance(field->text()),
+             qPrintable(QString("%1 for %2").arg(field->width()).arg(field->fontMetrics().horizontalAdvance(field->text()))));
 }
 
 void TestLayoutDialogs::settingsLockBoxesSayWhatTheyDo_data()

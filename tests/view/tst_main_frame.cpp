@@ -8,6 +8,7 @@
 #include "view/editors/keysym_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QLocalSocket>
@@ -68,18 +69,22 @@ void TestMainFrame::newFromATemplate()
     QVERIFY(f.frame->commands().trigger(cmd::FileNew));
     QCOMPARE(f.app.messages.shown.back().helpContext, 61226);
     QCOMPARE(f.app.doc().layoutPath(), f.app.path("small.kbt"));
-    QCOMPARE(f.doc().layoutName(), std::string("small"));
+    // It uses the template's layout file, as the keyboards opened on it do.
+    QCOMPARE(f.doc().layoutName(), std::string("small.kbt"));
     QVERIFY(f.app.doc().keyboardPath().empty());
     QVERIFY(f.doc().IsModified());
     QCOMPARE(f.doc().GetTitle(), std::string("Untitled"));
     QCOMPARE(f.doc().keys().size(), size_t(4));
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding, CXsym());
     QCOMPARE(f.view().items().size(), size_t(4));
-    // Saving asks for a file name and writes the layout under the template's name.
+    // Saving asks for a file name and keeps the template's layout file as it
+    // was; no copy without an extension is written beside it.
+    const std::string layoutBefore = f.app.read("small.kbt");
     f.app.prompt.answer = f.app.path("fromtemplate.kbf");
     QVERIFY(f.frame->commands().trigger(cmd::FileSave));
-    QVERIFY(f.app.read("fromtemplate.kbf").find("KeyboardLayout=small\n") != std::string::npos);
-    QVERIFY(!f.app.read("small").empty());
+    QVERIFY(f.app.read("fromtemplate.kbf").find("KeyboardLayout=small.kbt\n") != std::string::npos);
+    QVERIFY(f.app.read("small.kbt") == layoutBefore);
+    QVERIFY(!QFile::exists(QString::fromStdString(f.app.path("small"))));
 }
 
 void TestMainFrame::newEmptyKeyboard()
@@ -463,7 +468,7 @@ void TestMainFrame::newFromTheSessionKeymap()
     state.keysyms[(38 - 8) * 2 + 1] = 0x42;
     f.answerDialog = chooseTheFirstTemplate;
     QVERIFY(f.frame->commands().trigger(cmd::NewFromSessionKeymap));
-    QCOMPARE(f.doc().layoutName(), std::string("small"));
+    QCOMPARE(f.doc().layoutName(), std::string("small.kbt"));
     QVERIFY(f.doc().GetPathName().empty());
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("N 62@b 42@B 62@b 42@B"));
     QCOMPARE(f.view().items().size(), size_t(4)); // the view shows the new keyboard

@@ -2,6 +2,8 @@
 #include "view/widgets/mnemonic_text.h"
 
 #include "app/morva_app.h"
+#include "platform/keyboard_layout_source.h"
+#include "platform/services.h"
 #include "platform/string_ids.h"
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/local_text.h"
@@ -19,6 +21,8 @@ namespace morva {
 
 namespace {
 enum Column { DescriptionColumn, LayoutColumn, VariantColumn, LanguageColumn };
+// The description as xkeyboard-config gives it, in English.
+constexpr int kEnglishRole = Qt::UserRole + 1;
 
 // "ger" as "German": the registry names languages by ISO 639 codes.
 QString languageNames(const std::vector<std::string> &codes)
@@ -34,7 +38,8 @@ QString languageNames(const std::vector<std::string> &codes)
 }
 } // namespace
 
-CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLayout> layouts, QWidget *parent)
+CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLayout> layouts,
+                                           const GettextCatalog &descriptions, QWidget *parent)
     : HelpedDialog(app, did::DesktopLayouts, parent), m_layouts(std::move(layouts))
 {
     setWindowTitle(local(app.text(sid::DesktopLayoutTitle)));
@@ -53,15 +58,31 @@ CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLa
     m_list->setUniformRowHeights(true); // some thousand rows
     m_list->setHeaderLabels({local(app.text(sid::DesktopLayoutDescription)), local(app.text(sid::DesktopLayoutName)),
                              local(app.text(sid::DesktopLayoutVariant)), local(app.text(sid::DesktopLayoutLanguage))});
+    // The layout the desktop uses, to start with.
+    const KeyboardLayoutSource *desktop = app.services().keyboardLayout;
+    const std::string inUse = desktop ? desktop->currentLayout() : std::string();
+    QTreeWidgetItem *desktopsOwn = nullptr;
     QList<QTreeWidgetItem *> rows;
     for (size_t i = 0; i < m_layouts.size(); ++i) {
         const DesktopLayout &l = m_layouts[i];
-        auto *row = new QTreeWidgetItem({QString::fromStdString(l.description), QString::fromStdString(l.layout),
-                                         QString::fromStdString(l.variant), languageNames(l.languages)});
+        const QString english = QString::fromStdString(l.description);
+        auto *row = new QTreeWidgetItem({QString::fromStdString(descriptions.translate(l.description)),
+                                         QString::fromStdString(l.layout), QString::fromStdString(l.variant),
+                                         languageNames(l.languages)});
         row->setData(DescriptionColumn, Qt::UserRole, static_cast<qulonglong>(i));
+        // The search finds a layout by its English description too.
+        row->setData(DescriptionColumn, kEnglishRole, english);
+        if (english != row->text(DescriptionColumn))
+            row->setToolTip(DescriptionColumn, english);
+        if (!desktopsOwn && !inUse.empty() && l.layout == inUse && l.variant.empty())
+            desktopsOwn = row;
         rows << row;
     }
     m_list->addTopLevelItems(rows);
+    if (desktopsOwn) {
+        m_list->setCurrentItem(desktopsOwn);
+        m_list->scrollToItem(desktopsOwn, QAbstractItemView::PositionAtCenter);
+    }
     m_list->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     m_list->header()->setStretchLastSection(false);
     for (int c : {LayoutColumn, VariantColumn, LanguageColumn})
@@ -72,7 +93,7 @@ CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLa
     layout->addWidget(m_buttons);
     resize(720, 480);
 
-    okButton()->setEnabled(false);
+    okButton()->setEnabled(chosenRow());
     connect(m_search, &QLineEdit::textChanged, this, &CDesktopLayoutDialog::filter);
     // The selected line counts, however it was selected: assistive
     // technology selects a line without making it the current one.
@@ -85,6 +106,7 @@ CDesktopLayoutDialog::CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLa
             return;
         const DesktopLayout &l = m_layouts[row->data(DescriptionColumn, Qt::UserRole).toULongLong()];
         m_chosen = {l.layout, l.variant, {}};
+        m_chosenDescription = row->text(DescriptionColumn);
     });
     m_search->setFocus();
 }
@@ -95,7 +117,7 @@ void CDesktopLayoutDialog::filter(const QString &text)
     QTreeWidgetItem *firstShown = nullptr;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = m_list->topLevelItem(i);
-        QString all;
+        QString all = row->data(DescriptionColumn, kEnglishRole).toString() + '\n';
         for (int c = 0; c < m_list->columnCount(); ++c)
             all += row->text(c) + '\n';
         const bool shown = std::all_of(words.begin(), words.end(),

@@ -1,9 +1,12 @@
 #pragma once
 // "New from Desktop Layout": every layout and variant the desktop offers
-// (from libxkbregistry), with its description, names and languages, and a
-// search field that keeps the rows containing every word typed.
+// (from libxkbregistry), with its description in the interface's language
+// (xkeyboard-config's translations), names and languages, and a search
+// field that keeps the rows containing every word typed, in either language.
+// The layout the desktop uses is chosen to start with.
 #include "keymap/desktop_layouts.h"
 #include "keymap/xkb_import.h"
+#include "platform/gettext_catalog.h"
 #include "view/widgets/help_dialog.h"
 
 #include <vector>
@@ -17,7 +20,10 @@ namespace morva {
 class CDesktopLayoutDialog : public HelpedDialog {
     Q_OBJECT
 public:
-    CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLayout> layouts, QWidget *parent = nullptr);
+    // descriptions: the translations of xkeyboard-config's descriptions into
+    // the interface's language; empty for English.
+    CDesktopLayoutDialog(CMorvaApp &app, std::vector<DesktopLayout> layouts,
+                         const GettextCatalog &descriptions = GettextCatalog(), QWidget *parent = nullptr);
 
     QLineEdit *searchField() const { return m_search; }
     QTreeWidget *layoutList() const { return m_list; }
@@ -25,6 +31,8 @@ public:
     bool selectDescription(const QString &description);
 
     XkbLayoutChoice m_chosen;
+    // The chosen layout's description, as the list shows it.
+    QString m_chosenDescription;
 
 private:
     void filter(const QString &text);

@@ -9,7 +9,11 @@
 #include "view/widgets/local_text.h"
 #include "view/widgets/mnemonic_text.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -149,6 +153,12 @@ void CSetting::setValues(const std::string &name, const std::string &description
 {
     m_nameEdit->setText(QString::fromLocal8Bit(name));
     m_descEdit->setText(QString::fromLocal8Bit(description));
+    // The description is read whole (a desktop layout's, in a longer
+    // language): the dialog widens for it, up to two thirds of the screen.
+    const QFontMetrics metrics(m_descEdit->font());
+    const QScreen *screen = m_descEdit->screen() ? m_descEdit->screen() : QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() * 2 / 3 : 640;
+    m_descEdit->setMinimumWidth(std::min(most, metrics.horizontalAdvance(m_descEdit->text()) + 4 * metrics.averageCharWidth()));
     const QSignalBlocker localQuiet(m_local), numLockQuiet(m_numLock);
     m_local->setChecked(localNumLock);
     m_numLock->setChecked(unlatchedNumLock);

@@ -345,18 +345,19 @@ void CBindingEditor::showMessage(int id, MessageIcon icon, const std::string &in
 void CBindingEditor::fillCharsetBox()
 {
     m_charsetBox->clear();
+    // Shown in the interface's words; the table's own name goes with each.
     for (const std::string &name : m_app.m_keysyms.charsets())
-        m_charsetBox->addItem(local(name));
+        m_charsetBox->addItem(charsetWord(m_app, name), local(name));
 }
 
 void CBindingEditor::tableReloaded()
 {
     // The set shown and the row chosen stay where the table still has them.
-    const QString shownSet = m_charsetBox->currentIndex() >= 0 ? m_charsetBox->currentText() : QString();
+    const QString shownSet = m_charsetBox->currentIndex() >= 0 ? m_charsetBox->currentData().toString() : QString();
     const QListWidgetItem *current = m_list->currentItem();
     const QString chosen = current && current->isSelected() ? current->text() : QString();
     fillCharsetBox();
-    const int set = shownSet.isEmpty() ? -1 : m_charsetBox->findText(shownSet, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int set = shownSet.isEmpty() ? -1 : m_charsetBox->findData(shownSet, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_charsetBox->setCurrentIndex(set);
     fillList(set);
     m_charset = set;
@@ -422,7 +423,7 @@ void CBindingEditor::loadBinding(const CXsym &binding)
 
 void CBindingEditor::selectDefaultCharset()
 {
-    int latin1 = m_charsetBox->findText(QStringLiteral("Latin-1"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int latin1 = m_charsetBox->findData(QStringLiteral("Latin-1"), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (latin1 < 0)
         latin1 = m_charsetBox->count();
     m_charsetBox->setCurrentIndex(latin1 < m_charsetBox->count() ? latin1 : -1);

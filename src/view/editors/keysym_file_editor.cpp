@@ -7,6 +7,7 @@
 #include "platform/string_ids.h"
 #include "view/editors/keysym_search.h"
 #include "view/widgets/dialog_ids.h"
+#include "view/widgets/keysym_words.h"
 #include "view/widgets/local_text.h"
 
 #include <QComboBox>
@@ -133,7 +134,7 @@ CKeysymFileEditor::CKeysymFileEditor(CMorvaApp &app, std::string path, QWidget *
     connect(m_sets, &QListWidget::currentRowChanged, this, [this] {
         fillKeysyms();
         if (QListWidgetItem *item = m_sets->currentItem())
-            m_setName->setText(item->text());
+            m_setName->setText(item->data(Qt::UserRole).toString());
     });
     // A set chosen through assistive technology is selected, not made
     // current: the selection leads.
@@ -182,12 +183,15 @@ void CKeysymFileEditor::fillSets(int current)
     m_sets->clear();
     m_moveTarget->clear();
     for (const KeysymFile::Set &set : m_file.sets()) {
-        m_sets->addItem(local(set.name));
-        m_moveTarget->addItem(local(set.name));
+        // A set is shown in the interface's words; its name in the file is
+        // what the name field edits.
+        auto *item = new QListWidgetItem(charsetWord(m_app, set.name), m_sets);
+        item->setData(Qt::UserRole, local(set.name));
+        m_moveTarget->addItem(charsetWord(m_app, set.name));
     }
     m_sets->setCurrentRow(current < m_sets->count() ? current : m_sets->count() - 1);
     if (QListWidgetItem *item = m_sets->currentItem())
-        m_setName->setText(item->text());
+        m_setName->setText(item->data(Qt::UserRole).toString());
     fillKeysyms();
 }
 

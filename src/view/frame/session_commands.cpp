@@ -3,6 +3,7 @@
 #include "app/morva_app.h"
 #include "document/morva_doc.h"
 #include "keymap/desktop_import.h"
+#include "platform/gettext_catalog.h"
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "view/dialogs/desktop_layout_dialog.h"
@@ -13,6 +14,11 @@
 #include <QDialog>
 
 namespace morva {
+
+namespace {
+// Where the system's gettext catalogs are.
+constexpr const char *kSystemLocaleDir = "/usr/share/locale";
+} // namespace
 
 SessionCommands::SessionCommands(CMorvaApp &app, Host host)
     : m_app(app), m_host(std::move(host)), m_session(app.services())
@@ -67,7 +73,13 @@ void SessionCommands::newFromDesktopLayout()
     CMorvaDoc &doc = *m_app.document();
     if (!doc.SaveModified())
         return;
-    CDesktopLayoutDialog layouts(m_app, listDesktopLayouts(), m_host.window);
+    // xkeyboard-config's descriptions in the interface's language: its
+    // gettext catalog for the bundle's language, where Debian keeps it.
+    GettextCatalog descriptions;
+    const std::string language = m_app.text(sid::BundleLocale);
+    if (!language.empty() && language != "en")
+        descriptions.load(gettextCatalogPath(kSystemLocaleDir, language, "xkeyboard-config"));
+    CDesktopLayoutDialog layouts(m_app, listDesktopLayouts(), descriptions, m_host.window);
     if (m_host.execDialog(layouts) != QDialog::Accepted || layouts.m_chosen.layout.empty())
         return;
     std::vector<OwnKey> own;
@@ -79,8 +91,12 @@ void SessionCommands::newFromDesktopLayout()
                        : formatInserts(m_app.text(sid::DesktopLayoutTemplateChosen),
                                                      {layoutChoiceName(layouts.m_chosen), needed});
     const std::string chosen = m_host.chooseLayoutTemplate(needed, note);
-    if (!chosen.empty() && morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen, own))
-        m_host.keyboardMade();
+    if (chosen.empty() || !morva::newFromDesktopLayout(doc, m_app.services(), chosen, layouts.m_chosen, own))
+        return;
+    // The keyboard is named as setxkbmap names the layout ("de(nodeadkeys)")
+    // and described as the list described it.
+    doc.madeFrom(layoutChoiceName(layouts.m_chosen), layouts.m_chosenDescription.toLocal8Bit().toStdString());
+    m_host.keyboardMade();
 }
 
 } // namespace morva

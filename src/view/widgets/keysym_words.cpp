@@ -47,4 +47,9 @@ QString spokenKeysym(const CMorvaApp &app, const std::string &valueText, const s
     return spokenKeysym(app, keysymValue(valueText), name);
 }
 
+QString charsetWord(const CMorvaApp &app, const std::string &set)
+{
+    return QString::fromLocal8Bit(keyNameWord(app.text(sid::CharacterSetWords), set));
+}
+
 } // namespace morva

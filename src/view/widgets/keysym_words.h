@@ -18,4 +18,8 @@ QString spokenKeysym(const CMorvaApp &app, uint32_t keysym, const std::string &n
 // hexadecimal text.
 QString spokenKeysym(const CMorvaApp &app, const std::string &valueText, const std::string &name);
 
+// A character set of the keysym table ("Cyrillic") in the interface's
+// words ("Kyrillisch"); a set the bundle does not translate as it is named.
+QString charsetWord(const CMorvaApp &app, const std::string &set);
+
 } // namespace morva
