@@ -1,3 +1,4 @@
+#include "bundled_frame.h"
 #include "frame_fixture.h"
 #include "support/document_test_access.h"
 
@@ -43,6 +44,7 @@ private slots:
     void theFrameFitsTheKeyboard();
     void theWholeKeyboardShowsOnEveryScreen_data();
     void theWholeKeyboardShowsOnEveryScreen();
+    void eachModeShowsTheWholeKeyboard();
     void f1AsksForTheMainWindowAndHelpTopicsForTheIndex();
     void closingAsksAboutUnsavedChanges();
     void sessionCommandsSayWhyTheyAreOff();
@@ -360,6 +362,35 @@ void TestMainFrame::theWholeKeyboardShowsOnEveryScreen()
     QTRY_VERIFY(free.contains(f.frame->frameGeometry()));
     QCOMPARE(f.view().size(), QSize(screen.width() + 510, screen.height() + 410));
     QTRY_VERIFY(area->horizontalScrollBar()->isVisible() && area->verticalScrollBar()->isVisible());
+}
+
+// Design mode's read-out is taller than mapping mode's: the window fits
+// itself to the mode, so neither puts keys behind scrollbars where the
+// screen has room; a view scrolled in one mode is shown from its start in
+// the other, Esc included.
+void TestMainFrame::eachModeShowsTheWholeKeyboard()
+{
+    test::BundledFrame f("us.kbf");
+    QVERIFY(f.opened);
+    f.app.screen.area = {0, 32, 1280, 688};
+    f.frame->fitFrameToKeyboard();
+    QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+    auto *area = f.frame->findChild<QScrollArea *>("keyboardArea");
+    auto wholeKeyboardShown = [area, &f] {
+        return area->viewport()->width() >= f.view().width() && area->viewport()->height() >= f.view().height()
+               && area->verticalScrollBar()->value() == 0 && area->horizontalScrollBar()->value() == 0;
+    };
+    QTRY_VERIFY(wholeKeyboardShown());
+    QVERIFY(f.frame->commands().trigger(cmd::DesignMode));
+    QTRY_VERIFY2(wholeKeyboardShown(), qPrintable(QString("viewport %1x%2, view %3x%4").arg(area->viewport()->width())
+                 .arg(area->viewport()->height()).arg(f.view().width()).arg(f.view().height())));
+    // Scrolled in design mode (a window made smaller by hand), then back.
+    f.frame->resize(f.frame->width() - 300, f.frame->height() - 150);
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0 && area->horizontalScrollBar()->maximum() > 0);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    QVERIFY(f.frame->commands().trigger(cmd::MappingMode));
+    QTRY_VERIFY(wholeKeyboardShown());
 }
 
 void TestMainFrame::f1AsksForTheMainWindowAndHelpTopicsForTheIndex()

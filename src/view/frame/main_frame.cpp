@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSizeGrip>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -323,6 +324,7 @@ void CMainFrame::initialUpdate()
     // What was said of the keyboard before (saved, applied) is not said of
     // this one.
     statusBar()->clearMessage();
+    m_scrolled = {};
     viewState().designMode = false;
     m_menus->showMenus(false);
     m_menus->showTools(false);
@@ -336,6 +338,9 @@ void CMainFrame::initialUpdate()
 
 void CMainFrame::switchMode(bool design)
 {
+    // Each mode keeps where its view was scrolled.
+    QScrollBar *across = m_viewArea->horizontalScrollBar(), *down = m_viewArea->verticalScrollBar();
+    m_scrolled[viewState().designMode ? 1 : 0] = QPoint(across->value(), down->value());
     m_menus->showMenus(design);
     viewState().designMode = design;
     m_lower->setCurrentWidget(design ? static_cast<QWidget *>(modcap()) : m_modx);
@@ -344,8 +349,13 @@ void CMainFrame::switchMode(bool design)
         m_view->toDesignMode();
     else
         m_view->toMappingMode();
+    // The modes' read-outs differ in height: the window fits the mode, so
+    // that the keyboard shows whole where the screen has room.
+    m_fitting->fitToKeyboard(m_app.document()->bounds(), design, m_app.services().screen);
     layoutPanes(20);
     updateAllViews();
+    across->setValue(m_scrolled[design ? 1 : 0].x());
+    down->setValue(m_scrolled[design ? 1 : 0].y());
 }
 
 void CMainFrame::layoutPanes(int constant) { m_fitting->layoutPanes(viewState().designMode, constant); }

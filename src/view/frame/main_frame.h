@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -146,6 +147,7 @@ private:
     EditorEndpoint *m_endpoint;
     bool m_drawn = false;
     QScrollArea *m_viewArea = nullptr;
+    std::array<QPoint, 2> m_scrolled{}; // where the view was scrolled, in mapping and design mode
     QPointer<CKeysymDlg> m_keysymDialog;
     QPointer<CTryKeyboardDlg> m_tryDialog; // Try the Keyboard, open beside the editor
 };
