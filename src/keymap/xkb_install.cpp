@@ -160,6 +160,30 @@ bool symbolsFileIsOurs(const std::string &file)
     return readFile(file, bytes, 16 * 1024 * 1024) == ReadResult::Read && bytes.rfind(kXkbSymbolsMark, 0) == 0;
 }
 
+// The keyboard a symbols file of ours says it was installed from, as its
+// first line names it.
+std::string installedFrom(const std::string &file)
+{
+    std::string bytes;
+    if (readFile(file, bytes, 16 * 1024 * 1024) != ReadResult::Read || bytes.rfind(kXkbSymbolsMark, 0) != 0)
+        return std::string();
+    const std::string line = bytes.substr(0, bytes.find('\n'));
+    const size_t from = line.find(", installed from ");
+    const size_t to = line.rfind("; morva-kbf uninstall-xkb ");
+    return from == std::string::npos || to == std::string::npos || to < from ? std::string()
+                                                                             : line.substr(from + 17, to - from - 17);
+}
+
+// Whether two sources name one keyboard: one file, however named (a link,
+// another spelling of its path), or the same title of an unsaved one.
+bool sameKeyboard(const std::string &a, const std::string &b)
+{
+    const QFileInfo first(local(a)), second(local(b));
+    if (first.isAbsolute() && second.isAbsolute() && first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return a == b;
+}
+
 // A layout of that name that the user's folder does not hold: the
 // desktop's own, or one in another folder libxkbcommon reads.
 std::string otherSymbolsFile(const std::string &folder, const std::string &name)
@@ -244,6 +268,13 @@ std::string userXkbFolder()
     const char *home = std::getenv("HOME");
     // Without either there is no folder of the user's: never /.config/xkb.
     return home && *home == '/' ? std::string(home) + "/.config/xkb" : std::string();
+}
+
+std::string xkbInstallSource(const CMorvaDoc &doc)
+{
+    if (doc.GetPathName().empty())
+        return doc.GetTitle();
+    return QFileInfo(local(doc.GetPathName())).absoluteFilePath().toLocal8Bit().toStdString();
 }
 
 std::string defaultXkbLayoutName(const std::string &keyboardPath)
@@ -337,6 +368,10 @@ XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &fold
     const ExclusiveFileLock lock(folder);
     if (QFileInfo::exists(local(symbols)) && !symbolsFileIsOurs(symbols))
         return failed(sid::XkbLayoutNameTaken, {name, symbols});
+    // Two keyboards of one default name (de-1.kbf, DE 1.kbf): the second
+    // does not silently take the first one's place.
+    if (const std::string other = installedFrom(symbols); !other.empty() && !sameKeyboard(other, xkbInstallSource(doc)))
+        return failed(sid::XkbLayoutTakenByKeyboard, {name, other});
     std::string existing;
     const ReadResult read = readFile(list, existing);
     if (read == ReadResult::Refused)
@@ -355,8 +390,7 @@ XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &fold
 
     XkbInstallOutcome outcome;
     const XKeymap map = xKeymapOf(doc);
-    const std::string source = doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName();
-    const XkbSymbols symbolsFile = xkbSymbols(map, name, source);
+    const XkbSymbols symbolsFile = xkbSymbols(map, name, xkbInstallSource(doc));
     outcome.leftOut = symbolsFile.leftOut;
     outcome.secondGroup = symbolsFile.secondGroup;
     const std::string &symbolsText = symbolsFile.text;
@@ -417,60 +451,34 @@ XkbInstallOutcome uninstallXkbLayout(const std::string &folder, const std::strin
     return XkbInstallOutcome();
 }
 
-} // namespace morva
-
-namespace morva {
-
-namespace {
-std::string layoutNameOf(const CMorvaDoc &doc)
+std::vector<InstalledXkbLayout> installedXkbLayouts(const std::string &folder)
 {
-    return defaultXkbLayoutName(doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName());
-}
-
-bool confirmed(const Services &services, int id, const std::vector<std::string> &inserts)
-{
-    return services.messages->show(messageById(id, MessageIcon::Question, inserts, MessageButtons::YesNo))
-           == MessageAnswer::Yes;
-}
-
-bool done(const Services &services, const XkbInstallOutcome &outcome, int doneId, const std::vector<std::string> &inserts)
-{
-    if (!outcome.ok()) {
-        services.messages->show(messageById(outcome.messageId, MessageIcon::Error, outcome.inserts));
-        return false;
+    std::vector<InstalledXkbLayout> installed;
+    std::string bytes;
+    QString text;
+    if (readFile(path(folder, "rules/evdev.xml"), bytes) != ReadResult::Read || !layoutListText(bytes, text))
+        return installed;
+    // Our entries are the layouts between our marks.
+    const QString opening = QStringLiteral("<!-- Morva layout ");
+    for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
+        const qsizetype nameEnd = text.indexOf(QStringLiteral(" -->"), at);
+        if (nameEnd < 0)
+            break;
+        const std::string name = text.mid(at + opening.size(), nameEnd - at - opening.size()).toStdString();
+        const qsizetype end = text.indexOf(endMark(name), nameEnd);
+        if (!isXkbLayoutName(name) || end < 0)
+            continue;
+        QXmlStreamReader entry(text.mid(nameEnd + 4, end - nameEnd - 4));
+        std::string description;
+        while (!entry.atEnd()) {
+            if (entry.readNext() == QXmlStreamReader::StartElement && entry.name() == QLatin1String("description")) {
+                description = entry.readElementText().trimmed().toStdString();
+                break;
+            }
+        }
+        installed.push_back({name, description, installedFrom(path(folder, "symbols/") + name)});
     }
-    if (!outcome.leftOut.empty()) {
-        std::string keys;
-        for (const std::string &key : outcome.leftOut)
-            keys += (keys.empty() ? "" : ", ") + key;
-        services.messages->show(messageById(sid::XkbKeysLeftOut, MessageIcon::Warning, {keys}));
-    }
-    if (outcome.secondGroup)
-        services.messages->show(messageById(sid::XkbSecondGroupInstalled, MessageIcon::Information, {}));
-    services.messages->show(messageById(doneId, MessageIcon::Information, inserts));
-    return true;
-}
-} // namespace
-
-bool installForDesktop(const CMorvaDoc &doc, const Services &services)
-{
-    const std::string name = layoutNameOf(doc);
-    const std::string description = !doc.keyboardDescription().empty() ? doc.keyboardDescription()
-                                    : !doc.keyboardName().empty()      ? doc.keyboardName()
-                                                               : name;
-    const std::string folder = userXkbFolder();
-    if (!confirmed(services, sid::XkbInstallConfirm, {name, description, folder}))
-        return false;
-    return done(services, installXkbLayout(doc, folder, name, description), sid::XkbInstalled, {name, folder});
-}
-
-bool uninstallFromDesktop(const CMorvaDoc &doc, const Services &services)
-{
-    const std::string name = layoutNameOf(doc);
-    const std::string folder = userXkbFolder();
-    if (!confirmed(services, sid::XkbUninstallConfirm, {name, folder}))
-        return false;
-    return done(services, uninstallXkbLayout(folder, name), sid::XkbUninstalled, {name, folder});
+    return installed;
 }
 
 } // namespace morva

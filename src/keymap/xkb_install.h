@@ -19,6 +19,9 @@ class CMorvaDoc;
 // else ~/.config/xkb.
 std::string userXkbFolder();
 
+// The keyboard an install names as its source: its file, else its title.
+std::string xkbInstallSource(const CMorvaDoc &doc);
+
 // "morva_" and the keyboard file's name in lower case, other characters as
 // "_": de.kbf gives morva_de.
 std::string defaultXkbLayoutName(const std::string &keyboardPath);
@@ -37,10 +40,19 @@ struct XkbInstallOutcome {
 
 // Installs the keyboard as the layout name, described by description, into
 // folder (userXkbFolder() for the desktop). A layout of the same name that
-// Morva installed is replaced; any other of that name (the desktop's own or
-// the user's) refuses the install before anything is written.
+// Morva installed from this keyboard is replaced; any other of that name
+// (the desktop's own, the user's, or one Morva installed from another
+// keyboard) refuses the install before anything is written.
 XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &folder, const std::string &name,
                                    const std::string &description);
+
+// A layout Morva installed in a folder: its name, its description in the
+// layout list and the keyboard it was installed from.
+struct InstalledXkbLayout {
+    std::string name, description, source;
+};
+// Every layout Morva installed in folder, in the layout list's order.
+std::vector<InstalledXkbLayout> installedXkbLayouts(const std::string &folder);
 
 // Removes what installXkbLayout wrote for name; the user's own files and
 // layouts stay as they are.
@@ -52,17 +64,5 @@ XkbInstallOutcome uninstallXkbLayout(const std::string &folder, const std::strin
 bool addToLayoutList(const std::string &existing, const std::string &name, const std::string &description,
                      std::string &merged, std::string &why);
 bool removeFromLayoutList(const std::string &existing, const std::string &name, std::string &rest);
-
-} // namespace morva
-
-namespace morva {
-
-struct Services;
-
-// File > Install for the Desktop and its uninstall: the keyboard file's own
-// layout name (defaultXkbLayoutName) in userXkbFolder(), asked first and
-// said when done. False when nothing was changed.
-bool installForDesktop(const CMorvaDoc &doc, const Services &services);
-bool uninstallFromDesktop(const CMorvaDoc &doc, const Services &services);
 
 } // namespace morva

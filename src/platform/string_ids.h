@@ -214,13 +214,11 @@ enum : int {
     ComposeExportLeftOut = 61712, // %1 the sequences
     ComposeExportWritten = 61713, // %1 the file
     ComposeExportNone = 61714,
-    XkbInstallConfirm = 61790,    // %1 the layout name, %2 its description, %3 the folder
     XkbInstalled = 61791,         // %1 the layout name, %2 the folder
     XkbLayoutNameInvalid = 61792, // %1 the name
     XkbLayoutNameTaken = 61793,   // %1 the name, %2 where the other layout is
     XkbLayoutListUnreadable = 61794, // %1 the file, %2 why
     XkbInstallNotWritten = 61795, // %1 the file, %2 why
-    XkbUninstallConfirm = 61796,  // %1 the layout name, %2 the folder
     XkbUninstalled = 61797,       // %1 the layout name, %2 the folder
     XkbNotInstalled = 61798,      // %1 the layout name, %2 the folder
     XkbKeysLeftOut = 61799,       // %1 the keys
@@ -338,6 +336,20 @@ enum : int {
     UnlatchedScrollLockTip = 62209,
     UnlatchedCapsLockTip = 62210,
     CharacterSetWords = 62211, // "Cyrillic=Kyrillisch|...": the keysym table's sets in the interface's words
+    XkbLayoutTakenByKeyboard = 62212, // %1 the name, %2 the keyboard its layout was installed from
+    // The install and uninstall dialogs.
+    InstallTitle = 62213,
+    InstallNameLabel = 62214,
+    InstallNameHint = 62215,
+    InstallWhere = 62216,             // %1 the folder
+    InstallNameEmpty = 62217,
+    InstallDescriptionEmpty = 62218,
+    InstallComposeNotInLayout = 62219, // %1 how many sequences
+    InstallComposeLeftOut = 62220,    // %1 the sequences and why
+    InstallComposeEmpty = 62221,      // %1 the sequences
+    UninstallTitle = 62222,
+    UninstallListLabel = 62223,
+    UninstallNoneInstalled = 62224,   // %1 the folder
 };
 
 } // namespace morva::sid

@@ -110,9 +110,10 @@ int installXkbCommand(const KbfInvocation &run)
     const std::string &path = run.arguments[0];
     if (!tool.open(path, true))
         return 1;
-    // The layout's name defaults to the file's.
+    // The layout's name defaults to the file's; one given empty is no name,
+    // and refused as that.
     const CMorvaDoc &doc = tool.doc();
-    const std::string name = run.value("name").empty() ? defaultXkbLayoutName(path) : run.value("name");
+    const std::string name = run.has("name") ? run.value("name") : defaultXkbLayoutName(path);
     const std::string description = !doc.keyboardDescription().empty() ? doc.keyboardDescription()
                                     : !doc.keyboardName().empty()      ? doc.keyboardName()
                                                                        : name;

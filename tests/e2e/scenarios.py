@@ -767,6 +767,48 @@ def dialog_answers_at_once(editor):
     editor.wait(lambda: editor.window_named("Keyboard Settings", exact=True) is None, "the dialog to close")
 
 
+def answer_alert(editor, text, what):
+    """Waits for the message box saying text and closes it with its OK."""
+    label = editor.find("label", text)
+    alert = label
+    while alert is not None and alert.getRoleName() != "alert":
+        alert = alert.parent
+    check(alert is not None, "%s is not in a message box" % what)
+    editor.act(editor.find("push button", "OK", root=alert))
+    editor.wait(lambda: editor.dialog_gone("label", text), "the message box to close")
+
+
+def install_for_desktop(editor):
+    """File › Install for the Desktop asks the layout's name and description, refuses an empty description, installs into the user's XKB folder; Uninstall lists it and removes it."""
+    xkb = os.path.join(editor.dir, "config", "xkb")
+    editor.menu("File", "Install for the Desktop...")
+    dialog = editor.wait(lambda: editor.window_named("Install for the Desktop", exact=True), "the install dialog")
+    name = editor.find("text", "Layout name", root=dialog)
+    check(name.queryText().getText(0, -1) == "morva_us", "the layout name reads %r" % name.queryText().getText(0, -1))
+    description = editor.find("text", "Description", root=dialog)
+    description.queryEditableText().setTextContents("")
+    editor.act(editor.find("push button", "OK", root=dialog))
+    answer_alert(editor, "Type a description: the desktop's list of layouts shows the layout by it.",
+                 "the refusal of an empty description")
+    check(not os.path.exists(xkb), "something was written into %s" % xkb)
+    description.queryEditableText().setTextContents("My US keyboard")
+    editor.act_in_window("Install for the Desktop", "push button", "OK")
+    installed = editor.wait(lambda: next((a for a in (editor.app.getChildAtIndex(i) for i in range(editor.app.childCount))
+                                          if a is not None and a.getRoleName() == "alert"), None),
+                            "the message that the layout is installed")
+    editor.act(editor.find("push button", "OK", root=installed))
+    with open(os.path.join(xkb, "rules", "evdev.xml"), encoding="utf-8") as f:
+        check("<description>My US keyboard</description>" in f.read(), "evdev.xml does not describe morva_us")
+
+    editor.wait(lambda: editor.window_named("Install for the Desktop", exact=True) is None, "the install dialog to close")
+    editor.menu("File", "Uninstall from the Desktop...")
+    dialog = editor.wait(lambda: editor.window_named("Uninstall from the Desktop", exact=True), "the uninstall dialog")
+    named(editor, "morva_us", root=dialog)
+    named(editor, "My US keyboard", root=dialog)
+    editor.act_in_window("Uninstall from the Desktop", "push button", "OK")
+    editor.wait(lambda: not os.path.exists(os.path.join(xkb, "symbols", "morva_us")), "the layout to be removed")
+
+
 def size_in_readout(editor):
     """Design mode: select the 5 key's outline, type a narrower width in the read-out, save under a new layout name; Edit > Undo puts the field back."""
     before, keys = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
@@ -815,6 +857,6 @@ if __name__ == "__main__":
           "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
           "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
           "duplicate_outline": duplicate_outline, "dialog_answers_at_once": dialog_answers_at_once,
-          "column_through_text": column_through_text,
+          "column_through_text": column_through_text, "install_for_desktop": install_for_desktop,
 
           "size_in_readout": size_in_readout})

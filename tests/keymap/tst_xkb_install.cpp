@@ -10,6 +10,7 @@
 #include "bundled_keyboard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,7 +137,7 @@ private slots:
     void refusedInstallsWriteNothing();
     void aLayoutListKeepsItsOtherParts_data();
     void aLayoutListKeepsItsOtherParts();
-    void theEditorAsksFirstAndSaysWhatItDid();
+    void twoKeyboardsOfOneDefaultNameKeepTheirOwn();
     void namesFromFilesGoInCleaned();
     void linksAndReadOnlyFilesOfTheFolder_data();
     void linksAndReadOnlyFilesOfTheFolder();
@@ -253,8 +254,15 @@ void TestXkbInstall::uninstallingOneKeepsTheOther()
     QCOMPARE(layouts["morva_de"], "Mein Deutsch");
     QCOMPARE(layouts["morva_fr"], "Mon français");
     QVERIFY(compile("morva_de") && compile("morva_fr") && compile("us,morva_fr"));
+    // The layouts Morva installed there, as Uninstall lists them.
+    std::vector<std::string> installed;
+    for (const InstalledXkbLayout &l : installedXkbLayouts(folder().toStdString()))
+        installed.push_back(l.name + " | " + l.description + " | " + l.source);
+    QCOMPARE(installed, (std::vector<std::string>{"morva_de | Mein Deutsch | " + xkbInstallSource(de.app.doc()),
+                                                  "morva_fr | Mon français | " + xkbInstallSource(fr.app.doc())}));
 
     QVERIFY(uninstallXkbLayout(folder().toStdString(), "morva_de").ok());
+    QCOMPARE(installedXkbLayouts(folder().toStdString()).size(), size_t(1));
     layouts = listed();
     QVERIFY(!layouts.count("morva_de"));
     QVERIFY(layouts.count("morva_fr"));
@@ -280,6 +288,10 @@ void TestXkbInstall::theUsersOwnFilesAreKept()
     const auto layouts = listed();
     QCOMPARE(layouts.at("mine"), "Meine Tastatur (Ü, ß, 😀)");
     QCOMPARE(layouts.at("morva_de"), "Deutsch & mehr");
+    // Only ours are Morva's to list, their descriptions as the desktop reads them.
+    const std::vector<InstalledXkbLayout> ours = installedXkbLayouts(folder().toStdString());
+    QCOMPARE(ours.size(), size_t(1));
+    QCOMPARE(ours[0].name + " " + ours[0].description, std::string("morva_de Deutsch & mehr"));
     QVERIFY(compile("mine") && compile("morva_de"));
     QCOMPARE(readBytes(folder() + "/rules/evdev"), kUsersRules);
     QCOMPARE(readBytes(folder() + "/symbols/mine"), kUsersSymbols);
@@ -388,33 +400,36 @@ void TestXkbInstall::aLayoutListKeepsItsOtherParts()
     QCOMPARE(after, list);
 }
 
-void TestXkbInstall::theEditorAsksFirstAndSaysWhatItDid()
+// de-1.kbf and "DE 1.kbf" both get the default name morva_de_1: the second
+// install does not silently take the first one's place; the first keyboard
+// installs again over its own.
+void TestXkbInstall::twoKeyboardsOfOneDefaultNameKeepTheirOwn()
 {
-    test::BundledKeyboard de("de.kbf");
-    QVERIFY(de.opened);
-    test::ScriptedMessages &messages = de.app.messages;
-    // Asked, and No: nothing is written.
-    QVERIFY(!installForDesktop(de.app.doc(), de.app.services));
-    QCOMPARE(messages.ids(), std::vector<int>{sid::XkbInstallConfirm});
-    QCOMPARE(messages.shown.back().args, (std::vector<std::string>{"morva_de", "German keyboard, 105 keys",
-                                                                   folder().toStdString()}));
-    QVERIFY(!QFileInfo::exists(folder()));
+    auto keyboardNamed = [](test::TestApp &app, const std::string &name) {
+        QFile de(MORVA_DATA_DIR "/de.kbf"), layout(MORVA_DATA_DIR "/pc105.kbt");
+        QVERIFY(de.open(QIODevice::ReadOnly) && layout.open(QIODevice::ReadOnly));
+        app.write(name, de.readAll().toStdString());
+        app.write("pc105.kbt", layout.readAll().toStdString());
+        QVERIFY(app.open(name));
+        app.doc().SetPathName(app.path(name));
+    };
+    test::TestApp first, second;
+    keyboardNamed(first, "de-1.kbf");
+    keyboardNamed(second, "DE 1.kbf");
+    const std::string name = defaultXkbLayoutName(first.path("de-1.kbf"));
+    QCOMPARE(name, std::string("morva_de_1"));
+    QCOMPARE(defaultXkbLayoutName(second.path("DE 1.kbf")), name);
+    QVERIFY(installXkbLayout(first.doc(), folder().toStdString(), name, "The first").ok());
+    const QByteArray symbols = readBytes(folder() + "/symbols/morva_de_1");
 
-    messages.shown.clear();
-    messages.answers[sid::XkbInstallConfirm] = MessageAnswer::Yes;
-    QVERIFY(installForDesktop(de.app.doc(), de.app.services));
-    QCOMPARE(messages.ids(), (std::vector<int>{sid::XkbInstallConfirm, sid::XkbInstalled}));
-    QCOMPARE(listed().at("morva_de"), "German keyboard, 105 keys");
+    const XkbInstallOutcome taken = installXkbLayout(second.doc(), folder().toStdString(), name, "The second");
+    QCOMPARE(taken.messageId, int(sid::XkbLayoutTakenByKeyboard));
+    QCOMPARE(taken.inserts, (std::vector<std::string>{name, first.path("de-1.kbf")}));
+    QCOMPARE(readBytes(folder() + "/symbols/morva_de_1"), symbols);
+    QCOMPARE(listed().at(name), "The first");
 
-    messages.shown.clear();
-    messages.answers[sid::XkbUninstallConfirm] = MessageAnswer::Yes;
-    QVERIFY(uninstallFromDesktop(de.app.doc(), de.app.services));
-    QCOMPARE(messages.ids(), (std::vector<int>{sid::XkbUninstallConfirm, sid::XkbUninstalled}));
-    QVERIFY(!listed().count("morva_de"));
-    // Once more: there is nothing to remove, and it says so.
-    messages.shown.clear();
-    QVERIFY(!uninstallFromDesktop(de.app.doc(), de.app.services));
-    QCOMPARE(messages.ids(), (std::vector<int>{sid::XkbUninstallConfirm, sid::XkbNotInstalled}));
+    QVERIFY(installXkbLayout(first.doc(), folder().toStdString(), name, "The first, again").ok());
+    QCOMPARE(listed().at(name), "The first, again");
 }
 
 void TestXkbInstall::namesFromFilesGoInCleaned()
@@ -576,9 +591,9 @@ void TestXkbInstall::aSecondGroupIsInstalledAndSaid()
     QVERIFY(app.doc().newFromLayoutTemplate("pc105"));
     bindKeysFromState(app.doc(), state, [](uint32_t) { return std::string(); });
     app.doc().SetPathName(app.path("usru.kbf"));
-    app.messages.answers[sid::XkbInstallConfirm] = MessageAnswer::Yes;
-    QVERIFY(installForDesktop(app.doc(), app.services));
-    QCOMPARE(app.messages.ids(), (std::vector<int>{sid::XkbInstallConfirm, sid::XkbSecondGroupInstalled, sid::XkbInstalled}));
+    const XkbInstallOutcome outcome = installXkbLayout(app.doc(), folder().toStdString(), "morva_usru", "us,ru");
+    QVERIFY(outcome.ok());
+    QVERIFY(outcome.secondGroup); // the editor and morva-kbf say it (tst_install_for_desktop)
 
     Owned<xkb_keymap> keymap = compile("morva_usru");
     QVERIFY(keymap);

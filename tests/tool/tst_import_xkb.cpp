@@ -237,6 +237,20 @@ void TestImportXkb::installAndUninstallForTheDesktop()
     QVERIFY(!QFileInfo::exists(xkb + "/symbols/de"));
 
     QCOMPARE(run({"install-xkb", "de.kbf", "--name"}).code, 2);
+    // An empty name is no name: refused, not taken for the default.
+    r = run({"install-xkb", "de.kbf", "--name", ""});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(read("config/xkb/rules/evdev.xml"), list);
+    // Another keyboard of the same default name (DE.kbf, morva_de) does not
+    // take the first one's place.
+    QVERIFY(QFile::copy(MORVA_DATA_DIR "/fr.kbf", file("DE.kbf")));
+    r = run({"install-xkb", "DE.kbf"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("installed from " + file("de.kbf").toLocal8Bit()), r.err.constData());
+    QCOMPARE(read("config/xkb/rules/evdev.xml"), list);
+    // The same keyboard, however its path is spelt, installs over its own.
+    r = run({"install-xkb", "./de.kbf"});
+    QVERIFY2(r.code == 0, r.err.constData());
     QCOMPARE(run({"uninstall-xkb"}).code, 2);
     QCOMPARE(run({"uninstall-xkb", "morva_de"}).code, 0);
     QCOMPARE(run({"uninstall-xkb", "mine"}).code, 0);

@@ -21,6 +21,7 @@
 #include "view/dialogs/layout_dialogs.h"
 #include "view/dialogs/layout_name_dialog.h"
 #include "view/dialogs/desktop_layout_dialog.h"
+#include "view/dialogs/install_dialogs.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
@@ -394,6 +395,10 @@ void TestTranslatedInterface::everyDialog()
     expectOwnTexts(desktopLayouts);
     CTryKeyboardDlg tryKeyboard(app, doc);
     expectOwnTexts(tryKeyboard);
+    CInstallDialog install(app, doc, "/home/user/.config/xkb");
+    expectOwnTexts(install);
+    CUninstallDialog uninstall(app, {{"morva_small", "Small", "small.kbf"}}, "/home/user/.config/xkb", "morva_small");
+    expectOwnTexts(uninstall);
 
     // A refusal inside a dialog is a bundle text, not a literal.
     grid.findChildren<QLineEdit *>().first()->setText("3");

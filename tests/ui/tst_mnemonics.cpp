@@ -11,6 +11,7 @@
 #include "view/dialogs/layout_name_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/dialogs/desktop_layout_dialog.h"
+#include "view/dialogs/install_dialogs.h"
 #include "view/editors/find_character_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/keysym_dialog.h"
@@ -129,7 +130,8 @@ void TestMnemonics::noWindowSharesAMnemonic_data()
     const QStringList windows{"keysym dialog", "compose sequences", "compose trigger page", "compose keysym page",
                               "first key capture", "second key capture", "macro bindings", "macro binding",
                               "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
-                              "layout name", "keysym editor", "desktop layouts", "find character", "try the keyboard"};
+                              "layout name", "keysym editor", "desktop layouts", "find character", "try the keyboard",
+                              "install for the desktop", "uninstall from the desktop"};
     for (const char *bundle : {"MORVA.NLS", "morva.deu.nls", "morva.fra.nls", "morva.esp.nls", "morva.jpn.nls"})
         for (const QString &w : windows)
             QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
@@ -207,6 +209,12 @@ void TestMnemonics::noWindowSharesAMnemonic()
     } else if (window == "keysym editor") {
         CKeysymFileEditor d(app, app.keysymFilePath());
         QVERIFY(d.load());
+        expectNone(d);
+    } else if (window == "install for the desktop") {
+        CInstallDialog d(app, doc, "/nowhere/xkb");
+        expectNone(d);
+    } else if (window == "uninstall from the desktop") {
+        CUninstallDialog d(app, {{"morva_small", "Small", "small.kbf"}}, "/nowhere/xkb", "morva_small");
         expectNone(d);
     } else if (window == "desktop layouts") {
         CDesktopLayoutDialog d(app, {});

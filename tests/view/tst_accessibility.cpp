@@ -3,6 +3,7 @@
 // read-out fields; no control without a name; selection announced.
 #include "frame_fixture.h"
 #include "view/dialogs/desktop_layout_dialog.h"
+#include "view/dialogs/install_dialogs.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/editors/find_character_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
@@ -203,6 +204,7 @@ void TestAccessibility::noControlOfADialogIsUnnamed_data()
 {
     QTest::addColumn<QString>("window");
     for (const char *w : {"keysym editor", "desktop layouts", "find character", "try the keyboard", "layout templates", "grid",
+                          "install for the desktop", "uninstall from the desktop",
                           "keyboard settings"})
         QTest::newRow(w) << QString(w);
 }
@@ -219,6 +221,11 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
         auto *editor = new CKeysymFileEditor(app, app.keysymFilePath());
         QVERIFY(editor->load());
         dialog.reset(editor);
+    } else if (window == "install for the desktop") {
+        dialog = std::make_unique<CInstallDialog>(app, f.doc(), "/nowhere/xkb");
+    } else if (window == "uninstall from the desktop") {
+        dialog = std::make_unique<CUninstallDialog>(app, std::vector<InstalledXkbLayout>{{"morva_small", "Small", "small.kbf"}},
+                                                    "/nowhere/xkb", "morva_small");
     } else if (window == "desktop layouts") {
         dialog = std::make_unique<CDesktopLayoutDialog>(app, std::vector<DesktopLayout>{});
     } else if (window == "try the keyboard") {

@@ -3,7 +3,6 @@
 #include "app/help_request.h"
 #include "app/morva_app.h"
 #include "keymap/compose_export.h"
-#include "keymap/xkb_install.h"
 #include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_dialogs.h"
@@ -95,10 +94,10 @@ void addFrameCommands(CMainFrame &frame)
     commands.add(cmd::ExportComposeFile, "Export &Compose File...",
                  [&app, &doc] { exportComposeFile(doc, app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
                  [mapping, &doc] { return mapping() && !doc.composeSequences().empty(); });
-    commands.add(cmd::InstallForDesktop, "&Install for the Desktop...",
-                 [&app, &doc] { installForDesktop(doc, app.services()); }, withKeys);
+    commands.add(cmd::InstallForDesktop, "&Install for the Desktop...", [&dialogs] { dialogs.installForDesktop(); },
+                 withKeys);
     commands.add(cmd::UninstallFromDesktop, "&Uninstall from the Desktop...",
-                 [&app, &doc] { uninstallFromDesktop(doc, app.services()); }, mapping);
+                 [&dialogs] { dialogs.uninstallFromDesktop(); }, mapping);
     commands.add(cmd::AppExit, "E&xit", [f] { f->close(); }, {})->setShortcut(QKeySequence::Quit);
     // Undo and Redo in both modes; the keysym dialog shows the key anew.
     commands.add(cmd::EditUndo, "&Undo", [&doc] { doc.undo(); }, [&doc] { return doc.canUndo(); })

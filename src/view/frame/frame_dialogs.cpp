@@ -4,6 +4,10 @@
 #include "platform/paths.h"
 #include "platform/string_ids.h"
 #include "view/compose/compose_dialog.h"
+#include "keymap/xkb_install.h"
+#include "platform/message_service.h"
+#include "platform/services.h"
+#include "view/dialogs/install_dialogs.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/find_character_dialog.h"
@@ -76,6 +80,57 @@ void FrameDialogs::findCharacter()
 {
     CFindCharDlg dialog(m_app, *m_app.document(), *m_frame.view(), &m_frame);
     m_frame.execDialog(dialog);
+}
+
+namespace {
+// An install's or uninstall's outcome said: what failed, the keys the
+// layout could not name, a second group it brings, else what was done.
+void sayOutcome(const Services &services, const XkbInstallOutcome &outcome, int doneId,
+                const std::vector<std::string> &inserts)
+{
+    if (!outcome.ok()) {
+        services.messages->show(messageById(outcome.messageId, MessageIcon::Error, outcome.inserts));
+        return;
+    }
+    if (!outcome.leftOut.empty()) {
+        std::string keys;
+        for (const std::string &key : outcome.leftOut)
+            keys += (keys.empty() ? "" : ", ") + key;
+        services.messages->show(messageById(sid::XkbKeysLeftOut, MessageIcon::Warning, {keys}));
+    }
+    if (outcome.secondGroup)
+        services.messages->show(messageById(sid::XkbSecondGroupInstalled, MessageIcon::Information, {}));
+    services.messages->show(messageById(doneId, MessageIcon::Information, inserts));
+}
+} // namespace
+
+void FrameDialogs::installForDesktop()
+{
+    const CMorvaDoc &doc = *m_app.document();
+    const std::string folder = userXkbFolder();
+    CInstallDialog dialog(m_app, doc, folder, &m_frame);
+    dialog.install = [&doc, &folder](const std::string &name, const std::string &description) {
+        return installXkbLayout(doc, folder, name, description);
+    };
+    if (m_frame.execDialog(dialog) == QDialog::Accepted)
+        sayOutcome(m_app.services(), dialog.m_outcome, sid::XkbInstalled, {dialog.m_chosenName, folder});
+}
+
+void FrameDialogs::uninstallFromDesktop()
+{
+    const std::string folder = userXkbFolder();
+    std::vector<InstalledXkbLayout> installed = installedXkbLayouts(folder);
+    if (installed.empty()) {
+        m_app.services().messages->show(messageById(sid::UninstallNoneInstalled, MessageIcon::Information, {folder}));
+        return;
+    }
+    // The layout of this keyboard first, where it is installed.
+    const std::string own = defaultXkbLayoutName(xkbInstallSource(*m_app.document()));
+    CUninstallDialog dialog(m_app, std::move(installed), folder, own, &m_frame);
+    if (m_frame.execDialog(dialog) != QDialog::Accepted || dialog.m_chosen.empty())
+        return;
+    sayOutcome(m_app.services(), uninstallXkbLayout(folder, dialog.m_chosen), sid::XkbUninstalled,
+               {dialog.m_chosen, folder});
 }
 
 void FrameDialogs::about()

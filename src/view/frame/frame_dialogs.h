@@ -1,7 +1,7 @@
 #pragma once
 // The modal dialogs the window's commands open: the keyboard's settings,
 // the grid, the compose sequences, the macro bindings, Find Character, the
-// keysym editor and About. Each runs through the window's execDialog, so
+// desktop's install and uninstall, the keysym editor and About. Each runs through the window's execDialog, so
 // tests answer it without a modal loop.
 namespace morva {
 
@@ -17,6 +17,12 @@ public:
     void composeSequences();
     void macroBindings();
     void findCharacter();
+    // File › Install for the Desktop: the layout's name and description
+    // asked, then installed into the user's XKB folder and said so.
+    void installForDesktop();
+    // File › Uninstall from the Desktop: one of the layouts Morva installed
+    // there, chosen from their list, removed and said so.
+    void uninstallFromDesktop();
     void about();
     // Our own editor of the keysym definition file where the window has
     // one (its keysymEditor), else the suite's editor library in the

@@ -19,6 +19,8 @@ enum : int {
     KeysymFileEditor = 230,
     DesktopLayouts = 2820,
     TryKeyboard = 2830,
+    InstallForDesktop = 2860,
+    UninstallFromDesktop = 2861,
 };
 
 } // namespace morva::did
