@@ -127,9 +127,9 @@ void CInstallDialog::accept()
     HelpedDialog::accept();
 }
 
-CUninstallDialog::CUninstallDialog(CMorvaApp &app, std::vector<InstalledXkbLayout> layouts, const std::string &folder,
-                                   const std::string &preselected, QWidget *parent)
-    : HelpedDialog(app, did::UninstallFromDesktop, parent), m_layouts(std::move(layouts))
+CUninstallDialog::CUninstallDialog(CMorvaApp &app, const std::vector<InstalledXkbLayout> &layouts,
+                                   const std::string &folder, const std::string &preselected, QWidget *parent)
+    : HelpedDialog(app, did::UninstallFromDesktop, parent)
 {
     setObjectName("uninstallDialog");
     setWindowTitle(local(app.text(sid::UninstallTitle)));
@@ -142,7 +142,7 @@ CUninstallDialog::CUninstallDialog(CMorvaApp &app, std::vector<InstalledXkbLayou
     m_list->setHeaderLabels({local(app.text(sid::DesktopLayoutName)), local(app.text(sid::DesktopLayoutDescription))});
     m_list->setAccessibleName(withoutMnemonic(label->text()).remove(':').trimmed());
     label->setBuddy(m_list);
-    for (const InstalledXkbLayout &l : m_layouts) {
+    for (const InstalledXkbLayout &l : layouts) {
         auto *row = new QTreeWidgetItem(m_list, {QString::fromStdString(l.name), QString::fromUtf8(l.description.c_str())});
         row->setToolTip(1, QString::fromLocal8Bit(l.source));
         if (l.name == preselected)

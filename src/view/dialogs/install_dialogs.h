@@ -51,7 +51,7 @@ class CUninstallDialog : public HelpedDialog {
     Q_OBJECT
 public:
     // preselected: the name of the layout chosen to start with.
-    CUninstallDialog(CMorvaApp &app, std::vector<InstalledXkbLayout> layouts, const std::string &folder,
+    CUninstallDialog(CMorvaApp &app, const std::vector<InstalledXkbLayout> &layouts, const std::string &folder,
                      const std::string &preselected, QWidget *parent = nullptr);
 
     QTreeWidget *layoutList() const { return m_list; }
@@ -62,7 +62,6 @@ private:
     // The row OK takes: the selected one, else the current one.
     QTreeWidgetItem *chosenRow() const;
 
-    std::vector<InstalledXkbLayout> m_layouts;
     QTreeWidget *m_list;
 };
 

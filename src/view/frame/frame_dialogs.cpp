@@ -119,14 +119,14 @@ void FrameDialogs::installForDesktop()
 void FrameDialogs::uninstallFromDesktop()
 {
     const std::string folder = userXkbFolder();
-    std::vector<InstalledXkbLayout> installed = installedXkbLayouts(folder);
+    const std::vector<InstalledXkbLayout> installed = installedXkbLayouts(folder);
     if (installed.empty()) {
         m_app.services().messages->show(messageById(sid::UninstallNoneInstalled, MessageIcon::Information, {folder}));
         return;
     }
     // The layout of this keyboard first, where it is installed.
     const std::string own = defaultXkbLayoutName(xkbInstallSource(*m_app.document()));
-    CUninstallDialog dialog(m_app, std::move(installed), folder, own, &m_frame);
+    CUninstallDialog dialog(m_app, installed, folder, own, &m_frame);
     if (m_frame.execDialog(dialog) != QDialog::Accepted || dialog.m_chosen.empty())
         return;
     sayOutcome(m_app.services(), uninstallXkbLayout(folder, dialog.m_chosen), sid::XkbUninstalled,
