@@ -161,7 +161,7 @@ bool symbolsFileIsOurs(const std::string &file)
 }
 
 // The keyboard a symbols file of ours says it was installed from, as its
-// first line names it.
+// first line names it (printable text).
 std::string installedFrom(const std::string &file)
 {
     std::string bytes;
@@ -369,8 +369,10 @@ XkbInstallOutcome installXkbLayout(const CMorvaDoc &doc, const std::string &fold
     if (QFileInfo::exists(local(symbols)) && !symbolsFileIsOurs(symbols))
         return failed(sid::XkbLayoutNameTaken, {name, symbols});
     // Two keyboards of one default name (de-1.kbf, DE 1.kbf): the second
-    // does not silently take the first one's place.
-    if (const std::string other = installedFrom(symbols); !other.empty() && !sameKeyboard(other, xkbInstallSource(doc)))
+    // does not silently take the first one's place. The symbols file names
+    // its keyboard as printable text.
+    if (const std::string other = installedFrom(symbols);
+        !other.empty() && !sameKeyboard(other, printableText(xkbInstallSource(doc))))
         return failed(sid::XkbLayoutTakenByKeyboard, {name, other});
     std::string existing;
     const ReadResult read = readFile(list, existing);
