@@ -1,5 +1,7 @@
 #include "frame_fixture.h"
 
+#include "support/event_loop.h"
+
 #include "view/frame/modifier_views.h"
 #include "view/keyboard/key_label_fit.h"
 #include "view/keyboard/key_legends.h"
@@ -121,13 +123,19 @@ void TestMappingMode::aClickSelectsAndTheReadOutFollows()
 void TestMappingMode::aKeyPressRedrawsOnlyTheTwoKeysInvolved()
 {
     test::FrameFixture f;
+    // Each press is followed by its key's repaint and by whatever else the
+    // event loop held behind it.
+    CItemW *esc = f.itemWithScanCode(0x1), *a = f.itemWithScanCode(0x1E);
+    const int escDrawn = esc->m_drawCount;
     f.key(QEvent::KeyPress, Qt::Key_Escape, 9);
-    QTest::qWait(50);
+    QTRY_VERIFY(esc->m_drawCount > escDrawn);
+    QVERIFY(test::drainEventLoop());
     std::map<int, int> before;
     for (const auto &item : f.view().items())
         before[item->m_id] = item->m_drawCount;
     f.key(QEvent::KeyPress, Qt::Key_A, 38);
-    QTest::qWait(50);
+    QTRY_VERIFY(a->m_drawCount > before[a->m_id]);
+    QVERIFY(test::drainEventLoop());
     std::set<int> redrawn;
     for (const auto &item : f.view().items()) {
         if (item->m_drawCount != before[item->m_id])
