@@ -5,6 +5,7 @@
 #include "platform/file_transaction.h"
 #include "platform/local_endpoint.h"
 #include "platform/string_ids.h"
+#include "support/event_loop.h"
 #include "support/fsize_limit.h"
 #include "view/editors/binding_editor.h"
 #include "view/editors/keysym_dialog.h"
@@ -20,6 +21,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <initializer_list>
 
 using namespace morva;
 
@@ -70,6 +74,17 @@ int addLongSToLatin1(QDialog &d)
     click(*e, "addKeysymButton");
     e->saveButton()->click();
     return e->result();
+}
+
+// Whether nothing more can reload the editors' tables: the event loop has
+// read every notice already sent, and no editor still waits for the end of
+// a burst of them.
+bool settled(std::initializer_list<CMainFrame *> frames)
+{
+    return test::drainEventLoop() && QTest::qWaitFor([&frames] {
+        return std::none_of(frames.begin(), frames.end(),
+                            [](CMainFrame *frame) { return frame->endpoint().keysymReloadPending(); });
+    }, 10000);
 }
 
 } // namespace
@@ -290,7 +305,7 @@ void TestKeysymEditor::theNoticeReachesASecondEditorThatReloadsOnce()
     QVERIFY(saving.frame->commands().trigger(cmd::KeysymEditor));
     QTRY_VERIFY(listening.app.app.m_keysyms.find("U017F"));
     QTRY_VERIFY(saving.app.app.m_keysyms.find("U017F"));
-    QTest::qWait(500);
+    QVERIFY(settled({listening.frame.get(), saving.frame.get()}));
     QCOMPARE(listening.app.app.keysymReloads(), listeningBefore + 1);
     QCOMPARE(saving.app.app.keysymReloads(), savingBefore + 1);
     const CSymbDefinition *d = listening.app.app.m_keysyms.find("U017F");
@@ -310,7 +325,7 @@ void TestKeysymEditor::theEditorThatListensItselfReloadsOnce()
     QVERIFY(f.frame->commands().trigger(cmd::KeysymEditor));
     // Reloaded before the save returns: nothing that follows sees the old table.
     QVERIFY(f.app.app.m_keysyms.find("U017F"));
-    QTest::qWait(500);
+    QVERIFY(settled({f.frame.get()}));
     QCOMPARE(f.app.app.keysymReloads(), before + 1);
 }
 
@@ -332,7 +347,7 @@ void TestKeysymEditor::aFailedSaveLeavesTheFileAndTheTableAsTheyWere()
     QVERIFY(f.app.read("keysyms.ini") == bundled);
     QCOMPARE(QDir(QString::fromStdString(f.app.dir())).entryList({"keysyms.ini*"}, QDir::Files),
              QStringList{"keysyms.ini"});
-    QTest::qWait(400);
+    QVERIFY(settled({f.frame.get()}));
     QCOMPARE(f.app.app.keysymReloads(), before);
     QVERIFY(!f.app.app.m_keysyms.find("U017F"));
 }

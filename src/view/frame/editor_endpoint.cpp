@@ -36,6 +36,8 @@ int EditorEndpoint::registeredMessage(const QByteArray &name)
     return 0; // "STRINGMODIF" and anything else change nothing
 }
 
+bool EditorEndpoint::keysymReloadPending() const { return m_keysymReload && m_keysymReload->isActive(); }
+
 bool EditorEndpoint::listen(const QString &name)
 {
     if (!m_endpoint) {

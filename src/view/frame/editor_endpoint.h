@@ -34,6 +34,8 @@ public:
     // notifies the editor listening at target (empty: the editors' own
     // endpoint), unless that is itself.
     void announceKeysymChange(const std::string &target);
+    // Notices came and the table is reloaded once their burst is over.
+    bool keysymReloadPending() const;
 
 private:
     std::function<void()> m_reloadKeysyms;
