@@ -183,15 +183,15 @@ void TestMainFrame::registeredMessagesFromOtherPrograms()
     socket.write(burst);
     QVERIFY(socket.waitForBytesWritten(2000));
     const int reloadsBefore = f.app.app.keysymReloads();
-    QByteArray answers;
-    for (int i = 0; i < 500 && answers.count('\n') < 501; ++i) {
-        QTest::qWait(10);
-        answers += socket.readAll();
-    }
+    const QByteArray expected = "0\n" + QByteArray("1\n").repeated(500);
+    QTRY_VERIFY_WITH_TIMEOUT(socket.bytesAvailable() >= expected.size(), 10000);
+    const QByteArray answers = socket.readAll();
     QCOMPARE(answers.count('\n'), 501);
-    QCOMPARE(answers, "0\n" + QByteArray("1\n").repeated(500));
+    QCOMPARE(answers, expected);
     QTRY_VERIFY(f.app.app.m_keysyms.find("newsym"));
-    QTest::qWait(300);
+    // Every notice is answered, so none is still to be read; what could
+    // follow is a reload still waiting for the end of the burst.
+    QTRY_VERIFY(!f.frame->endpoint().keysymReloadPending());
     QCOMPARE(f.app.app.keysymReloads(), reloadsBefore + 1);
 }
 
