@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +21,9 @@
 using namespace morva;
 
 namespace {
+
+// How long a wait for the endpoint may take on a loaded machine, in ms.
+constexpr int kPatience = 10000;
 
 // A client as another program of the suite would be: connect, write, read.
 class Client {
@@ -34,29 +39,35 @@ public:
     ~Client() { ::close(m_fd); }
     bool connected() const { return m_connected; }
     int fd() const { return m_fd; }
-    // Whether the endpoint closed this connection (end of file on reading).
+    // Whether the endpoint closes this connection (end of file on reading),
+    // letting its event loop run.
     bool closedByPeer()
     {
-        for (int i = 0; i < 100; ++i) {
+        return QTest::qWaitFor([this] {
             char c;
-            ssize_t n = ::read(m_fd, &c, 1);
-            if (n == 0)
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+            return ::read(m_fd, &c, 1) == 0;
+        }, kPatience);
     }
     void write(const QByteArray &bytes) { QCOMPARE(::write(m_fd, bytes.constData(), bytes.size()), bytes.size()); }
-    // What arrived so far, letting the endpoint's event loop run.
+    // Whether the endpoint takes everything written so far off the socket
+    // (nothing of it is left queued), letting its event loop run.
+    bool allRead()
+    {
+        return QTest::qWaitFor([this] {
+            int queued = -1;
+            return ::ioctl(m_fd, SIOCOUTQ, &queued) == 0 && queued == 0;
+        }, kPatience);
+    }
+    // What arrived once that many lines have (or the patience ran out),
+    // letting the endpoint's event loop run.
     QByteArray answers(int lines)
     {
-        for (int i = 0; i < 100 && m_read.count('\n') < lines; ++i) {
-            QTest::qWait(10);
+        (void)QTest::qWaitFor([this, lines] {
             char buf[256];
-            ssize_t n;
-            while ((n = ::read(m_fd, buf, sizeof buf)) > 0)
+            for (ssize_t n; (n = ::read(m_fd, buf, sizeof buf)) > 0;)
                 m_read.append(buf, n);
-        }
+            return m_read.count('\n') >= lines;
+        }, kPatience);
         return m_read;
     }
 
@@ -106,7 +117,7 @@ void TestLocalEndpoint::answersEachLineInOrder()
     // One line split over two writes, two in one, a line with no answer,
     // surrounding blanks trimmed.
     client.write("KEYSYM");
-    QTest::qWait(20);
+    QVERIFY(client.allRead());
     client.write("EDITOR\n  STRINGMODIF \r\nQUIET\nlast\n");
     QCOMPARE(client.answers(3), QByteArray("<KEYSYMEDITOR>\n<STRINGMODIF>\n<last>\n"));
 
@@ -128,7 +139,7 @@ void TestLocalEndpoint::anOverlongLineIsDroppedAndTheNextAnswered()
     QByteArray huge(LocalEndpoint::kMaxLine * 3, 'x');
     for (qsizetype at = 0; at < huge.size(); at += 1000) {
         client.write(huge.mid(at, 1000));
-        QTest::qWait(2);
+        QVERIFY(client.allRead()); // the line reaches the endpoint in many reads
     }
     client.write("\nnext\n");
     QCOMPARE(client.answers(1), QByteArray("<next>\n"));
@@ -237,7 +248,8 @@ void TestLocalEndpoint::connectionsAreCappedAndIdleOnesClosed()
         hog.push_back(std::make_unique<Client>(path("cap")));
         QVERIFY(hog.back()->connected());
         hog.back()->write("x");
-        QTest::qWait(2); // lets the endpoint take it from the listen queue
+        // Taken from the listen queue, which holds fewer.
+        QVERIFY(QTest::qWaitFor([&] { return endpoint.connectionCount() == hog.size(); }, kPatience));
     }
     QTRY_COMPARE(endpoint.connectionCount(), LocalEndpoint::kMaxConnections);
     // Another program still gets through: the connection silent longest
@@ -265,8 +277,7 @@ void TestLocalEndpoint::withNoDescriptorLeftAcceptingPausesInsteadOfSpinning()
     std::vector<int> spent;
     for (int fd; (fd = ::dup(0)) >= 0;)
         spent.push_back(fd);
-    QTest::qWait(50);
-    const bool paused = endpoint.acceptPaused();
+    const bool paused = QTest::qWaitFor([&endpoint] { return endpoint.acceptPaused(); }, kPatience);
     for (int fd : spent)
         ::close(fd);
     QVERIFY(paused);
