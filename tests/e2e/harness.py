@@ -51,13 +51,27 @@ def start_x():
 
 
 def start_accessibility_bus():
-    """The accessibility bus of this D-Bus session."""
+    """The accessibility bus of this D-Bus session, once its launcher
+    gives the bus's address (it starts the bus before it answers)."""
+    from gi.repository import Gio, GLib
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     for launcher in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"):
         if os.path.exists(launcher):
             proc = subprocess.Popen([launcher, "--launch-immediately"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(0.5)
-            return proc
+            end = time.time() + TIMEOUT
+            while time.time() < end and proc.poll() is None:
+                try:
+                    # Not auto-started: the session would start a launcher of its own.
+                    if session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
+                                         Gio.DBusCallFlags.NO_AUTO_START, -1, None).unpack()[0]:
+                        return proc
+                except GLib.Error:
+                    pass  # not on the session bus yet
+                time.sleep(0.01)
+            proc.kill()
+            proc.wait()
+            raise StepFailed("the accessibility bus did not answer (%s)" % launcher)
     raise StepFailed("at-spi-bus-launcher is not installed (package at-spi2-core)")
 
 
