@@ -54,15 +54,12 @@ private:
 // started with -displayfd take, and reachable before it is used.
 static bool reachable(const QByteArray &display)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    return QTest::qWaitFor([&display] {
         xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
         const bool ok = xcb_connection_has_error(c) == 0;
         xcb_disconnect(c);
-        if (ok)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+        return ok;
+    }, 5000);
 }
 
 void TestXSession::initTestCase()
