@@ -386,11 +386,18 @@ def key_line(editor, section, name):
     return None
 
 
-def pick_keysym(editor, name):
-    """Finds a keysym by its name in the open binding editor and puts it
-    into the current column, through the editor's own buttons."""
-    editor.find("text", "Search").queryEditableText().setTextContents(name)
+def pick_keysym(editor, character):
+    """Finds the keysym of a character ("U+00E9") in the open binding editor
+    and puts it into the current column, through the editor's own buttons."""
+    search = editor.find("text", "Search")
+    # A pressed button clicks a moment after its action answers: the
+    # wizard's keysym page loads its binding only as it shows.
+    editor.wait(lambda: search.getState().contains(editor.atspi.STATE_SHOWING), "the Search field to show")
+    search.queryEditableText().setTextContents(character)
     editor.act(editor.find("push button", "Find"))
+    # Find empties the field once it has selected the character's keysym;
+    # Use Selected takes what is selected when it clicks.
+    editor.wait(lambda: search.queryText().getText(0, -1) == "", "Find to select the keysym of %s" % character)
     editor.act(editor.find("push button", "Use Selected"))
 
 
