@@ -3,8 +3,11 @@
 // changed, so Save asks about the layout name.
 #include "document/morva_doc.h"
 
+#include "binding/scan_code.h"
+
 #include "document/outline_placement.h"
 #include "document/rect_tr.h"
+#include "platform/services.h"
 #include "platform/string_ids.h"
 
 #include <algorithm>
@@ -169,6 +172,40 @@ CMorvaDoc::OutlineEdit CMorvaDoc::placeOutline(int keyIndex, const Rect &snapped
     markLayoutChanged();
     endEdit(ChangedOutlines);
     return OutlineEdit::Done;
+}
+
+std::vector<std::string> CMorvaDoc::replaceLayout(const LayoutContents &layout)
+{
+    std::vector<std::string> gone;
+    std::vector<CKeyW> keys;
+    KeyNamer namer(*m_services.keyNames, m_services.messages);
+    for (const CKeyW &key : layout.keys) {
+        CKeyW &added = keys.emplace_back(key.m_keyIndex, key.m_scanCode, namer.nameOf(key.m_scanCode));
+        if (const CKeyW *old = keyOfScanCode(key.m_scanCode)) {
+            added.m_binding = old->m_binding;
+            added.m_keyLabel = old->m_keyLabel;
+        }
+    }
+    for (const CKeyW &old : m_keyboard.keys) {
+        if (std::none_of(keys.begin(), keys.end(), [&old](const CKeyW &k) { return k.sameKey(old); }))
+            gone.push_back(old.m_keyName.empty() ? scanCodeText(old.m_scanCode) : old.m_keyName);
+    }
+    beginEdit(sid::StepImportLayout);
+    m_keyboard.outlines = layout.outlines;
+    for (CRectTr &outline : m_keyboard.outlines) {
+        const CKeyW *key = nullptr;
+        for (const CKeyW &k : keys)
+            key = k.m_keyIndex == outline.m_keyIndex ? &k : key;
+        if (key && !key->m_keyLabel.empty())
+            outline.m_caption = key->m_keyLabel;
+    }
+    m_keyboard.keys = std::move(keys);
+    m_keyboard.indexInUse.assign(m_keyboard.indexInUse.size(), 0);
+    m_keyboard.claimOutlineKeyIndices();
+    m_keyboard.placeAllOutlines();
+    markLayoutChanged();
+    endEdit(ChangedEverything);
+    return gone;
 }
 
 void CMorvaDoc::deleteOutline(int keyIndex)

@@ -133,6 +133,12 @@ public:
     {
         bindKeyToOutline(outline.m_keyIndex, scanCode, keyName);
     }
+    // Another layout's outlines and keys in place of the keyboard's, in one
+    // step (design mode's Import Physical Layout). Grid units are kept, at
+    // the keyboard's grid step; a key whose scan code the keyboard has keeps
+    // its binding and label. Returns the names of the keys no longer on the
+    // layout.
+    std::vector<std::string> replaceLayout(const LayoutContents &layout);
     // Why a move or resize was refused; Done when it was made or changed nothing.
     enum class OutlineEdit { Done, Overlaps, OutOfArea, TooSmall, NoOutline };
     // Moves / resizes the outline with the key index to pixels (snapped to the grid, at least one grid step each way);

@@ -4,16 +4,13 @@
 #include "document/morva_doc.h"
 #include "app/keysym_table.h"
 #include "keymap/keysym_names.h"
+#include "keymap/locale_compose.h"
 #include "keymap/x_keymap.h"
 #include "platform/printable_text.h"
 
 #include <QString>
 
-#include <xkbcommon/xkbcommon-compose.h>
-#include <xkbcommon/xkbcommon.h>
-
 #include <cstdlib>
-#include <memory>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,35 +95,6 @@ std::string composeLocale()
     return "C";
 }
 
-namespace {
-// The locale's compose table, to find the sequences ours would collide with.
-class LocaleSequences {
-public:
-    explicit LocaleSequences(const std::string &locale)
-    {
-        if (locale.empty() || !m_context)
-            return;
-        xkb_context_set_log_level(m_context.get(), XKB_LOG_LEVEL_CRITICAL);
-        m_table.reset(xkb_compose_table_new_from_locale(m_context.get(), locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS));
-    }
-    // Whether the locale has longer sequences that begin with these keysyms.
-    bool beginsLonger(const std::vector<uint32_t> &keysyms) const
-    {
-        if (!m_table)
-            return false;
-        std::unique_ptr<xkb_compose_state, decltype(&xkb_compose_state_unref)> state(
-            xkb_compose_state_new(m_table.get(), XKB_COMPOSE_STATE_NO_FLAGS), &xkb_compose_state_unref);
-        for (uint32_t keysym : keysyms)
-            xkb_compose_state_feed(state.get(), keysym);
-        return xkb_compose_state_get_status(state.get()) == XKB_COMPOSE_COMPOSING;
-    }
-
-private:
-    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> m_context{xkb_context_new(XKB_CONTEXT_NO_FLAGS),
-                                                                          &xkb_context_unref};
-    std::unique_ptr<xkb_compose_table, decltype(&xkb_compose_table_unref)> m_table{nullptr, &xkb_compose_table_unref};
-};
-} // namespace
 
 namespace {
 bool isDeadKeysym(uint32_t keysym)
@@ -139,7 +107,7 @@ bool isDeadKeysym(uint32_t keysym)
 ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale, bool copiesLocale)
 {
     ComposeExport out;
-    const LocaleSequences localeSequences(copiesLocale ? std::string() : locale);
+    const LocaleCompose localeSequences(copiesLocale ? std::string() : locale);
     // The keysyms of each sequence written, and the sequence they are.
     std::vector<std::pair<std::vector<uint32_t>, std::string>> used;
     for (const ComposeList::Entry &entry : doc.composeSequences()) {

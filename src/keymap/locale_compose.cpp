@@ -3,8 +3,14 @@
 #include "keymap/keysym_names.h"
 #include "platform/file_transaction.h"
 
+#include <QString>
+
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace morva {
@@ -139,6 +145,57 @@ LocaleCopy copyOfLocaleSequences(const std::string &locale, const std::vector<st
     if (copy.found() && !Copier{copy.file, ours, copy}.copyFile(copy.file, 0))
         copy.file.clear();
     return copy;
+}
+
+namespace {
+template <typename T, void (*Unref)(T *)> struct Unreffing {
+    void operator()(T *p) const { Unref(p); }
+};
+using ComposeState = std::unique_ptr<xkb_compose_state, Unreffing<xkb_compose_state, xkb_compose_state_unref>>;
+} // namespace
+
+struct LocaleCompose::Table {
+    std::unique_ptr<xkb_context, Unreffing<xkb_context, xkb_context_unref>> context{xkb_context_new(XKB_CONTEXT_NO_FLAGS)};
+    std::unique_ptr<xkb_compose_table, Unreffing<xkb_compose_table, xkb_compose_table_unref>> table;
+
+    ComposeState fed(const std::vector<uint32_t> &keysyms) const
+    {
+        ComposeState state(table ? xkb_compose_state_new(table.get(), XKB_COMPOSE_STATE_NO_FLAGS) : nullptr);
+        if (state) {
+            for (uint32_t keysym : keysyms)
+                xkb_compose_state_feed(state.get(), keysym);
+        }
+        return state;
+    }
+};
+
+LocaleCompose::LocaleCompose(const std::string &locale) : m(std::make_unique<Table>())
+{
+    if (locale.empty() || !m->context)
+        return;
+    xkb_context_set_log_level(m->context.get(), XKB_LOG_LEVEL_CRITICAL);
+    m->table.reset(xkb_compose_table_new_from_locale(m->context.get(), locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS));
+}
+
+LocaleCompose::~LocaleCompose() = default;
+
+bool LocaleCompose::beginsLonger(const std::vector<uint32_t> &keysyms) const
+{
+    const ComposeState state = m->fed(keysyms);
+    return state && xkb_compose_state_get_status(state.get()) == XKB_COMPOSE_COMPOSING;
+}
+
+uint32_t LocaleCompose::composed(const std::vector<uint32_t> &keysyms) const
+{
+    const ComposeState state = m->fed(keysyms);
+    if (!state || xkb_compose_state_get_status(state.get()) != XKB_COMPOSE_COMPOSED)
+        return 0;
+    if (const xkb_keysym_t keysym = xkb_compose_state_get_one_sym(state.get()))
+        return keysym;
+    char text[64] = {};
+    xkb_compose_state_get_utf8(state.get(), text, sizeof text);
+    const std::u32string characters = QString::fromUtf8(text).toStdU32String();
+    return characters.size() == 1 ? xkbKeysymOfCharacter(characters[0]) : 0;
 }
 
 } // namespace morva

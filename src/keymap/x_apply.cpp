@@ -188,6 +188,16 @@ XKeymap xKeymapOfState(const XKeyboardState &state)
     return map;
 }
 
+void setBindingColumn(CXsym &binding, size_t column, uint32_t keysym,
+                      const std::function<std::string(uint32_t)> &keysymName)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", keysym);
+    binding.m_valueText[column] = hex;
+    const std::string name = keysym ? keysymName(keysym) : std::string();
+    binding.m_keysymName[column] = keysym == 0 ? "NoSymbol" : name.empty() ? "0x" + std::string(hex) : name;
+}
+
 std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState &state,
                                            const std::function<std::string(uint32_t)> &keysymName)
 {
@@ -201,14 +211,8 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
         }
         const XKey &x = fromState.keys[keycode - state.minKeycode];
         CXsym binding;
-        for (size_t c = 0; c < 4; ++c) {
-            const uint32_t value = x.columns[c].value;
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "%x", value);
-            binding.m_valueText[c] = hex;
-            std::string name = value ? keysymName(value) : std::string();
-            binding.m_keysymName[c] = value == 0 ? "NoSymbol" : name.empty() ? "0x" + std::string(hex) : name;
-        }
+        for (size_t c = 0; c < 4; ++c)
+            setBindingColumn(binding, c, x.columns[c].value, keysymName);
         for (size_t m = 0; m < kXModifierBindings.size(); ++m)
             binding.setModifier(kXModifierBindings[m], (x.modifiers & (1u << m)) != 0);
         binding.setModifier(ModRepeat, x.repeat);

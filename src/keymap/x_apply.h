@@ -5,6 +5,7 @@
 #include "keymap/x_keymap.h"
 #include "platform/x_keyboard.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace morva {
 
 class CMorvaDoc;
+class CXsym;
 
 // The state with the keyboard in it: each of its keys gets its four
 // columns, its modifiers and its repeat; keycodes the keyboard does not
@@ -35,6 +37,11 @@ std::vector<std::string> bindKeysFromState(CMorvaDoc &doc, const XKeyboardState 
 // four columns (values only), the modifiers it is on and its repeat; in
 // keycode order, from the state's first keycode to its last.
 XKeymap xKeymapOfState(const XKeyboardState &state);
+
+// Column `column` of the binding set to the keysym, named by keysymName
+// (NoSymbol for 0, the value in hexadecimal where keysymName gives none).
+void setBindingColumn(CXsym &binding, size_t column, uint32_t keysym,
+                      const std::function<std::string(uint32_t)> &keysymName);
 
 // A key of the document whose session keymap holds keysyms that its four
 // columns cannot carry: levels past those bindKeysFromState takes (AltGr

@@ -19,6 +19,8 @@ uint64_t sizeLimit(FileKind kind)
     case FileKind::LayoutTable: return 256 * kKiB;
     case FileKind::Help: return 4 * kMiB;
     case FileKind::Bundle: return 4 * kMiB;
+    case FileKind::WindowsLayout: return 1 * kMiB;
+    case FileKind::PhysicalLayout: return 1 * kMiB;
     }
     return 0;
 }

@@ -32,6 +32,12 @@ enum class FileKind {
     Help,
     // A language bundle (about 40 KB).
     Bundle,
+    // A Windows layout source (.klc): a row for each of at most 511 keys and
+    // a few hundred dead-key results, in UTF-16; real ones are 20 to 60 KB.
+    WindowsLayout,
+    // A physical layout of the keyboard-layout editor (JSON): each key's
+    // legends and properties; real ones are 5 to 40 KB.
+    PhysicalLayout,
 };
 
 // The largest file of that kind the program reads, in bytes.

@@ -350,6 +350,23 @@ enum : int {
     UninstallTitle = 62222,
     UninstallListLabel = 62223,
     UninstallNoneInstalled = 62224,   // %1 the folder
+    // Exchange with Windows layout sources (.klc) and the keyboard-layout
+    // editor's files (JSON).
+    StepImportLayout = 62500,
+    KlcImportTitle = 62501,
+    KlcFilter = 62502,
+    KlcUnreadable = 62503, // %1 the file, %2 why
+    KlcNotCarried = 62504, // %1 the list, each item on a line of its own
+    KlcExportTitle = 62505,
+    KlcExportLost = 62506, // %1 the list
+    KlcExportWritten = 62507, // %1 the file, %2 its KBD name
+    KleImportTitle = 62508,
+    KleFilter = 62509,
+    KleUnreadable = 62510, // %1 the file, %2 why
+    KleNotCarried = 62511, // %1 the list
+    KleKeysGone = 62512, // %1 the keys
+    KleExportTitle = 62513,
+    KleExportWritten = 62514, // %1 the file
 };
 
 } // namespace morva::sid

@@ -25,4 +25,10 @@ int restoreXCommand(const KbfInvocation &run);
 int importXCommand(const KbfInvocation &run);
 int importXkbCommand(const KbfInvocation &run);
 
+// Exchange with other tools' formats (kbf_exchange_commands.cpp).
+int importKlcCommand(const KbfInvocation &run);
+int exportKlcCommand(const KbfInvocation &run);
+int importKleCommand(const KbfInvocation &run);
+int exportKleCommand(const KbfInvocation &run);
+
 } // namespace morva

@@ -9,16 +9,11 @@
 #include "keymap/typing_check.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
-#include "platform/confined_file.h"
-#include "platform/file_transaction.h"
 #include "platform/key_name_words.h"
 #include "platform/printable_text.h"
 #include "platform/string_ids.h"
 #include "tool/kbf_tool.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <iostream>
 
@@ -48,68 +43,31 @@ struct DesktopLayoutImport {
     std::string layoutTemplate;  // the one it needs, where --layout names none
 };
 
-// A new keyboard on the layout, written first with default bindings, then
-// opened, bound from the state and saved as the editor does. import-xkb
-// reads a desktop layout through libxkbcommon where import-x reads the
-// session's keymap; both make a new keyboard the same way.
+// A new keyboard bound from the state. import-xkb reads a desktop layout
+// through libxkbcommon where import-x reads the session's keymap; both make
+// a new keyboard the same way.
 int importKeyboard(const KbfInvocation &run, KbfTool &tool, const XKeyboardState &state, const std::string &origin,
                    const DesktopLayoutImport *desktop = nullptr)
 {
-    const std::string &path = run.arguments[0];
-    const std::string &command = run.command->name;
-    if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
-        std::cerr << "morva-kbf: " << printableText(path) << " exists; " << command << " writes a new keyboard file only\n";
-        return 1;
-    }
-    // The layout is named relative to the keyboard directory; a path to a
-    // file inside it is taken as that name.
-    CMorvaApp &app = tool.app();
-    std::string layout = desktop && !run.has("layout") ? desktop->layoutTemplate + ".kbt" : run.value("layout");
-    if (QFileInfo(QString::fromLocal8Bit(layout)).isAbsolute() && liesInside(app.m_keyboardDir, layout)) {
-        const QDir root(QFileInfo(QString::fromLocal8Bit(app.m_keyboardDir)).canonicalFilePath());
-        const QFileInfo file(QString::fromLocal8Bit(layout));
-        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-        layout = root.relativeFilePath(folder + "/" + file.fileName()).toLocal8Bit().toStdString();
-    }
-    const std::string name = run.has("name")
-                                 ? run.value("name")
-                                 : QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toLocal8Bit().toStdString();
-    const std::string description = run.has("description") ? run.value("description") : origin;
-    // They go into the new file's [main] section as they are.
-    if ((name + layout + description).find_first_of("\r\n") != std::string::npos) {
-        std::cerr << "morva-kbf: a name, layout or description with a line break cannot go into a keyboard file\n";
-        return 1;
-    }
-    CMorvaDoc &doc = tool.doc();
-    FileTransaction create;
-    create.add(path, "[main]\nKeyboardLayout=" + layout + "\nname=" + name + "\ndesc=" + description
-                         + "\nmaxcolumns=4\nlocalnumlock=0\n"
-                           "UnlatchedNumLock=0\nUnlatchedScrollLock=0\nUnlatchedCapsLock=0\n[keys]\n");
-    if (!create.commit() || !doc.OnOpenDocument(path)) {
-        QFile::remove(QString::fromLocal8Bit(path));
-        return 1;
-    }
-    doc.SetPathName(path);
-    reportUnmapped(bindKeysFromState(doc, state, xkbKeysymName));
-    // Warnings: the keyboard is made all the same.
-    if (desktop) {
-        const std::vector<OwnKey> notHeld = keysNotHeld(desktop->ownKeys, scanCodesOfTemplate(doc.layoutPath()));
-        if (!notHeld.empty())
-            tool.messages().show(messageById(sid::DesktopLayoutKeysNotHeld, MessageIcon::Warning,
-                                             {layoutChoiceName(desktop->choice), layout, ownKeysText(notHeld)}));
-    }
-    std::vector<KeyNotCarried> lost = keysNotCarried(doc, state);
-    nameKeysAsCaps(doc, lost, [](const std::string &name) { return name; });
-    const std::string notCarried = keysNotCarriedText(lost, xkbKeysymName);
-    if (!notCarried.empty())
-        tool.messages().show(desktop ? messageById(sid::DesktopLayoutLevelsNotCarried, MessageIcon::Warning,
-                                                   {layoutChoiceName(desktop->choice), notCarried})
-                                     : messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {notCarried}));
-    if (!doc.OnFileSave()) {
-        QFile::remove(QString::fromLocal8Bit(path));
-        return 1;
-    }
-    return 0;
+    const std::string layout = desktop && !run.has("layout") ? desktop->layoutTemplate + ".kbt" : run.value("layout");
+    return writeNewKeyboard(run, tool, run.arguments[0], layout, {}, origin, [&](CMorvaDoc &doc) {
+        reportUnmapped(bindKeysFromState(doc, state, xkbKeysymName));
+        // Warnings: the keyboard is made all the same.
+        if (desktop) {
+            const std::vector<OwnKey> notHeld = keysNotHeld(desktop->ownKeys, scanCodesOfTemplate(doc.layoutPath()));
+            if (!notHeld.empty())
+                tool.messages().show(messageById(sid::DesktopLayoutKeysNotHeld, MessageIcon::Warning,
+                                                 {layoutChoiceName(desktop->choice), doc.layoutName(), ownKeysText(notHeld)}));
+        }
+        std::vector<KeyNotCarried> lost = keysNotCarried(doc, state);
+        nameKeysAsCaps(doc, lost, [](const std::string &name) { return name; });
+        const std::string notCarried = keysNotCarriedText(lost, xkbKeysymName);
+        if (!notCarried.empty())
+            tool.messages().show(desktop ? messageById(sid::DesktopLayoutLevelsNotCarried, MessageIcon::Warning,
+                                                       {layoutChoiceName(desktop->choice), notCarried})
+                                         : messageById(sid::XSessionLevelsNotCarried, MessageIcon::Warning, {notCarried}));
+        return true;
+    });
 }
 
 } // namespace

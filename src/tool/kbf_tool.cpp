@@ -1,5 +1,7 @@
 #include "kbf_tool.h"
 
+#include "platform/confined_file.h"
+#include "platform/file_transaction.h"
 #include "platform/printable_text.h"
 #include "platform/string_ids.h"
 #ifdef MORVA_HAVE_XCB_KEYBOARD
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -54,6 +57,51 @@ bool KbfTool::open(const std::string &path, bool readOnly)
         return false;
     m_doc->SetPathName(path);
     return true;
+}
+
+int writeNewKeyboard(const KbfInvocation &run, KbfTool &tool, const std::string &path, const std::string &layoutName,
+                     const std::string &defaultName,
+                     const std::string &description, const std::function<bool(CMorvaDoc &)> &bind)
+{
+    const std::string &command = run.command->name;
+    if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
+        std::cerr << "morva-kbf: " << printableText(path) << " exists; " << command << " writes a new keyboard file only\n";
+        return 1;
+    }
+    // The layout is named relative to the keyboard directory; a path to a
+    // file inside it is taken as that name.
+    CMorvaApp &app = tool.app();
+    std::string layout = layoutName;
+    if (QFileInfo(QString::fromLocal8Bit(layout)).isAbsolute() && liesInside(app.m_keyboardDir, layout)) {
+        const QDir root(QFileInfo(QString::fromLocal8Bit(app.m_keyboardDir)).canonicalFilePath());
+        const QFileInfo file(QString::fromLocal8Bit(layout));
+        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+        layout = root.relativeFilePath(folder + "/" + file.fileName()).toLocal8Bit().toStdString();
+    }
+    const std::string name = run.has("name")           ? run.value("name")
+                             : !defaultName.empty() ? defaultName
+                                                    : localPath(QFileInfo(QString::fromLocal8Bit(path)).completeBaseName());
+    const std::string desc = run.has("description") ? run.value("description") : description;
+    // They go into the new file's [main] section as they are.
+    if ((name + layout + desc).find_first_of("\r\n") != std::string::npos) {
+        std::cerr << "morva-kbf: a name, layout or description with a line break cannot go into a keyboard file\n";
+        return 1;
+    }
+    CMorvaDoc &doc = tool.doc();
+    FileTransaction create;
+    create.add(path, "[main]\nKeyboardLayout=" + layout + "\nname=" + name + "\ndesc=" + desc
+                         + "\nmaxcolumns=4\nlocalnumlock=0\n"
+                           "UnlatchedNumLock=0\nUnlatchedScrollLock=0\nUnlatchedCapsLock=0\n[keys]\n");
+    if (!create.commit() || !doc.OnOpenDocument(path)) {
+        QFile::remove(QString::fromLocal8Bit(path));
+        return 1;
+    }
+    doc.SetPathName(path);
+    if (!bind(doc) || !doc.OnFileSave()) {
+        QFile::remove(QString::fromLocal8Bit(path));
+        return 1;
+    }
+    return 0;
 }
 
 int writeOutput(const std::string &text)

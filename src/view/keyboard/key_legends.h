@@ -1,28 +1,15 @@
 #pragma once
-// The legends a key cap shows for its binding, as printed keycaps do: the
-// character each keysym column produces (from libxkbcommon), or a short
-// name where it produces none; nothing for an empty column or for one that
-// repeats another (2 repeating 1, 3 repeating 1, 4 repeating 2).
-#include "binding/xsym.h"
+// The legends of a key cap (keymap/key_legends.h), and the label the cap
+// shows beside them.
+#include "keymap/key_legends.h"
 
 #include <QString>
 
-#include <array>
-
 namespace morva {
-
-// Columns 1 to 4: plain, Shift, Mode_switch, Mode_switch with Shift.
-using KeyLegends = std::array<QString, 4>;
-
-KeyLegends keyLegends(const CXsym &binding);
 
 // The label a cap shows beside its legends: none when it only repeats one
 // of them (Esc, Tab, the letters, letter case aside); the label where it
 // adds something ("Right Ctrl" beside "Ctrl").
 QString labelBesideLegends(const QString &label, const KeyLegends &legends);
-
-// The legend of one column: its character, a dead key's accent on a dotted
-// circle, or a short name; empty for an empty column.
-QString columnLegend(const std::string &valueText, const std::string &name);
 
 } // namespace morva
