@@ -228,6 +228,11 @@ void KlcWriter::keysLeftToWindows()
         std::array<uint32_t, 4> here{};
         for (int c = 0; c < 4; ++c)
             here[static_cast<size_t>(c)] = columnKeysym(key, c);
+        // An empty second group is the first again, to X.
+        for (std::array<uint32_t, 4> *columns : {&here, &windows}) {
+            if ((*columns)[2] == 0 && (*columns)[3] == 0)
+                std::copy_n(columns->begin(), 2, columns->begin() + 2);
+        }
         if (here == windows)
             continue;
         std::string typed;

@@ -10,6 +10,7 @@
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
 #include "platform/file_limits.h"
+#include "platform/file_prompt.h"
 #include "platform/file_transaction.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
@@ -414,6 +415,25 @@ bool bindKeysFromKlc(CMorvaDoc &doc, const KlcLayout &klc, const std::string &lo
     return true;
 }
 
+bool chooseWindowsLayout(const Services &services, const std::string &folder, KlcLayout &out)
+{
+    FilePromptRequest request;
+    request.title = services.strings ? services.strings->text(sid::KlcImportTitle) : std::string();
+    request.filterDescription = services.strings ? services.strings->text(sid::KlcFilter) : std::string();
+    request.namePattern = "*.klc";
+    request.defaultExtension = "klc";
+    request.initialDirectory = folder;
+    request.flags = PromptFileMustExist | PromptPathMustExist | PromptHideReadOnly;
+    request.open = true;
+    std::string path, error;
+    if (!services.filePrompt || !services.filePrompt->prompt(request, path) || path.empty())
+        return false;
+    if (readKlcFile(path, out, error))
+        return true;
+    services.messages->show(messageById(sid::KlcUnreadable, MessageIcon::Error, {path, error}));
+    return false;
+}
+
 bool newFromWindowsLayout(CMorvaDoc &doc, const Services &services, const std::string &layoutTemplate,
                           const KlcLayout &klc, const std::string &locale)
 {
@@ -436,8 +456,12 @@ bool newFromWindowsLayout(CMorvaDoc &doc, const Services &services, const std::s
             text += "\n" + item;
         return text;
     };
-    if (!imported.unmapped.empty())
-        services.messages->show(messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {list(imported.unmapped)}));
+    if (!imported.unmapped.empty()) {
+        std::string keys;
+        for (const std::string &key : imported.unmapped)
+            keys += (keys.empty() ? "" : ", ") + key;
+        services.messages->show(messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {keys}));
+    }
     if (!imported.notCarried.empty())
         services.messages->show(messageById(sid::KlcNotCarried, MessageIcon::Warning, {list(imported.notCarried)}));
     return true;

@@ -59,6 +59,11 @@ std::vector<std::string> capsLockDifferences(const QString &cap, const std::arra
 bool bindKeysFromKlc(CMorvaDoc &doc, const KlcLayout &klc, const std::string &locale, KlcImport &out,
                      std::string &error);
 
+// File > New from Windows Layout, first: the source the user picks (the
+// prompt opening in `folder`), read. False when none was picked, or,
+// having said why, when it cannot be read.
+bool chooseWindowsLayout(const Services &services, const std::string &folder, KlcLayout &out);
+
 // File > New from Windows Layout, once the source is read and the layout
 // template chosen: false, having said why, when nothing changed; true when
 // the document was replaced (what was not carried said).

@@ -367,6 +367,7 @@ enum : int {
     KleKeysGone = 62512, // %1 the keys
     KleExportTitle = 62513,
     KleExportWritten = 62514, // %1 the file
+    OffNoOutlines = 62515,
 };
 
 } // namespace morva::sid

@@ -148,7 +148,8 @@ void TestMainFrame::openRemembersRecentFiles()
     for (QAction *a : file->actions())
         entries << (a->isSeparator() ? QString("-") : a->text());
     QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "New from &Desktop Layout...",
-                                   "Export &Compose File...", "&Install for the Desktop...", "&Uninstall from the Desktop...",
+                                   "New from &Windows Layout...", "Export &Compose File...", "&Export for Windows...",
+                                   "&Install for the Desktop...", "&Uninstall from the Desktop...",
                                    "New from Session &Keymap...",
                                    "A&pply to Session", "&Restore Session Keymap", "-", "&1 small.kbf", "&2 other.kbf",
                                    "-", "E&xit"}));

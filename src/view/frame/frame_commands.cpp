@@ -3,6 +3,10 @@
 #include "app/help_request.h"
 #include "app/morva_app.h"
 #include "keymap/compose_export.h"
+#include "keymap/klc_export.h"
+#include "keymap/klc_import.h"
+#include "keymap/kle_export.h"
+#include "keymap/kle_import.h"
 #include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_dialogs.h"
@@ -30,7 +34,7 @@ void explainCommands(CMainFrame &frame)
     auto fileReason = [&frame, why, design] {
         return design() ? why(sid::OffInDesignMode) : frame.hasKeysymDialog() ? why(sid::OffKeysymDialogOpen) : QString();
     };
-    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::NewFromSessionKeymap, cmd::NewFromDesktopLayout})
+    for (int id : {cmd::FileNew, cmd::FileOpen, cmd::NewFromSessionKeymap, cmd::NewFromDesktopLayout, cmd::NewFromWindowsLayout})
         commands.explain(id, fileReason);
     for (int i = 0; i < RecentFiles::kCount; ++i)
         commands.explain(cmd::FileMru1 + i, fileReason);
@@ -43,7 +47,7 @@ void explainCommands(CMainFrame &frame)
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
     });
     for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter,
-                   cmd::InstallForDesktop, cmd::TryKeyboard}) {
+                   cmd::InstallForDesktop, cmd::TryKeyboard, cmd::ExportForWindows}) {
         commands.explain(id, [why, design, &doc] {
             return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : QString();
         });
@@ -54,10 +58,28 @@ void explainCommands(CMainFrame &frame)
     for (int id : {cmd::NewOutline, cmd::DeleteOutline, cmd::ArrowMove, cmd::DuplicateOutline}) {
         commands.explain(id, [why, design] { return design() ? why(sid::OffNoOutlineSelected) : why(sid::OffInMappingMode); });
     }
+    commands.explain(cmd::ImportPhysicalLayout, [why] { return why(sid::OffInMappingMode); });
+    commands.explain(cmd::ExportPhysicalLayout, [why, design] {
+        return design() ? why(sid::OffNoOutlines) : why(sid::OffInMappingMode);
+    });
     commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
     commands.explain(cmd::EditUndo, [why] { return why(sid::OffNothingToUndo); });
     commands.explain(cmd::EditRedo, [why] { return why(sid::OffNothingToRedo); });
     // The mode commands give no reason: the checked one is the mode on.
+}
+
+// File > New from Windows Layout: the source is read before the layout
+// template is asked for, so that a file refused changes nothing.
+void newFromWindowsLayout(CMainFrame &frame)
+{
+    CMorvaDoc &doc = *frame.app().document();
+    const Services &services = frame.app().services();
+    KlcLayout klc;
+    if (!doc.SaveModified() || !chooseWindowsLayout(services, QDir::homePath().toLocal8Bit().toStdString(), klc))
+        return;
+    const std::string chosen = frame.files().chooseLayoutTemplate();
+    if (!chosen.empty() && morva::newFromWindowsLayout(doc, services, chosen, klc, composeLocale()))
+        frame.initialUpdate();
 }
 
 // A key of the window that runs no command of a menu.
@@ -94,6 +116,15 @@ void addFrameCommands(CMainFrame &frame)
     commands.add(cmd::ExportComposeFile, "Export &Compose File...",
                  [&app, &doc] { exportComposeFile(doc, app.services(), QDir::homePath().toLocal8Bit().toStdString()); },
                  [mapping, &doc] { return mapping() && !doc.composeSequences().empty(); });
+    commands.add(cmd::NewFromWindowsLayout, "New from &Windows Layout...", [f] { newFromWindowsLayout(*f); },
+                 fileCommands);
+    commands.add(cmd::ExportForWindows, "&Export for Windows...",
+                 [&app, &doc] { exportForWindows(doc, app.services(), composeLocale()); }, withKeys);
+    commands.add(cmd::ImportPhysicalLayout, "&Import Physical Layout...",
+                 [&app, &doc] { importPhysicalLayout(doc, app.services()); }, design);
+    commands.add(cmd::ExportPhysicalLayout, "Export &Physical Layout...",
+                 [&app, &doc] { exportPhysicalLayout(doc, app.services()); },
+                 [design, &doc] { return design() && !doc.outlines().empty(); });
     commands.add(cmd::InstallForDesktop, "&Install for the Desktop...", [&dialogs] { dialogs.installForDesktop(); },
                  withKeys);
     commands.add(cmd::UninstallFromDesktop, "&Uninstall from the Desktop...",
