@@ -185,12 +185,12 @@ void KlcWriter::deadKeys(const std::string &locale)
                                            [base](const KlcDeadKeyEntry &e) { return e.base == base; });
             if (base && known)
                 continue;
-            if (!base || (!result && !deadResult)) {
+            if (!base || (!result && !deadResult) || base > 0xffff || result > 0xffff) {
                 // The desktop's own results on keys without characters are
                 // Windows' to decide; the keyboard's own are lost.
                 if (r.ownSequence)
                     lose(what + " with " + keysymWords(r.keysym) + " gives " + keysymWords(r.result)
-                         + ": a Windows dead key takes a character and gives one");
+                         + ": a Windows dead key takes a character up to U+FFFF and gives one");
                 continue;
             }
             if (deadResult && r.ownSequence) {

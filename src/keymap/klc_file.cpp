@@ -1,8 +1,10 @@
 #include "klc_file.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace morva {
@@ -28,7 +30,8 @@ bool decode(const std::string &bytes, QString &text, std::string &error)
     }
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     text = decoder.decode(data.mid(skip));
-    if (decoder.hasError()) {
+    // A surrogate alone is no character, though the decoder passes it on.
+    if (decoder.hasError() || !text.isValidUtf16()) {
         error = encoding == QStringConverter::Utf8 ? "it is neither UTF-16 LE with a byte-order mark nor UTF-8"
                                                    : "its UTF-16 text is broken";
         return false;
@@ -96,7 +99,8 @@ std::optional<KlcCell> cellOf(const QString &word)
         return KlcCell{KlcCell::Kind::Ligature, 0};
     const bool dead = word.size() > 1 && word.endsWith('@');
     const std::optional<char32_t> c = characterOf(dead ? word.chopped(1) : word);
-    if (!c || (*c >= 0xd800 && *c < 0xe000))
+    // A dead key is named by one UTF-16 unit.
+    if (!c || (*c >= 0xd800 && *c < 0xe000) || (dead && *c > 0xffff))
         return std::nullopt;
     if (*c == 0)
         return KlcCell{};
@@ -198,14 +202,17 @@ bool KlcReader::header(const QStringList &words)
         m_out.localeId = value;
     } else if (m_section == "VERSION") {
         m_out.version = value;
+    } else if (m_section == "SHIFTSTATE") {
+        if (!m_out.shiftStates.empty() || m_sawLayout)
+            return fail("a second SHIFTSTATE");
     } else if (m_section == "LAYOUT") {
         if (m_out.shiftStates.empty())
             return fail("LAYOUT comes before SHIFTSTATE");
         m_sawLayout = true;
     } else if (m_section == "DEADKEY") {
         const std::optional<char32_t> accent = characterOf(value);
-        if (!accent)
-            return fail("DEADKEY names no character");
+        if (!accent || *accent > 0xffff)
+            return fail("DEADKEY names no character of one UTF-16 unit");
         m_out.deadKeys.push_back({*accent, {}});
     }
     return true;
@@ -241,8 +248,9 @@ bool KlcReader::row(const QStringList &words, const QString &line)
     if (m_section == "DEADKEY") {
         const std::optional<char32_t> base = characterOf(words[0]);
         const std::optional<KlcCell> result = words.size() == 2 ? cellOf(words[1]) : std::nullopt;
-        if (!base || !result || result->kind == KlcCell::Kind::None || result->kind == KlcCell::Kind::Ligature)
-            return fail("a DEADKEY row is a character and what the dead key makes of it");
+        if (!base || *base > 0xffff || !result || result->kind == KlcCell::Kind::None
+            || result->kind == KlcCell::Kind::Ligature || result->character > 0xffff)
+            return fail("a DEADKEY row is a character and what the dead key makes of it, each one UTF-16 unit");
         m_out.deadKeys.back().entries.push_back(
             {*base, result->character, result->kind == KlcCell::Kind::DeadKey});
         return true;
@@ -254,6 +262,9 @@ bool KlcReader::row(const QStringList &words, const QString &line)
                                   : m_section == "LANGUAGENAMES" ? &m_out.languageNames
                                                                  : nullptr;
     if (names) {
+        static const QRegularExpression code("^[0-9A-Fa-f]{1,8}$");
+        if (!code.match(words[0]).hasMatch() || line.trimmed().startsWith('"'))
+            return fail("a " + m_section.toStdString() + " row begins with a hexadecimal code");
         // The text is the rest of the line, quoted or not.
         QString text = line.trimmed().mid(words[0].size()).trimmed();
         if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
@@ -284,6 +295,11 @@ bool KlcReader::layoutRow(const QStringList &words)
     const std::optional<int> scanCode = scanCodeOf(words[0]);
     if (!scanCode)
         return fail("'" + words[0].toStdString() + "' is no scan code");
+    static const QRegularExpression virtualKey("^[A-Za-z0-9_]+$"), cap("^([0-9]+|SGCap)$");
+    if (words.size() > 2 && !virtualKey.match(words[1]).hasMatch())
+        return fail("'" + words[1].toStdString() + "' is no virtual key");
+    if (words.size() > 2 && !cap.match(words[2]).hasMatch())
+        return fail("the Cap value '" + words[2].toStdString() + "' is neither a number nor SGCap");
     if (static_cast<size_t>(words.size()) != 3 + states)
         return fail("the row has " + std::to_string(words.size() - 3) + " columns where SHIFTSTATE lists "
                     + std::to_string(states));
@@ -333,13 +349,21 @@ QString shown(const KlcCell &cell)
     return cell.kind == KlcCell::Kind::DeadKey ? c + " (dead)" : c;
 }
 
+// A text in quotes; a quote in it would end them, so it becomes an apostrophe.
 QString quoted(const QString &text) { return "\"" + QString(text).replace('"', '\'') + "\""; }
 
-void names(QStringList &out, const char *section, const std::vector<KlcName> &rows, bool quote)
+// A word of its own: in quotes where it is empty or holds blanks.
+QString word(const QString &text)
+{
+    const bool blank = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    return text.isEmpty() || blank ? quoted(text) : text;
+}
+
+void names(QStringList &out, const char *section, const std::vector<KlcName> &rows)
 {
     out << section << "";
     for (const KlcName &name : rows)
-        out << name.code + "\t" + (quote ? quoted(name.text) : name.text);
+        out << word(name.code) + "\t" + word(QString(name.text).replace('"', '\''));
     out << "";
 }
 
@@ -357,12 +381,12 @@ bool readKlc(const std::string &bytes, KlcLayout &out, std::string &error)
 std::string writeKlc(const KlcLayout &layout)
 {
     QStringList out;
-    out << "KBD\t" + layout.name + "\t" + quoted(layout.text) << "";
+    out << "KBD\t" + word(layout.name) + "\t" + quoted(layout.text) << "";
     out << "COPYRIGHT\t" + quoted(layout.copyright) << "";
     out << "COMPANY\t" + quoted(layout.company) << "";
     out << "LOCALENAME\t" + quoted(layout.localeName) << "";
     out << "LOCALEID\t" + quoted(layout.localeId) << "";
-    out << "VERSION\t" + layout.version << "";
+    out << "VERSION\t" + word(layout.version) << "";
     out << "SHIFTSTATE" << "";
     QString heading = "//SC\tVK_\t\tCap";
     for (size_t i = 0; i < layout.shiftStates.size(); ++i) {
@@ -384,6 +408,12 @@ std::string writeKlc(const KlcLayout &layout)
                 ligatures.push_back({row.virtualKey, static_cast<int>(i), std::u32string(1, cell.character)});
         }
         out << line + "\t// " + comment.join(", ");
+        if (!row.capsLockCells.empty()) {
+            QString capsLock = "-1\t-1\t\t0";
+            for (const KlcCell &cell : row.capsLockCells)
+                capsLock += "\t" + cellWord(cell);
+            out << capsLock;
+        }
     }
     out << "";
     if (!ligatures.empty()) {
@@ -403,11 +433,11 @@ std::string writeKlc(const KlcLayout &layout)
                        + QString::fromUcs4(&entry.base, 1) + " -> " + QString::fromUcs4(&entry.result, 1);
         out << "";
     }
-    names(out, "KEYNAME", layout.keyNames, false);
-    names(out, "KEYNAME_EXT", layout.keyNamesExt, false);
-    names(out, "KEYNAME_DEAD", layout.keyNamesDead, true);
-    names(out, "DESCRIPTIONS", layout.descriptions, false);
-    names(out, "LANGUAGENAMES", layout.languageNames, false);
+    names(out, "KEYNAME", layout.keyNames);
+    names(out, "KEYNAME_EXT", layout.keyNamesExt);
+    names(out, "KEYNAME_DEAD", layout.keyNamesDead);
+    names(out, "DESCRIPTIONS", layout.descriptions);
+    names(out, "LANGUAGENAMES", layout.languageNames);
     out << "ENDKBD" << "";
     const QString text = out.join("\r\n");
     QStringEncoder encoder(QStringConverter::Utf16LE);

@@ -336,10 +336,7 @@ void addDeadKeySequences(CMorvaDoc &doc, const KlcLayout &klc, const std::string
 
 std::vector<std::string> capsLockDifferences(const QString &cap, const std::array<KlcCell, 4> &columns)
 {
-    bool ok = false;
-    const int flags = cap.toInt(&ok);
-    if (!ok)
-        return {"the Cap value \"" + local(cap) + "\""};
+    const int flags = cap.toInt();
     std::vector<std::string> differences;
     for (size_t group = 0; group < 2; ++group) {
         const char32_t plain = characterOf(columns[2 * group]);

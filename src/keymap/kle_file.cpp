@@ -158,7 +158,8 @@ bool KleReader::read(const QJsonArray &rows, std::string &error)
 QJsonValue number(double value)
 {
     const double rounded = std::round(value * 1000) / 1000;
-    return rounded == std::floor(rounded) ? QJsonValue(static_cast<qint64>(rounded)) : QJsonValue(rounded);
+    const bool whole = rounded == std::floor(rounded) && std::fabs(rounded) < 1e15;
+    return whole ? QJsonValue(static_cast<qint64>(rounded)) : QJsonValue(rounded);
 }
 
 } // namespace

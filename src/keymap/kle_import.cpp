@@ -185,6 +185,18 @@ bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport 
                 + " a layout holds";
         return false;
     }
+    // Farther than any keyboard reaches, a place is no place: its grid steps
+    // would not fit the layout file's numbers.
+    constexpr double kFarthest = 10000;
+    for (size_t i = 0; i < kle.keys.size(); ++i) {
+        const KleKey &k = kle.keys[i];
+        for (double v : {k.x, k.y, k.w, k.h, k.r, k.rx, k.ry}) {
+            if (!std::isfinite(v) || std::fabs(v) > kFarthest) {
+                error = "key " + std::to_string(i + 1) + " is placed or sized beyond " + number(kFarthest) + " key units";
+                return false;
+            }
+        }
+    }
     const std::vector<int> codes = scanCodesOfKeys(kle.keys);
     struct Placed {
         Rect grid;

@@ -855,6 +855,66 @@ def size_in_readout(editor):
                 "the Width field to read %d again (it reads %r)" % (right - left, width.queryValue().currentValue))
 
 
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exchange")
+
+
+def choose_file(editor, title, path):
+    """The file prompt titled title: the path typed into its name field and
+    Enter, as a user takes a file; waits for the prompt to close."""
+    prompt = editor.wait(lambda: editor.window_named(title, exact=True), "the file prompt %r" % title)
+    field = editor.find("text", "File name:", root=prompt)
+    field.queryEditableText().setTextContents(path)
+    field.queryComponent().grabFocus()
+    editor.wait(lambda: field.getState().contains(editor.atspi.STATE_FOCUSED), "the file name field to have the focus")
+    editor.keys_to_focus("Return")
+    editor.wait(lambda: editor.window_named(title, exact=True) is None, "the file prompt %r to close" % title)
+
+
+def message_read(editor):
+    """The text of the message box shown now, once it is closed with OK."""
+    alert = editor.find("alert", "Morva")
+    text = " ".join(label.name for label in editor.children(alert, "label"))
+    editor.act(editor.find("push button", "OK", root=alert))
+    editor.wait(lambda: editor.dialog_gone("alert", "Morva"), "the message to close")
+    return text
+
+
+def windows_layout(editor):
+    """File > New from Windows Layout: a German-like .klc on pc105; the keysym dialog of Q shows its AltGr keysym, at, in column 3."""
+    editor.menu("File", "New from Windows Layout...", opens_modal=True)
+    choose_file(editor, "New from Windows Layout", os.path.join(os.path.abspath(FIXTURES), "german.klc"))
+    templates = editor.wait(lambda: editor.window_named("Layout Templates", exact=True), "the layout templates")
+    pc105 = named(editor, "pc105", root=templates)
+    editor.act(pc105)
+    editor.wait(lambda: editor.is_selected(pc105), "pc105 to be selected")
+    editor.act_in_window("Layout Templates", "push button", "OK")
+    # What the keyboard file cannot carry is said; OK goes on.
+    text = message_read(editor)
+    check("Ctrl (shift state 2)" in text and "chained dead key" in text, "the message says %r" % text)
+    _, dialog = keysym_dialog_on(editor, "Q")
+    column3 = editor.find("text", "Column 3", root=dialog)
+    editor.wait(lambda: column3.queryText().getText(0, -1) == "at",
+                "column 3 of Q to read at (it reads %r)" % column3.queryText().getText(0, -1))
+    column1 = editor.find("text", "Column 1", root=dialog)
+    check(column1.queryText().getText(0, -1) == "q", "column 1 of Q reads %r" % column1.queryText().getText(0, -1))
+
+
+def export_physical_layout(editor):
+    """Design mode: File > Export Physical Layout writes the outlines as keyboard-layout editor JSON, which import-kle reads back to pc105's outlines."""
+    before, _ = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
+    design_mode_outlines(editor, len(before))
+    editor.menu("File", "Export Physical Layout...", opens_modal=True)
+    path = os.path.join(editor.dir, "us-physical.json")
+    choose_file(editor, "Export Physical Layout", path)
+    text = message_read(editor)
+    check(path in text, "the message says %r" % text)
+    check(os.path.exists(path), "%s was not written" % path)
+    back = os.path.join(editor.dir, "back.kbt")
+    subprocess.run([os.environ["MORVA_KBF"], "import-kle", path, back], capture_output=True, check=True)
+    after, _ = layout_outlines(back)
+    check(sorted(after.values()) == sorted(before.values()), "the exported outlines read back otherwise")
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
@@ -865,5 +925,6 @@ if __name__ == "__main__":
           "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
           "duplicate_outline": duplicate_outline, "dialog_answers_at_once": dialog_answers_at_once,
           "column_through_text": column_through_text, "install_for_desktop": install_for_desktop,
+          "windows_layout": windows_layout, "export_physical_layout": export_physical_layout,
 
           "size_in_readout": size_in_readout})
