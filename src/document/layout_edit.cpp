@@ -204,6 +204,9 @@ std::vector<std::string> CMorvaDoc::replaceLayout(const LayoutContents &layout)
     m_keyboard.claimOutlineKeyIndices();
     m_keyboard.placeAllOutlines();
     markLayoutChanged();
+    // The selected item's index names another key now.
+    if (m_views)
+        m_views->setSelectedItem(-1);
     endEdit(ChangedEverything);
     return gone;
 }

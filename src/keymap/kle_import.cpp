@@ -302,8 +302,12 @@ bool importPhysicalLayout(CMorvaDoc &doc, const Services &services)
     };
     if (!imported.notCarried.empty())
         services.messages->show(messageById(sid::KleNotCarried, MessageIcon::Warning, {list(imported.notCarried)}));
-    if (!gone.empty())
-        services.messages->show(messageById(sid::KleKeysGone, MessageIcon::Information, {list(gone)}));
+    if (!gone.empty()) {
+        std::string keys;
+        for (const std::string &key : gone)
+            keys += (keys.empty() ? "" : ", ") + key;
+        services.messages->show(messageById(sid::KleKeysGone, MessageIcon::Information, {keys}));
+    }
     return true;
 }
 

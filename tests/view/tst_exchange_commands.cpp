@@ -129,7 +129,7 @@ void TestExchangeCommands::aPhysicalLayoutReplacesTheOutlinesInOneStep()
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), aBinding);
     QVERIFY(!f.doc().keyOfScanCode(0x1));
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::KleKeysGone});
-    QCOMPARE(insertsOf(f.app.messages, sid::KleKeysGone), std::string("\nEsc\nPrnt Scrn"));
+    QCOMPARE(insertsOf(f.app.messages, sid::KleKeysGone), std::string("Esc, Prnt Scrn"));
     QVERIFY(f.doc().layoutModified());
     // One step: Undo brings the keyboard's own layout back.
     QVERIFY(f.doc().undo());
