@@ -4,11 +4,10 @@
 #include "binding/scan_code.h"
 #include "document/morva_doc.h"
 #include "keymap/dead_key_results.h"
+#include "keymap/exchange_file.h"
 #include "keymap/keysym_names.h"
 #include "keymap/klc_import.h"
 #include "keymap/x_apply.h"
-#include "platform/file_prompt.h"
-#include "platform/file_transaction.h"
 #include "platform/key_names.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
@@ -316,30 +315,16 @@ KlcExport klcOfKeyboard(const CMorvaDoc &doc, const QString &name, const std::st
 
 bool exportForWindows(const CMorvaDoc &doc, const Services &services, const std::string &locale)
 {
-    FilePromptRequest request;
-    request.title = services.strings ? services.strings->text(sid::KlcExportTitle) : std::string();
-    request.filterDescription = services.strings ? services.strings->text(sid::KlcFilter) : std::string();
-    request.namePattern = "*.klc";
-    request.defaultExtension = "klc";
+    FilePromptRequest request = exchangePrompt(services, sid::KlcExportTitle, sid::KlcFilter, "*.klc", false);
     request.initialName = QFileInfo(QString::fromLocal8Bit(doc.GetPathName())).completeBaseName().toLocal8Bit().toStdString();
-    request.flags = PromptOverwrite | PromptPathMustExist | PromptHideReadOnly;
-    request.open = false;
     std::string path;
     if (!services.filePrompt || !services.filePrompt->prompt(request, path) || path.empty())
         return false;
     const KlcExport exported = klcOfKeyboard(doc, klcNameOfPath(path), locale);
-    FileTransaction write;
-    write.add(path, writeKlc(exported.layout));
-    if (!write.commit()) {
-        services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {path, write.failure().reason}));
+    if (!writeExchangeFile(services, path, writeKlc(exported.layout)))
         return false;
-    }
-    if (!exported.lost.empty()) {
-        std::string list;
-        for (const std::string &item : exported.lost)
-            list += "\n" + item;
-        services.messages->show(messageById(sid::KlcExportLost, MessageIcon::Warning, {list}));
-    }
+    if (!exported.lost.empty())
+        services.messages->show(messageById(sid::KlcExportLost, MessageIcon::Warning, {itemLines(exported.lost)}));
     services.messages->show(messageById(sid::KlcExportWritten, MessageIcon::Information,
                                         {path, exported.layout.name.toStdString()}));
     return true;

@@ -5,13 +5,11 @@
 #include "compose/compose_records.h"
 #include "document/morva_doc.h"
 #include "keymap/dead_key_results.h"
+#include "keymap/exchange_file.h"
 #include "keymap/keysym_names.h"
 #include "keymap/locale_compose.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
-#include "platform/file_limits.h"
-#include "platform/file_prompt.h"
-#include "platform/file_transaction.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 #include "platform/x_scan_codes.h"
@@ -354,17 +352,8 @@ std::vector<std::string> capsLockDifferences(const QString &cap, const std::arra
 
 bool readKlcFile(const std::string &path, KlcLayout &out, std::string &error)
 {
-    if (const std::optional<uint64_t> size = sizeOverLimit(path, FileKind::WindowsLayout)) {
-        error = "it is " + std::to_string(*size) + " bytes long, more than the "
-                + std::to_string(sizeLimit(FileKind::WindowsLayout)) + " bytes a layout source may hold";
-        return false;
-    }
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
-        error = "it cannot be read";
-        return false;
-    }
-    return readKlc(bytes, out, error);
+    return readExchangeFile(path, FileKind::WindowsLayout, bytes, error) && readKlc(bytes, out, error);
 }
 
 std::string klcKeyboardName(const KlcLayout &klc) { return local(klc.text.isEmpty() ? klc.name : klc.text); }
@@ -414,14 +403,8 @@ bool bindKeysFromKlc(CMorvaDoc &doc, const KlcLayout &klc, const std::string &lo
 
 bool chooseWindowsLayout(const Services &services, const std::string &folder, KlcLayout &out)
 {
-    FilePromptRequest request;
-    request.title = services.strings ? services.strings->text(sid::KlcImportTitle) : std::string();
-    request.filterDescription = services.strings ? services.strings->text(sid::KlcFilter) : std::string();
-    request.namePattern = "*.klc";
-    request.defaultExtension = "klc";
+    FilePromptRequest request = exchangePrompt(services, sid::KlcImportTitle, sid::KlcFilter, "*.klc", true);
     request.initialDirectory = folder;
-    request.flags = PromptFileMustExist | PromptPathMustExist | PromptHideReadOnly;
-    request.open = true;
     std::string path, error;
     if (!services.filePrompt || !services.filePrompt->prompt(request, path) || path.empty())
         return false;
@@ -447,20 +430,11 @@ bool newFromWindowsLayout(CMorvaDoc &doc, const Services &services, const std::s
         return true;
     doc.applySettings(klcKeyboardName(klc), klcKeyboardDescription(klc), doc.localNumLock(), doc.unlatchedNumLock(),
                       doc.unlatchedScrollLock(), doc.unlatchedCapsLock());
-    auto list = [](const std::vector<std::string> &items) {
-        std::string text;
-        for (const std::string &item : items)
-            text += "\n" + item;
-        return text;
-    };
-    if (!imported.unmapped.empty()) {
-        std::string keys;
-        for (const std::string &key : imported.unmapped)
-            keys += (keys.empty() ? "" : ", ") + key;
-        services.messages->show(messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {keys}));
-    }
+    if (!imported.unmapped.empty())
+        services.messages->show(
+            messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {nameList(imported.unmapped)}));
     if (!imported.notCarried.empty())
-        services.messages->show(messageById(sid::KlcNotCarried, MessageIcon::Warning, {list(imported.notCarried)}));
+        services.messages->show(messageById(sid::KlcNotCarried, MessageIcon::Warning, {itemLines(imported.notCarried)}));
     return true;
 }
 

@@ -1,10 +1,9 @@
 #include "kle_export.h"
 
 #include "document/morva_doc.h"
+#include "keymap/exchange_file.h"
 #include "keymap/key_legends.h"
 #include "keymap/kle_import.h"
-#include "platform/file_prompt.h"
-#include "platform/file_transaction.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
 
@@ -48,23 +47,13 @@ KleKeyboard kleOfKeyboard(const CMorvaDoc &doc)
 
 bool exportPhysicalLayout(const CMorvaDoc &doc, const Services &services)
 {
-    FilePromptRequest request;
-    request.title = services.strings ? services.strings->text(sid::KleExportTitle) : std::string();
-    request.filterDescription = services.strings ? services.strings->text(sid::KleFilter) : std::string();
-    request.namePattern = "*.json";
-    request.defaultExtension = "json";
+    FilePromptRequest request = exchangePrompt(services, sid::KleExportTitle, sid::KleFilter, "*.json", false);
     request.initialName = QFileInfo(QString::fromLocal8Bit(doc.GetPathName())).completeBaseName().toLocal8Bit().toStdString();
-    request.flags = PromptOverwrite | PromptPathMustExist | PromptHideReadOnly;
-    request.open = false;
     std::string path;
     if (!services.filePrompt || !services.filePrompt->prompt(request, path) || path.empty())
         return false;
-    FileTransaction write;
-    write.add(path, writeKle(kleOfKeyboard(doc)));
-    if (!write.commit()) {
-        services.messages->show(messageById(sid::FileNotWritten, MessageIcon::Error, {path, write.failure().reason}));
+    if (!writeExchangeFile(services, path, writeKle(kleOfKeyboard(doc))))
         return false;
-    }
     services.messages->show(messageById(sid::KleExportWritten, MessageIcon::Information, {path}));
     return true;
 }

@@ -3,9 +3,7 @@
 #include "binding/scan_code.h"
 #include "document/morva_doc.h"
 #include "document/outline_placement.h"
-#include "platform/file_limits.h"
-#include "platform/file_prompt.h"
-#include "platform/file_transaction.h"
+#include "keymap/exchange_file.h"
 #include "platform/key_names.h"
 #include "platform/services.h"
 #include "platform/string_ids.h"
@@ -159,17 +157,8 @@ std::vector<int> scanCodesOfKeys(const std::vector<KleKey> &keys)
 
 bool readKleFile(const std::string &path, KleKeyboard &out, std::string &error)
 {
-    if (const std::optional<uint64_t> size = sizeOverLimit(path, FileKind::PhysicalLayout)) {
-        error = "it is " + std::to_string(*size) + " bytes long, more than the "
-                + std::to_string(sizeLimit(FileKind::PhysicalLayout)) + " bytes a physical layout may hold";
-        return false;
-    }
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
-        error = "it cannot be read";
-        return false;
-    }
-    return readKle(bytes, out, error);
+    return readExchangeFile(path, FileKind::PhysicalLayout, bytes, error) && readKle(bytes, out, error);
 }
 
 bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport &out, std::string &error)
@@ -276,13 +265,7 @@ bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport 
 
 bool importPhysicalLayout(CMorvaDoc &doc, const Services &services)
 {
-    FilePromptRequest request;
-    request.title = services.strings ? services.strings->text(sid::KleImportTitle) : std::string();
-    request.filterDescription = services.strings ? services.strings->text(sid::KleFilter) : std::string();
-    request.namePattern = "*.json *.txt";
-    request.defaultExtension = "json";
-    request.flags = PromptFileMustExist | PromptPathMustExist | PromptHideReadOnly;
-    request.open = true;
+    const FilePromptRequest request = exchangePrompt(services, sid::KleImportTitle, sid::KleFilter, "*.json *.txt", true);
     std::string path;
     if (!services.filePrompt || !services.filePrompt->prompt(request, path) || path.empty())
         return false;
@@ -294,20 +277,10 @@ bool importPhysicalLayout(CMorvaDoc &doc, const Services &services)
         return false;
     }
     const std::vector<std::string> gone = doc.replaceLayout(imported.layout);
-    auto list = [](const std::vector<std::string> &items) {
-        std::string text;
-        for (const std::string &item : items)
-            text += "\n" + item;
-        return text;
-    };
     if (!imported.notCarried.empty())
-        services.messages->show(messageById(sid::KleNotCarried, MessageIcon::Warning, {list(imported.notCarried)}));
-    if (!gone.empty()) {
-        std::string keys;
-        for (const std::string &key : gone)
-            keys += (keys.empty() ? "" : ", ") + key;
-        services.messages->show(messageById(sid::KleKeysGone, MessageIcon::Information, {keys}));
-    }
+        services.messages->show(messageById(sid::KleNotCarried, MessageIcon::Warning, {itemLines(imported.notCarried)}));
+    if (!gone.empty())
+        services.messages->show(messageById(sid::KleKeysGone, MessageIcon::Information, {nameList(gone)}));
     return true;
 }
 

@@ -2,10 +2,12 @@
 // Runs the built morva-kbf on a keyboard directory of a test's own: no user
 // settings, no X server, no XKB defaults from the environment.
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace test {
 
@@ -53,5 +55,20 @@ inline KbfRun runMorvaKbf(const QString &keyboardDir, const QStringList &argumen
         return {-1, {}, {}};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
+
+// A keyboard directory of a test's own, with the bundled pc105.kbt, and
+// morva-kbf run on it.
+struct KbfFolder {
+    KbfFolder() { QFile::copy(MORVA_DATA_DIR "/pc105.kbt", file("pc105.kbt")); }
+    KbfRun run(const QStringList &arguments) const { return runMorvaKbf(dir.path(), arguments); }
+    QString file(const QString &name) const { return dir.filePath(name); }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(file(name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    QTemporaryDir dir;
+};
 
 } // namespace test

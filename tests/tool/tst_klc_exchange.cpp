@@ -123,22 +123,10 @@ private slots:
 
 private:
     using Run = test::KbfRun;
-    Run run(const QStringList &arguments) { return test::runMorvaKbf(m_dir->path(), arguments); }
-    QString file(const QString &name) const { return m_dir->filePath(name); }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(file(name));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::KbfFolder> m_folder;
 };
 
-void TestKlcExchange::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QFile::copy(MORVA_DATA_DIR "/pc105.kbt", file("pc105.kbt")));
-}
+void TestKlcExchange::init() { m_folder = std::make_unique<test::KbfFolder>(); }
 
 void TestKlcExchange::theSourcesImport_data()
 {
@@ -205,9 +193,9 @@ void TestKlcExchange::theSourcesImport()
     QFETCH(QStringList, compose);
     QFETCH(QStringList, notCarried);
     QFETCH(QStringList, main);
-    const Run r = run({"import-klc", kFixtures + "/" + source, "new.kbf", "--layout", "pc105.kbt"});
+    const Run r = m_folder->run({"import-klc", kFixtures + "/" + source, "new.kbf", "--layout", "pc105.kbt"});
     QVERIFY2(r.code == 0, r.err.constData());
-    const QByteArray bytes = read("new.kbf");
+    const QByteArray bytes = m_folder->read("new.kbf");
     const QStringList keyLines = section(bytes, "keys");
     QCOMPARE(keyLines.size(), 105); // every key of the layout is bound
     for (const QString &line : keys)
@@ -217,8 +205,8 @@ void TestKlcExchange::theSourcesImport()
     for (const QString &line : main)
         QVERIFY2(section(bytes, "main").contains(line), qPrintable(line));
     // The keyboard opens and saves as any other.
-    QCOMPARE(run({"resave", "new.kbf"}).code, 0);
-    QCOMPARE(read("new.kbf"), bytes);
+    QCOMPARE(m_folder->run({"resave", "new.kbf"}).code, 0);
+    QCOMPARE(m_folder->read("new.kbf"), bytes);
 }
 
 void TestKlcExchange::bundledKeyboardsComeBackFromWindows_data()
@@ -241,17 +229,17 @@ void TestKlcExchange::bundledKeyboardsComeBackFromWindows()
     QFETCH(QString, keyboard);
     QFETCH(QString, out);
     QFETCH(QString, kbdName);
-    QVERIFY(QFile::copy(MORVA_DATA_DIR "/" + keyboard, file(keyboard)));
-    const Run exported = run({"export-klc", keyboard, out});
+    QVERIFY(QFile::copy(MORVA_DATA_DIR "/" + keyboard, m_folder->file(keyboard)));
+    const Run exported = m_folder->run({"export-klc", keyboard, out});
     QVERIFY2(exported.code == 0, exported.err.constData());
-    const QByteArray klc = read(out);
+    const QByteArray klc = m_folder->read(out);
     QCOMPARE(klcRuleBroken(klc), QString());
     QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t *>(klc.constData() + 2), (klc.size() - 2) / 2)
                 .startsWith("KBD\t" + kbdName + "\t"));
     const QStringList lost = notCarried(exported.err, "not carried to Windows");
-    const Run imported = run({"import-klc", out, "back.kbf", "--layout", "pc105.kbt"});
+    const Run imported = m_folder->run({"import-klc", out, "back.kbf", "--layout", "pc105.kbt"});
     QVERIFY2(imported.code == 0, imported.err.constData());
-    const QStringList before = section(read(keyboard), "keys"), after = section(read("back.kbf"), "keys");
+    const QStringList before = section(m_folder->read(keyboard), "keys"), after = section(m_folder->read("back.kbf"), "keys");
     QCOMPARE(after.size(), before.size());
     int differing = 0;
     for (int i = 0; i < before.size(); ++i) {
@@ -317,20 +305,20 @@ void TestKlcExchange::refusedFilesWriteNothing()
     QFETCH(QStringList, args);
     QFETCH(QByteArray, says);
     QFETCH(QString, notWritten);
-    QFile in(file("in.klc"));
+    QFile in(m_folder->file("in.klc"));
     QVERIFY(in.open(QIODevice::WriteOnly));
     in.write(source);
     in.close();
-    QVERIFY(QFile::copy(MORVA_DATA_DIR "/us.kbf", file("k.kbf")));
-    QFile::setPermissions(file("k.kbf"), QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray keyboard = read("k.kbf"), layout = read("pc105.kbt");
-    const Run r = run(args);
+    QVERIFY(QFile::copy(MORVA_DATA_DIR "/us.kbf", m_folder->file("k.kbf")));
+    QFile::setPermissions(m_folder->file("k.kbf"), QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray keyboard = m_folder->read("k.kbf"), layout = m_folder->read("pc105.kbt");
+    const Run r = m_folder->run(args);
     QCOMPARE(r.code, says == "usage:" ? 2 : 1);
     QVERIFY2(r.err.contains(says), r.err.constData());
     if (!notWritten.isEmpty())
-        QVERIFY(!QFile::exists(file(notWritten)));
-    QCOMPARE(read("k.kbf"), keyboard);
-    QCOMPARE(read("pc105.kbt"), layout);
+        QVERIFY(!QFile::exists(m_folder->file(notWritten)));
+    QCOMPARE(m_folder->read("k.kbf"), keyboard);
+    QCOMPARE(m_folder->read("pc105.kbt"), layout);
 }
 
 QTEST_GUILESS_MAIN(TestKlcExchange)

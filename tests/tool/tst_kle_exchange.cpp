@@ -104,27 +104,15 @@ private slots:
 
 private:
     using Run = test::KbfRun;
-    Run run(const QStringList &arguments) { return test::runMorvaKbf(m_dir->path(), arguments); }
-    QString file(const QString &name) const { return m_dir->filePath(name); }
-    QByteArray read(const QString &name) const
-    {
-        QFile f(name.startsWith('/') ? name : file(name));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
     Layout printedLayout(const QString &kbt)
     {
-        const Run r = run({"layout", kbt});
+        const Run r = m_folder->run({"layout", kbt});
         return r.code == 0 ? layoutOf(r.out) : Layout{};
     }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::KbfFolder> m_folder;
 };
 
-void TestKleExchange::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QFile::copy(MORVA_DATA_DIR "/pc105.kbt", file("pc105.kbt")));
-}
+void TestKleExchange::init() { m_folder = std::make_unique<test::KbfFolder>(); }
 
 void TestKleExchange::rawDataIsReadAsJson_data()
 {
@@ -196,11 +184,11 @@ void TestKleExchange::thePresetsImport()
     QFETCH(QList<QList<int>>, keysAt);
     QFETCH(QStringList, notCarried);
     // Both forms the editor gives make the same layout file.
-    const Run strict = run({"import-kle", kFixtures + "/" + preset + ".json", "strict.kbt"});
+    const Run strict = m_folder->run({"import-kle", kFixtures + "/" + preset + ".json", "strict.kbt"});
     QVERIFY2(strict.code == 0, strict.err.constData());
-    const Run raw = run({"import-kle", kFixtures + "/" + preset + ".txt", "raw.kbt"});
+    const Run raw = m_folder->run({"import-kle", kFixtures + "/" + preset + ".txt", "raw.kbt"});
     QVERIFY2(raw.code == 0, raw.err.constData());
-    QCOMPARE(read("raw.kbt"), read("strict.kbt"));
+    QCOMPARE(m_folder->read("raw.kbt"), m_folder->read("strict.kbt"));
     QCOMPARE(::notCarried(strict.err), notCarried);
     QCOMPARE(::notCarried(raw.err), notCarried);
 
@@ -222,21 +210,21 @@ void TestKleExchange::thePresetsImport()
     }
     // The ISO preset is the bundled layout itself.
     if (preset == "iso105")
-        QCOMPARE(read("strict.kbt"), read("pc105.kbt"));
+        QCOMPARE(m_folder->read("strict.kbt"), m_folder->read("pc105.kbt"));
 }
 
 void TestKleExchange::anImportedLayoutMakesKeyboards()
 {
     // New... on it, then open and save: the layout stays as imported.
-    QVERIFY(run({"import-kle", kFixtures + "/split.txt", "split.kbt"}).code == 0);
-    const QByteArray imported = read("split.kbt");
-    const Run made = run({"import-xkb", "split.kbf", "--layout", "split.kbt", "--xkb-layout", "us"});
+    QVERIFY(m_folder->run({"import-kle", kFixtures + "/split.txt", "split.kbt"}).code == 0);
+    const QByteArray imported = m_folder->read("split.kbt");
+    const Run made = m_folder->run({"import-xkb", "split.kbf", "--layout", "split.kbt", "--xkb-layout", "us"});
     QVERIFY2(made.code == 0, made.err.constData());
-    QVERIFY(read("split.kbf").contains("\n153=R ffff@Delete"));
+    QVERIFY(m_folder->read("split.kbf").contains("\n153=R ffff@Delete"));
     for (int pass = 0; pass < 2; ++pass)
-        QCOMPARE(run({"resave", "split.kbf"}).code, 0);
-    QCOMPARE(read("split.kbt"), imported);
-    QCOMPARE(run({"dump", "split.kbf"}).code, 0);
+        QCOMPARE(m_folder->run({"resave", "split.kbf"}).code, 0);
+    QCOMPARE(m_folder->read("split.kbt"), imported);
+    QCOMPARE(m_folder->run({"dump", "split.kbf"}).code, 0);
 }
 
 void TestKleExchange::exportedOutlinesComeBack_data()
@@ -255,21 +243,21 @@ void TestKleExchange::exportedOutlinesComeBack()
     QFETCH(QString, keyboard);
     QFETCH(bool, sameFile);
     QFETCH(QString, firstLetter);
-    QVERIFY(QFile::copy(MORVA_DATA_DIR "/" + keyboard, file(keyboard)));
-    const Run exported = run({"export-kle", keyboard, "out.json"});
+    QVERIFY(QFile::copy(MORVA_DATA_DIR "/" + keyboard, m_folder->file(keyboard)));
+    const Run exported = m_folder->run({"export-kle", keyboard, "out.json"});
     QVERIFY2(exported.code == 0, exported.err.constData());
     QJsonParseError error;
-    QVERIFY(QJsonDocument::fromJson(read("out.json"), &error).isArray());
-    const Run imported = run({"import-kle", "out.json", "back.kbt"});
+    QVERIFY(QJsonDocument::fromJson(m_folder->read("out.json"), &error).isArray());
+    const Run imported = m_folder->run({"import-kle", "out.json", "back.kbt"});
     QVERIFY2(imported.code == 0, imported.err.constData());
     QCOMPARE(notCarried(imported.err), QStringList());
     QCOMPARE(printedLayout("back.kbt").places(), printedLayout("pc105.kbt").places());
     if (sameFile)
-        QCOMPARE(read("back.kbt"), read("pc105.kbt"));
+        QCOMPARE(m_folder->read("back.kbt"), m_folder->read("pc105.kbt"));
     // The legends are what the keys type.
     morva::KleKeyboard kle;
     std::string why;
-    QVERIFY(morva::readKle(read("out.json").toStdString(), kle, why));
+    QVERIFY(morva::readKle(m_folder->read("out.json").toStdString(), kle, why));
     const auto tab = std::find_if(kle.keys.begin(), kle.keys.end(),
                                   [](const morva::KleKey &k) { return k.legends[morva::KleBottomLeft] == "Tab"; });
     QVERIFY(tab != kle.keys.end() && tab + 1 != kle.keys.end());
@@ -304,16 +292,16 @@ void TestKleExchange::refusedFilesWriteNothing()
     QFETCH(QByteArray, source);
     QFETCH(QString, out);
     QFETCH(QByteArray, says);
-    QFile in(file("in.json"));
+    QFile in(m_folder->file("in.json"));
     QVERIFY(in.open(QIODevice::WriteOnly));
     in.write(source);
     in.close();
-    const QByteArray layout = read("pc105.kbt");
-    const Run r = run({"import-kle", "in.json", out});
+    const QByteArray layout = m_folder->read("pc105.kbt");
+    const Run r = m_folder->run({"import-kle", "in.json", out});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(says), r.err.constData());
-    QVERIFY(!QFile::exists(file("new.kbt")));
-    QCOMPARE(read("pc105.kbt"), layout);
+    QVERIFY(!QFile::exists(m_folder->file("new.kbt")));
+    QCOMPARE(m_folder->read("pc105.kbt"), layout);
 }
 
 QTEST_GUILESS_MAIN(TestKleExchange)
