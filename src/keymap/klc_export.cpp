@@ -68,7 +68,7 @@ uint32_t columnKeysym(const CKeyW &key, int column)
 std::string keysymWords(uint32_t keysym)
 {
     const std::string name = xkbKeysymName(keysym);
-    return name.empty() ? scanCodeText(static_cast<int>(keysym)) : name;
+    return name.empty() ? QString("0x%1").arg(keysym, 0, 16).toStdString() : name;
 }
 
 bool caseFree(char32_t c) { return QChar::toUpper(c) == c && QChar::toLower(c) == c; }
@@ -79,12 +79,6 @@ bool casePair(const KlcCell &lower, const KlcCell &upper)
     return lower.kind == KlcCell::Kind::Character && upper.kind == KlcCell::Kind::Character
            && !caseFree(lower.character) && QChar::toUpper(lower.character) == upper.character
            && lower.character != upper.character;
-}
-
-QString quotedName(const std::string &name)
-{
-    const QString text = QString::fromLocal8Bit(name);
-    return text.contains(' ') ? "\"" + text + "\"" : text;
 }
 
 class KlcWriter {
@@ -264,7 +258,7 @@ void KlcWriter::names()
 {
     const PcKeyNames pc;
     for (int scanCode : kNamedKeys) {
-        const KlcName name{QString("%1").arg(scanCode & 0xff, 2, 16, QChar('0')), quotedName(pc.keyName(scanCode))};
+        const KlcName name{QString("%1").arg(scanCode & 0xff, 2, 16, QChar('0')), QString::fromLocal8Bit(pc.keyName(scanCode))};
         (scanCode > 0xff ? m_out.layout.keyNamesExt : m_out.layout.keyNames).push_back(name);
     }
 }

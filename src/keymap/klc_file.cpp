@@ -239,7 +239,7 @@ bool KlcReader::row(const QStringList &words, const QString &line)
         for (qsizetype i = 2; i < words.size(); ++i) {
             const std::optional<char32_t> unit = characterOf(words[i]);
             if (!unit)
-                return fail("'" + words[i].toStdString() + "' is no character");
+                return fail("'" + words[i].toLocal8Bit().toStdString() + "' is no character");
             units.push_back(*unit);
         }
         m_out.ligatures.push_back({words[0], cell, joinedUnits(units)});
@@ -287,19 +287,19 @@ bool KlcReader::layoutRow(const QStringList &words)
         for (qsizetype i = 3; i < words.size(); ++i) {
             const std::optional<KlcCell> cell = cellOf(words[i]);
             if (!cell)
-                return fail("'" + words[i].toStdString() + "' is neither a character nor four hexadecimal digits");
+                return fail("'" + words[i].toLocal8Bit().toStdString() + "' is neither a character nor four hexadecimal digits");
             m_out.rows.back().capsLockCells.push_back(*cell);
         }
         return true;
     }
     const std::optional<int> scanCode = scanCodeOf(words[0]);
     if (!scanCode)
-        return fail("'" + words[0].toStdString() + "' is no scan code");
+        return fail("'" + words[0].toLocal8Bit().toStdString() + "' is no scan code");
     static const QRegularExpression virtualKey("^[A-Za-z0-9_]+$"), cap("^([0-9]+|SGCap)$");
     if (words.size() > 2 && !virtualKey.match(words[1]).hasMatch())
-        return fail("'" + words[1].toStdString() + "' is no virtual key");
+        return fail("'" + words[1].toLocal8Bit().toStdString() + "' is no virtual key");
     if (words.size() > 2 && !cap.match(words[2]).hasMatch())
-        return fail("the Cap value '" + words[2].toStdString() + "' is neither a number nor SGCap");
+        return fail("the Cap value '" + words[2].toLocal8Bit().toStdString() + "' is neither a number nor SGCap");
     if (static_cast<size_t>(words.size()) != 3 + states)
         return fail("the row has " + std::to_string(words.size() - 3) + " columns where SHIFTSTATE lists "
                     + std::to_string(states));
@@ -312,7 +312,7 @@ bool KlcReader::layoutRow(const QStringList &words)
         const QString &word = words[static_cast<qsizetype>(3 + i)];
         const std::optional<KlcCell> cell = cellOf(word);
         if (!cell)
-            return fail("'" + word.toStdString() + "' is neither a character nor four hexadecimal digits");
+            return fail("'" + word.toLocal8Bit().toStdString() + "' is neither a character nor four hexadecimal digits");
         row.cells.push_back(*cell);
     }
     m_out.rows.push_back(std::move(row));
@@ -359,11 +359,25 @@ QString word(const QString &text)
     return text.isEmpty() || blank ? quoted(text) : text;
 }
 
-void names(QStringList &out, const char *section, const std::vector<KlcName> &rows)
+// A name's text: a key's name is a word, quoted where it holds blanks (as the
+// Windows layout creator writes "Num Enter"); a description or a language
+// is the rest of the line as it is, quoted only where a comment would
+// start in it or its blanks at either end would be lost.
+QString nameText(const QString &text, bool restOfLine)
+{
+    const QString kept = QString(text).replace('"', '\'');
+    if (!restOfLine)
+        return word(kept);
+    static const QRegularExpression comment("//|(^|\\s);");
+    const bool quote = kept.isEmpty() || kept.front().isSpace() || kept.back().isSpace() || comment.match(kept).hasMatch();
+    return quote ? quoted(kept) : kept;
+}
+
+void names(QStringList &out, const char *section, const std::vector<KlcName> &rows, bool restOfLine)
 {
     out << section << "";
     for (const KlcName &name : rows)
-        out << word(name.code) + "\t" + word(QString(name.text).replace('"', '\''));
+        out << word(name.code) + "\t" + nameText(name.text, restOfLine);
     out << "";
 }
 
@@ -433,11 +447,11 @@ std::string writeKlc(const KlcLayout &layout)
                        + QString::fromUcs4(&entry.base, 1) + " -> " + QString::fromUcs4(&entry.result, 1);
         out << "";
     }
-    names(out, "KEYNAME", layout.keyNames);
-    names(out, "KEYNAME_EXT", layout.keyNamesExt);
-    names(out, "KEYNAME_DEAD", layout.keyNamesDead);
-    names(out, "DESCRIPTIONS", layout.descriptions);
-    names(out, "LANGUAGENAMES", layout.languageNames);
+    names(out, "KEYNAME", layout.keyNames, false);
+    names(out, "KEYNAME_EXT", layout.keyNamesExt, false);
+    names(out, "KEYNAME_DEAD", layout.keyNamesDead, false);
+    names(out, "DESCRIPTIONS", layout.descriptions, true);
+    names(out, "LANGUAGENAMES", layout.languageNames, true);
     out << "ENDKBD" << "";
     const QString text = out.join("\r\n");
     QStringEncoder encoder(QStringConverter::Utf16LE);

@@ -33,7 +33,7 @@ std::string quoted(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0))
         return QString("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0')).toUpper().toStdString();
-    return "\"" + QString::fromUcs4(&c, 1).toStdString() + "\"";
+    return "\"" + QString::fromUcs4(&c, 1).toLocal8Bit().toStdString() + "\"";
 }
 
 std::string stateName(int state)
@@ -132,7 +132,7 @@ uint32_t KlcBinder::keysymOf(const KlcRow &row, size_t cellIndex, const std::str
         // One character past U+FFFF is written as a ligature of its two UTF-16 units.
         if (ligature.characters.size() == 1)
             return xkbKeysymOfCharacter(ligature.characters[0]);
-        lose(where + ": the ligature \"" + QString::fromStdU32String(ligature.characters).toStdString() + "\"");
+        lose(where + ": the ligature \"" + local(QString::fromStdU32String(ligature.characters)) + "\"");
         return 0;
     }
     lose(where + ": a ligature the LIGATURE section does not list");

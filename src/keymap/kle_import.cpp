@@ -197,7 +197,7 @@ bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport 
         QString legend;
         for (const QString &text : key.legends)
             legend += legend.isEmpty() || text.isEmpty() ? text : " " + text;
-        const std::string what = "key " + std::to_string(i + 1) + (legend.isEmpty() ? "" : " \"" + legend.toStdString() + "\"")
+        const std::string what = "key " + std::to_string(i + 1) + (legend.isEmpty() ? "" : " \"" + legend.toLocal8Bit().toStdString() + "\"")
                                  + " at " + number(key.x) + ", " + number(key.y);
         if (key.decal) {
             out.notCarried.push_back(what + ": a decal, not a key; left out");

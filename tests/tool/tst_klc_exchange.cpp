@@ -116,6 +116,7 @@ private slots:
     void init();
     void theSourcesImport_data();
     void theSourcesImport();
+    void aSourceComesBackWhole();
     void bundledKeyboardsComeBackFromWindows_data();
     void bundledKeyboardsComeBackFromWindows();
     void refusedFilesWriteNothing_data();
@@ -207,6 +208,27 @@ void TestKlcExchange::theSourcesImport()
     // The keyboard opens and saves as any other.
     QCOMPARE(m_folder->run({"resave", "new.kbf"}).code, 0);
     QCOMPARE(m_folder->read("new.kbf"), bytes);
+}
+
+// Imported, exported and imported again, the German-like source makes the
+// same keyboard file: its dead keys' tables are the keyboard's own compose
+// sequences and the desktop's results, which the second import leaves to
+// the desktop again.
+void TestKlcExchange::aSourceComesBackWhole()
+{
+    Run r = m_folder->run({"import-klc", kFixtures + "/german.klc", "first.kbf", "--layout", "pc105.kbt"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    r = m_folder->run({"export-klc", "first.kbf", "german.klc"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    const QByteArray klc = m_folder->read("german.klc");
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(klc.constData() + 2), (klc.size() - 2) / 2);
+    // ´ then n is the keyboard's ñ, not the desktop's ń; ´ then e the desktop's é.
+    QVERIFY(text.contains("\r\nDEADKEY\t00b4\r\n"));
+    QVERIFY(text.contains("\r\n006e\t00f1\t"));
+    QVERIFY(text.contains("\r\n0065\t00e9\t"));
+    r = m_folder->run({"import-klc", "german.klc", "second.kbf", "--layout", "pc105.kbt"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(m_folder->read("second.kbf"), m_folder->read("first.kbf"));
 }
 
 void TestKlcExchange::bundledKeyboardsComeBackFromWindows_data()
