@@ -3,6 +3,7 @@
 #include "app/keysym_table.h"
 #include "binding/scan_code.h"
 #include "document/morva_doc.h"
+#include "keymap/cap_names.h"
 #include "keymap/dead_key_results.h"
 #include "keymap/exchange_file.h"
 #include "keymap/keysym_names.h"
@@ -91,9 +92,13 @@ public:
     void names();
 
 private:
+    // A key as its cap shows it ("ß (C)"), else by its name.
     std::string keyWords(const CKeyW &key) const
     {
-        return (key.m_keyName.empty() ? "scan code" : key.m_keyName) + " (" + scanCodeText(key.m_scanCode) + ")";
+        std::string cap = capCharacter(key.m_binding);
+        if (cap.empty() || cap == " ")
+            cap = key.m_keyName;
+        return (cap.empty() ? "scan code" : cap) + " (" + scanCodeText(key.m_scanCode) + ")";
     }
     void lose(const std::string &item) { m_out.lost.push_back(item); }
     KlcCell cellOf(const CKeyW &key, int column);

@@ -4,6 +4,7 @@
 #include "binding/scan_code.h"
 #include "compose/compose_records.h"
 #include "document/morva_doc.h"
+#include "keymap/cap_names.h"
 #include "keymap/dead_key_results.h"
 #include "keymap/exchange_file.h"
 #include "keymap/keysym_names.h"
@@ -93,10 +94,23 @@ public:
     std::map<uint32_t, std::array<uint32_t, 6>> rows();
 
 private:
-    std::string keyWords(int scanCode) const
+    // A key as its cap shows what the row makes it type ("Ü (1A)"), else by its name.
+    std::string keyWords(const KlcRow &row) const
     {
-        const std::string name = m_doc.keyNameOfScanCode(scanCode);
-        return (name.empty() ? "scan code" : name) + " (" + scanCodeText(scanCode) + ")";
+        CXsym typed;
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const int column = columnOfState(m_klc.shiftStates[i]);
+            const KlcCell &cell = row.cells[i];
+            const uint32_t keysym = cell.kind == KlcCell::Kind::Character ? xkbKeysymOfCharacter(cell.character)
+                                    : cell.kind == KlcCell::Kind::DeadKey ? deadKeysymOfCharacter(cell.character)
+                                                                          : 0;
+            if (column == 0 || column == 1)
+                setBindingColumn(typed, static_cast<size_t>(column), keysym, xkbKeysymName);
+        }
+        std::string cap = capCharacter(typed);
+        if (cap.empty() || cap == " ")
+            cap = m_doc.keyNameOfScanCode(row.scanCode);
+        return (cap.empty() ? "scan code" : cap) + " (" + scanCodeText(row.scanCode) + ")";
     }
     void lose(const std::string &item) { m_notCarried.push_back(item); }
     uint32_t keysymOf(const KlcRow &row, size_t cell, const std::string &where);
@@ -141,7 +155,7 @@ uint32_t KlcBinder::keysymOf(const KlcRow &row, size_t cellIndex, const std::str
 
 void KlcBinder::checkCapsLock(const KlcRow &row, const std::array<KlcCell, 4> &cells)
 {
-    const std::string key = keyWords(row.scanCode);
+    const std::string key = keyWords(row);
     if (row.cap == "SGCap") {
         std::string typed;
         for (const KlcCell &cell : row.capsLockCells)
@@ -158,7 +172,7 @@ std::map<uint32_t, std::array<uint32_t, 6>> KlcBinder::rows()
     std::map<uint32_t, std::array<uint32_t, 6>> rows;
     std::set<int> seen;
     for (const KlcRow &row : m_klc.rows) {
-        const std::string key = keyWords(row.scanCode);
+        const std::string key = keyWords(row);
         if (!seen.insert(row.scanCode).second)
             lose(key + ": a second LAYOUT row, read in place of the first");
         std::array<uint32_t, 4> columns{};

@@ -156,9 +156,9 @@ void TestKlcExchange::theSourcesImport_data()
                        "ND.39=N b4@acute 0@NoSymbol 0@NoSymbol 0@NoSymbol",
                        "SD.16=N fc@udiaeresis 0@NoSymbol 0@NoSymbol 0@NoSymbol",
                        "51B.1E=N 1b1@aogonek 0@NoSymbol 0@NoSymbol 0@NoSymbol"}
-        << QStringList{"[ (1A), Ctrl (shift state 2): U+001B", "] (1B), Ctrl (shift state 2): U+001D",
+        << QStringList{"Ü (1A), Ctrl (shift state 2): U+001B", "+ (1B), Ctrl (shift state 2): U+001D",
                        "M (32), Caps Lock with AltGr: \"µ\" in the Windows layout, \"Μ\" on this keyboard",
-                       "Space (39), Ctrl (shift state 2): \" \"", "\\ (56), Ctrl (shift state 2): U+001C",
+                       "Space (39), Ctrl (shift state 2): \" \"", "< (56), Ctrl (shift state 2): U+001C",
                        "the dead key \"´\": \"ç\" gives \"ć\", but no key types \"ç\"",
                        "the dead key \"`\": \"^\" gives the dead key \"ầ\" (a chained dead key)"}
         << QStringList{"name=German (Morva test)", "desc=German - Morva test keyboard"};

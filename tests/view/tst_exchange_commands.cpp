@@ -63,10 +63,11 @@ void TestExchangeCommands::aWindowsLayoutBecomesTheNewKeyboard()
     QCOMPARE(f.doc().keyboardName(), std::string("German (Morva test)"));
     QCOMPARE(f.doc().keyboardDescription(), std::string("German - Morva test keyboard"));
     QCOMPARE(f.view().items().size(), size_t(4));
-    // The small layout has few of the source's keys: each is named.
+    // The small layout has few of the source's keys: each is named as the
+    // source's cap shows it.
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::KlcNotCarried});
     const std::string list = insertsOf(f.app.messages, sid::KlcNotCarried);
-    QVERIFY2(list.find("\nscan code (10): the layout has no such key") != std::string::npos, list.c_str());
+    QVERIFY2(list.find("\nQ (10): the layout has no such key") != std::string::npos, list.c_str());
     QVERIFY2(list.find("\nthe dead key \"´\": no key of the keyboard types it; its 3 results are left out")
                  != std::string::npos,
              list.c_str());
