@@ -14,7 +14,6 @@
 #include "platform/string_ids.h"
 #include "tool/kbf_tool.h"
 
-
 #include <iostream>
 
 namespace morva {

@@ -60,8 +60,8 @@ bool KbfTool::open(const std::string &path, bool readOnly)
 }
 
 int writeNewKeyboard(const KbfInvocation &run, KbfTool &tool, const std::string &path, const std::string &layoutName,
-                     const std::string &defaultName,
-                     const std::string &description, const std::function<bool(CMorvaDoc &)> &bind)
+                     const std::string &defaultName, const std::string &description,
+                     const std::function<bool(CMorvaDoc &)> &bind)
 {
     const std::string &command = run.command->name;
     if (QFileInfo::exists(QString::fromLocal8Bit(path))) {

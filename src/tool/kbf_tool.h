@@ -70,16 +70,16 @@ private:
     CMorvaDoc *m_doc = nullptr;
 };
 
-// A new keyboard file at path on the layout template layoutName (a
-// path inside the keyboard directory is taken as its name there), written
-// first with default bindings, then opened, bound by
-// `bind` and saved as the editor does. Its name is --name, else
-// defaultName, else the file's name; its description --description, else
-// `description`. The file must not exist; nothing is left of it when the
-// keyboard cannot be made (bind answers false, having said why). The exit code.
+// A new keyboard file at path on the layout template layoutName (a path
+// inside the keyboard directory is taken as its name there), written first
+// with default bindings, then opened, bound by `bind` and saved as the
+// editor does. Its name is --name, else defaultName, else the file's name;
+// its description --description, else `description`. The file must not
+// exist; nothing is left of it when the keyboard cannot be made (bind
+// answers false, having said why). Answers the exit code.
 int writeNewKeyboard(const KbfInvocation &run, KbfTool &tool, const std::string &path, const std::string &layoutName,
-                     const std::string &defaultName,
-                     const std::string &description, const std::function<bool(CMorvaDoc &)> &bind);
+                     const std::string &defaultName, const std::string &description,
+                     const std::function<bool(CMorvaDoc &)> &bind);
 
 // Writes text to standard output: 0 once all of it is written, otherwise 1
 // with the reason, as a full disk or a file-size limit must not pass for a
