@@ -11,7 +11,9 @@
 #include "keymap/locale_compose.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
+#include "platform/key_name_words.h"
 #include "platform/services.h"
+#include "platform/string_table.h"
 #include "platform/string_ids.h"
 #include "platform/x_scan_codes.h"
 
@@ -442,11 +444,14 @@ bool newFromWindowsLayout(CMorvaDoc &doc, const Services &services, const std::s
     KlcImport imported;
     if (!bindKeysFromKlc(doc, klc, locale, imported, error))
         return true;
-    doc.applySettings(klcKeyboardName(klc), klcKeyboardDescription(klc), doc.localNumLock(), doc.unlatchedNumLock(),
-                      doc.unlatchedScrollLock(), doc.unlatchedCapsLock());
-    if (!imported.unmapped.empty())
-        services.messages->show(
-            messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {nameList(imported.unmapped)}));
+    // Named and described as the source names it, with a history of its own.
+    doc.madeFrom(klcKeyboardName(klc), klcKeyboardDescription(klc));
+    if (!imported.unmapped.empty()) {
+        std::vector<std::string> keys;
+        for (const std::string &key : imported.unmapped)
+            keys.push_back(services.strings ? keyNameWord(services.strings->text(sid::KeyNameWords), key) : key);
+        services.messages->show(messageById(sid::XSessionKeysLeftOut, MessageIcon::Information, {nameList(keys)}));
+    }
     if (!imported.notCarried.empty())
         services.messages->show(messageById(sid::KlcNotCarried, MessageIcon::Warning, {itemLines(imported.notCarried)}));
     return true;

@@ -55,8 +55,11 @@ void TestExchangeCommands::aWindowsLayoutBecomesTheNewKeyboard()
     QCOMPARE(asked, QStringList{"morva::CAvtempl"});
     // The template's keys, bound from the source and the us layout; its
     // name and description.
-    QCOMPARE(f.doc().layoutName(), std::string("small"));
+    QCOMPARE(f.doc().layoutName(), std::string("small.kbt"));
     QVERIFY(f.doc().GetPathName().empty());
+    // Titled as made, with a history of its own.
+    QCOMPARE(f.doc().GetTitle(), std::string("German (Morva test)"));
+    QVERIFY(!f.doc().canUndo());
     QCOMPARE(f.doc().keyOfScanCode(0x1E)->m_binding.bindingText(), std::string("R 61@a 41@A 61@a 41@A"));
     QCOMPARE(f.doc().keyOfScanCode(0x1)->m_binding.bindingText(),
              std::string("R ff1b@Escape 0@NoSymbol ff1b@Escape 0@NoSymbol"));
