@@ -881,7 +881,7 @@ def message_read(editor):
 
 def windows_layout(editor):
     """File > New from Windows Layout: a German-like .klc on pc105; the keysym dialog of Q shows its AltGr keysym, at, in column 3."""
-    editor.menu("File", "New from Windows Layout...", opens_modal=True)
+    editor.menu("File", "New from Windows Layout...")
     choose_file(editor, "New from Windows Layout", os.path.join(os.path.abspath(FIXTURES), "german.klc"))
     templates = editor.wait(lambda: editor.window_named("Layout Templates", exact=True), "the layout templates")
     pc105 = named(editor, "pc105", root=templates)
@@ -903,7 +903,7 @@ def export_physical_layout(editor):
     """Design mode: File > Export Physical Layout writes the outlines as keyboard-layout editor JSON, which import-kle reads back to pc105's outlines."""
     before, _ = layout_outlines(os.path.join(editor.keyboards, "pc105.kbt"))
     design_mode_outlines(editor, len(before))
-    editor.menu("File", "Export Physical Layout...", opens_modal=True)
+    editor.menu("File", "Export Physical Layout...")
     path = os.path.join(editor.dir, "us-physical.json")
     choose_file(editor, "Export Physical Layout", path)
     text = message_read(editor)
