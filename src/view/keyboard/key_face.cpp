@@ -1,7 +1,5 @@
 #include "key_face.h"
 
-#include "view/widgets/fonts.h"
-
 #include <QHash>
 #include <QList>
 #include <QPainter>
@@ -13,39 +11,7 @@
 namespace morva {
 
 namespace {
-constexpr int kLegendPixelSize = 8;
-static_assert(kLegendPixelSize >= kMinLabelPixelSize && kLegendPixelSize <= kLabelPixelSize,
-              "the legends' font is one of the label fonts");
 const QColor kCapSurround(192, 192, 192);
-
-// The legends of one line of the face, placed as drawText would place them
-// in the line's rectangle and clipped to it within the face's clip: the
-// rectangle is the line's height, so the baseline is the ascent below its
-// top. Placed directly, a legend costs less than laid out in the rectangle,
-// and a keyboard has hundreds.
-void drawLegendLine(QPainter &p, const QRect &line, const QRect &faceClip, const QString &left, const QString &right,
-                    const QFontMetricsF &metrics)
-{
-    if (left.isEmpty() && right.isEmpty())
-        return;
-    p.setClipRect(line & faceClip);
-    const qreal baseline = line.y() + metrics.ascent();
-    if (!left.isEmpty())
-        p.drawText(QPointF(line.x(), baseline), left);
-    if (!right.isEmpty())
-        p.drawText(QPointF(line.x() + line.width() - metrics.horizontalAdvance(right), baseline), right);
-}
-
-// Drawn last: each line leaves its own clip behind.
-void drawLegends(QPainter &p, int w, int h, const QRect &faceClip, const KeyLegends &legends, LabelFonts &fonts)
-{
-    p.setFont(fonts.font(kLegendPixelSize));
-    const QFontMetricsF &metrics = fonts.exactMetrics(kLegendPixelSize);
-    const int lineHeight = fonts.metrics(kLegendPixelSize).height();
-    drawLegendLine(p, QRect(5, h - 4 - lineHeight, w - 10, lineHeight), faceClip, legends[0], legends[2], metrics);
-    drawLegendLine(p, QRect(5, 3, w - 10, lineHeight), faceClip, legends[1], legends[3], metrics);
-}
-
 } // namespace
 
 const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face)
@@ -58,14 +24,9 @@ const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face
         cap.setDevicePixelRatio(ratio);
         cap.fill(kCapSurround);
         QPainter p(&cap);
-        // Outer cap: black outline, white fill; corners w/6 by h/6.
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(0, 0, w - 1, h - 1), (w / 6) / 2.0, (h / 6) / 2.0);
-        // Inner face: grey outline; corners w/3 by h/3.
-        p.setPen(QPen(QColor(128, 128, 128), 1));
-        p.setBrush(face);
-        p.drawRoundedRect(QRectF(2, 2, w - 5, h - 5), (w / 3) / 2.0, (h / 3) / 2.0);
+        KeyFaceStyle style;
+        style.face = face;
+        paintKeyCap(p, QRectF(0, 0, w, h), style);
     }
     return m_blankCaps.emplace(key, std::move(cap)).first->second;
 }
@@ -93,21 +54,14 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
         QImage canvas(pixels, pw, ph, stride, QImage::Format_RGB32);
         canvas.setDevicePixelRatio(ratio);
         QPainter p(&canvas);
-        // The label shrinks, then wraps at a blank, before it is cut.
-        LabelFonts &fonts = kit.fonts();
-        const FittedLabel label = fitLabel(text, w - 8, h - 6, fonts);
-        p.setFont(label.font);
-        p.setPen(textColour);
-        const int lineHeight = fonts.metrics(label.font.pixelSize()).height();
-        const QRect faceClip(3, 3, w - 6, h - 6);
-        p.setClipRect(faceClip);
-        int top = h / 2 - lineHeight * static_cast<int>(label.lines.size()) / 2;
-        for (const QString &line : label.lines) {
-            p.drawText(QRect(0, top, w, lineHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
-            top += lineHeight;
-        }
+        KeyFaceContent content;
+        content.text = text;
         if (legends)
-            drawLegends(p, w, h, faceClip, *legends, fonts);
+            content.legends = *legends;
+        KeyFaceStyle style;
+        style.face = faceColour;
+        style.text = textColour;
+        paintKeyText(p, QRectF(0, 0, w, h), content, style, kit.fonts());
     }
     QImage face(pixels, pw, ph, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);
     face.setDevicePixelRatio(ratio);

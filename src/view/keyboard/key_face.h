@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include "view/keyboard/key_face_paint.h"
 #include "view/keyboard/key_label_fit.h"
 #include "view/keyboard/key_legends.h"
 
@@ -29,9 +30,10 @@ private:
     LabelFonts m_fonts;
 };
 
-// Renders one face: a rounded key cap with an inner face, the centred text
-// and, when given, the legends of the four keysym columns in the corners
-// (1 bottom left, 2 top left, 3 bottom right, 4 top right).
+// Renders one face (paintKeyFace onto an image): a rounded key cap with an
+// inner face, the centred text and, when given, the legends of the four
+// keysym columns in the corners (1 bottom left, 2 top left, 3 bottom right,
+// 4 top right), on the grey of the view around its corners.
 // The face has w x h device-independent pixels at the device pixel ratio.
 // The face is kept with a colour table when it has few enough colours.
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,

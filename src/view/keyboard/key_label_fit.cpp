@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -23,7 +24,7 @@ QStringList splitAtMiddleBlank(const QString &text)
     return {text.left(best).trimmed(), text.mid(best + 1).trimmed()};
 }
 
-bool fits(const QFontMetrics &metrics, const QStringList &lines, int width, int height)
+bool fits(const QFontMetrics &metrics, const QStringList &lines, qreal width, qreal height)
 {
     if (metrics.height() * lines.size() > height)
         return false;
@@ -37,28 +38,29 @@ bool fits(const QFontMetrics &metrics, const QStringList &lines, int width, int 
 
 LabelFonts::Entry &LabelFonts::entry(int pixelSize)
 {
-    std::optional<Entry> &slot = m_sizes.at(static_cast<size_t>(pixelSize - kMinLabelPixelSize));
-    if (!slot) {
+    pixelSize = std::max(1, pixelSize);
+    auto it = m_sizes.find(pixelSize);
+    if (it == m_sizes.end()) {
         QFont font = pictureFont(pixelSize);
-        slot.emplace(Entry{font, QFontMetrics(font), QFontMetricsF(font)});
+        it = m_sizes.emplace(pixelSize, Entry{font, QFontMetrics(font), QFontMetricsF(font)}).first;
     }
-    return *slot;
+    return it->second;
 }
 
-FittedLabel fitLabel(const QString &text, int width, int height, LabelFonts &fonts)
+FittedLabel fitLabel(const QString &text, qreal width, qreal height, LabelFonts &fonts, int largest, int smallest)
 {
     const QStringList two = splitAtMiddleBlank(text);
     std::vector<QStringList> tries{QStringList{text}};
     if (two.size() == 2)
         tries.push_back(two);
     for (const QStringList &lines : tries) {
-        for (int size = kLabelPixelSize; size >= kMinLabelPixelSize; --size) {
+        for (int size = largest; size >= smallest; --size) {
             if (fits(fonts.metrics(size), lines, width, height))
                 return {fonts.font(size), lines};
         }
     }
     // Nothing fits: the smallest size, on two lines where there is a blank.
-    return {fonts.font(kMinLabelPixelSize), two};
+    return {fonts.font(smallest), two};
 }
 
 FittedLabel fitLabel(const QString &text, int width, int height)

@@ -1,13 +1,13 @@
 #pragma once
 // How a key label fits its cap: the largest pixel size from the picture's
 // own down to a legible minimum at which it fits on one line, else on two
-// lines split at a blank, else at the minimum size (clipped only then).
+// lines split at a blank, else at the minimum size (clipped only then). At a
+// scale both sizes grow with the cap.
 #include <QFont>
 #include <QFontMetrics>
 #include <QStringList>
 
-#include <array>
-#include <optional>
+#include <map>
 
 namespace morva {
 
@@ -19,9 +19,9 @@ struct FittedLabel {
 inline constexpr int kLabelPixelSize = 10;
 inline constexpr int kMinLabelPixelSize = 7;
 
-// The picture's fonts of each size from the smallest label's to the full
-// one (the legends' among them) with their metrics, made the first time a
-// size is asked for: a keyboard's hundred labels and legends share them.
+// The picture's fonts of each pixel size with their metrics, made the first
+// time a size is asked for: a keyboard's hundred labels and legends share
+// them.
 class LabelFonts {
 public:
     const QFont &font(int pixelSize) { return entry(pixelSize).font; }
@@ -36,10 +36,12 @@ private:
         QFontMetricsF exact;
     };
     Entry &entry(int pixelSize);
-    std::array<std::optional<Entry>, kLabelPixelSize - kMinLabelPixelSize + 1> m_sizes;
+    std::map<int, Entry> m_sizes;
 };
 
-FittedLabel fitLabel(const QString &text, int width, int height, LabelFonts &fonts);
+// Tries the sizes from largest down to smallest (the label's at scale 1).
+FittedLabel fitLabel(const QString &text, qreal width, qreal height, LabelFonts &fonts, int largest = kLabelPixelSize,
+                     int smallest = kMinLabelPixelSize);
 FittedLabel fitLabel(const QString &text, int width, int height);
 
 } // namespace morva
