@@ -52,6 +52,8 @@ uint32_t xkbKeysymOfCharacter(char32_t character)
     return xkb_utf32_to_keysym(character);
 }
 
+uint32_t keysymUpper(uint32_t keysym) { return xkb_keysym_to_upper(keysym); }
+
 std::span<const DeadKey> deadKeys() { return kDeadKeys; }
 
 char32_t deadKeyCharacter(uint32_t keysym)

@@ -24,6 +24,9 @@ std::optional<uint32_t> xkbKeysymFromName(const std::string &name);
 // older one); 0 for none.
 uint32_t xkbKeysymOfCharacter(char32_t character);
 
+// The upper case keysym of a letter's keysym; the keysym itself for others.
+uint32_t keysymUpper(uint32_t keysym);
+
 struct DeadKey {
     const char *name;     // "dead_acute"
     uint32_t keysym;      // 0xfe51

@@ -2,10 +2,10 @@
 
 namespace morva {
 
-std::string keyNameWord(const std::string &table, const std::string &keyName)
+std::optional<std::string> findKeyNameWord(const std::string &table, const std::string &keyName)
 {
     if (keyName.empty())
-        return keyName;
+        return std::nullopt;
     size_t start = 0;
     while (start <= table.size()) {
         size_t end = table.find('|', start);
@@ -16,7 +16,12 @@ std::string keyNameWord(const std::string &table, const std::string &keyName)
             return table.substr(eq + 1, end - eq - 1);
         start = end + 1;
     }
-    return keyName;
+    return std::nullopt;
+}
+
+std::string keyNameWord(const std::string &table, const std::string &keyName)
+{
+    return findKeyNameWord(table, keyName).value_or(keyName);
 }
 
 } // namespace morva

@@ -368,6 +368,15 @@ enum : int {
     KleExportTitle = 62513,
     KleExportWritten = 62514, // %1 the file
     OffNoOutlines = 62515,
+    // The keyboard picture: what a cap shows of the keyboard being edited.
+    // "Escape=Esc|BackSpace=BkSp|...": a keysym without a character as a
+    // legend shows it, by its name without _L, _R or KP_.
+    KeysymAbbreviations = 62300,
+    // A cap's tool tip and description: %1 the key's label on the desktop.
+    CapDesktopLabel = 62301,
+    // One column in a cap's tool tip: %1 "Column 2", %2 what the cap
+    // shows of it, %3 the keysym's name.
+    CapColumnTip = 62302,
 };
 
 } // namespace morva::sid

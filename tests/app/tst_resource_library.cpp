@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace morva;
 
 class TestResourceLibrary : public QObject {
@@ -201,14 +203,21 @@ QStringList clashingMnemonics(const QJsonObject &menus)
             seen[m] = t;
         }
     };
+    // A menu's entries, a submenu by its title; each submenu is checked too.
+    std::function<void(const QJsonArray &)> checkMenu = [&](const QJsonArray &entries) {
+        QStringList items;
+        for (const QJsonValue &item : entries) {
+            items << (item["items"].isArray() ? item["title"].toString() : item["text"].toString());
+            if (item["items"].isArray())
+                checkMenu(item["items"].toArray());
+        }
+        check(items);
+    };
     for (const QString &bar : {QString("128"), QString("139")}) {
         QStringList titles;
         for (const QJsonValue &menu : menus[bar].toArray()) {
             titles << menu["title"].toString();
-            QStringList items;
-            for (const QJsonValue &item : menu["items"].toArray())
-                items << item["text"].toString();
-            check(items);
+            checkMenu(menu["items"].toArray());
         }
         check(titles);
     }

@@ -571,7 +571,8 @@ void TestTranslatedInterface::modifierAndKeyNamesAreGerman()
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&m_frame->view());
     for (int i = 0; i < view->childCount(); ++i)
         texts << view->child(i)->text(QAccessible::Description);
-    QVERIFY2(texts.contains("Spalte 1: a; Spalte 2: A; Spalte 3: NoSymbol; Spalte 4: NoSymbol; Modifikatoren: Wiederholen"),
+    QVERIFY2(texts.contains("Tastenbeschriftung des Desktops: Alpha; Spalte 1: a; Spalte 2: A; Spalte 3: NoSymbol; "
+                            "Spalte 4: NoSymbol; Modifikatoren: Wiederholen"),
              qPrintable(texts.join(" | ")));
 
     // Try the Keyboard names the modifiers held in the words of the key dialogs.

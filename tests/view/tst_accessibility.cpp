@@ -90,8 +90,13 @@ void TestAccessibility::mappingModeListsANamedButtonPerKey()
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&f.view());
     QVERIFY(view);
     QCOMPARE(view->text(QAccessible::Name), QString("Keyboard"));
-    // Labels from morva.ini ("Alpha"), else the key's name.
-    QCOMPARE(childNames(view), (QStringList{"Esc", "Alpha", "Right Ctrl", "Prnt Scrn"}));
+    // What each key types (a letter by its capital), else the key's name;
+    // with the desktop's labels on the caps, the labels from morva.ini
+    // ("Alpha"), else the key's name; names in the interface's words.
+    QCOMPARE(childNames(view), (QStringList{"Esc", "A", "Right Ctrl", "Print Screen"}));
+    QVERIFY(f.frame->commands().trigger(cmd::KeyLabelsOnCaps));
+    QCOMPARE(childNames(view), (QStringList{"Esc", "Alpha", "Right Ctrl", "Print Screen"}));
+    QVERIFY(f.frame->commands().trigger(cmd::KeyLabelsOnCaps));
     QAccessibleInterface *a = view->child(1);
     QCOMPARE(a->role(), QAccessible::Button);
     QCOMPARE(view->indexOfChild(a), 1);
@@ -99,8 +104,10 @@ void TestAccessibility::mappingModeListsANamedButtonPerKey()
     QVERIFY(!a->state().selected);
     QCOMPARE(a->rect().size(), f.itemWithScanCode(0x1E)->m_rect.size());
     QCOMPARE(view->childAt(a->rect().center().x(), a->rect().center().y()), a);
-    // The binding as the read-out shows it.
-    QCOMPARE(a->text(QAccessible::Description), QString("Column 1: a; Column 2: A; Column 3: NoSymbol; Column 4: NoSymbol; Modifiers: Repeat"));
+    // The desktop's label, then the binding as the read-out shows it.
+    QCOMPARE(a->text(QAccessible::Description),
+             QString("Key label on the desktop: Alpha; Column 1: a; Column 2: A; Column 3: NoSymbol; Column 4: NoSymbol; "
+                     "Modifiers: Repeat"));
 
     press(a);
     QCOMPARE(f.view().selectedItem(), f.itemWithScanCode(0x1E));
@@ -142,8 +149,8 @@ void TestAccessibility::selectionIsAnnounced()
     g_events.clear();
     f.view().setFocus();
     f.press(Qt::Key_A, 38);
-    QVERIFY2(g_events.contains(qMakePair(QAccessible::Selection, QString("Alpha"))), qPrintable(QString::number(g_events.size())));
-    QVERIFY(g_events.contains(qMakePair(QAccessible::Focus, QString("Alpha"))));
+    QVERIFY2(g_events.contains(qMakePair(QAccessible::Selection, QString("A"))), qPrintable(QString::number(g_events.size())));
+    QVERIFY(g_events.contains(qMakePair(QAccessible::Focus, QString("A"))));
     g_events.clear();
     QVERIFY(f.frame->commands().trigger(cmd::DesignMode));
     press(QAccessible::queryAccessibleInterface(&f.view())->child(0));

@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 
+#include "app/resource_library.h"
 #include "support/event_loop.h"
 
 #include "view/frame/modifier_views.h"
@@ -33,6 +34,8 @@ private slots:
     void switchingModesLeavesNoKeySelected();
     void legendsAreTheCharactersOfTheColumns_data();
     void legendsAreTheCharactersOfTheColumns();
+    void abbreviationsAreTheInterfaceLanguages_data();
+    void abbreviationsAreTheInterfaceLanguages();
     void legendsFollowBindingsAndTheViewOption();
     void aLabelThatRepeatsALegendIsLeftOut_data();
     void aLabelThatRepeatsALegendIsLeftOut();
@@ -172,6 +175,16 @@ void TestMappingMode::facesAreRenderedOnce()
 }
 
 namespace {
+// The words of a bundle's caps: its abbreviations and key names.
+CapWords bundleWords(const char *bundle)
+{
+    ResourceLibrary library;
+    if (!library.loadFile(bundle, {MORVA_RUNTIME_DIR}))
+        return CapWords();
+    const StringTable strings = library.strings();
+    return CapWords(&strings);
+}
+
 // An opaque image with the given number of colours, one per pixel from the
 // top left, the rest of it black.
 QImage imageOfColours(int count)
@@ -361,14 +374,40 @@ void TestMappingMode::aLabelThatRepeatsALegendIsLeftOut()
     QFETCH(QString, label);
     QFETCH(QString, binding);
     QFETCH(QString, shown);
-    QCOMPARE(labelBesideLegends(label, keyLegends(CXsym(binding.toStdString()))), shown);
+    QCOMPARE(labelBesideLegends(label, keyLegends(CXsym(binding.toStdString()), bundleWords("MORVA.NLS"))), shown);
 }
 
 void TestMappingMode::legendsAreTheCharactersOfTheColumns()
 {
     QFETCH(QString, binding);
     QFETCH(QStringList, legends);
-    const KeyLegends got = keyLegends(CXsym(binding.toStdString()));
+    const KeyLegends got = keyLegends(CXsym(binding.toStdString()), bundleWords("MORVA.NLS"));
+    QCOMPARE((QStringList{got[0], got[1], got[2], got[3]}), legends);
+}
+
+void TestMappingMode::abbreviationsAreTheInterfaceLanguages_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<QString>("binding");
+    QTest::addColumn<QStringList>("legends");
+    const QString editing = "R ffff@Delete ff63@Insert ff50@Home ffe3@Control_L";
+    QTest::newRow("English") << "MORVA.NLS" << editing << QStringList{"Del", "Ins", "Home", "Ctrl"};
+    QTest::newRow("German") << "morva.deu.nls" << editing << QStringList{"Entf", "Einfg", "Pos1", "Strg"};
+    QTest::newRow("French") << "morva.fra.nls" << editing << QStringList{"Suppr", "Inser", QString::fromUtf8("Début"), "Ctrl"};
+    QTest::newRow("Spanish") << "morva.esp.nls" << editing << QStringList{"Supr", "Insert", "Inicio", "Ctrl"};
+    QTest::newRow("Japanese keys") << "morva.jpn.nls" << "R ff23@Henkan_Mode ff22@Muhenkan ff27@Hiragana_Katakana ff1b@Escape"
+                                   << QStringList{QString::fromUtf8("変換"), QString::fromUtf8("無変換"),
+                                                  QString::fromUtf8("かな"), "Esc"};
+    // A keysym no bundle lists: its name, cut.
+    QTest::newRow("not listed") << "morva.deu.nls" << "R 1008ff13@XF86AudioRaiseVolume" << QStringList{"XF86", "", "", ""};
+}
+
+void TestMappingMode::abbreviationsAreTheInterfaceLanguages()
+{
+    QFETCH(QString, bundle);
+    QFETCH(QString, binding);
+    QFETCH(QStringList, legends);
+    const KeyLegends got = keyLegends(CXsym(binding.toStdString()), bundleWords(qPrintable(bundle)));
     QCOMPARE((QStringList{got[0], got[1], got[2], got[3]}), legends);
 }
 

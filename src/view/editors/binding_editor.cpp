@@ -283,7 +283,7 @@ void CBindingEditor::showColumnCharacter(int column)
 {
     const KeysymChoice &keysym = m_keysyms[static_cast<size_t>(column - 1)];
     QLabel *label = columnCharacter(column);
-    label->setText(columnLegend(keysym.valueText, keysym.name));
+    label->setText(columnLegend(keysym.valueText, keysym.name, CapWords(m_app.services().strings)));
     // Assistive technology reads the field with what it types.
     columnField(column)->setAccessibleDescription(spokenKeysym(m_app, keysym.valueText, keysym.name));
 }

@@ -1,6 +1,8 @@
 #include "keysym_dialog.h"
 
 #include "app/morva_app.h"
+#include "view/keyboard/key_cap_content.h"
+#include "view/keyboard/view_state.h"
 #include "binding/scan_code.h"
 #include "document/key.h"
 #include "platform/string_ids.h"
@@ -54,7 +56,8 @@ void CKeysymDlg::LoadKey(const CKeyW *key)
         m_editor->loadBinding(CXsym());
         return;
     }
-    setWindowTitle(keyTitle(m_app, key->m_keyName, key->m_scanCode));
+    const StringTable *strings = m_app.services().strings;
+    setWindowTitle(capTitle(strings, *key, viewState().labelsOnCaps, CapWords(strings)));
     m_keyLabel->setText(key->m_keyLabel.empty() ? keyWord(m_app, key->m_keyName) : QString::fromLocal8Bit(key->m_keyLabel));
     m_editor->loadBinding(key->m_binding);
     m_apply->setEnabled(false);

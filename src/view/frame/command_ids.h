@@ -32,6 +32,20 @@ enum : int {
     ExportForWindows = 32941,
     ImportPhysicalLayout = 32942,
     ExportPhysicalLayout = 32943,
+    // The keyboard picture: what the caps show, how large, and moving
+    // between keys, copying and swapping them.
+    KeyLabelsOnCaps = 32900,
+    ZoomIn = 32901,
+    ZoomOut = 32902,
+    ZoomFit = 32903,
+    ShowLayer1 = 32904, // to ShowLayer1 + 3: plain, Shift, AltGr, Shift+AltGr
+    DeadKeys = 32908,
+    GoToKey = 32909,
+    NextKey = 32910,
+    PreviousKey = 32911,
+    CopyKey = 32912,
+    PasteOntoKey = 32913,
+    SwapKeys = 32914,
     KeyboardView = 32800,
     FileNew = 57600,
     FileOpen = 57601,

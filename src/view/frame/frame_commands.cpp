@@ -41,7 +41,7 @@ void explainCommands(CMainFrame &frame)
     commands.explain(cmd::FileSave, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNothingToSave);
     });
-    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends, cmd::UninstallFromDesktop})
+    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends, cmd::KeyLabelsOnCaps, cmd::UninstallFromDesktop})
         commands.explain(id, [why] { return why(sid::OffInDesignMode); });
     commands.explain(cmd::KeysymDialog, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
@@ -154,6 +154,8 @@ void addFrameCommands(CMainFrame &frame)
     commands.add(cmd::MappingMode, "&Mapping Mode", [f] { f->switchMode(false); }, design, M::Radio, mapping);
     commands.add(cmd::KeysymLegends, "Keysym &Legends", [f, view] { f->showLegends(!view->showsLegends()); }, mapping,
                  M::Check, [view] { return view->showsLegends(); });
+    commands.add(cmd::KeyLabelsOnCaps, "Key La&bels on Caps", [f, view] { f->showLabelsOnCaps(!view->labelsOnCaps()); },
+                 mapping, M::Check, [view] { return view->labelsOnCaps(); });
     commands.add(cmd::DesignMode, "&Design Mode", [f] { f->switchMode(true); }, mapping, M::Radio, design);
     commands.add(cmd::NewOutline, "&New Outline", [view] { view->newOutlineCommand(); }, design);
     auto outlineCommands = [view] { return view->outlineCommandsEnabled(); };

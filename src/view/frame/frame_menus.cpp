@@ -46,6 +46,45 @@ FrameMenus::FrameMenus(CMorvaApp &app, CommandTable &commands, QMainWindow &wind
     m_toolImages2x = QPixmap::fromImage(xpmImage(app.m_resources.resource("toolbar128x2.xpm")));
 }
 
+void FrameMenus::fillMenu(QMenu &menu, const QJsonArray &items, std::vector<RecentFiles::Place> &recentPlaces)
+{
+    bool recentBefore = false; // the next entry follows the recent files
+    for (const QJsonValue &v : items) {
+        const QJsonObject item = v.toObject();
+        QAction *added = nullptr;
+        if (item.value("separator").toBool()) {
+            added = menu.addSeparator();
+        } else if (item.value("mru").toBool()) {
+            recentPlaces.emplace_back(&menu, nullptr);
+            recentBefore = true;
+        } else if (item.contains("items")) {
+            // A submenu ("Show Layer").
+            QMenu *sub = menu.addMenu(item.value("title").toString());
+            sub->setToolTipsVisible(true);
+            fillMenu(*sub, item.value("items").toArray(), recentPlaces);
+            if (sub->actions().isEmpty())
+                menu.removeAction(sub->menuAction()); // none of its commands is there
+            else
+                added = sub->menuAction();
+        } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
+            // Commands whose dialogs the program does not have yet are left out.
+            a->setText(item.value("text").toString());
+            // Qt's own tool tip would keep a mnemonic written after
+            // the words ("保存(S)"); the tip is the plain words.
+            QString tip = withoutMnemonic(a->text());
+            if (tip.endsWith(QLatin1String("...")))
+                tip.chop(3);
+            m_commands.setTip(item.value("id").toInt(), tip);
+            menu.addAction(a);
+            added = a;
+        }
+        if (added && recentBefore) {
+            recentPlaces.back().second = added;
+            recentBefore = false;
+        }
+    }
+}
+
 std::vector<RecentFiles::Place> FrameMenus::build()
 {
     const QJsonObject all = QJsonDocument::fromJson(m_app.m_resources.resource("menus.json")).object();
@@ -55,32 +94,7 @@ std::vector<RecentFiles::Place> FrameMenus::build()
         std::vector<QMenu *> &menus = menuId == "128" ? m_mappingMenus : m_designMenus;
         for (const QJsonValue &m : all.value(menuId).toArray()) {
             auto *menu = new QMenu(m.toObject().value("title").toString(), &m_window);
-            bool recentBefore = false; // the next entry follows the recent files
-            for (const QJsonValue &v : m.toObject().value("items").toArray()) {
-                const QJsonObject item = v.toObject();
-                QAction *added = nullptr;
-                if (item.value("separator").toBool()) {
-                    added = menu->addSeparator();
-                } else if (item.value("mru").toBool()) {
-                    recentPlaces.emplace_back(menu, nullptr);
-                    recentBefore = true;
-                } else if (QAction *a = m_commands.action(item.value("id").toInt())) {
-                    // Commands whose dialogs the program does not have yet are left out.
-                    a->setText(item.value("text").toString());
-                    // Qt's own tool tip would keep a mnemonic written after
-                    // the words ("保存(S)"); the tip is the plain words.
-                    QString tip = withoutMnemonic(a->text());
-                    if (tip.endsWith(QLatin1String("...")))
-                        tip.chop(3);
-                    m_commands.setTip(item.value("id").toInt(), tip);
-                    menu->addAction(a);
-                    added = a;
-                }
-                if (added && recentBefore) {
-                    recentPlaces.back().second = added;
-                    recentBefore = false;
-                }
-            }
+            fillMenu(*menu, m.toObject().value("items").toArray(), recentPlaces);
             menus.push_back(menu);
         }
     }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QJsonArray;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -31,6 +32,8 @@ public:
     void nameUndoSteps();
 
 private:
+    // The entries of one menu, submenus among them.
+    void fillMenu(QMenu &menu, const QJsonArray &items, std::vector<RecentFiles::Place> &recentPlaces);
     CMorvaApp &m_app;
     CommandTable &m_commands;
     QMainWindow &m_window;

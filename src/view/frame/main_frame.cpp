@@ -103,6 +103,7 @@ CMainFrame::CMainFrame(CMorvaApp &app)
     if (const SettingsStore *settings = m_app.services().settings) {
         if (auto legends = settings->value(kLegendsSetting))
             m_view->setShowsLegends(*legends != "0");
+        m_view->setLabelsOnCaps(settings->value(kLabelsOnCapsSetting) == std::optional<std::string>("1"));
     }
     addFrameCommands(*this);
     const std::vector<RecentFiles::Place> recentPlaces = m_menus->build();
@@ -277,7 +278,7 @@ void CMainFrame::openKeysymDialog()
             const bool stored = m_view->storeBindingIntoSelectedKey(binding);
             const CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
             if (stored && key)
-                say(sid::StatusKeyApplied, {localBytes(keyWord(m_app, key->m_keyName))});
+                say(sid::StatusKeyApplied, {localBytes(m_view->capNameOf(m_view->selectedItem()))});
             else
                 say(sid::StatusNotApplied);
             return stored;
@@ -433,6 +434,17 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 }
 
 // Application commands --------------------------------------------------------
+
+void CMainFrame::showLabelsOnCaps(bool labels)
+{
+    m_view->setLabelsOnCaps(labels);
+    if (m_app.services().settings)
+        m_app.services().settings->setValue(kLabelsOnCapsSetting, labels ? "1" : "0");
+    // The keysym dialog's title names its key as the caps do.
+    if (m_keysymDialog && m_keysymDialog->m_open)
+        m_keysymDialog->LoadKey(m_view->keyOfItem(m_view->selectedItem()));
+    m_commands.update();
+}
 
 void CMainFrame::showLegends(bool show)
 {

@@ -65,6 +65,9 @@ public:
     // Keysym legends on the caps, on or off; remembered in the settings.
     void showLegends(bool show);
     static constexpr const char *kLegendsSetting = "View/KeysymLegends";
+    // The desktop's key labels on the caps, on or off; remembered.
+    void showLabelsOnCaps(bool labels);
+    static constexpr const char *kLabelsOnCapsSetting = "View/KeyLabelsOnCaps";
     // Where the user last moved the keysym dialog: "x y" on the screen.
     static constexpr const char *kKeysymDialogPositionSetting = "KeysymDialog/Position";
     // Keyboard > Keysym Editor: our own editor of the keysym definition

@@ -158,7 +158,7 @@ void CModx::onUpdate()
         showValue(field, QString::fromLocal8Bit(keysym));
         // Read out as the character beside it shows what the column types.
         field->setAccessibleDescription(spokenKeysym(m_app, key->m_binding.m_valueText[c], keysym));
-        m_characters[c]->setText(columnLegend(key->m_binding.m_valueText[c], keysym));
+        m_characters[c]->setText(columnLegend(key->m_binding.m_valueText[c], keysym, CapWords(m_app.services().strings)));
     }
     showValue(m_fields[5], modifierWords(m_app, key->m_binding));
     showValue(m_fields[6], keyWithScanCode(m_app, name, key->m_scanCode));

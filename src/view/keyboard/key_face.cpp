@@ -14,9 +14,9 @@ namespace {
 const QColor kCapSurround(192, 192, 192);
 } // namespace
 
-const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face)
+const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face, qreal scale)
 {
-    const auto key = std::make_tuple(w, h, ratio, face.rgba());
+    const auto key = std::make_tuple(w, h, ratio, face.rgba(), scale);
     if (auto it = m_blankCaps.find(key); it != m_blankCaps.end())
         return it->second;
     QImage cap(qCeil(w * ratio), qCeil(h * ratio), QImage::Format_RGB32);
@@ -26,6 +26,7 @@ const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face
         QPainter p(&cap);
         KeyFaceStyle style;
         style.face = face;
+        style.scale = scale;
         paintKeyCap(p, QRectF(0, 0, w, h), style);
     }
     return m_blankCaps.emplace(key, std::move(cap)).first->second;
@@ -34,9 +35,22 @@ const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
                      const KeyLegends *legends, qreal ratio, KeyFaceKit &kit)
 {
+    KeyFaceContent content;
+    content.text = text;
+    if (legends)
+        content.legends = *legends;
+    KeyFaceStyle style;
+    style.face = faceColour;
+    style.text = textColour;
+    return renderKeyFace(w, h, content, style, ratio, kit);
+}
+
+QImage renderKeyFace(int w, int h, const KeyFaceContent &content, const KeyFaceStyle &style, qreal ratio,
+                     KeyFaceKit &kit)
+{
     if (w <= 0 || h <= 0 || ratio <= 0)
         return QImage();
-    const QImage &blank = kit.blankCap(w, h, ratio, faceColour);
+    const QImage &blank = kit.blankCap(w, h, ratio, style.face, style.scale);
     if (blank.isNull())
         return QImage();
     // The text is painted through a canvas over pixels of the face's own,
@@ -54,13 +68,6 @@ QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour
         QImage canvas(pixels, pw, ph, stride, QImage::Format_RGB32);
         canvas.setDevicePixelRatio(ratio);
         QPainter p(&canvas);
-        KeyFaceContent content;
-        content.text = text;
-        if (legends)
-            content.legends = *legends;
-        KeyFaceStyle style;
-        style.face = faceColour;
-        style.text = textColour;
         paintKeyText(p, QRectF(0, 0, w, h), content, style, kit.fonts());
     }
     QImage face(pixels, pw, ph, stride, QImage::Format_RGB32, [](void *bits) { std::free(bits); }, pixels);

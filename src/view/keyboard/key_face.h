@@ -22,11 +22,11 @@ namespace morva {
 class KeyFaceKit {
 public:
     // The cap without text: its rim, its face and the corners around them.
-    const QImage &blankCap(int w, int h, qreal ratio, const QColor &face);
+    const QImage &blankCap(int w, int h, qreal ratio, const QColor &face, qreal scale = 1.0);
     LabelFonts &fonts() { return m_fonts; }
 
 private:
-    std::map<std::tuple<int, int, qreal, QRgb>, QImage> m_blankCaps;
+    std::map<std::tuple<int, int, qreal, QRgb, qreal>, QImage> m_blankCaps;
     LabelFonts m_fonts;
 };
 
@@ -36,6 +36,8 @@ private:
 // 4 top right), on the grey of the view around its corners.
 // The face has w x h device-independent pixels at the device pixel ratio.
 // The face is kept with a colour table when it has few enough colours.
+QImage renderKeyFace(int w, int h, const KeyFaceContent &content, const KeyFaceStyle &style, qreal ratio,
+                     KeyFaceKit &kit);
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,
                      const KeyLegends *legends, qreal ratio, KeyFaceKit &kit);
 QImage renderKeyFace(int w, int h, const QString &text, const QColor &faceColour, const QColor &textColour,

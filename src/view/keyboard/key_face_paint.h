@@ -18,10 +18,17 @@ namespace morva {
 struct KeyFaceContent {
     // The centre text: shrunk, then wrapped at a blank, to fit the cap.
     QString text;
+    // The text is a character the key types (drawn large), not words.
+    bool character = false;
+    // The character is one the key's column takes from another column, as
+    // the X server fills an empty column: drawn fainter.
+    bool inherited = false;
     // The legends of the four keysym columns in the corners: 1 bottom left,
     // 2 top left, 3 bottom right, 4 top right; an empty one draws nothing.
     // Dead keys are their accent on a dotted circle (keyLegends).
     KeyLegends legends;
+
+    bool operator==(const KeyFaceContent &) const = default;
 };
 
 // How it is drawn.

@@ -27,14 +27,17 @@ public:
         : m_id(id), m_keyIndex(keyIndex), m_scanCode(scanCode), m_keyName(std::move(keyName)),
           m_keyLabel(std::move(keyLabel)), m_rect(rect) {}
 
-    // The label, or the key name when the label is empty.
+    // The label, or the key name when the label is empty: the desktop's
+    // name for the key.
     QString text() const;
     // Copies the face for the current state to the item's place; renders
-    // that face the first time it is needed, and again when the legends
-    // (nothing: none shown) differ from those it shows. Faces rendered in
-    // one paint share the kit.
-    void drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyLegends *legends, KeyFaceKit &kit);
+    // that face the first time it is needed, and again when what it shows
+    // differs from what its faces show. Faces rendered in one paint share
+    // the kit.
+    void drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyFaceContent &content, KeyFaceKit &kit);
     const QImage &face(bool pressed) const { return pressed ? m_pressedFace : m_normalFace; }
+    // What the faces show, as the last paint drew them.
+    const KeyFaceContent &content() const { return m_content; }
     // A new label: the faces are rendered anew when next shown.
     void setLabel(const std::string &label);
 
@@ -50,9 +53,8 @@ public:
 
 private:
     QImage m_normalFace, m_pressedFace;
-    bool m_showsLegends = false;
     qreal m_faceRatio = 1.0;
-    KeyLegends m_legends;
+    KeyFaceContent m_content;
 };
 
 } // namespace morva

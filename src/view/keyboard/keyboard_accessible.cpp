@@ -62,7 +62,7 @@ public:
         if (!isValid())
             return QString();
         if (t == QAccessible::Name)
-            return designMode() ? outlineName() : item()->text();
+            return designMode() ? outlineName() : m_view->capNameOf(item());
         if (t == QAccessible::Description)
             return designMode() ? outlineDescription() : bindingReadOut();
         return QString();
@@ -124,6 +124,9 @@ private:
         if (!key)
             return QString();
         QStringList parts;
+        // What the desktop calls the key, now that the cap shows what it types.
+        if (!m_view->labelsOnCaps())
+            parts << bundleText(app().services().strings, sid::CapDesktopLabel, {desktopKeyLabel(*key, m_view->capWords())});
         // What each column types, as the cap shows it.
         for (size_t c = 0; c < 4; ++c)
             parts << local(app().text(sid::ReadoutColumn1 + static_cast<int>(c))) + ": "

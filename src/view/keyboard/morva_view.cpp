@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QToolTip>
 
 #include <algorithm>
 #include <tuple>
@@ -31,6 +32,7 @@ CMorvaView::CMorvaView(CMorvaApp &app, QWidget *parent) : QWidget(parent), m_app
     setAttribute(Qt::WA_OpaquePaintEvent);
     installKeyboardAccessibility();
     setAccessibleName(QString::fromLocal8Bit(app.text(sid::KeyboardAreaName)));
+    m_capWords = CapWords(app.services().strings);
     readColours();
 }
 
@@ -196,6 +198,15 @@ CItemW *CMorvaView::itemOfId(int id) const
 {
     for (const auto &item : m_items) {
         if (item->m_id == id)
+            return item.get();
+    }
+    return nullptr;
+}
+
+CItemW *CMorvaView::itemAt(const QPoint &point) const
+{
+    for (const auto &item : m_items) {
+        if (item->m_rect.contains(point))
             return item.get();
     }
     return nullptr;
@@ -590,13 +601,18 @@ void CMorvaView::paintMapping(QPainter &painter, const QRect &area)
     // buffer of our own would only double the memory and the copying.
     painter.fillRect(area, m_background);
     const KeyFaceColours colours = keyFaceColours();
+    const CapOptions options = capOptions();
     KeyFaceKit kit;
     for (const auto &item : m_items) {
         if (!item->m_rect.intersects(area))
             continue;
-        const CKeyW *key = m_showsLegends ? keyOfItem(item.get()) : nullptr;
-        const KeyLegends legends = key ? keyLegends(key->m_binding) : KeyLegends();
-        item->drawInto(painter, colours, key ? &legends : nullptr, kit);
+        const CKeyW *key = keyOfItem(item.get());
+        KeyFaceContent content;
+        if (key)
+            content = keyFaceContent(*key, options, m_capWords);
+        else
+            content.text = item->text();
+        item->drawInto(painter, colours, content, kit);
         if (m_markedKeys.count(item->m_scanCode)) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
@@ -618,6 +634,32 @@ void CMorvaView::setShowsLegends(bool show)
 {
     m_showsLegends = show;
     update();
+}
+
+bool CMorvaView::labelsOnCaps() const { return viewState().labelsOnCaps; }
+
+void CMorvaView::setLabelsOnCaps(bool labels)
+{
+    viewState().labelsOnCaps = labels;
+    update();
+    // The caps' names follow what they show.
+    announcePartsChanged(this);
+}
+
+CapOptions CMorvaView::capOptions() const
+{
+    CapOptions options;
+    options.labels = labelsOnCaps();
+    options.legends = m_showsLegends;
+    return options;
+}
+
+QString CMorvaView::capNameOf(const CItemW *item) const
+{
+    if (!item)
+        return QString();
+    const CKeyW *key = keyOfItem(item);
+    return key ? capName(*key, labelsOnCaps(), m_capWords) : item->text();
 }
 
 void CMorvaView::paintDesign(QPainter &painter, const QRect &area)
@@ -867,6 +909,19 @@ void CMorvaView::keyReleaseEvent(QKeyEvent *event)
 
 bool CMorvaView::event(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        // A cap tells what the desktop calls its key and what each column
+        // holds: a dead key by its keysym's name.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const CItemW *item = viewState().designMode ? nullptr : itemAt(help->pos());
+        const CKeyW *key = keyOfItem(item);
+        if (key)
+            QToolTip::showText(help->globalPos(), capToolTip(m_app.services().strings, *key, labelsOnCaps(), m_capWords),
+                               this, item->m_rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     // Every key is a key of the keyboard here: Tab, Alt and F10 included.
     // Only the combinations of frameKeyOf() go on to the window's shortcuts
     // and menus, after their press has selected its cap.

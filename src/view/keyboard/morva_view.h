@@ -2,6 +2,7 @@
 // The keyboard view: key caps in mapping mode, outlines on the grid in design
 // mode; selection, key input and the layout editing of design mode.
 #include "document/morva_doc.h"
+#include "view/keyboard/key_cap_content.h"
 #include "view/keyboard/key_item.h"
 #include "view/keyboard/key_message.h"
 #include "view/keyboard/resize_handles.h"
@@ -42,6 +43,8 @@ public:
     const std::vector<std::unique_ptr<CItemW>> &items() const { return m_items; }
     CItemW *itemOfId(int id) const;
     CItemW *selectedItem() const;
+    // The cap at a point of the view; nullptr for none.
+    CItemW *itemAt(const QPoint &point) const;
     const CKeyW *keyOfItem(const CItemW *item) const;
     // quiet: a key of no scan code pressed in design mode is not told in a
     // message box (a key that also serves the window).
@@ -70,6 +73,13 @@ public:
     // Keysym legends on the caps of mapping mode.
     void setShowsLegends(bool show);
     bool showsLegends() const { return m_showsLegends; }
+    // The desktop's key labels on the caps instead of what the keys type.
+    void setLabelsOnCaps(bool labels);
+    bool labelsOnCaps() const;
+    // What the caps show, and what a key is called.
+    CapOptions capOptions() const;
+    const CapWords &capWords() const { return m_capWords; }
+    QString capNameOf(const CItemW *item) const;
     // Keys drawn marked (by scan code), as Find Character shows its finds;
     // an empty set marks none.
     void setMarkedKeys(const std::set<int> &scanCodes);
@@ -173,6 +183,7 @@ private:
     // Dragging a handle of the selected outline: the drop resizes it.
     std::optional<ResizeHandle> m_resizeHandle;
     bool m_showsLegends = true;
+    CapWords m_capWords;
     std::set<int> m_markedKeys;
     // Mapping mode: the scan code of a modifier pressed alone, selected
     // on its release; -2 once another key came with it; -1 none.
