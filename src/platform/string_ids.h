@@ -377,6 +377,10 @@ enum : int {
     // One column in a cap's tool tip: %1 "Column 2", %2 what the cap
     // shows of it, %3 the keysym's name.
     CapColumnTip = 62302,
+    // Why Zoom In, Zoom Out and Fit to Window are off.
+    OffLargestZoom = 62303,
+    OffSmallestZoom = 62304,
+    OffZoomFits = 62305,
 };
 
 } // namespace morva::sid

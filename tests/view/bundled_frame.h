@@ -15,8 +15,10 @@
 namespace morva::test {
 
 struct BundledFrame {
-    explicit BundledFrame(const std::string &keyboard = "de.kbf", const char *bundle = "MORVA.NLS")
+    // zoom: the view's setting at start, "100" the layout's own size.
+    explicit BundledFrame(const std::string &keyboard = "de.kbf", const char *bundle = "MORVA.NLS", const char *zoom = "100")
     {
+        app.settings.setValue(CMainFrame::kZoomSetting, zoom);
         app.app.m_resources.loadFile(bundle, {MORVA_RUNTIME_DIR});
         app.services.strings = &app.app.m_resources.strings();
         for (const std::string &name : {keyboard, std::string("pc105.kbt"), std::string("keysyms.ini"),

@@ -37,8 +37,11 @@ inline QStringList unnamedControls(QWidget &root)
 struct FrameFixture {
     // Keys: Esc 0x1 (index 0), A 0x1E (1), Right Ctrl 0x11D (2), Print Screen 0x137 (3);
     // one unassigned outline (index 4).
-    explicit FrameFixture(const char *bundle = "MORVA.NLS")
+    // zoom: the view's setting, at start "100", the layout's own size, at
+    // which the tests place clicks and compare rectangles.
+    explicit FrameFixture(const char *bundle = "MORVA.NLS", const char *zoom = "100")
     {
+        app.settings.setValue(CMainFrame::kZoomSetting, zoom);
         app.app.m_resources.loadFile(bundle, {MORVA_RUNTIME_DIR});
         app.services.strings = &app.app.m_resources.strings();
         app.write("small.kbt", layoutBytes({{1, 1, 5, 5, "Esc", 0}, {6, 1, 10, 5, "A", 1}, {11, 1, 17, 5, "Right Ctrl", 2},

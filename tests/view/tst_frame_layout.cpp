@@ -1,6 +1,7 @@
 #include "view/frame/frame_layout.h"
 #include "view/frame/dialog_placement.h"
 #include "view/keyboard/key_message.h"
+#include "view/keyboard/morva_view.h"
 
 #include <QKeyEvent>
 #include <QTest>

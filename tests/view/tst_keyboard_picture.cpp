@@ -3,12 +3,16 @@
 // moves to the tool tip and the description, and View > Key Labels on Caps
 // brings the labels back.
 #include "bundled_frame.h"
+#include "frame_fixture.h"
 
 #include "view/editors/keysym_dialog.h"
 #include "view/frame/command_ids.h"
 #include "view/keyboard/key_cap_content.h"
 
 #include <QAccessible>
+#include <QPainter>
+
+#include <cstdlib>
 
 using namespace morva;
 
@@ -30,6 +34,43 @@ QAccessibleInterface *capOf(CMorvaView &view, int scanCode)
     return nullptr;
 }
 
+// The text without its accents: a letter's base, a dead key's circle.
+QString withoutAccents(const QString &text)
+{
+    if (text.startsWith(QChar(0x25CC)))
+        return QString(QChar(0x25CC));
+    QString base;
+    for (QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            base += c;
+    return base;
+}
+
+bool hasAccent(const QString &text) { return withoutAccents(text) != text; }
+
+// The pixels of a cap's texts: the face without its rims, so that only
+// what the texts draw differs between two of them.
+QImage paintedTexts(const KeyFaceLayout &layout, const QSize &size, LabelFonts &fonts)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    KeyFaceStyle style;
+    style.face = Qt::white;
+    paintKeyFaceLayout(p, layout, style, false, fonts);
+    return image;
+}
+
+// Pixels that differ clearly (by more than a quarter of the grey scale).
+int clearlyDifferent(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64;
+    return count;
+}
+
 // What the cap shows once painted.
 KeyFaceContent shown(test::BundledFrame &f, int scanCode)
 {
@@ -48,6 +89,12 @@ private slots:
     void keyNamesAreTheInterfacesWords_data();
     void keyNamesAreTheInterfacesWords();
     void theToolTipNamesTheLabelAndEveryKeysym();
+    void everyAccentIsDrawnAtOneHundredPercent_data();
+    void everyAccentIsDrawnAtOneHundredPercent();
+    void deadKeysAreToldApart_data();
+    void deadKeysAreToldApart();
+    void zoomInMakesTheCapsLarger();
+    void maximizingEnlargesTheCaps();
 };
 
 void TestKeyboardPicture::capsShowWhatTheKeyboardTypes_data()
@@ -140,6 +187,159 @@ void TestKeyboardPicture::theToolTipNamesTheLabelAndEveryKeysym()
     QCOMPARE(tip, (QStringList{"Key dead_acute (scan code 0xd)", "Key label on the desktop: =",
                                QString::fromUtf8("Column 1: ◌́ (dead_acute)"), QString::fromUtf8("Column 2: ◌̀ (dead_grave)"),
                                QString::fromUtf8("Column 3: ◌̧ (dead_cedilla)"), QString::fromUtf8("Column 4: ◌̨ (dead_ogonek)")}));
+}
+
+void TestKeyboardPicture::everyAccentIsDrawnAtOneHundredPercent_data()
+{
+    QTest::addColumn<QString>("keyboard");
+    QTest::newRow("German") << "de.kbf";
+    QTest::newRow("French") << "fr.kbf";
+}
+
+// Each accented character and each dead key of the bundled keyboards, at
+// the layout's size: drawn at a size where accents show, nothing of it cut,
+// and its accent is pixels of its own (the cap without it differs).
+void TestKeyboardPicture::everyAccentIsDrawnAtOneHundredPercent()
+{
+    QFETCH(QString, keyboard);
+    test::BundledFrame f(keyboard.toStdString());
+    QVERIFY(f.opened);
+    QCOMPARE(f.view().scale(), 1.0);
+    f.view().repaint();
+    LabelFonts fonts;
+    int accents = 0;
+    QStringList problems;
+    for (const auto &item : f.view().items()) {
+        KeyFaceStyle style;
+        style.scale = item->scale();
+        const QRectF rect(QPointF(0, 0), QSizeF(item->m_rect.size()));
+        const KeyFaceLayout layout = layoutKeyFace(rect, item->content(), style, fonts);
+        const QImage whole = paintedTexts(layout, item->m_rect.size(), fonts);
+        for (size_t i = 0; i < layout.texts.size(); ++i) {
+            const PlacedText &t = layout.texts[i];
+            const QString shown = t.accent.isEmpty() ? t.text : t.text + t.accent;
+            if (!hasAccent(t.text) && t.accent.isEmpty())
+                continue;
+            ++accents;
+            const QString where = QString("%1 on the cap of %2").arg(shown).arg(item->m_scanCode, 0, 16);
+            if (t.pixelSize < 10)
+                problems << where + QString(": %1 pixels").arg(t.pixelSize);
+            if (!t.clip.contains(t.ink) || !layout.faceClip.contains(t.ink))
+                problems << where + ": cut";
+            KeyFaceLayout bare = layout;
+            bare.texts[i].text = withoutAccents(t.text);
+            bare.texts[i].accent.clear();
+            if (clearlyDifferent(whole, paintedTexts(bare, item->m_rect.size(), fonts)) < 3)
+                problems << where + ": no accent drawn";
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QVERIFY(accents > 10); // the keyboards have them: the test looked at them
+}
+
+void TestKeyboardPicture::deadKeysAreToldApart_data()
+{
+    QTest::addColumn<bool>("large"); // the cap's own character, not a legend
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("legends at 100 %") << false << 1.0;
+    QTest::newRow("the character at 100 %") << true << 1.0;
+    QTest::newRow("legends at 200 %") << false << 2.0;
+}
+
+// dead_acute, dead_grave and dead_cedilla on one cap: each face differs from
+// the others in more than a few pixels.
+void TestKeyboardPicture::deadKeysAreToldApart()
+{
+    QFETCH(bool, large);
+    QFETCH(qreal, scale);
+    const QString dead[] = {QString::fromUtf8("◌́"), QString::fromUtf8("◌̀"), QString::fromUtf8("◌̧")};
+    LabelFonts fonts;
+    std::vector<QImage> faces;
+    for (const QString &accent : dead) {
+        KeyFaceContent content;
+        if (large) {
+            content.text = accent;
+            content.character = true;
+        } else {
+            content.text = "a";
+            content.character = true;
+            content.legends = {"", accent, "@", ""};
+        }
+        KeyFaceStyle style;
+        style.scale = scale;
+        const QSize size(qRound(40 * scale), qRound(40 * scale));
+        faces.push_back(paintedTexts(layoutKeyFace(QRectF(QPointF(), QSizeF(size)), content, style, fonts), size, fonts));
+    }
+    const int enough = qRound(6 * scale * scale);
+    QVERIFY(clearlyDifferent(faces[0], faces[1]) >= enough);
+    QVERIFY(clearlyDifferent(faces[0], faces[2]) >= enough);
+    QVERIFY(clearlyDifferent(faces[1], faces[2]) >= enough);
+}
+
+void TestKeyboardPicture::zoomInMakesTheCapsLarger()
+{
+    test::BundledFrame f;
+    CommandTable &commands = f.frame->commands();
+    // The keys of a browser and of most editors.
+    QCOMPARE(commands.commandOfShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus)), int(cmd::ZoomIn));
+    QCOMPARE(commands.commandOfShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal)), int(cmd::ZoomIn));
+    QCOMPARE(commands.commandOfShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus)), int(cmd::ZoomOut));
+    QCOMPARE(commands.commandOfShortcut(QKeySequence(Qt::CTRL | Qt::Key_0)), int(cmd::ZoomFit));
+    auto cap = [&f] {
+        f.view().repaint();
+        return itemOf(f.view(), 0x1E);
+    };
+    auto legendSize = [&cap] {
+        LabelFonts fonts;
+        KeyFaceStyle style;
+        style.scale = cap()->scale();
+        const KeyFaceLayout layout = layoutKeyFace(QRectF(QPointF(), QSizeF(cap()->m_rect.size())), cap()->content(), style, fonts);
+        for (const PlacedText &t : layout.texts)
+            if (t.role == 2)
+                return t.pixelSize;
+        return 0;
+    };
+    const QSize before = cap()->m_rect.size();
+    const int legendBefore = legendSize();
+    QVERIFY(commands.trigger(cmd::ZoomIn));
+    QVERIFY(cap()->m_rect.width() > before.width() && cap()->m_rect.height() > before.height());
+    QVERIFY(legendSize() > legendBefore);
+    QCOMPARE(cap()->face(false).deviceIndependentSize(), QSizeF(cap()->m_rect.size()));
+    // Larger than the window, the keyboard scrolls.
+    QVERIFY(f.view().minimumWidth() > f.doc().bounds().right);
+    QCOMPARE(f.app.settings.value(CMainFrame::kZoomSetting), std::optional<std::string>("110"));
+    QVERIFY(commands.trigger(cmd::ZoomOut));
+    QVERIFY(commands.trigger(cmd::ZoomOut));
+    QVERIFY(cap()->m_rect.width() < before.width());
+    QCOMPARE(f.app.settings.value(CMainFrame::kZoomSetting), std::optional<std::string>("90"));
+    // The next window starts at the zoom the user left.
+    f.frame.reset();
+    f.frame = std::make_unique<CMainFrame>(f.app.app);
+    f.frame->initialUpdate();
+    QCOMPARE(f.frame->view()->zoom(), 90);
+    QVERIFY(f.frame->commands().trigger(cmd::ZoomFit));
+    QCOMPARE(f.app.settings.value(CMainFrame::kZoomSetting), std::optional<std::string>("fit"));
+    QVERIFY(!f.frame->commands().action(cmd::ZoomFit)->isEnabled());
+}
+
+void TestKeyboardPicture::maximizingEnlargesTheCaps()
+{
+    // A keyboard smaller than the screen, fitted to the window.
+    test::FrameFixture f("MORVA.NLS", "fit");
+    auto a = [&f] {
+        f.view().repaint();
+        return f.itemWithScanCode(0x1E);
+    };
+    const QSize normal = a()->m_rect.size();
+    f.frame->showMaximized();
+    QTRY_VERIFY(f.frame->isMaximized());
+    QTRY_VERIFY(a()->m_rect.width() > normal.width());
+    QVERIFY(a()->m_rect.height() > normal.height());
+    // The keyboard fills the view's width or its height.
+    const Rect room = fitRectangle(f.doc().bounds());
+    QVERIFY(qAbs(room.right * a()->scale() - f.view().width()) <= 1 || qAbs(room.bottom * a()->scale() - f.view().height()) <= 1);
+    f.frame->showNormal();
+    QTRY_COMPARE(a()->m_rect.size(), normal);
 }
 
 QTEST_MAIN(TestKeyboardPicture)

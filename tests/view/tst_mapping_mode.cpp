@@ -4,6 +4,7 @@
 #include "support/event_loop.h"
 
 #include "view/frame/modifier_views.h"
+#include "view/keyboard/key_face_paint.h"
 #include "view/keyboard/key_label_fit.h"
 #include "view/keyboard/key_legends.h"
 #include "view/frame/command_ids.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using namespace morva;
@@ -252,41 +255,87 @@ void TestMappingMode::legendsSitInTheCornersOfTheirLines_data()
 {
     QTest::addColumn<QStringList>("legends");
     QTest::addColumn<int>("width");
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("letters") << QStringList{"a", "A", "", ""} << 40 << 1.0;
-    QTest::newRow("four columns at scale 2") << QStringList{"e", "E", "\u20ac", "\u00a2"} << 40 << 2.0;
-    QTest::newRow("descenders and accents") << QStringList{"g", "\u00c4", "\u00df", "j"} << 40 << 1.0;
-    QTest::newRow("wider than the cap") << QStringList{"BackSpace", "", "Multi_key", "dead_circumflex"} << 30 << 1.0;
+    QTest::addColumn<qreal>("ratio"); // the screen's device pixels per pixel
+    QTest::addColumn<qreal>("scale"); // the view's zoom
+    QTest::addColumn<bool>("fits");   // at the legends' full size
+    QTest::newRow("letters") << QStringList{"a", "A", "", ""} << 40 << 1.0 << 1.0 << true;
+    QTest::newRow("four columns at scale 2") << QStringList{"e", "E", "\u20ac", "\u00a2"} << 40 << 2.0 << 1.0 << true;
+    QTest::newRow("four columns zoomed to 150 %") << QStringList{"e", "E", "\u20ac", "\u00a2"} << 40 << 1.0 << 1.5 << true;
+    QTest::newRow("descenders and accents") << QStringList{"g", "\u00c5", "\u00df", "\u00d6"} << 40 << 1.0 << 1.0 << true;
+    QTest::newRow("dead keys") << QStringList{"", "\u25cc\u0301", "\u25cc\u0327", "\u25cc\u0308"} << 40 << 1.0 << 1.0 << true;
+    QTest::newRow("wider than the cap") << QStringList{"BackSpace", "", "Multi_key", "dead_circumflex"} << 30 << 1.0 << 1.0
+                                        << false;
 }
 
-// Legends are drawn as text laid out in the left and right of their line
-// would be, and cut at the line's edges, whatever the scale.
+// Each legend sits in its corner, two pixels inside the face, at the
+// legends' size (12 pixels at 100 %) where the two of its line fit side by side (smaller where
+// they do not, each then cut at its own side); nothing of it is cut, and
+// no text of the cap covers another. The face the view keeps is that
+// drawing on an image.
 void TestMappingMode::legendsSitInTheCornersOfTheirLines()
 {
     QFETCH(QStringList, legends);
     QFETCH(int, width);
     QFETCH(qreal, ratio);
-    const int h = 36;
-    KeyLegends columns;
-    for (size_t i = 0; i < columns.size(); ++i)
-        columns[i] = legends[qsizetype(i)];
-    const QImage got = renderKeyFace(width, h, "x", Qt::gray, Qt::black, &columns, ratio)
-                           .convertToFormat(QImage::Format_RGB32);
-    QImage expected = renderKeyFace(width, h, "x", Qt::gray, Qt::black, nullptr, ratio)
-                          .convertToFormat(QImage::Format_RGB32);
-    {
-        QPainter p(&expected);
-        const QFont font = pictureFont(8);
-        p.setFont(font);
-        p.setClipRect(QRect(3, 3, width - 6, h - 6));
-        const int line = QFontMetrics(font).height();
-        const QRect top(5, 3, width - 10, line), bottom(5, h - 4 - line, width - 10, line);
-        p.drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter, columns[0]);
-        p.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, columns[1]);
-        p.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, columns[2]);
-        p.drawText(top, Qt::AlignRight | Qt::AlignVCenter, columns[3]);
+    QFETCH(qreal, scale);
+    QFETCH(bool, fits);
+    const int w = qRound(width * scale), h = qRound(36 * scale);
+    KeyFaceContent content;
+    content.text = "x";
+    content.character = true;
+    for (size_t i = 0; i < content.legends.size(); ++i)
+        content.legends[i] = legends[qsizetype(i)];
+    KeyFaceStyle style;
+    style.face = Qt::gray;
+    style.scale = scale;
+    LabelFonts fonts;
+    const KeyFaceLayout layout = layoutKeyFace(QRectF(0, 0, w, h), content, style, fonts);
+    const int fullSize = qRound(12 * scale);
+    std::map<int, PlacedText> byRole;
+    for (const PlacedText &t : layout.texts)
+        byRole[t.role] = t;
+    QCOMPARE(byRole.size(), size_t(1 + std::count_if(legends.begin(), legends.end(), [](const QString &l) { return !l.isEmpty(); })));
+    for (const auto &[role, t] : byRole) {
+        if (role == 0)
+            continue;
+        // Its column's legend (a dead key is drawn as its circle and accent).
+        QCOMPARE(t.text.left(1), content.legends[size_t(role - 1)].left(1));
+        const qreal advance = QFontMetricsF(pictureFont(t.pixelSize)).horizontalAdvance(t.text);
+        // On whole pixels, so within half of one.
+        if (role == 1 || role == 2)
+            QVERIFY2(qAbs(t.origin.x() - 5 * scale) <= 0.5, qPrintable(t.text));
+        else
+            QVERIFY2(qAbs(t.origin.x() + advance - (w - 5 * scale)) <= 0.5 || !t.accent.isEmpty(), qPrintable(t.text));
+        if (fits) {
+            QCOMPARE(t.pixelSize, fullSize);
+            QVERIFY2(t.clip.contains(t.ink) && layout.faceClip.contains(t.ink), qPrintable(t.text));
+        } else {
+            QVERIFY(t.pixelSize < fullSize);
+        }
     }
-    QCOMPARE(got, expected);
+    // The lines apart, the two of a line apart, the character clear of them;
+    // legends too wide for their line each keep to their side.
+    for (const auto &[role, t] : byRole) {
+        for (const auto &[otherRole, other] : byRole) {
+            if (role < otherRole && fits)
+                QVERIFY2(!t.ink.intersects(other.ink), qPrintable(t.text + " / " + other.text));
+            if ((role == 1 && otherRole == 3) || (role == 2 && otherRole == 4))
+                QVERIFY(t.clip.right() <= other.clip.left());
+        }
+    }
+    if (byRole.count(1) && byRole.count(2))
+        QVERIFY(byRole[2].ink.bottom() < byRole[1].ink.top());
+    // One drawing: the face the view keeps is paintKeyFace on an image.
+    KeyFaceKit kit;
+    const QImage kept = renderKeyFace(w, h, content, style, ratio, kit).convertToFormat(QImage::Format_RGB32);
+    QImage painted(qCeil(w * ratio), qCeil(h * ratio), QImage::Format_RGB32);
+    painted.setDevicePixelRatio(ratio);
+    painted.fill(QColor(192, 192, 192));
+    {
+        QPainter p(&painted);
+        paintKeyFace(p, QRectF(0, 0, w, h), content, style);
+    }
+    QCOMPARE(kept, painted);
 }
 
 // One paint renders the whole keyboard through one kit; caps of other sizes,

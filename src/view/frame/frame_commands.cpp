@@ -18,6 +18,8 @@
 
 #include <QDir>
 
+#include <cmath>
+
 namespace morva {
 
 namespace {
@@ -62,6 +64,13 @@ void explainCommands(CMainFrame &frame)
     commands.explain(cmd::ExportPhysicalLayout, [why, design] {
         return design() ? why(sid::OffNoOutlines) : why(sid::OffInMappingMode);
     });
+    const std::pair<int, int> zoomReasons[] = {{cmd::ZoomIn, sid::OffLargestZoom}, {cmd::ZoomOut, sid::OffSmallestZoom},
+                                               {cmd::ZoomFit, sid::OffZoomFits}};
+    for (const auto &[id, off] : zoomReasons) {
+        commands.explain(id, [why, design, &doc, reason = off] {
+            return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : why(reason);
+        });
+    }
     commands.explain(cmd::KeysymEditor, [why] { return why(sid::OffKeysymDialogOpen); });
     commands.explain(cmd::EditUndo, [why] { return why(sid::OffNothingToUndo); });
     commands.explain(cmd::EditRedo, [why] { return why(sid::OffNothingToRedo); });
@@ -156,6 +165,16 @@ void addFrameCommands(CMainFrame &frame)
                  M::Check, [view] { return view->showsLegends(); });
     commands.add(cmd::KeyLabelsOnCaps, "Key La&bels on Caps", [f, view] { f->showLabelsOnCaps(!view->labelsOnCaps()); },
                  mapping, M::Check, [view] { return view->labelsOnCaps(); });
+    auto zoomable = [mapping, &doc] { return mapping() && !doc.keys().empty(); };
+    commands.add(cmd::ZoomIn, "Zoom &In", [f, view] { f->setZoom(view->zoomStep(true)); },
+                 [zoomable, view] { return zoomable() && view->zoomStep(true) > std::lround(view->scale() * 100); })
+        ->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    commands.add(cmd::ZoomOut, "Zoom &Out", [f, view] { f->setZoom(view->zoomStep(false)); },
+                 [zoomable, view] { return zoomable() && view->zoomStep(false) < std::lround(view->scale() * 100); })
+        ->setShortcut(QKeySequence::ZoomOut);
+    commands.add(cmd::ZoomFit, "Fit to &Window", [f] { f->setZoom(CMorvaView::kZoomToFit); },
+                 [zoomable, view] { return zoomable() && view->zoom() != CMorvaView::kZoomToFit; })
+        ->setShortcut(Qt::CTRL | Qt::Key_0);
     commands.add(cmd::DesignMode, "&Design Mode", [f] { f->switchMode(true); }, mapping, M::Radio, design);
     commands.add(cmd::NewOutline, "&New Outline", [view] { view->newOutlineCommand(); }, design);
     auto outlineCommands = [view] { return view->outlineCommandsEnabled(); };
@@ -182,7 +201,7 @@ void addFrameCommands(CMainFrame &frame)
     // mode's menu or none.
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
                    cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
-                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline})
+                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomFit})
         frame.addAction(commands.action(id));
 }
 

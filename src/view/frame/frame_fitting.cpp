@@ -29,16 +29,16 @@ void FrameFitting::layoutPanes(bool designMode, int constant) const
     m_panes.setSizes({h.keyboard, h.lower});
 }
 
-void FrameFitting::growViewTo(const Rect &bounds) const
+void FrameFitting::growViewTo(const Rect &room) const
 {
-    const Rect r = fitRectangle(bounds);
+    const Rect &r = room;
     if (r != Rect{})
         m_view.setMinimumSize(QSize(r.right, r.bottom));
 }
 
-bool FrameFitting::fitToKeyboard(const Rect &bounds, bool designMode, const ScreenInfo *screen) const
+bool FrameFitting::fitToKeyboard(const Rect &room, bool designMode, const ScreenInfo *screen) const
 {
-    Rect r = fitRectangle(bounds);
+    const Rect &r = room;
     m_view.setMinimumSize(r == Rect{} ? QSize() : QSize(r.right, r.bottom));
     if (r == Rect{} || m_window.isMaximized())
         return false;

@@ -23,13 +23,15 @@ public:
     static int dialogBaseUnit();
     // Sizes the two panes for the mode; constant as for paneHeights.
     void layoutPanes(bool designMode, int constant = 10) const;
-    // The view is never smaller than the keyboard (a smaller window
-    // scrolls); a window that is not maximized grows or shrinks to show the
-    // whole keyboard, within the screen's free area and centred on it.
-    // False when there was no keyboard or the window is maximized.
-    bool fitToKeyboard(const Rect &bounds, bool designMode, const ScreenInfo *screen) const;
-    // Bounds that grew (an outline placed beyond them) grow the view.
-    void growViewTo(const Rect &bounds) const;
+    // room: what the keyboard takes in the view (fitRectangle of its
+    // bounds, at the view's zoom). The view is never smaller than that (a
+    // smaller window scrolls); a window that is not maximized grows or
+    // shrinks to show the whole keyboard, within the screen's free area and
+    // centred on it. False when there was no keyboard or the window is
+    // maximized.
+    bool fitToKeyboard(const Rect &room, bool designMode, const ScreenInfo *screen) const;
+    // A room that grew (an outline placed beyond the bounds) grows the view.
+    void growViewTo(const Rect &room) const;
 
 private:
     QMainWindow &m_window;

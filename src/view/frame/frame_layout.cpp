@@ -12,12 +12,4 @@ PaneHeights paneHeights(int availableHeight, int dialogBaseUnit, bool designMode
     return {std::max(0, availableHeight - lower - scrollBarHeight), std::max(0, lower)};
 }
 
-Rect fitRectangle(const Rect &bounds)
-{
-    if (bounds == Rect{})
-        return bounds;
-    int d = std::min(bounds.left, bounds.top);
-    return {bounds.left - d, bounds.top - d, bounds.right + d, bounds.bottom + d};
-}
-
 } // namespace morva

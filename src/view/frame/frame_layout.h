@@ -1,6 +1,6 @@
 #pragma once
-// The frame's pane sizes and the fitting of the frame to the keyboard, as
-// plain arithmetic.
+// The frame's pane sizes, as plain arithmetic (the keyboard's room is the
+// view's: fitRectangle in morva_view.h).
 #include "document/rect.h"
 
 namespace morva {
@@ -14,9 +14,5 @@ struct PaneHeights {
 // plus the constant of the caller (10 on resize, 20 after a mode switch);
 // dialogBaseUnit the vertical dialog base unit.
 PaneHeights paneHeights(int availableHeight, int dialogBaseUnit, bool designMode, int scrollBarHeight);
-
-// The keyboard bounds grown so that the right and bottom margins equal the
-// left or top one, whichever is smaller; an all-zero rectangle stays.
-Rect fitRectangle(const Rect &bounds);
 
 } // namespace morva

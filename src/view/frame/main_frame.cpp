@@ -104,6 +104,11 @@ CMainFrame::CMainFrame(CMorvaApp &app)
         if (auto legends = settings->value(kLegendsSetting))
             m_view->setShowsLegends(*legends != "0");
         m_view->setLabelsOnCaps(settings->value(kLabelsOnCapsSetting) == std::optional<std::string>("1"));
+        if (auto zoom = settings->value(kZoomSetting); zoom && *zoom != "fit") {
+            const int percent = QString::fromStdString(*zoom).toInt();
+            if (percent >= 25 && percent <= 400)
+                m_view->setZoom(percent);
+        }
     }
     addFrameCommands(*this);
     const std::vector<RecentFiles::Place> recentPlaces = m_menus->build();
@@ -226,7 +231,7 @@ void CMainFrame::documentChanged(unsigned what)
     // An outline placed below the keyboard widens its bounds: the view grows
     // with them, and the window scrolls to it.
     if (what & ChangedOutlines) {
-        m_fitting->growViewTo(m_app.document()->bounds());
+        m_fitting->growViewTo(m_view->roomForKeyboard(m_app.document()->bounds()));
     }
     m_view->documentChanged(what);
     // The keysym dialog shows the selected key as it is now (an Undo may
@@ -363,7 +368,8 @@ void CMainFrame::layoutPanes(int constant) { m_fitting->layoutPanes(viewState().
 
 void CMainFrame::fitFrameToKeyboard()
 {
-    if (!m_fitting->fitToKeyboard(m_app.document()->bounds(), viewState().designMode, m_app.services().screen))
+    if (!m_fitting->fitToKeyboard(m_view->roomForKeyboard(m_app.document()->bounds()), viewState().designMode,
+                                  m_app.services().screen))
         return;
     if (viewState().designMode)
         modcap()->clearTexts();
@@ -443,6 +449,18 @@ void CMainFrame::showLabelsOnCaps(bool labels)
     // The keysym dialog's title names its key as the caps do.
     if (m_keysymDialog && m_keysymDialog->m_open)
         m_keysymDialog->LoadKey(m_view->keyOfItem(m_view->selectedItem()));
+    m_commands.update();
+}
+
+void CMainFrame::setZoom(int percent)
+{
+    m_view->setZoom(percent);
+    // A larger keyboard than the window scrolls; fitting, the view is the
+    // window's pane and the keyboard follows its size.
+    m_fitting->growViewTo(m_view->roomForKeyboard(m_app.document()->bounds()));
+    if (m_app.services().settings)
+        m_app.services().settings->setValue(kZoomSetting,
+                                            percent == CMorvaView::kZoomToFit ? "fit" : std::to_string(percent));
     m_commands.update();
 }
 

@@ -68,6 +68,10 @@ public:
     // The desktop's key labels on the caps, on or off; remembered.
     void showLabelsOnCaps(bool labels);
     static constexpr const char *kLabelsOnCapsSetting = "View/KeyLabelsOnCaps";
+    // The keyboard's zoom in percent, or CMorvaView::kZoomToFit; remembered
+    // ("fit" or the percent).
+    void setZoom(int percent);
+    static constexpr const char *kZoomSetting = "View/Zoom";
     // Where the user last moved the keysym dialog: "x y" on the screen.
     static constexpr const char *kKeysymDialogPositionSetting = "KeysymDialog/Position";
     // Keyboard > Keysym Editor: our own editor of the keysym definition

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 namespace morva {
@@ -39,6 +41,41 @@ struct KeyFaceStyle {
     // size in pixels, 2 one twice as large with text twice as large.
     qreal scale = 1.0;
 };
+
+// One text of a cap as it is drawn: from its baseline's start (origin), or
+// centred at the top of box where box is set (a line of words), within its
+// clip. ink is where its glyphs' pixels go. A dead key is its dotted circle
+// (text, drawn faint) and its accent, drawn in bold from accentOrigin.
+struct PlacedText {
+    QString text;
+    int pixelSize = 0;
+    QPointF origin;
+    QRectF box;
+    QRectF clip;
+    QRectF ink;
+    int role = 0; // 0 the centre text, 1 to 4 the legend of that column
+    QString accent;
+    QPointF accentOrigin;
+    int accentPixelSize = 0;
+};
+
+struct KeyFaceLayout {
+    QRectF faceClip; // nothing is drawn outside the face
+    std::vector<PlacedText> texts;
+};
+
+// Where each text of the cap in rect goes, in the painter's coordinates:
+// the legends at the largest size that fits their line, each line's
+// baseline where its tallest accent and deepest mark stay on the face; a
+// character centred, as large as the legends leave room for; words shrunk
+// and wrapped to fit, clear of the legends.
+KeyFaceLayout layoutKeyFace(const QRectF &rect, const KeyFaceContent &content, const KeyFaceStyle &style,
+                            LabelFonts &fonts);
+
+// Paints the texts of a layout (paintKeyText is this on layoutKeyFace);
+// inherited: the centre text is drawn fainter.
+void paintKeyFaceLayout(QPainter &painter, const KeyFaceLayout &layout, const KeyFaceStyle &style, bool inherited,
+                        LabelFonts &fonts);
 
 // The whole cap inside rect (the outline's rectangle at the scale): its rim,
 // its face and its text. The painter's state is as it was afterwards.

@@ -17,6 +17,14 @@ void CItemW::setLabel(const std::string &label)
     m_normalFace = m_pressedFace = QImage();
 }
 
+void CItemW::setRect(const QRect &rect, qreal scale)
+{
+    if (rect.size() != m_rect.size() || scale != m_scale)
+        m_normalFace = m_pressedFace = QImage();
+    m_rect = rect;
+    m_scale = scale;
+}
+
 void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const KeyFaceContent &content,
                      KeyFaceKit &kit)
 {
@@ -34,6 +42,7 @@ void CItemW::drawInto(QPainter &backBuffer, const KeyFaceColours &colours, const
         KeyFaceStyle style;
         style.face = m_pressed ? colours.pressed : colours.face;
         style.text = colours.whiteText && !m_pressed ? Qt::white : Qt::black;
+        style.scale = m_scale;
         image = renderKeyFace(m_rect.width(), m_rect.height(), m_content, style, ratio, kit);
         ++m_facesBuilt;
     }

@@ -40,6 +40,10 @@ public:
     const KeyFaceContent &content() const { return m_content; }
     // A new label: the faces are rendered anew when next shown.
     void setLabel(const std::string &label);
+    // Its place in the view at the view's scale; faces of another size are
+    // rendered anew when next shown.
+    void setRect(const QRect &rect, qreal scale);
+    qreal scale() const { return m_scale; }
 
     int m_id;
     int m_keyIndex;
@@ -54,6 +58,7 @@ public:
 private:
     QImage m_normalFace, m_pressedFace;
     qreal m_faceRatio = 1.0;
+    qreal m_scale = 1.0;
     KeyFaceContent m_content;
 };
 

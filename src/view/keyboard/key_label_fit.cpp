@@ -3,6 +3,7 @@
 #include "view/widgets/fonts.h"
 
 #include <QFontMetrics>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +44,26 @@ LabelFonts::Entry &LabelFonts::entry(int pixelSize)
     if (it == m_sizes.end()) {
         QFont font = pictureFont(pixelSize);
         it = m_sizes.emplace(pixelSize, Entry{font, QFontMetrics(font), QFontMetricsF(font)}).first;
+    }
+    return it->second;
+}
+
+const QFont &LabelFonts::boldFont(int pixelSize)
+{
+    auto it = m_bold.find(pixelSize);
+    if (it == m_bold.end())
+        it = m_bold.emplace(pixelSize, pictureFont(std::max(1, pixelSize), QFont::Bold)).first;
+    return it->second;
+}
+
+QRectF LabelFonts::ink(const QString &text, int pixelSize, bool bold)
+{
+    const auto key = std::make_tuple(pixelSize, bold, text);
+    auto it = m_inks.find(key);
+    if (it == m_inks.end()) {
+        QPainterPath path;
+        path.addText(QPointF(0, 0), bold ? boldFont(pixelSize) : font(pixelSize), text);
+        it = m_inks.emplace(key, path.boundingRect()).first;
     }
     return it->second;
 }

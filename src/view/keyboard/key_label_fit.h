@@ -5,9 +5,11 @@
 // scale both sizes grow with the cap.
 #include <QFont>
 #include <QFontMetrics>
+#include <QRectF>
 #include <QStringList>
 
 #include <map>
+#include <tuple>
 
 namespace morva {
 
@@ -28,6 +30,13 @@ public:
     const QFontMetrics &metrics(int pixelSize) { return entry(pixelSize).metrics; }
     // Advances and ascent to the fraction of a pixel, for placing text.
     const QFontMetricsF &exactMetrics(int pixelSize) { return entry(pixelSize).exact; }
+    // The bold face of the size (dead keys' accents).
+    const QFont &boldFont(int pixelSize);
+    // Where the text's glyphs put ink, from its baseline's start: their
+    // outlines' bounds, accents and combining marks included (the font's
+    // tight bounding rectangle leaves marks out, and gives an accent the
+    // height of a letter).
+    QRectF ink(const QString &text, int pixelSize, bool bold = false);
 
 private:
     struct Entry {
@@ -37,6 +46,8 @@ private:
     };
     Entry &entry(int pixelSize);
     std::map<int, Entry> m_sizes;
+    std::map<int, QFont> m_bold;
+    std::map<std::tuple<int, bool, QString>, QRectF> m_inks;
 };
 
 // Tries the sizes from largest down to smallest (the label's at scale 1).

@@ -19,9 +19,19 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <tuple>
 
 namespace morva {
+
+Rect fitRectangle(const Rect &bounds)
+{
+    if (bounds == Rect{})
+        return bounds;
+    int d = std::min(bounds.left, bounds.top);
+    return {bounds.left - d, bounds.top - d, bounds.right + d, bounds.bottom + d};
+}
 
 QRect trueRect(const CRectTr &outline) { return toQRect(outline.m_rect.normalized()).adjusted(-1, -1, 1, 1); }
 
@@ -130,6 +140,77 @@ void CMorvaView::buildKeyItems()
         m_items.push_back(std::make_unique<CItemW>(id++, key.m_keyIndex, key.m_scanCode, key.m_keyName,
                                                    key.m_keyLabel, rect));
     }
+    placeKeyItems();
+}
+
+namespace {
+// The zoom steps of View > Zoom In and Zoom Out, in percent.
+constexpr int kZoomSteps[] = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
+constexpr qreal kLargestScale = 4.0;
+} // namespace
+
+Rect CMorvaView::roomForKeyboard(const Rect &bounds) const
+{
+    const Rect r = fitRectangle(bounds);
+    if (viewState().designMode || m_zoom == kZoomToFit || r == Rect{})
+        return r;
+    const qreal z = m_zoom / 100.0;
+    return {0, 0, static_cast<int>(std::ceil(r.right * z)), static_cast<int>(std::ceil(r.bottom * z))};
+}
+
+void CMorvaView::placeKeyItems()
+{
+    const Rect room = fitRectangle(document().bounds());
+    qreal scale = 1.0;
+    if (m_zoom != kZoomToFit)
+        scale = m_zoom / 100.0;
+    else if (room.right > 0 && room.bottom > 0)
+        scale = std::clamp(std::min(qreal(width()) / room.right, qreal(height()) / room.bottom), 1.0, kLargestScale);
+    m_scale = scale;
+    const auto outlines = document().outlinesByKeyIndex();
+    for (const auto &item : m_items) {
+        auto found = outlines.find(item->m_keyIndex);
+        if (found == outlines.end())
+            continue;
+        const Rect r = found->second->m_rect.normalized();
+        // Neighbours keep touching: both edges are rounded, not the size.
+        const QPoint topLeft = (QPointF(r.left, r.top) * scale).toPoint();
+        const QPoint bottomRight = (QPointF(r.right, r.bottom) * scale).toPoint();
+        item->setRect(QRect(topLeft, bottomRight - QPoint(1, 1)), scale);
+    }
+}
+
+void CMorvaView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!viewState().designMode && !m_items.empty()) {
+        placeKeyItems();
+        update();
+    }
+}
+
+void CMorvaView::setZoom(int percent)
+{
+    m_zoom = percent;
+    if (!viewState().designMode && !m_items.empty()) {
+        placeKeyItems();
+        update();
+    }
+}
+
+int CMorvaView::zoomStep(bool in) const
+{
+    const int now = static_cast<int>(std::lround(m_scale * 100));
+    if (in) {
+        for (int step : kZoomSteps)
+            if (step > now)
+                return step;
+        return kZoomSteps[std::size(kZoomSteps) - 1];
+    }
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+        if (*it < now)
+            return *it;
+    return kZoomSteps[0];
 }
 
 void CMorvaView::documentChanged(unsigned what)

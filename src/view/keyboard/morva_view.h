@@ -76,6 +76,20 @@ public:
     // The desktop's key labels on the caps instead of what the keys type.
     void setLabelsOnCaps(bool labels);
     bool labelsOnCaps() const;
+    // How large mapping mode draws the keyboard: a zoom in percent, or
+    // kZoomToFit (the default), the keyboard filling the view as the
+    // window grows, never smaller than its layout's size. Design mode
+    // draws the layout at its size.
+    static constexpr int kZoomToFit = 0;
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+    // The next step in or out from the scale shown now.
+    int zoomStep(bool in) const;
+    // Painter units per pixel of the layout, as drawn now.
+    qreal scale() const { return m_scale; }
+    // The keyboard's bounds as the view needs room for them: at the zoom,
+    // at the layout's size when fitting or in design mode.
+    Rect roomForKeyboard(const Rect &bounds) const;
     // What the caps show, and what a key is called.
     CapOptions capOptions() const;
     const CapWords &capWords() const { return m_capWords; }
@@ -138,9 +152,12 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void paintMapping(QPainter &painter, const QRect &area);
+    // The caps' places for the scale the view's size and the zoom give.
+    void placeKeyItems();
     void paintDesign(QPainter &painter, const QRect &area);
     void releasePreviousItem();
     // Design mode with arrow-move on: the keys that edit the layout (arrows,
@@ -183,6 +200,8 @@ private:
     // Dragging a handle of the selected outline: the drop resizes it.
     std::optional<ResizeHandle> m_resizeHandle;
     bool m_showsLegends = true;
+    int m_zoom = kZoomToFit;
+    qreal m_scale = 1.0;
     CapWords m_capWords;
     std::set<int> m_markedKeys;
     // Mapping mode: the scan code of a modifier pressed alone, selected
@@ -192,6 +211,10 @@ private:
 
 // A rectangle of the model as Qt's.
 inline QRect toQRect(const Rect &r) { return QRect(r.left, r.top, r.width(), r.height()); }
+// The keyboard bounds grown so that the right and bottom margins equal the
+// left or top one, whichever is smaller; an all-zero rectangle stays: the
+// room the keyboard takes at the layout's size.
+Rect fitRectangle(const Rect &bounds);
 // The outline's rectangle with its dotted border.
 QRect trueRect(const CRectTr &outline);
 
