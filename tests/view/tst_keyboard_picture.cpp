@@ -95,6 +95,9 @@ private slots:
     void deadKeysAreToldApart();
     void zoomInMakesTheCapsLarger();
     void maximizingEnlargesTheCaps();
+    void heldShiftAndAltGrShowTheirLayers();
+    void showLayerShowsAColumnLarge_data();
+    void showLayerShowsAColumnLarge();
 };
 
 void TestKeyboardPicture::capsShowWhatTheKeyboardTypes_data()
@@ -340,6 +343,87 @@ void TestKeyboardPicture::maximizingEnlargesTheCaps()
     QVERIFY(qAbs(room.right * a()->scale() - f.view().width()) <= 1 || qAbs(room.bottom * a()->scale() - f.view().height()) <= 1);
     f.frame->showNormal();
     QTRY_COMPARE(a()->m_rect.size(), normal);
+}
+
+// The keyboard's own Shift and Mode_switch keys, held, show the columns
+// they select; let go, or with the focus gone, the plain one again.
+void TestKeyboardPicture::heldShiftAndAltGrShowTheirLayers()
+{
+    test::BundledFrame f;
+    auto key = [&f](QEvent::Type type, int qtKey, quint32 xKeycode) {
+        QKeyEvent e(type, qtKey, Qt::NoModifier, xKeycode, 0, 0);
+        QApplication::sendEvent(&f.view(), &e);
+    };
+    auto showsOfZ = [&f] {
+        const KeyFaceContent c = shown(f, 0x15);
+        return QStringList{c.text, c.legends[0], c.legends[1], c.legends[2], c.legends[3]};
+    };
+    QCOMPARE(showsOfZ(), (QStringList{"z", "", "Z", QString::fromUtf8("←"), QString::fromUtf8("¥")}));
+    key(QEvent::KeyPress, Qt::Key_Shift, 50); // Shift_L
+    QCOMPARE(f.view().layer(), 2);
+    QCOMPARE(showsOfZ(), (QStringList{"Z", "z", "", QString::fromUtf8("←"), QString::fromUtf8("¥")}));
+    key(QEvent::KeyPress, Qt::Key_AltGr, 108); // the keyboard's Mode_switch key
+    QCOMPARE(f.view().layer(), 4);
+    QCOMPARE(showsOfZ().first(), QString::fromUtf8("¥"));
+    key(QEvent::KeyRelease, Qt::Key_Shift, 50);
+    QCOMPARE(f.view().layer(), 3);
+    QCOMPARE(showsOfZ().first(), QString::fromUtf8("←"));
+    key(QEvent::KeyRelease, Qt::Key_AltGr, 108);
+    QCOMPARE(showsOfZ().first(), QString("z"));
+    // A key held while the view loses the focus is let go there.
+    key(QEvent::KeyPress, Qt::Key_Shift, 50);
+    QCOMPARE(f.view().layer(), 2);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&f.view(), &out);
+    QCOMPARE(f.view().layer(), 1);
+}
+
+void TestKeyboardPicture::showLayerShowsAColumnLarge_data()
+{
+    QTest::addColumn<QString>("keyboard");
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<int>("scanCode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inherited");
+    QTest::addColumn<QString>("binding"); // the key's binding first; empty: as the file has it
+    QTest::newRow("AltGr on the German Q") << "de.kbf" << 3 << 0x10 << "@" << false << "";
+    QTest::newRow("Shift with AltGr on the German Q") << "de.kbf" << 4 << 0x10 << QString::fromUtf8("Ω") << false << "";
+    QTest::newRow("Shift on the German 2") << "de.kbf" << 2 << 0x03 << "\"" << false << "";
+    // The X server fills empty columns: the second group from the first,
+    // a letter's shifted column with its capital.
+    const QString onlyA = "R 61@a 0@NoSymbol 0@NoSymbol 0@NoSymbol";
+    QTest::newRow("Shift on a lone letter") << "us.kbf" << 2 << 0x1E << "A" << true << onlyA;
+    QTest::newRow("AltGr on a lone letter") << "us.kbf" << 3 << 0x1E << "a" << true << onlyA;
+    QTest::newRow("Shift with AltGr on a lone letter") << "us.kbf" << 4 << 0x1E << "A" << true << onlyA;
+    QTest::newRow("AltGr on a letter and its capital") << "us.kbf" << 4 << 0x1E << "A" << true
+                                                       << "R 61@a 41@A 0@NoSymbol 0@NoSymbol";
+    QTest::newRow("Shift on a key without a shifted keysym") << "de.kbf" << 2 << 0x39 << "Space" << true << "";
+}
+
+void TestKeyboardPicture::showLayerShowsAColumnLarge()
+{
+    QFETCH(QString, keyboard);
+    QFETCH(int, layer);
+    QFETCH(int, scanCode);
+    QFETCH(QString, text);
+    QFETCH(bool, inherited);
+    QFETCH(QString, binding);
+    test::BundledFrame f(keyboard.toStdString());
+    if (!binding.isEmpty())
+        QVERIFY(f.doc().setKeyBinding(scanCode, CXsym(binding.toStdString())));
+    QAction *command = f.frame->commands().action(cmd::ShowLayer1 + layer - 1);
+    QVERIFY(command && command->isCheckable());
+    command->trigger();
+    QVERIFY(command->isChecked());
+    QVERIFY(!f.frame->commands().action(cmd::ShowLayer1)->isChecked());
+    const KeyFaceContent content = shown(f, scanCode);
+    QCOMPARE(content.text, text);
+    QCOMPARE(content.inherited, inherited);
+    // The layer's own column is no legend.
+    QCOMPARE(content.legends[size_t(layer - 1)], QString());
+    // Back to the plain layer.
+    f.frame->commands().action(cmd::ShowLayer1)->trigger();
+    QCOMPARE(f.view().layer(), 1);
 }
 
 QTEST_MAIN(TestKeyboardPicture)

@@ -43,7 +43,8 @@ void explainCommands(CMainFrame &frame)
     commands.explain(cmd::FileSave, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNothingToSave);
     });
-    for (int id : {cmd::FileSaveAs, cmd::KeysymLegends, cmd::KeyLabelsOnCaps, cmd::UninstallFromDesktop})
+    for (int id : {int(cmd::FileSaveAs), int(cmd::KeysymLegends), int(cmd::KeyLabelsOnCaps), int(cmd::UninstallFromDesktop),
+                   cmd::ShowLayer1 + 0, cmd::ShowLayer1 + 1, cmd::ShowLayer1 + 2, cmd::ShowLayer1 + 3})
         commands.explain(id, [why] { return why(sid::OffInDesignMode); });
     commands.explain(cmd::KeysymDialog, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
@@ -165,6 +166,10 @@ void addFrameCommands(CMainFrame &frame)
                  M::Check, [view] { return view->showsLegends(); });
     commands.add(cmd::KeyLabelsOnCaps, "Key La&bels on Caps", [f, view] { f->showLabelsOnCaps(!view->labelsOnCaps()); },
                  mapping, M::Check, [view] { return view->labelsOnCaps(); });
+    for (int layer = 1; layer <= 4; ++layer) {
+        commands.add(cmd::ShowLayer1 + layer - 1, "Layer", [view, layer] { view->setShownLayer(layer); }, mapping, M::Radio,
+                     [view, layer] { return view->shownLayer() == layer; });
+    }
     auto zoomable = [mapping, &doc] { return mapping() && !doc.keys().empty(); };
     commands.add(cmd::ZoomIn, "Zoom &In", [f, view] { f->setZoom(view->zoomStep(true)); },
                  [zoomable, view] { return zoomable() && view->zoomStep(true) > std::lround(view->scale() * 100); })

@@ -60,6 +60,7 @@ void FrameMenus::fillMenu(QMenu &menu, const QJsonArray &items, std::vector<Rece
         } else if (item.contains("items")) {
             // A submenu ("Show Layer").
             QMenu *sub = menu.addMenu(item.value("title").toString());
+            sub->setAccessibleName(withoutMnemonic(sub->title()));
             sub->setToolTipsVisible(true);
             fillMenu(*sub, item.value("items").toArray(), recentPlaces);
             if (sub->actions().isEmpty())

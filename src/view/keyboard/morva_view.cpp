@@ -4,6 +4,7 @@
 #include "platform/string_ids.h"
 #include "view/keyboard/keyboard_accessible.h"
 #include "view/keyboard/view_state.h"
+#include "platform/x_scan_codes.h"
 #include "view/keyboard/view_keys.h"
 #include "view/keyboard/outline_painter.h"
 #include "view/keyboard/outline_refusal.h"
@@ -727,9 +728,54 @@ void CMorvaView::setLabelsOnCaps(bool labels)
     announcePartsChanged(this);
 }
 
+void CMorvaView::setShownLayer(int layer)
+{
+    m_shownLayer = std::clamp(layer, 1, 4);
+    update();
+}
+
+int CMorvaView::layer() const
+{
+    if (m_heldShifts.empty() && m_heldAltGrs.empty())
+        return m_shownLayer;
+    return 1 + (m_heldShifts.empty() ? 0 : 1) + (m_heldAltGrs.empty() ? 0 : 2);
+}
+
+void CMorvaView::followLayerKey(int scanCode, bool down)
+{
+    if (viewState().designMode)
+        return;
+    const CKeyW *key = document().keyOfScanCode(scanCode);
+    const std::string &keysym = key ? key->m_binding.m_keysymName[0] : std::string();
+    std::set<int> *held = keysym == "Shift_L" || keysym == "Shift_R"              ? &m_heldShifts
+                          : keysym == "Mode_switch" || keysym == "ISO_Level3_Shift" ? &m_heldAltGrs
+                                                                                    : nullptr;
+    if (!held)
+        return;
+    const int before = layer();
+    if (down)
+        held->insert(scanCode);
+    else
+        held->erase(scanCode);
+    if (layer() != before)
+        update();
+}
+
+void CMorvaView::focusOutEvent(QFocusEvent *event)
+{
+    // Keys let go elsewhere never reach the view.
+    if (!m_heldShifts.empty() || !m_heldAltGrs.empty()) {
+        m_heldShifts.clear();
+        m_heldAltGrs.clear();
+        update();
+    }
+    QWidget::focusOutEvent(event);
+}
+
 CapOptions CMorvaView::capOptions() const
 {
     CapOptions options;
+    options.layer = layer();
     options.labels = labelsOnCaps();
     options.legends = m_showsLegends;
     return options;
@@ -932,6 +978,8 @@ void CMorvaView::keyPressEvent(QKeyEvent *event)
     }
     const FrameKey role = frameKeyOf(*event);
     KeyMessage message = keyMessageFromEvent(*event);
+    if (message.valid && !event->isAutoRepeat())
+        followLayerKey(message.scanCode, true);
     if (isModifierKey(event->key())) {
         // Alone a modifier selects its cap (in design mode: is the key to
         // bind) when it is released; held for a shortcut (Ctrl+K, Ctrl+D)
@@ -968,6 +1016,8 @@ void CMorvaView::keyPressEvent(QKeyEvent *event)
 
 void CMorvaView::keyReleaseEvent(QKeyEvent *event)
 {
+    if (!event->isAutoRepeat())
+        followLayerKey(scanCodeFromXKeycode(event->nativeScanCode()) & 0x1FF, false);
     if (isModifierKey(event->key()) && !event->isAutoRepeat()) {
         const int pending = m_pendingModifier;
         m_pendingModifier = -1;

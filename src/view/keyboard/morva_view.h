@@ -90,6 +90,12 @@ public:
     // The keyboard's bounds as the view needs room for them: at the zoom,
     // at the layout's size when fitting or in design mode.
     Rect roomForKeyboard(const Rect &bounds) const;
+    // The column the caps show large: the one View > Show Layer chose (1
+    // plain to 4 Shift with AltGr), or, while the keyboard's own Shift or
+    // Mode_switch (AltGr) keys are held, the one they select.
+    void setShownLayer(int layer);
+    int shownLayer() const { return m_shownLayer; }
+    int layer() const;
     // What the caps show, and what a key is called.
     CapOptions capOptions() const;
     const CapWords &capWords() const { return m_capWords; }
@@ -153,11 +159,14 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void paintMapping(QPainter &painter, const QRect &area);
     // The caps' places for the scale the view's size and the zoom give.
     void placeKeyItems();
+    // A key of the keyboard that selects a layer went down or up.
+    void followLayerKey(int scanCode, bool down);
     void paintDesign(QPainter &painter, const QRect &area);
     void releasePreviousItem();
     // Design mode with arrow-move on: the keys that edit the layout (arrows,
@@ -201,6 +210,8 @@ private:
     std::optional<ResizeHandle> m_resizeHandle;
     bool m_showsLegends = true;
     int m_zoom = kZoomToFit;
+    int m_shownLayer = 1;
+    std::set<int> m_heldShifts, m_heldAltGrs; // by scan code
     qreal m_scale = 1.0;
     CapWords m_capWords;
     std::set<int> m_markedKeys;
