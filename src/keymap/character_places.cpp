@@ -6,6 +6,11 @@
 #include "keymap/keysym_entry.h"
 #include "keymap/keysym_names.h"
 
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+
 namespace morva {
 
 uint32_t columnKeysym(const KeysymTable &table, const CXsym &binding, int column)
@@ -20,7 +25,27 @@ uint32_t columnKeysym(const KeysymTable &table, const CXsym &binding, int column
     return known ? known->value : 0;
 }
 
-std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTable &table, char32_t character)
+namespace {
+// The place a key types the keysym most simply: its lowest column, the
+// first such key.
+KeyColumn simplest(const std::vector<KeyColumn> &places)
+{
+    return *std::min_element(places.begin(), places.end(),
+                             [](const KeyColumn &a, const KeyColumn &b) { return a.column < b.column; });
+}
+
+char32_t characterOf(const DeadKeyResult &result)
+{
+    if (const char32_t c = keysymCharacter(result.keysym))
+        return c;
+    const QString text = QString::fromStdString(result.text);
+    const QList<uint> ucs4 = text.toUcs4();
+    return ucs4.size() == 1 ? ucs4.front() : 0;
+}
+} // namespace
+
+std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTable &table, char32_t character,
+                                          const std::vector<DeadKeyEntry> *deadKeys)
 {
     std::vector<CharacterPlace> places;
     if (character == 0)
@@ -45,6 +70,20 @@ std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTabl
         for (int column = 1; column <= kColumnCount; ++column) {
             if (types(result, column))
                 places.push_back({true, 0, i, column});
+        }
+    }
+    if (!deadKeys)
+        return places;
+    for (const DeadKeyEntry &entry : *deadKeys) {
+        for (const DeadKeyResult &result : entry.results) {
+            if (result.own || result.places.empty() || entry.places.empty() || characterOf(result) != character)
+                continue;
+            CharacterPlace place;
+            place.dead = true;
+            place.deadKeysym = entry.deadKeysym;
+            place.deadKey = simplest(entry.places);
+            place.following = simplest(result.places);
+            places.push_back(place);
         }
     }
     return places;

@@ -1,6 +1,9 @@
 #pragma once
 // Where a keyboard types a character: every key column whose keysym types
-// it, and every compose sequence whose result does.
+// it, every compose sequence whose result does, and every dead key with the
+// key that follows it.
+#include "keymap/dead_key_table.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,14 +19,23 @@ struct CharacterPlace {
     int scanCode = 0;        // the key (a key place)
     size_t composeIndex = 0; // the sequence (a compose place)
     int column = 1;          // 1 to 4
+    // A dead key, then another key (a dead-key place): where each is typed.
+    bool dead = false;
+    uint32_t deadKeysym = 0;
+    KeyColumn deadKey, following;
 };
 
 // The keysym a binding's column holds: the table's value for a name it
 // has, else the value the file gives, else libxkbcommon's for the name.
 uint32_t columnKeysym(const KeysymTable &table, const CXsym &binding, int column);
 
-// Keys in the document's key order, then compose sequences in file order.
-std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTable &table, char32_t character);
+// Keys in the document's key order, then compose sequences in file order,
+// then, with the keyboard's dead key table, its dead keys (each from the
+// key that types it in the lowest column) with the key that follows. The
+// keyboard's own sequences that begin with a dead key are among the
+// compose sequences already.
+std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTable &table, char32_t character,
+                                          const std::vector<DeadKeyEntry> *deadKeys = nullptr);
 
 // How a column is reached from its key, the names of the four-column model
 // as users say them: "Q", "Shift+Q", "AltGr+Q", "Shift+AltGr+Q".

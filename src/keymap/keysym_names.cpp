@@ -2,6 +2,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <utility>
+
 namespace morva {
 
 namespace {
@@ -84,6 +86,19 @@ uint32_t deadKeysymOfCharacter(char32_t character)
             return dead.keysym;
     }
     return 0;
+}
+
+QString deadKeyAccent(uint32_t keysym)
+{
+    const char32_t character = deadKeyCharacter(keysym);
+    if (character == 0)
+        return QString();
+    // A mark without a spacing form is shown on its circle, as the caps draw it.
+    if (QChar::category(character) == QChar::Mark_NonSpacing) {
+        const char32_t onCircle[] = {0x25CC, character};
+        return QString::fromUcs4(onCircle, 2);
+    }
+    return QString::fromUcs4(&character, 1);
 }
 
 QString keysymGlyph(uint32_t keysym)

@@ -45,6 +45,10 @@ char32_t deadKeyCharacter(uint32_t keysym);
 // 0 for a character no dead keysym has.
 uint32_t deadKeysymOfCharacter(char32_t character);
 
+// A dead key as words name it: deadKeyCharacter's spacing accent ("´"),
+// else its accent on a dotted circle; empty for a keysym that is no dead key.
+QString deadKeyAccent(uint32_t keysym);
+
 // What a keysym shows the user: the character it types, or a dead key's
 // accent on a dotted circle ("◌́" for dead_acute); empty for a keysym that
 // has neither, and for control characters.

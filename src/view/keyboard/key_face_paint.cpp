@@ -1,5 +1,7 @@
 #include "key_face_paint.h"
 
+#include "keymap/keysym_names.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -23,22 +25,17 @@ constexpr char16_t kDottedCircle = 0x25CC;
 // A dead key's accent is drawn in bold at this many times its circle's size.
 constexpr qreal kAccentGrowth = 1.6;
 
-// The spacing form of a dead key's combining mark: drawn large beside its
-// circle it reads far better than the font's mark on the circle, which most
-// fonts do not even place over it.
-char16_t spacingAccent(char16_t mark)
+// The spacing form a dead key's mark is drawn with, large beside its
+// circle: it reads far better than the font's mark on the circle, which
+// most fonts do not even place over it. The keyboard's own circumflex and
+// tilde are drawn by their narrower modifier letters. 0 for a mark without
+// a spacing form.
+char32_t drawnAccent(char32_t mark)
 {
-    static const std::pair<char16_t, char16_t> kAccents[] = {
-        {0x0300, 0x0060}, {0x0301, 0x00B4}, {0x0302, 0x02C6}, {0x0303, 0x02DC}, {0x0304, 0x00AF}, {0x0306, 0x02D8},
-        {0x0307, 0x02D9}, {0x0308, 0x00A8}, {0x030A, 0x02DA}, {0x030B, 0x02DD}, {0x030C, 0x02C7}, {0x030D, 0x02C8},
-        {0x030F, 0x02F5}, {0x0313, 0x1FBF}, {0x0314, 0x1FFE}, {0x0323, 0x002E}, {0x0325, 0x02F3}, {0x0326, 0x002C},
-        {0x0327, 0x00B8}, {0x0328, 0x02DB}, {0x0329, 0x02CC}, {0x0330, 0x02F7}, {0x0331, 0x02CD}, {0x0332, 0x005F},
-        {0x0345, 0x037A}, {0x3099, 0x309B}, {0x309A, 0x309C},
-    };
-    for (const auto &[combining, spacing] : kAccents)
-        if (combining == mark)
-            return spacing;
-    return 0;
+    const char32_t spacing = deadKeyCharacter(deadKeysymOfCharacter(mark));
+    if (spacing == 0 || spacing == mark)
+        return 0;
+    return spacing == U'^' ? 0x02C6 : spacing == U'~' ? 0x02DC : spacing;
 }
 
 // The ink of a text and where it goes, from its baseline's start; a dead
@@ -58,13 +55,13 @@ Shape shapeOf(const QString &text, int size, LabelFonts &fonts)
     const QFontMetricsF &m = fonts.exactMetrics(size);
     shape.advance = m.horizontalAdvance(text);
     shape.ink = fonts.ink(text, size);
-    const char16_t accent = text.size() == 2 && text.at(0).unicode() == kDottedCircle ? spacingAccent(text.at(1).unicode()) : 0;
+    const char32_t accent = text.size() == 2 && text.at(0).unicode() == kDottedCircle ? drawnAccent(text.at(1).unicode()) : 0;
     if (!accent)
         return shape;
     const QString circle{QChar(kDottedCircle)};
     shape.advance = m.horizontalAdvance(circle);
     const QRectF ring = fonts.ink(circle, size);
-    shape.accent = QString(QChar(accent));
+    shape.accent = QString::fromUcs4(&accent, 1);
     shape.accentSize = std::max(1, static_cast<int>(std::lround(size * kAccentGrowth)));
     const QRectF mark = fonts.ink(shape.accent, shape.accentSize, true);
     // Marks sit high or low in their glyph: so they go above or below the ring.
