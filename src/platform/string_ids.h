@@ -381,6 +381,18 @@ enum : int {
     OffLargestZoom = 62303,
     OffSmallestZoom = 62304,
     OffZoomFits = 62305,
+    // Dead keys: Find Character's row for one (%1 how it is typed), how a
+    // dead key and the next key are typed (%1 the dead key, %2 the key),
+    // and Keyboard > Dead Keys.
+    FindCharacterDeadKey = 62306,
+    DeadKeyThen = 62307,
+    DeadKeysTitle = 62308,
+    DeadKeysLabel = 62309,
+    DeadKeysColumnDeadKey = 62310, // to DeadKeysColumnDeadKey + 4: Dead key, Then, Makes, Keys, From
+    DeadKeysFromKeyboard = 62315,
+    DeadKeysFromDesktop = 62316,
+    DeadKeysNone = 62317,
+    DeadKeysNothing = 62318, // %1 the locale
 };
 
 } // namespace morva::sid

@@ -2,6 +2,7 @@
 #include "tool/kbf_commands.h"
 
 #include "document/layout_file.h"
+#include "keymap/compose_export.h"
 #include "platform/file_limits.h"
 #include "platform/file_transaction.h"
 #include "platform/printable_text.h"
@@ -95,7 +96,8 @@ int findCommand(const KbfInvocation &run)
         return 1;
     // Its list goes out through the same checked write as dump's.
     std::ostringstream text;
-    const int found = printCharacterPlaces(tool.doc(), tool.app().m_keysyms, run.arguments[1], text, std::cerr);
+    const int found =
+        printCharacterPlaces(tool.doc(), tool.app().m_keysyms, run.arguments[1], composeLocale(), text, std::cerr);
     const int written = writeOutput(text.str());
     return written ? written : found;
 }

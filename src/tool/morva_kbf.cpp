@@ -57,7 +57,7 @@ const KbfTable kTable = {
         {"install-xkb", {"FILE.kbf"}, {{"name"}}, "install the keyboard as a desktop layout", installXkbCommand},
         {"uninstall-xkb", {"NAME"}, {}, "remove a layout that install-xkb installed", uninstallXkbCommand, kNoKeyboardDir},
         {"layout", {"FILE.kbt"}, {}, "print a layout file's grid, outlines and keys", layoutCommand, kNoKeyboardDir},
-        {"find", {"FILE.kbf", "CHARACTER"}, {}, "list the keys and sequences that type a character", findCommand},
+        {"find", {"FILE.kbf", "CHARACTER"}, {}, "list the keys, compose sequences and dead keys that type a character", findCommand},
         {"import-klc", {"LAYOUT.klc", "NEW.kbf"}, {{"layout", kNeeded}, {"name"}, {"description"}},
          "write a new keyboard from a Windows layout source", importKlcCommand},
         {"export-klc", {"FILE.kbf", "OUT.klc"}, {{"name"}}, "write the keyboard as a Windows layout source",

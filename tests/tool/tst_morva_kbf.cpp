@@ -506,6 +506,13 @@ void TestMorvaKbf::findListsWhatTypesACharacter_data()
     QTest::newRow("ß by its code") << "de.kbf" << "U+00DF" << 0 << QByteArray("key\tC\t-\t1\t-\n");
     QTest::newRow("only a compose sequence makes it") << "us-compose.kbf" << QString::fromUtf8("é") << 0
                                                        << QByteArray("compose\tN138.12\t1\tNone  [Right Alt] + [E] = None  ( eacute ,  Eacute ,  NoSymbol ,  NoSymbol )\n");
+    // Through a dead key: the locale's compose table makes it (the tests run in C.UTF-8).
+    QTest::newRow("through a dead key") << "de.kbf" << QString::fromUtf8("á") << 0
+                                        << QByteArray("dead\tdead_acute\tD\t=\t1\t1E\tA\t1\t\xc2\xb4 then A\n");
+    QTest::newRow("a dead key of another column") << "de.kbf" << QString::fromUtf8("È") << 0
+                                                  << QByteArray("dead\tdead_grave\tD\t=\t2\t12\tE\t2\t` (Shift+=) then Shift+E\n");
+    QTest::newRow("French circumflex") << "fr.kbf" << QString::fromUtf8("ê") << 0
+                                       << QByteArray("dead\tdead_circumflex\t1A\t[\t1\t12\tE\t1\t^ then E\n");
     QTest::newRow("nothing types it") << "de.kbf" << QString::fromUtf8("☃") << 1 << QByteArray();
     QTest::newRow("not one character") << "de.kbf" << "ab" << 2 << QByteArray();
 }

@@ -27,12 +27,20 @@ void TestFindCharacter::listsAndMarksWhatTypesIt_data()
     QTest::addColumn<QList<int>>("marked");
     QTest::addColumn<QString>("status");
     QTest::newRow("@") << "@" << QStringList{"AltGr+Q (column 3)"} << QList<int>{0x10} << "";
-    QTest::newRow(QString::fromUtf8("ß").toUtf8()) << QString::fromUtf8("ß") << QStringList{"- (column 1)"} << QList<int>{0x0C} << "";
+    // Keys are named as their caps name them: by what they type.
+    QTest::newRow(QString::fromUtf8("ß").toUtf8()) << QString::fromUtf8("ß") << QStringList{QString::fromUtf8("ß (column 1)")}
+                                                  << QList<int>{0x0C} << "";
     QTest::newRow("a code") << "U+00B5" << QStringList{"AltGr+M (column 3)"} << QList<int>{0x32} << "";
     // The sequence the test adds: Right Alt, then A.
     QTest::newRow("only a compose sequence") << QString::fromUtf8("ǻ")
                                              << QStringList{"Compose sequence: None [Right Alt] + [A]"}
                                              << QList<int>{} << "";
+    // Through a dead key, as the desktop's compose table makes it: both keys marked.
+    QTest::newRow("through a dead key") << QString::fromUtf8("á") << QStringList{QString::fromUtf8("Dead key: ´ then A")}
+                                        << QList<int>{0x0D, 0x1E} << "";
+    QTest::newRow("a dead key of another column")
+        << QString::fromUtf8("È") << QStringList{QString::fromUtf8("Dead key: ` (Shift+´) then Shift+E")}
+        << QList<int>{0x0D, 0x12} << "";
     QTest::newRow("nothing") << QString::fromUtf8("☃") << QStringList{} << QList<int>{}
                              << QString::fromUtf8("Nothing on this keyboard types ☃.");
     QTest::newRow("not one character") << "ab" << QStringList{} << QList<int>{}

@@ -111,8 +111,8 @@ void TestKeyboardPicture::capsShowWhatTheKeyboardTypes_data()
     QTest::newRow("the key that types y") << 0x2C << "y" << "Y" << QStringList{"", "Y", QString::fromUtf8("»"), QString::fromUtf8("›")};
     QTest::newRow("an umlaut") << 0x1A << QString::fromUtf8("ü") << QString::fromUtf8("Ü")
                                << QStringList{"", QString::fromUtf8("Ü"), QString::fromUtf8("◌̈"), QString::fromUtf8("◌̊")};
-    QTest::newRow("a dead key: its accent, named by its keysym")
-        << 0x0D << QString::fromUtf8("◌́") << "dead_acute"
+    QTest::newRow("a dead key: its accent on a circle, named by the accent")
+        << 0x0D << QString::fromUtf8("◌́") << QString::fromUtf8("´")
         << QStringList{"", QString::fromUtf8("◌̀"), QString::fromUtf8("◌̧"), QString::fromUtf8("◌̨")};
     QTest::newRow("no character: the key's name") << 0x0E << "Backspace" << "Backspace" << QStringList{"", "", "", ""};
     QTest::newRow("a space is named") << 0x39 << "Space" << "Space" << QStringList{"", "", "", ""};
@@ -187,7 +187,7 @@ void TestKeyboardPicture::theToolTipNamesTheLabelAndEveryKeysym()
     const CKeyW *key = f.doc().keyOfScanCode(0x0D);
     QVERIFY(key);
     const QStringList tip = capToolTip(f.app.services.strings, *key, false, f.view().capWords()).split('\n');
-    QCOMPARE(tip, (QStringList{"Key dead_acute (scan code 0xd)", "Key label on the desktop: =",
+    QCOMPARE(tip, (QStringList{QString::fromUtf8("Key ´ (scan code 0xd)"), "Key label on the desktop: =",
                                QString::fromUtf8("Column 1: ◌́ (dead_acute)"), QString::fromUtf8("Column 2: ◌̀ (dead_grave)"),
                                QString::fromUtf8("Column 3: ◌̧ (dead_cedilla)"), QString::fromUtf8("Column 4: ◌̨ (dead_ogonek)")}));
 }

@@ -5,10 +5,14 @@
 #include "binding/scan_code.h"
 #include "document/morva_doc.h"
 #include "keymap/character_places.h"
+#include "keymap/compose_export.h"
+#include "keymap/dead_key_table.h"
 #include "keymap/keysym_entry.h"
 #include "platform/string_ids.h"
 #include "view/widgets/key_words.h"
+#include "view/keyboard/key_chord_words.h"
 #include "view/keyboard/morva_view.h"
+#include "view/keyboard/view_state.h"
 #include "view/widgets/local_text.h"
 
 #include <QDialogButtonBox>
@@ -83,16 +87,25 @@ void CFindCharDlg::find()
     const char32_t one[1] = {*character};
     const QString shown = QString::fromUcs4(one, 1);
     std::set<int> marked;
-    for (const CharacterPlace &place : findCharacter(m_doc, m_app.m_keysyms, *character)) {
+    const StringTable *strings = m_app.services().strings;
+    const bool labels = viewState().labelsOnCaps;
+    // Characters typed through a dead key too, as the desktop's compose
+    // table and the keyboard's own sequences make them.
+    const std::vector<DeadKeyEntry> deadKeys = deadKeyTable(m_doc, m_app.m_keysyms, composeLocale());
+    for (const CharacterPlace &place : findCharacter(m_doc, m_app.m_keysyms, *character, &deadKeys)) {
         if (place.compose) {
             const auto &entry = m_doc.composeSequences()[place.composeIndex];
             m_results->addItem(text(sid::FindCharacterCompose, {sequenceWords(m_app, entry.keyText, entry.record)}));
             continue;
         }
-        const CKeyW *key = m_doc.keyOfScanCode(place.scanCode);
-        const QString name = key ? (key->m_keyLabel.empty() ? keyWord(m_app, key->m_keyName) : local(key->m_keyLabel))
-                                 : local(scanCodeShown(place.scanCode));
-        const QString chord = place.column == 1 ? name : text(sid::ChordShift + place.column - 2, {name});
+        if (place.dead) {
+            m_results->addItem(text(sid::FindCharacterDeadKey, {deadKeyWay(strings, m_doc, place.deadKeysym, place.deadKey,
+                                                                            place.following, labels, m_view.capWords())}));
+            marked.insert(place.deadKey.scanCode);
+            marked.insert(place.following.scanCode);
+            continue;
+        }
+        const QString chord = keyChord(strings, m_doc, {place.scanCode, place.column}, labels, m_view.capWords());
         m_results->addItem(text(sid::FindCharacterKey, {chord, QString::number(place.column)}));
         marked.insert(place.scanCode);
     }

@@ -49,7 +49,7 @@ void explainCommands(CMainFrame &frame)
     commands.explain(cmd::KeysymDialog, [why, design] {
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
     });
-    for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter,
+    for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter, cmd::DeadKeys,
                    cmd::InstallForDesktop, cmd::TryKeyboard, cmd::ExportForWindows}) {
         commands.explain(id, [why, design, &doc] {
             return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : QString();
@@ -152,6 +152,7 @@ void addFrameCommands(CMainFrame &frame)
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     commands.add(cmd::FindCharacter, "&Find Character...", [&dialogs] { dialogs.findCharacter(); }, withKeys)
         ->setShortcut(QKeySequence::Find);
+    commands.add(cmd::DeadKeys, "&Dead Keys...", [&dialogs] { dialogs.deadKeys(); }, withKeys);
     commands.add(cmd::TryKeyboard, "&Try the Keyboard...", [f] { f->tryKeyboard(); }, withKeys);
     commands.add(cmd::Macros, "&Macros...", [&dialogs] { dialogs.macroBindings(); }, withKeys)
         ->setShortcut(Qt::CTRL | Qt::Key_M);

@@ -1,6 +1,7 @@
 #include "frame_dialogs.h"
 
 #include "app/morva_app.h"
+#include "keymap/compose_export.h"
 #include "platform/paths.h"
 #include "platform/string_ids.h"
 #include "view/compose/compose_dialog.h"
@@ -10,6 +11,7 @@
 #include "view/dialogs/install_dialogs.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/editors/compose_wizard.h"
+#include "view/editors/dead_keys_dialog.h"
 #include "view/editors/find_character_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 #include "view/frame/main_frame.h"
@@ -131,6 +133,12 @@ void FrameDialogs::uninstallFromDesktop()
         return;
     sayOutcome(m_app.services(), uninstallXkbLayout(folder, dialog.m_chosen), sid::XkbUninstalled,
                {dialog.m_chosen, folder});
+}
+
+void FrameDialogs::deadKeys()
+{
+    CDeadKeysDlg dialog(m_app, *m_app.document(), *m_frame.view(), composeLocale(), &m_frame);
+    m_frame.execDialog(dialog);
 }
 
 void FrameDialogs::about()

@@ -23,6 +23,7 @@ public:
     // File › Uninstall from the Desktop: one of the layouts Morva installed
     // there, chosen from their list, removed and said so.
     void uninstallFromDesktop();
+    void deadKeys();
     void about();
     // Our own editor of the keysym definition file where the window has
     // one (its keysymEditor), else the suite's editor library in the

@@ -47,10 +47,8 @@ const char *keyNameOfKeysym(std::string name)
 // What a keysym shows large: its character (a dead key its accent), else
 // the name of the key it stands for in the interface's words, else an
 // abbreviation the bundle gives, else its name.
-struct Shown {
-    QString text;
-    bool character = false;
-};
+} // namespace
+
 Shown shownKeysym(uint32_t keysym, const CapWords &words)
 {
     const QString glyph = keysymGlyph(keysym);
@@ -62,6 +60,8 @@ Shown shownKeysym(uint32_t keysym, const CapWords &words)
     const QString abbreviation = words.listedAbbreviation(name);
     return {abbreviation.isEmpty() ? QString::fromStdString(name) : abbreviation, false};
 }
+
+namespace {
 
 uint32_t columnValue(const CXsym &binding, int column)
 {
@@ -140,7 +140,7 @@ QString capName(const CKeyW &key, bool labels, const CapWords &words)
         return desktopKeyLabel(key, words);
     const uint32_t keysym = layerKeysym(key.m_binding, 1);
     if (keysym != 0 && isDeadKeysym(keysym))
-        return QString::fromStdString(xkbKeysymName(keysym));
+        return deadKeyAccent(keysym);
     // A letter's key is called by its capital, as keys are ("the Z key").
     if (keysym != 0 && !keysymGlyph(keysymUpper(keysym)).trimmed().isEmpty())
         return keysymGlyph(keysymUpper(keysym));

@@ -24,11 +24,22 @@ struct CapOptions {
     bool legends = true;
 };
 
+// What a keysym shows large on a cap: its character (a dead key its accent
+// on a dotted circle), else the name of the key it stands for in the
+// interface's words ("Space", "Rücktaste"), else an abbreviation the bundle
+// gives, else its name.
+struct Shown {
+    QString text;
+    bool character = false;
+};
+Shown shownKeysym(uint32_t keysym, const CapWords &words);
+
 KeyFaceContent keyFaceContent(const CKeyW &key, const CapOptions &options, const CapWords &words);
 
 // The key as its cap names it at layer 1: the character it types, a
 // letter by its capital ("Z" for the key that types z), a dead key by its
-// keysym name ("dead_acute"); else its name in the interface's words. With
+// accent ("´", the tool tip names its keysym); else its name in the
+// interface's words. With
 // labels on the caps, its label.
 QString capName(const CKeyW &key, bool labels, const CapWords &words);
 

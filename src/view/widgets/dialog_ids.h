@@ -21,6 +21,9 @@ enum : int {
     TryKeyboard = 2830,
     InstallForDesktop = 2860,
     UninstallFromDesktop = 2861,
+    DeadKeys = 2870,
+    GoToKey = 2871,
+    SwapKeys = 2872,
 };
 
 } // namespace morva::did

@@ -1,0 +1,20 @@
+#pragma once
+// How the editor's texts name a key and one of its columns, as the caps
+// name the key: "Q", "AltGr+Q"; and a dead key with the key that follows
+// it: "´ then A", "` (Shift+´) then Shift+E".
+#include "keymap/dead_key_table.h"
+#include "view/keyboard/key_legends.h"
+
+#include <QString>
+
+namespace morva {
+
+class CMorvaDoc;
+class StringTable;
+
+QString keyChord(const StringTable *strings, const CMorvaDoc &doc, const KeyColumn &place, bool labels,
+                 const CapWords &words);
+QString deadKeyWay(const StringTable *strings, const CMorvaDoc &doc, uint32_t deadKeysym, const KeyColumn &deadKey,
+                   const KeyColumn &following, bool labels, const CapWords &words);
+
+} // namespace morva
