@@ -393,6 +393,13 @@ enum : int {
     DeadKeysFromDesktop = 62316,
     DeadKeysNone = 62317,
     DeadKeysNothing = 62318, // %1 the locale
+    // Keyboard > Go to Key: a row is %1 the key as its cap names it, %2 what
+    // its columns type, %3 the desktop's name with the scan code.
+    GoToKeyTitle = 62319,
+    GoToKeyFind = 62320,
+    GoToKeyList = 62321,
+    GoToKeyRow = 62322,
+    GoToKeyNone = 62323, // %1 what was looked for
 };
 
 } // namespace morva::sid

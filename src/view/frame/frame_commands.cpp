@@ -50,6 +50,7 @@ void explainCommands(CMainFrame &frame)
         return design() ? why(sid::OffInDesignMode) : why(sid::OffNoKeySelected);
     });
     for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter, cmd::DeadKeys,
+                   cmd::GoToKey, cmd::NextKey, cmd::PreviousKey,
                    cmd::InstallForDesktop, cmd::TryKeyboard, cmd::ExportForWindows}) {
         commands.explain(id, [why, design, &doc] {
             return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : QString();
@@ -153,6 +154,16 @@ void addFrameCommands(CMainFrame &frame)
     commands.add(cmd::FindCharacter, "&Find Character...", [&dialogs] { dialogs.findCharacter(); }, withKeys)
         ->setShortcut(QKeySequence::Find);
     commands.add(cmd::DeadKeys, "&Dead Keys...", [&dialogs] { dialogs.deadKeys(); }, withKeys);
+    commands.add(cmd::GoToKey, "&Go to Key...", [&dialogs] { dialogs.goToKey(); }, withKeys)->setShortcut(Qt::CTRL | Qt::Key_J);
+    // Stepping between caps from the keyboard takes no key to bind: in
+    // the keyboard view only, where Ctrl with an arrow selects no cap.
+    for (const bool forward : {true, false}) {
+        QAction *step = commands.add(forward ? cmd::NextKey : cmd::PreviousKey, forward ? "&Next Key" : "&Previous Key",
+                                     [view, forward] { view->selectNextKey(forward); }, withKeys);
+        step->setShortcut(forward ? Qt::CTRL | Qt::Key_Right : Qt::CTRL | Qt::Key_Left);
+        step->setShortcutContext(Qt::WidgetShortcut);
+        view->addAction(step);
+    }
     commands.add(cmd::TryKeyboard, "&Try the Keyboard...", [f] { f->tryKeyboard(); }, withKeys);
     commands.add(cmd::Macros, "&Macros...", [&dialogs] { dialogs.macroBindings(); }, withKeys)
         ->setShortcut(Qt::CTRL | Qt::Key_M);
@@ -199,7 +210,8 @@ void addFrameCommands(CMainFrame &frame)
     // view itself F6 is a key of the keyboard (Ctrl+Tab leaves it).
     commands.add(cmd::KeyboardView, "&Keyboard View", [view] { view->setFocus(Qt::ShortcutFocusReason); }, {})
         ->setShortcut(Qt::Key_F6);
-    // F10 opens the menus, in the keyboard view after selecting its cap.
+    // F10 opens the menus; in the keyboard view it selects no cap, so the
+    // command chosen acts on the key selected before.
     addWindowKey(frame, Qt::Key_F10, [f] { f->openMenus(); });
     explainCommands(frame);
     frame.recentFiles().addCommands([f](const std::string &path) { f->files().openKeyboard(path); }, fileCommands);
@@ -207,7 +219,8 @@ void addFrameCommands(CMainFrame &frame)
     // mode's menu or none.
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
                    cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
-                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomFit})
+                   cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomFit, cmd::GoToKey,
+                   cmd::DeadKeys})
         frame.addAction(commands.action(id));
 }
 

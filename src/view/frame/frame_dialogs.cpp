@@ -13,6 +13,7 @@
 #include "view/editors/compose_wizard.h"
 #include "view/editors/dead_keys_dialog.h"
 #include "view/editors/find_character_dialog.h"
+#include "view/editors/go_to_key_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 #include "view/frame/main_frame.h"
 #include "view/keyboard/morva_view.h"
@@ -139,6 +140,13 @@ void FrameDialogs::deadKeys()
 {
     CDeadKeysDlg dialog(m_app, *m_app.document(), *m_frame.view(), composeLocale(), &m_frame);
     m_frame.execDialog(dialog);
+}
+
+void FrameDialogs::goToKey()
+{
+    CGoToKeyDlg dialog(m_app, *m_app.document(), *m_frame.view(), &m_frame);
+    if (m_frame.execDialog(dialog) == QDialog::Accepted)
+        m_frame.view()->setFocus(Qt::OtherFocusReason);
 }
 
 void FrameDialogs::about()

@@ -24,6 +24,7 @@ public:
     // there, chosen from their list, removed and said so.
     void uninstallFromDesktop();
     void deadKeys();
+    void goToKey();
     void about();
     // Our own editor of the keysym definition file where the window has
     // one (its keysymEditor), else the suite's editor library in the

@@ -85,7 +85,7 @@ public:
         }
         s.focusable = true;
         s.selectable = true;
-        const bool selected = designMode() ? m_view->selectedOutline() == outline() : m_view->selectedItem() == item();
+        const bool selected = designMode() ? m_view->selectedOutline() == outline() : m_view->isSelected(item());
         s.selected = selected;
         s.focused = selected && m_view->hasFocus();
         s.pressed = !designMode() && item()->m_pressed;

@@ -100,6 +100,7 @@ void CMorvaView::toMappingMode()
     viewState().designMode = false;
     viewState().arrowMove = false;
     m_dragging = false;
+    m_otherSelected.clear();
     buildKeyItems();
     viewState().selectedItem = -1;
     viewState().previousItem = -1;
@@ -237,6 +238,9 @@ void CMorvaView::documentChanged(unsigned what)
                 viewState().selectedItem = viewState().previousItem = item->m_id;
                 item->m_pressed = 1;
             }
+            // So do the keys selected with it (a paste undone).
+            if (m_otherSelected.count(item->m_keyIndex))
+                item->m_pressed = 1;
         }
         announcePartsChanged(this);
         update();
@@ -325,6 +329,7 @@ void CMorvaView::handleKey(const KeyMessage &message, bool quiet)
         // Every item hears the key; the one with its scan code lights up.
         for (const auto &item : m_items) {
             if (item->m_scanCode == message.scanCode) {
+                clearOtherSelection();
                 state.selectedItem = item->m_id;
                 item->m_pressed = 1;
                 update(item->m_rect);
@@ -354,18 +359,123 @@ void CMorvaView::handleKey(const KeyMessage &message, bool quiet)
 
 void CMorvaView::selectItemAt(const QPoint &point)
 {
+    if (CItemW *item = itemAt(point))
+        selectItem(item);
+}
+
+void CMorvaView::selectItem(CItemW *item, bool alone)
+{
+    if (!item)
+        return;
+    if (alone)
+        clearOtherSelection();
+    viewState().selectedItem = item->m_id;
+    item->m_pressed = 1;
+    update(item->m_rect);
+    releasePreviousItem();
+    viewsChanged();
+    emit keySelected();
+    announceSelectedPart(this);
+}
+
+bool CMorvaView::selectKey(int scanCode)
+{
+    Action action(*this);
     for (const auto &item : m_items) {
-        if (item->m_rect.contains(point)) {
-            viewState().selectedItem = item->m_id;
-            item->m_pressed = 1;
-            update(item->m_rect);
-            releasePreviousItem();
-            viewsChanged();
-            emit keySelected();
-            announceSelectedPart(this);
-            return;
+        if (item->m_scanCode == scanCode) {
+            selectItem(item.get());
+            return true;
         }
     }
+    return false;
+}
+
+void CMorvaView::addToSelection(int scanCode, bool on)
+{
+    CItemW *item = nullptr;
+    for (const auto &i : m_items)
+        if (i->m_scanCode == scanCode)
+            item = i.get();
+    if (!item)
+        return;
+    if (!selectedItem()) {
+        if (on)
+            selectItem(item, false);
+        return;
+    }
+    if (item == selectedItem())
+        return;
+    if (on)
+        m_otherSelected.insert(item->m_keyIndex);
+    else
+        m_otherSelected.erase(item->m_keyIndex);
+    item->m_pressed = on ? 1 : 0;
+    update(item->m_rect);
+    viewsChanged();
+}
+
+bool CMorvaView::isSelected(const CItemW *item) const
+{
+    return item && (item == selectedItem() || m_otherSelected.count(item->m_keyIndex));
+}
+
+std::vector<int> CMorvaView::selectedScanCodes() const
+{
+    std::vector<int> scanCodes;
+    if (const CItemW *selected = selectedItem())
+        scanCodes.push_back(selected->m_scanCode);
+    for (const auto &item : m_items)
+        if (m_otherSelected.count(item->m_keyIndex) && item.get() != selectedItem())
+            scanCodes.push_back(item->m_scanCode);
+    return scanCodes;
+}
+
+void CMorvaView::clearOtherSelection()
+{
+    for (const auto &item : m_items) {
+        if (m_otherSelected.count(item->m_keyIndex) && item->m_id != viewState().selectedItem) {
+            item->m_pressed = 0;
+            update(item->m_rect);
+        }
+    }
+    m_otherSelected.clear();
+}
+
+namespace {
+// The next (or previous) of a list in reading order, rows top to bottom,
+// each left to right; wraps around. The first (or last) where none is
+// current.
+template <typename T, typename RectOf> T *stepInReadingOrder(std::vector<T *> order, T *current, bool forward, RectOf rectOf)
+{
+    if (order.empty())
+        return nullptr;
+    std::stable_sort(order.begin(), order.end(), [&rectOf](T *a, T *b) {
+        const Rect p = rectOf(a), q = rectOf(b);
+        return std::tie(p.top, p.left) < std::tie(q.top, q.left);
+    });
+    auto at = std::find(order.begin(), order.end(), current);
+    if (at == order.end())
+        return forward ? order.front() : order.back();
+    if (forward)
+        return std::next(at) == order.end() ? order.front() : *std::next(at);
+    return at == order.begin() ? order.back() : *std::prev(at);
+}
+} // namespace
+
+void CMorvaView::selectNextKey(bool forward)
+{
+    if (viewState().designMode)
+        return;
+    Action action(*this);
+    std::vector<CItemW *> order;
+    for (const auto &item : m_items)
+        order.push_back(item.get());
+    const auto outlines = document().outlinesByKeyIndex();
+    CItemW *next = stepInReadingOrder(order, selectedItem(), forward, [&outlines](const CItemW *item) {
+        auto found = outlines.find(item->m_keyIndex);
+        return found == outlines.end() ? Rect{} : found->second->m_rect.normalized();
+    });
+    selectItem(next);
 }
 
 // Design mode -------------------------------------------------------------
@@ -469,24 +579,11 @@ void CMorvaView::selectNextOutline(bool forward)
     std::vector<const CRectTr *> order;
     for (const CRectTr &outline : document().outlines())
         order.push_back(&outline);
-    if (order.empty())
-        return;
-    auto before = [](const CRectTr *a, const CRectTr *b) {
-        const Rect p = a->m_rect.normalized(), q = b->m_rect.normalized();
-        return std::tie(p.top, p.left, a->m_keyIndex) < std::tie(q.top, q.left, b->m_keyIndex);
-    };
-    std::stable_sort(order.begin(), order.end(), before);
-    const CRectTr *selected = selectedOutline();
-    auto at = std::find(order.begin(), order.end(), selected);
-    const CRectTr *next = nullptr;
-    if (at == order.end())
-        next = forward ? order.front() : order.back();
-    else if (forward)
-        next = std::next(at) == order.end() ? order.front() : *std::next(at);
-    else
-        next = at == order.begin() ? order.back() : *std::prev(at);
-    selectOutline(next);
-    viewsChanged();
+    if (const CRectTr *next = stepInReadingOrder(order, selectedOutline(), forward,
+                                                 [](const CRectTr *o) { return o->m_rect.normalized(); })) {
+        selectOutline(next);
+        viewsChanged();
+    }
 }
 
 const CRectTr *CMorvaView::hitOutline(const QPoint &point) const
@@ -845,7 +942,11 @@ void CMorvaView::mousePressEvent(QMouseEvent *event)
     setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
     if (!viewState().designMode) {
-        if (event->button() == Qt::LeftButton)
+        // Ctrl+click adds a key to the selection, or takes it out.
+        const CItemW *hit = itemAt(at);
+        if (event->button() == Qt::LeftButton && hit && (event->modifiers() & Qt::ControlModifier))
+            addToSelection(hit->m_scanCode, !isSelected(hit));
+        else if (event->button() == Qt::LeftButton)
             selectItemAt(at);
         QWidget::mousePressEvent(event);
         return;
@@ -993,7 +1094,11 @@ void CMorvaView::keyPressEvent(QKeyEvent *event)
     // In design mode a combination with Ctrl or Alt (and F1) is the
     // window's, not a key to bind.
     const bool windowsOnly = role == FrameKey::Shortcut && viewState().designMode;
-    if (!windowsOnly)
+    // In mapping mode the keys that open the menus or leave the view (F10,
+    // Ctrl+Tab) select nothing: the next command acts on the key selected
+    // before. In design mode they are keys to bind, as every key is.
+    const bool framesOwn = !viewState().designMode && role != FrameKey::None && role != FrameKey::Shortcut;
+    if (!windowsOnly && !framesOwn)
         handleKey(message, role != FrameKey::None || isModifierKey(event->key()));
     switch (role) {
     case FrameKey::LeaveForward:

@@ -53,6 +53,19 @@ public:
     // False when no key is selected.
     bool storeBindingIntoSelectedKey(const CXsym &binding);
     void selectItemAt(const QPoint &point);
+    // Selects a key without its press, as a click does (alone: the other
+    // keys selected with it are let go). False when no cap has the scan code.
+    bool selectKey(int scanCode);
+    void selectItem(CItemW *item, bool alone = true);
+    // Ctrl+click: a key joins the selection (or leaves it) beside the
+    // selected one, for a paste onto several keys.
+    void addToSelection(int scanCode, bool on);
+    bool isSelected(const CItemW *item) const;
+    // The selected key first, then the others with it in key order.
+    std::vector<int> selectedScanCodes() const;
+    // Edit > Next Key and Previous Key: the next cap in reading order,
+    // rows top to bottom, each left to right; wraps around.
+    void selectNextKey(bool forward);
 
     // Design mode.
     // The selected outline, looked up anew: the view keeps its key index,
@@ -138,7 +151,8 @@ signals:
     void keySelected();
     // Mapping mode: a key cap was double-clicked.
     void keyDoubleClicked();
-    // F10 was pressed in the view: after selecting its cap, the menus open.
+    // F10 was pressed in the view: the menus open (in design mode after
+    // the key was bound).
     void menuKeyPressed();
     // A text for the status bar.
     void statusText(const QString &text);
@@ -169,6 +183,7 @@ private:
     void followLayerKey(int scanCode, bool down);
     void paintDesign(QPainter &painter, const QRect &area);
     void releasePreviousItem();
+    void clearOtherSelection();
     // Design mode with arrow-move on: the keys that edit the layout (arrows,
     // Shift+arrows, Tab, Shift+Tab, Delete; Ctrl allows an overlap). False
     // for any other key.
@@ -215,6 +230,8 @@ private:
     qreal m_scale = 1.0;
     CapWords m_capWords;
     std::set<int> m_markedKeys;
+    // Keys selected beside the selected one, by key index.
+    std::set<int> m_otherSelected;
     // Mapping mode: the scan code of a modifier pressed alone, selected
     // on its release; -2 once another key came with it; -1 none.
     int m_pendingModifier = -1;

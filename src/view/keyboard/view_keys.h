@@ -1,8 +1,9 @@
 #pragma once
 // Which key presses the keyboard view shares with the rest of the window.
-// Every press selects its cap (or, in design mode, is a key to bind); a few
-// then also do a job of the frame, as Ctrl+Tab leaves a text editor that
-// takes Tab as input.
+// Every press selects its cap (or, in design mode, is a key to bind), but
+// for those that open the menus or leave the view in mapping mode (F10,
+// Ctrl+Tab), which only do the frame's job, as Ctrl+Tab leaves a text
+// editor that takes Tab as input.
 class QKeyEvent;
 
 namespace morva {
