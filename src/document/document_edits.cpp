@@ -4,6 +4,9 @@
 
 #include "platform/string_ids.h"
 
+#include <utility>
+#include <vector>
+
 namespace morva {
 
 void CMorvaDoc::SetModifiedFlag(bool modified)
@@ -57,6 +60,41 @@ bool CMorvaDoc::setKeyBinding(int scanCode, const CXsym &binding)
         return true;
     beginEdit(sid::StepKeysyms);
     key->m_binding = binding;
+    endEdit(ChangedKeys);
+    return true;
+}
+
+bool CMorvaDoc::pasteBinding(const std::vector<int> &scanCodes, const CXsym &binding)
+{
+    std::vector<int> changed;
+    bool any = false;
+    for (int scanCode : scanCodes) {
+        const CKeyW *key = m_keyboard.keyOfScanCode(scanCode);
+        any = any || key;
+        if (key && key->m_binding.bindingText() != binding.bindingText())
+            changed.push_back(scanCode);
+    }
+    if (changed.empty())
+        return any;
+    beginEdit(sid::StepPasteOntoKey);
+    for (int scanCode : changed)
+        m_keyboard.keyOfScanCode(scanCode)->m_binding = binding;
+    endEdit(ChangedKeys);
+    return true;
+}
+
+bool CMorvaDoc::swapBindings(int scanCode, int otherScanCode)
+{
+    CKeyW *key = m_keyboard.keyOfScanCode(scanCode);
+    CKeyW *other = m_keyboard.keyOfScanCode(otherScanCode);
+    if (!key || !other || key == other)
+        return false;
+    if (key->m_binding.bindingText() == other->m_binding.bindingText())
+        return true;
+    beginEdit(sid::StepSwapKeys);
+    key = m_keyboard.keyOfScanCode(scanCode);
+    other = m_keyboard.keyOfScanCode(otherScanCode);
+    std::swap(key->m_binding, other->m_binding);
     endEdit(ChangedKeys);
     return true;
 }

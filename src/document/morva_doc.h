@@ -106,6 +106,12 @@ public:
     // differs from the key's binding. False when no key has the scan code.
     bool setKeyBinding(int scanCode, const CXsym &binding);
     void setKeyBinding(const CKeyW &key, const CXsym &binding) { setKeyBinding(key.m_scanCode, binding); }
+    // Paste onto Key: one binding onto every key of the scan codes, one step
+    // (none when each has it already). False when no key has any of them.
+    bool pasteBinding(const std::vector<int> &scanCodes, const CXsym &binding);
+    // Swap Keys: two keys exchange their bindings, one step. False when
+    // either scan code has no key or the two are one key.
+    bool swapBindings(int scanCode, int otherScanCode);
     // The caption of the outline with the key index and the label of its
     // key (read-out of design mode); typing on in one field is one step.
     void setOutlineCaption(int keyIndex, const std::string &caption);

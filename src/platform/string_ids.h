@@ -400,6 +400,17 @@ enum : int {
     GoToKeyList = 62321,
     GoToKeyRow = 62322,
     GoToKeyNone = 62323, // %1 what was looked for
+    // Edit > Copy Key, Paste onto Key and Swap Keys: the steps' names, what
+    // the status bar says (%1, %2 the keys), why Paste is off, and the Swap
+    // Keys dialog (%1 the selected key).
+    StepPasteOntoKey = 62324,
+    StepSwapKeys = 62325,
+    StatusKeyCopied = 62326,
+    StatusKeyPasted = 62327,
+    StatusKeysSwapped = 62328,
+    OffNothingCopied = 62329,
+    SwapKeysTitle = 62330,
+    SwapKeysLabel = 62331,
 };
 
 } // namespace morva::sid

@@ -86,6 +86,13 @@ void TestEditHistory::everyEditUndoesAndRedoes_data()
     QTest::addColumn<int>("lastStepName");
     QTest::newRow("keysyms") << Edit([](Editor &e) { QVERIFY(e.doc().setKeyBinding(0x1E, CXsym("S 62@b 42@B"))); }) << 1
                              << int(sid::StepKeysyms);
+    // A key's binding onto several keys, and two keys' bindings exchanged:
+    // one step each.
+    QTest::newRow("paste onto keys") << Edit([](Editor &e) {
+        QVERIFY(e.doc().pasteBinding({0x10, 0x11, 0x12}, e.doc().keyOfScanCode(0x1E)->m_binding));
+    }) << 1 << int(sid::StepPasteOntoKey);
+    QTest::newRow("swap keys") << Edit([](Editor &e) { QVERIFY(e.doc().swapBindings(0x15, 0x2C)); }) << 1
+                               << int(sid::StepSwapKeys);
     QTest::newRow("add compose") << Edit([](Editor &e) { e.doc().addComposeSequence("N138.1E", "N e1@aacute"); }) << 1
                                  << int(sid::StepAddCompose);
     QTest::newRow("modify compose") << Edit([](Editor &e) { e.doc().replaceComposeSequence(0, "S1E.31", "N 63@c"); }) << 1

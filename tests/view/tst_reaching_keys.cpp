@@ -5,6 +5,7 @@
 #include "bundled_frame.h"
 
 #include "view/editors/go_to_key_dialog.h"
+#include "view/editors/key_picker.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/frame/command_ids.h"
 
@@ -104,9 +105,9 @@ void TestReachingKeys::goToKeySelectsWithoutAPress()
             return int(QDialog::Rejected);
         // Typed into Find, as a user does; Enter takes the first row that matches.
         dialog->show();
-        QTest::keyClicks(dialog->findField(), find);
-        row = dialog->list()->currentItem()->text();
-        QTest::keyClick(dialog->findField(), Qt::Key_Return);
+        QTest::keyClicks(dialog->picker()->findField(), find);
+        row = dialog->picker()->list()->currentItem()->text();
+        QTest::keyClick(dialog->picker()->findField(), Qt::Key_Return);
         return dialog->result();
     };
     QVERIFY(f.frame->commands().trigger(cmd::GoToKey));
@@ -126,21 +127,21 @@ void TestReachingKeys::goToKeyChoosesSeveralKeys()
         auto *dialog = qobject_cast<CGoToKeyDlg *>(&d);
         if (!dialog)
             return int(QDialog::Rejected);
-        dialog->findField()->setText("zzz no such key");
-        none = dialog->status()->text();
+        dialog->picker()->findField()->setText("zzz no such key");
+        none = dialog->picker()->status()->text();
         const bool offWithoutMatch = !dialog->okButton()->isEnabled();
-        dialog->findField()->clear();
+        dialog->picker()->findField()->clear();
         if (!offWithoutMatch)
             return int(QDialog::Rejected);
         // Q, then W with Ctrl, as a list is chosen from.
-        for (int i = 0; i < dialog->list()->count(); ++i) {
-            QListWidgetItem *row = dialog->list()->item(i);
+        for (int i = 0; i < dialog->picker()->list()->count(); ++i) {
+            QListWidgetItem *row = dialog->picker()->list()->item(i);
             if (row->text().startsWith("Q "))
-                dialog->list()->setCurrentItem(row);
+                dialog->picker()->list()->setCurrentItem(row);
         }
-        for (int i = 0; i < dialog->list()->count(); ++i)
-            if (dialog->list()->item(i)->text().startsWith("W "))
-                dialog->list()->item(i)->setSelected(true);
+        for (int i = 0; i < dialog->picker()->list()->count(); ++i)
+            if (dialog->picker()->list()->item(i)->text().startsWith("W "))
+                dialog->picker()->list()->item(i)->setSelected(true);
         dialog->accept();
         return dialog->result();
     };

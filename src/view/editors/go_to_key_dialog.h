@@ -1,44 +1,42 @@
 #pragma once
-// CGoToKeyDlg: Keyboard > Go to Key. Every key of the keyboard, one a row,
-// by what its cap shows, what its columns type and the desktop's name for
-// it; typing in Find keeps the rows that match (a character, a keysym
-// name, a key name, a scan code). OK selects the chosen keys on the picture
-// without their presses: a key the user's own keyboard lacks (the ISO key
-// on an ANSI keyboard, the keypad on a laptop) is reached so.
+// CGoToKeyDlg: Keyboard > Go to Key. The keys of the keyboard to choose from
+// (KeyPicker); OK selects the chosen keys on the picture without their
+// presses: a key the user's own keyboard lacks (the ISO key on an ANSI
+// keyboard, the keypad on a laptop) is reached so, and several chosen
+// keys are selected together, for a paste onto all of them.
 #include "view/widgets/help_dialog.h"
-
-#include <vector>
-
-class QLabel;
-class QLineEdit;
-class QListWidget;
 
 namespace morva {
 
-class CMorvaDoc;
 class CMorvaView;
+class KeyPicker;
 
 class CGoToKeyDlg : public HelpedDialog {
     Q_OBJECT
 public:
-    CGoToKeyDlg(CMorvaApp &app, CMorvaDoc &doc, CMorvaView &view, QWidget *parent = nullptr);
+    CGoToKeyDlg(CMorvaApp &app, CMorvaView &view, QWidget *parent = nullptr);
 
-    QLineEdit *findField() const { return m_find; }
-    QListWidget *list() const { return m_list; }
-    QLabel *status() const { return m_status; }
-    // The scan codes of the chosen rows, the current one first.
-    std::vector<int> chosenKeys() const;
+    KeyPicker *picker() const { return m_picker; }
     void accept() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+private:
+    CMorvaView &m_view;
+    KeyPicker *m_picker;
+};
+
+// CSwapKeysDlg: Edit > Swap Keys. The key whose binding the selected key's
+// changes places with; the second key selected where there is one.
+class CSwapKeysDlg : public HelpedDialog {
+    Q_OBJECT
+public:
+    CSwapKeysDlg(CMorvaApp &app, CMorvaView &view, QWidget *parent = nullptr);
+
+    KeyPicker *picker() const { return m_picker; }
+    // The scan code of the key chosen, 0 for none.
+    int otherKey() const;
 
 private:
-    void filter();
-    CMorvaView &m_view;
-    QLineEdit *m_find;
-    QListWidget *m_list;
-    QLabel *m_status;
+    KeyPicker *m_picker;
 };
 
 } // namespace morva

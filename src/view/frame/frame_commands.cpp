@@ -10,6 +10,7 @@
 #include "platform/string_ids.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/frame_dialogs.h"
+#include "view/frame/key_edit_commands.h"
 #include "view/frame/main_frame.h"
 #include "view/frame/session_commands.h"
 #include "view/keyboard/morva_view.h"
@@ -213,6 +214,7 @@ void addFrameCommands(CMainFrame &frame)
     // F10 opens the menus; in the keyboard view it selects no cap, so the
     // command chosen acts on the key selected before.
     addWindowKey(frame, Qt::Key_F10, [f] { f->openMenus(); });
+    addKeyEditCommands(frame);
     explainCommands(frame);
     frame.recentFiles().addCommands([f](const std::string &path) { f->files().openKeyboard(path); }, fileCommands);
     // The shortcuts work wherever the focus is in the window, in either

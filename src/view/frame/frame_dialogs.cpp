@@ -144,7 +144,7 @@ void FrameDialogs::deadKeys()
 
 void FrameDialogs::goToKey()
 {
-    CGoToKeyDlg dialog(m_app, *m_app.document(), *m_frame.view(), &m_frame);
+    CGoToKeyDlg dialog(m_app, *m_frame.view(), &m_frame);
     if (m_frame.execDialog(dialog) == QDialog::Accepted)
         m_frame.view()->setFocus(Qt::OtherFocusReason);
 }
