@@ -335,8 +335,10 @@ def main(scenarios):
     bus = start_accessibility_bus()
     editor = None
     try:
-        editor = Editor(morva, data)
-        scenarios[sys.argv[1]](editor)
+        # A scenario runs on us.kbf unless it names another bundled keyboard.
+        scenario = scenarios[sys.argv[1]]
+        editor = Editor(morva, data, keyboard=getattr(scenario, "keyboard", "us.kbf"))
+        scenario(editor)
         print("PASS", sys.argv[1])
     except StepFailed as e:
         print("FAIL", sys.argv[1] + ":", e)

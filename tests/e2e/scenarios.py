@@ -51,7 +51,8 @@ def select_key(editor):
     # The read-out's fields are named by their headings and read their values.
     editor.find("label", "Column 1", description="a")
     editor.find("label", "Column 2", description="A", timeout=1)
-    check(cap.description.startswith("Column 1: a; Column 2: A"), "the cap describes itself as %r" % cap.description)
+    check(cap.description.startswith("Key label on the desktop: A; Column 1: a; Column 2: A"),
+          "the cap describes itself as %r" % cap.description)
 
 
 def design_mode_outlines(editor, count):
@@ -750,14 +751,17 @@ def desktop_layout(editor):
     def cap_typing(first):
         for i in range(keyboard.childCount):
             cap = keyboard.getChildAtIndex(i)
-            if cap is not None and (cap.description or "").startswith("Column 1: %s;" % first):
+            if cap is not None and "; Column 1: %s;" % first in (cap.description or ""):
                 return cap
         return None
     # German (dead acute): ß beside 0, ´ a dead key, ^ a plain one, Z and Y
     # swapped; the caps read the characters and the dead key's accent.
     editor.wait(lambda: cap_typing("y") and cap_typing("\u00df") and cap_typing("acute accent (dead key)")
                 and cap_typing("^"), "caps that type y, \u00df, a dead acute accent and ^ in column 1")
-    check(cap_typing("z").name == "Y", "z is typed by the cap %r, not by the one of Y" % cap_typing("z").name)
+    # The cap is named by what it types; the desktop's label of its key is in its description.
+    z = cap_typing("z")
+    check(z.name == "Z" and z.description.startswith("Key label on the desktop: Y;"),
+          "z is typed by the cap %r (%r)" % (z.name, z.description))
 
 
 def dialog_answers_at_once(editor):
@@ -915,16 +919,107 @@ def export_physical_layout(editor):
     check(sorted(after.values()) == sorted(before.values()), "the exported outlines read back otherwise")
 
 
+def menu_key_keeps_selection(editor):
+    """A selected; F10, then Keyboard > Keysyms of the Selected Key from the keyboard edits A, not F10."""
+    a = editor.find("push button", "A")
+    f10 = editor.find("push button", "F10")
+    editor.keys("a")
+    editor.wait(lambda: editor.is_selected(a), "the A cap to become selected")
+    bar = editor.find("menu bar", "Menu bar")
+
+    def menu_showing(name):
+        item = editor._search(bar, "menu item", name, None)
+        popup = item.getChildAtIndex(0) if item is not None and item.childCount else None
+        return popup is not None and popup.getState().contains(editor.atspi.STATE_SHOWING)
+    editor.keys("F10")
+    editor.wait(lambda: menu_showing("File"), "F10 to open the File menu")
+    check(editor.is_selected(a) and not editor.is_selected(f10), "F10 selected its cap")
+    # File, Edit, Keyboard: its first entry is Keysyms of the Selected Key.
+    editor.keys_to_focus("Right", "Right")
+    editor.wait(lambda: menu_showing("Keyboard"), "Right to reach the Keyboard menu")
+    editor.keys_to_focus("Return")
+    editor.wait(lambda: editor.window_named("Key A"), "the keysym dialog on A (not on F10)")
+    check(editor.window_named("Key F10") is None, "a keysym dialog on F10 opened")
+
+
+def go_to_key(editor):
+    """Keyboard > Go to Key (Ctrl+J): typing less in Find and Return selects the ISO key without pressing it."""
+    iso = editor.find("push button", "<")
+    check(not editor.is_selected(iso), "the ISO key is selected before anything was done")
+    editor.keys("ctrl+j")
+    dialog = editor.wait(lambda: editor.window_named("Go to Key", exact=True), "the Go to Key dialog")
+    field = editor.find("text", "Find", root=dialog)
+    editor.wait(lambda: field.getState().contains(editor.atspi.STATE_FOCUSED), "the Find field to have the focus")
+    unnamed = editor.unnamed_controls()
+    check(not unnamed, "controls without a name in Go to Key: %s" % unnamed)
+    subprocess.run(["xdotool", "type", "--delay", "60", "less"], check=True)
+    editor.wait(lambda: field.queryText().getText(0, -1) == "less", "Find to read less")
+    editor.keys_to_focus("Return")
+    editor.wait(lambda: editor.window_named("Go to Key", exact=True) is None, "the Go to Key dialog to close")
+    editor.wait(lambda: editor.is_selected(iso), "the ISO key's cap to become selected")
+    editor.find("label", "Column 1", description="less")
+    keyboard = editor.find("panel", "Keyboard")
+    editor.wait(lambda: keyboard.getState().contains(editor.atspi.STATE_FOCUSED), "the keyboard view to have the focus")
+
+
+def swap_keys(editor):
+    """Y selected, Edit > Swap Keys with Z: the two exchange their bindings; saved, then Undo and saved again, us.kbf shows both."""
+    y_line, z_line = key_line(editor, "keys", "15"), key_line(editor, "keys", "2C")
+    cap = editor.find("push button", "Y")
+    editor.keys("y")
+    editor.wait(lambda: editor.is_selected(cap), "the Y cap to become selected")
+    editor.menu("Edit", "Swap Keys...", opens_modal=True)
+    dialog = editor.wait(lambda: editor.window_named("Swap Keys", exact=True), "the Swap Keys dialog")
+    keys = editor.find("list", "Swap the binding of Y with", root=dialog)
+    editor.find("text", "Find", root=dialog).queryEditableText().setTextContents("0x2c")
+    z = editor.wait(lambda: next((keys.getChildAtIndex(i) for i in range(keys.childCount)
+                                  if keys.getChildAtIndex(i) is not None
+                                  and (keys.getChildAtIndex(i).name or "").startswith("Z ")
+                                  and keys.getChildAtIndex(i).getState().contains(editor.atspi.STATE_SHOWING)), None),
+                    "the Z key listed")
+    editor.act(z)
+    editor.act(editor.find("push button", "OK", root=dialog))
+    editor.wait(lambda: editor.window_named("Swap Keys", exact=True) is None, "the Swap Keys dialog to close")
+    editor.wait(lambda: editor.status() == "Y and Z have swapped their bindings.", "the status bar to say Y and Z swapped")
+    editor.keys("ctrl+s")
+    editor.wait(lambda: key_line(editor, "keys", "15") == z_line and key_line(editor, "keys", "2C") == y_line,
+                "us.kbf to hold Z's binding on Y and Y's on Z (it holds %r, %r)"
+                % (key_line(editor, "keys", "15"), key_line(editor, "keys", "2C")))
+    editor.menu("Edit", "Undo Swap Keys")
+    editor.keys("ctrl+s")
+    editor.wait(lambda: key_line(editor, "keys", "15") == y_line and key_line(editor, "keys", "2C") == z_line,
+                "us.kbf to hold the two bindings as they were (it holds %r, %r)"
+                % (key_line(editor, "keys", "15"), key_line(editor, "keys", "2C")))
+
+
+def dead_keys(editor):
+    """The French keyboard: Keyboard > Dead Keys lists ^ then e making \u00ea."""
+    editor.menu("Keyboard", "Dead Keys...", opens_modal=True)
+    dialog = editor.wait(lambda: editor.window_named("Dead Keys", exact=True), "the Dead Keys dialog")
+    table = named(editor, "What the dead keys make", root=dialog)
+
+    def row_of(*cells):
+        names = [(table.getChildAtIndex(i).name if table.getChildAtIndex(i) is not None else None)
+                 for i in range(min(table.childCount, 2000))]
+        return any(names[i:i + len(cells)] == list(cells) for i in range(len(names)))
+    editor.wait(lambda: row_of("^", "e", "\u00ea", "^ then E"), "the row ^ then e making \u00ea")
+    editor.act(editor.find("push button", "Close", root=dialog))
+    editor.wait(lambda: editor.window_named("Dead Keys", exact=True) is None, "the Dead Keys dialog to close")
+
+
+dead_keys.keyboard = "fr.kbf"
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
           "session_keymap_after_crash": session_keymap_after_crash,
           "keysym_editor": keysym_editor, "keysym_table_notice": keysym_table_notice, "type_character": type_character,
           "keysym_dialog": keysym_dialog, "compose": compose, "macro_binding": macro_binding, "key_capture_escape": key_capture_escape,
-          "keyboard_only": keyboard_only, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
+          "keyboard_only": keyboard_only, "menu_key_keeps_selection": menu_key_keeps_selection, "go_to_key": go_to_key,
+          "swap_keys": swap_keys, "dead_keys": dead_keys, "undo_keysyms": undo_keysyms, "undo_delete_outline": undo_delete_outline,
           "try_desktop_layout": try_desktop_layout, "find_character": find_character, "desktop_layout": desktop_layout,
           "duplicate_outline": duplicate_outline, "dialog_answers_at_once": dialog_answers_at_once,
           "column_through_text": column_through_text, "install_for_desktop": install_for_desktop,
           "windows_layout": windows_layout, "export_physical_layout": export_physical_layout,
-
           "size_in_readout": size_in_readout})

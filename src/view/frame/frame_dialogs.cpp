@@ -145,8 +145,12 @@ void FrameDialogs::deadKeys()
 void FrameDialogs::goToKey()
 {
     CGoToKeyDlg dialog(m_app, *m_frame.view(), &m_frame);
-    if (m_frame.execDialog(dialog) == QDialog::Accepted)
+    // The keyboard has the focus with its key selected, for the next
+    // command (Ctrl+K) or key.
+    if (m_frame.execDialog(dialog) == QDialog::Accepted) {
+        m_frame.activateWindow();
         m_frame.view()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FrameDialogs::about()
