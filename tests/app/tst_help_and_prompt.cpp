@@ -64,8 +64,12 @@ void TestHelpAndPrompt::bundledHelpHasTheIndexAndEveryDialog()
 {
     HelpFile help;
     QVERIFY(help.load(MORVA_RUNTIME_DIR "/solden.hlp"));
-    for (uint32_t dialog : {144u, 147u, 148u, 149u})
+    for (uint32_t dialog : {144u, 147u, 148u, 149u, 2870u, 2871u, 2872u})
         QVERIFY2(help.topic(1000000 + 0x20000 + dialog), qPrintable(QString::number(dialog)));
+    // The keyboard picture's commands, 32900 to 32914 (Key Labels on Caps to
+    // Swap Keys), each with a topic of its own.
+    for (uint32_t command = 32900; command <= 32914; ++command)
+        QVERIFY2(help.topic(1000000 + 0x10000 + command), qPrintable(QString::number(command)));
     std::string index = help.renderedHtml(1123202);
     QVERIFY(index.find("topic:1131221") != std::string::npos); // the index links to the layout name dialog
     QVERIFY(help.renderedHtml(42).empty());

@@ -12,7 +12,9 @@
 #include "view/editors/compose_wizard.h"
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/dialogs/install_dialogs.h"
+#include "view/editors/dead_keys_dialog.h"
 #include "view/editors/find_character_dialog.h"
+#include "view/editors/go_to_key_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/keysym_dialog.h"
 #include "view/editors/keysym_file_editor.h"
@@ -35,6 +37,8 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QWizard>
+
+#include <functional>
 
 using namespace morva;
 using namespace morva::test;
@@ -131,7 +135,8 @@ void TestMnemonics::noWindowSharesAMnemonic_data()
                               "first key capture", "second key capture", "macro bindings", "macro binding",
                               "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
                               "layout name", "keysym editor", "desktop layouts", "find character", "try the keyboard",
-                              "install for the desktop", "uninstall from the desktop"};
+                              "install for the desktop", "uninstall from the desktop",
+                              "dead keys", "go to key", "swap keys"};
     for (const char *bundle : {"MORVA.NLS", "morva.deu.nls", "morva.fra.nls", "morva.esp.nls", "morva.jpn.nls"})
         for (const QString &w : windows)
             QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
@@ -225,6 +230,16 @@ void TestMnemonics::noWindowSharesAMnemonic()
     } else if (window == "try the keyboard") {
         CTryKeyboardDlg d(app, doc);
         expectNone(d);
+    } else if (window == "dead keys") {
+        CDeadKeysDlg d(app, doc, f.view(), "en_US.UTF-8");
+        expectNone(d);
+    } else if (window == "go to key") {
+        CGoToKeyDlg d(app, f.view());
+        expectNone(d);
+    } else if (window == "swap keys") {
+        f.press(Qt::Key_A, 38);
+        CSwapKeysDlg d(app, f.view());
+        expectNone(d);
     } else {
         QFAIL(qPrintable("no such window: " + window));
     }
@@ -250,8 +265,15 @@ void TestMnemonics::noMenuSharesAMnemonic()
     const QList<QAction *> menus = f.frame->menuBar()->actions();
     QVERIFY(!menus.isEmpty());
     QStringList shared = menuCollisions(menus);
+    // Each menu and each of its submenus (View > Show Layer).
+    std::function<void(QMenu *)> check = [&](QMenu *menu) {
+        shared << menuCollisions(menu->actions());
+        for (QAction *a : menu->actions())
+            if (a->menu())
+                check(a->menu());
+    };
     for (QAction *m : menus)
-        shared << menuCollisions(m->menu()->actions());
+        check(m->menu());
     QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
 }
 

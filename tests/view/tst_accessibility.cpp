@@ -5,7 +5,9 @@
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/dialogs/install_dialogs.h"
 #include "view/dialogs/layout_dialogs.h"
+#include "view/editors/dead_keys_dialog.h"
 #include "view/editors/find_character_dialog.h"
+#include "view/editors/go_to_key_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/keysym_file_editor.h"
 
@@ -212,7 +214,7 @@ void TestAccessibility::noControlOfADialogIsUnnamed_data()
     QTest::addColumn<QString>("window");
     for (const char *w : {"keysym editor", "desktop layouts", "find character", "try the keyboard", "layout templates", "grid",
                           "install for the desktop", "uninstall from the desktop",
-                          "keyboard settings"})
+                          "keyboard settings", "dead keys", "go to key", "swap keys"})
         QTest::newRow(w) << QString(w);
 }
 
@@ -243,6 +245,13 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
         dialog = std::make_unique<CGridSet>(app, 8, 8);
     } else if (window == "keyboard settings") {
         dialog = std::make_unique<CSetting>(app);
+    } else if (window == "dead keys") {
+        dialog = std::make_unique<CDeadKeysDlg>(app, f.doc(), f.view(), "en_US.UTF-8");
+    } else if (window == "go to key") {
+        dialog = std::make_unique<CGoToKeyDlg>(app, f.view());
+    } else if (window == "swap keys") {
+        f.press(Qt::Key_A, 38);
+        dialog = std::make_unique<CSwapKeysDlg>(app, f.view());
     } else {
         dialog = std::make_unique<CFindCharDlg>(app, f.doc(), f.view());
     }
