@@ -308,8 +308,15 @@ void TestKeyboardPicture::zoomInMakesTheCapsLarger()
     QVERIFY(cap()->m_rect.width() > before.width() && cap()->m_rect.height() > before.height());
     QVERIFY(legendSize() > legendBefore);
     QCOMPARE(cap()->face(false).deviceIndependentSize(), QSizeF(cap()->m_rect.size()));
-    // Larger than the window, the keyboard scrolls.
-    QVERIFY(f.view().minimumWidth() > f.doc().bounds().right);
+    // Larger than the window, the keyboard scrolls; design mode draws the
+    // layout at its size, and back in mapping mode the zoom is kept.
+    const Rect room = fitRectangle(f.doc().bounds());
+    QVERIFY(f.view().minimumWidth() > room.right);
+    QVERIFY(commands.trigger(cmd::DesignMode));
+    QCOMPARE(f.view().minimumWidth(), room.right);
+    QVERIFY(commands.trigger(cmd::MappingMode));
+    QVERIFY(f.view().minimumWidth() > room.right);
+    QVERIFY(cap()->m_rect.width() > before.width());
     QCOMPARE(f.app.settings.value(CMainFrame::kZoomSetting), std::optional<std::string>("110"));
     QVERIFY(commands.trigger(cmd::ZoomOut));
     QVERIFY(commands.trigger(cmd::ZoomOut));

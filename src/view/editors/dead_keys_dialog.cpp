@@ -74,8 +74,10 @@ CDeadKeysDlg::CDeadKeysDlg(CMorvaApp &app, CMorvaDoc &doc, CMorvaView &view, con
             auto *item = new QTreeWidgetItem(m_list);
             item->setText(0, deadKeyAccent(entry.deadKeysym));
             item->setToolTip(0, QString::fromStdString(xkbKeysymName(entry.deadKeysym)));
-            // What the next key types, as a cap shows it.
-            item->setText(1, shownKeysym(result.following, view.capWords()).text);
+            // What the next key types, as a cap shows it; another dead key
+            // by its accent, as in the first column.
+            const QString accent = deadKeyAccent(result.following);
+            item->setText(1, accent.isEmpty() ? shownKeysym(result.following, view.capWords()).text : accent);
             item->setText(2, result.text.empty() ? QString::fromStdString(xkbKeysymName(result.keysym))
                                                  : QString::fromStdString(result.text));
             item->setText(3, deadKeyWay(strings, doc, entry.deadKeysym, dead, following, labels, view.capWords()));

@@ -356,8 +356,9 @@ void CMainFrame::switchMode(bool design)
     else
         m_view->toMappingMode();
     // The modes' read-outs differ in height: the window fits the mode, so
-    // that the keyboard shows whole where the screen has room.
-    m_fitting->fitToKeyboard(m_app.document()->bounds(), design, m_app.services().screen);
+    // that the keyboard shows whole where the screen has room. Design mode
+    // draws the layout at its size, mapping mode at the zoom.
+    m_fitting->fitToKeyboard(m_view->roomForKeyboard(m_app.document()->bounds()), design, m_app.services().screen);
     layoutPanes(20);
     updateAllViews();
     across->setValue(m_scrolled[design ? 1 : 0].x());
