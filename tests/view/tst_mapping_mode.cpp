@@ -11,7 +11,10 @@
 #include "view/widgets/fonts.h"
 
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTextItem>
 #include <QtMath>
 
 #include <algorithm>
@@ -34,6 +37,8 @@ private slots:
     void legendsSitInTheCornersOfTheirLines_data();
     void legendsSitInTheCornersOfTheirLines();
     void facesRenderedTogetherMatchFacesRenderedAlone();
+    void aFaceIsVectorsAndTextOnAnyPainter_data();
+    void aFaceIsVectorsAndTextOnAnyPainter();
     void switchingModesLeavesNoKeySelected();
     void legendsAreTheCharactersOfTheColumns_data();
     void legendsAreTheCharactersOfTheColumns();
@@ -361,6 +366,76 @@ void TestMappingMode::facesRenderedTogetherMatchFacesRenderedAlone()
         QCOMPARE(together, alone);
         QCOMPARE(together.devicePixelRatio(), face.ratio);
     }
+}
+
+namespace {
+// A painter's device that records what is drawn on it, as a PDF or SVG
+// writer gets it: text items, shapes and images.
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++images; }
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override { ++images; }
+    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    void drawPath(const QPainterPath &) override { ++shapes; }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++shapes; }
+    Type type() const override { return QPaintEngine::User; }
+    QStringList texts;
+    int images = 0, shapes = 0;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: case PdmHeight: return 2000;
+        case PdmWidthMM: case PdmHeightMM: return 500;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 32;
+        }
+    }
+    mutable RecordingEngine engine;
+};
+} // namespace
+
+void TestMappingMode::aFaceIsVectorsAndTextOnAnyPainter_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("the layout's size") << 1.0;
+    QTest::newRow("a page's size") << 7.5;
+}
+
+// The drawing a PDF or SVG export gets: the cap as shapes, every legend as
+// text holding its characters, no image anywhere.
+void TestMappingMode::aFaceIsVectorsAndTextOnAnyPainter()
+{
+    QFETCH(qreal, scale);
+    KeyFaceContent content;
+    content.text = QString::fromUtf8("ß");
+    content.character = true;
+    content.legends = {"", "?", "\\", QString::fromUtf8("◌̈")};
+    KeyFaceStyle style;
+    style.face = Qt::lightGray;
+    style.scale = scale;
+    RecordingDevice device;
+    {
+        QPainter p(&device);
+        paintKeyFace(p, QRectF(10, 10, 40 * scale, 40 * scale), content, style);
+    }
+    const QStringList texts = device.engine.texts;
+    QCOMPARE(device.engine.images, 0);
+    QVERIFY(device.engine.shapes >= 2); // the rim and the face
+    for (const QString &text : {QString::fromUtf8("ß"), QString("?"), QString("\\")})
+        QVERIFY2(texts.contains(text), qPrintable(texts.join(' ')));
+    // The dead key: its circle and its accent, each as text.
+    QVERIFY2(texts.contains(QString::fromUtf8("◌")) && texts.contains(QString::fromUtf8("¨")), qPrintable(texts.join(' ')));
 }
 
 void TestMappingMode::switchingModesLeavesNoKeySelected()
