@@ -571,19 +571,23 @@ def macro_binding(editor):
         check("Hello there" in f.read(), "macros.ini does not hold the new macro's text")
 
 
+def menu_open(editor, name):
+    """Whether the menu bar's menu of that name is open: its item holds its
+    popup (a "popup menu" to AT-SPI, not a top-level window), which is
+    showing while the menu is open."""
+    bar = editor.find("menu bar", "Menu bar")
+    item = editor._search(bar, "menu item", name, None)
+    popup = item.getChildAtIndex(0) if item is not None and item.childCount else None
+    return popup is not None and popup.getState().contains(editor.atspi.STATE_SHOWING)
+
+
 def keyboard_only(editor):
     """F10 and Alt+letter open every menu; each dialog by its shortcut; Ctrl+S; out of the view and back."""
     keyboard = editor.find("panel", "Keyboard")
     cap = editor.find("push button", "A")
 
-    bar = editor.find("menu bar", "Menu bar")
-
     def menu_showing(name):
-        # The menu bar's item holds its popup (a "popup menu" to AT-SPI,
-        # not a top-level window), which is showing while the menu is open.
-        item = editor._search(bar, "menu item", name, None)
-        popup = item.getChildAtIndex(0) if item is not None and item.childCount else None
-        return popup is not None and popup.getState().contains(editor.atspi.STATE_SHOWING)
+        return menu_open(editor, name)
 
     editor.keys("F10")
     editor.wait(lambda: menu_showing("File"), "F10 to open the File menu")
@@ -925,12 +929,8 @@ def menu_key_keeps_selection(editor):
     f10 = editor.find("push button", "F10")
     editor.keys("a")
     editor.wait(lambda: editor.is_selected(a), "the A cap to become selected")
-    bar = editor.find("menu bar", "Menu bar")
-
     def menu_showing(name):
-        item = editor._search(bar, "menu item", name, None)
-        popup = item.getChildAtIndex(0) if item is not None and item.childCount else None
-        return popup is not None and popup.getState().contains(editor.atspi.STATE_SHOWING)
+        return menu_open(editor, name)
     editor.keys("F10")
     editor.wait(lambda: menu_showing("File"), "F10 to open the File menu")
     check(editor.is_selected(a) and not editor.is_selected(f10), "F10 selected its cap")
