@@ -29,16 +29,14 @@ void FrameFitting::layoutPanes(bool designMode, int constant) const
     m_panes.setSizes({h.keyboard, h.lower});
 }
 
-void FrameFitting::growViewTo(const Rect &room) const
+void FrameFitting::growViewTo(const Rect &r) const
 {
-    const Rect &r = room;
     if (r != Rect{})
         m_view.setMinimumSize(QSize(r.right, r.bottom));
 }
 
-bool FrameFitting::fitToKeyboard(const Rect &room, bool designMode, const ScreenInfo *screen) const
+bool FrameFitting::fitToKeyboard(const Rect &r, bool designMode, const ScreenInfo *screen) const
 {
-    const Rect &r = room;
     m_view.setMinimumSize(r == Rect{} ? QSize() : QSize(r.right, r.bottom));
     if (r == Rect{} || m_window.isMaximized())
         return false;

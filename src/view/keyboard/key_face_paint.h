@@ -18,7 +18,8 @@ namespace morva {
 
 // What a cap shows.
 struct KeyFaceContent {
-    // The centre text: shrunk, then wrapped at a blank, to fit the cap.
+    // The centre text: a character drawn as large as the legends leave room
+    // for, or words (a key's name, a label) shrunk, then wrapped at a blank.
     QString text;
     // The text is a character the key types (drawn large), not words.
     bool character = false;

@@ -2,9 +2,9 @@
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
+#include "platform/x_scan_codes.h"
 #include "view/keyboard/keyboard_accessible.h"
 #include "view/keyboard/view_state.h"
-#include "platform/x_scan_codes.h"
 #include "view/keyboard/view_keys.h"
 #include "view/keyboard/outline_painter.h"
 #include "view/keyboard/outline_refusal.h"
@@ -443,15 +443,17 @@ void CMorvaView::clearOtherSelection()
 
 namespace {
 // The next (or previous) of a list in reading order, rows top to bottom,
-// each left to right; wraps around. The first (or last) where none is
-// current.
-template <typename T, typename RectOf> T *stepInReadingOrder(std::vector<T *> order, T *current, bool forward, RectOf rectOf)
+// each left to right, by the rectangle and key index placeOf gives; wraps
+// around. The first (or last) where none is current.
+template <typename T, typename PlaceOf>
+T *stepInReadingOrder(std::vector<T *> order, T *current, bool forward, PlaceOf placeOf)
 {
     if (order.empty())
         return nullptr;
-    std::stable_sort(order.begin(), order.end(), [&rectOf](T *a, T *b) {
-        const Rect p = rectOf(a), q = rectOf(b);
-        return std::tie(p.top, p.left) < std::tie(q.top, q.left);
+    std::stable_sort(order.begin(), order.end(), [&placeOf](T *a, T *b) {
+        const auto [p, i] = placeOf(a);
+        const auto [q, j] = placeOf(b);
+        return std::tie(p.top, p.left, i) < std::tie(q.top, q.left, j);
     });
     auto at = std::find(order.begin(), order.end(), current);
     if (at == order.end())
@@ -473,7 +475,7 @@ void CMorvaView::selectNextKey(bool forward)
     const auto outlines = document().outlinesByKeyIndex();
     CItemW *next = stepInReadingOrder(order, selectedItem(), forward, [&outlines](const CItemW *item) {
         auto found = outlines.find(item->m_keyIndex);
-        return found == outlines.end() ? Rect{} : found->second->m_rect.normalized();
+        return std::pair{found == outlines.end() ? Rect{} : found->second->m_rect.normalized(), item->m_keyIndex};
     });
     selectItem(next);
 }
@@ -579,8 +581,9 @@ void CMorvaView::selectNextOutline(bool forward)
     std::vector<const CRectTr *> order;
     for (const CRectTr &outline : document().outlines())
         order.push_back(&outline);
-    if (const CRectTr *next = stepInReadingOrder(order, selectedOutline(), forward,
-                                                 [](const CRectTr *o) { return o->m_rect.normalized(); })) {
+    if (const CRectTr *next = stepInReadingOrder(order, selectedOutline(), forward, [](const CRectTr *o) {
+            return std::pair{o->m_rect.normalized(), o->m_keyIndex};
+        })) {
         selectOutline(next);
         viewsChanged();
     }
@@ -1160,7 +1163,7 @@ bool CMorvaView::event(QEvent *event)
     }
     // Every key is a key of the keyboard here: Tab, Alt and F10 included.
     // Only the combinations of frameKeyOf() go on to the window's shortcuts
-    // and menus, after their press has selected its cap.
+    // and menus (F10 in mapping mode without selecting its cap).
     if (event->type() == QEvent::ShortcutOverride) {
         if (frameKeyOf(*static_cast<QKeyEvent *>(event)) != FrameKey::Shortcut) {
             event->accept();
