@@ -957,7 +957,7 @@ def go_to_key(editor):
     editor.keys_to_focus("Return")
     editor.wait(lambda: editor.window_named("Go to Key", exact=True) is None, "the Go to Key dialog to close")
     editor.wait(lambda: editor.is_selected(iso), "the ISO key's cap to become selected")
-    editor.find("label", "Column 1", description="less")
+    editor.find("label", "Column 1", description="<")
     keyboard = editor.find("panel", "Keyboard")
     editor.wait(lambda: keyboard.getState().contains(editor.atspi.STATE_FOCUSED), "the keyboard view to have the focus")
 
@@ -968,7 +968,7 @@ def swap_keys(editor):
     cap = editor.find("push button", "Y")
     editor.keys("y")
     editor.wait(lambda: editor.is_selected(cap), "the Y cap to become selected")
-    editor.menu("Edit", "Swap Keys...", opens_modal=True)
+    editor.menu("Edit", "Swap Keys...")
     dialog = editor.wait(lambda: editor.window_named("Swap Keys", exact=True), "the Swap Keys dialog")
     keys = editor.find("list", "Swap the binding of Y with", root=dialog)
     editor.find("text", "Find", root=dialog).queryEditableText().setTextContents("0x2c")
@@ -994,7 +994,7 @@ def swap_keys(editor):
 
 def dead_keys(editor):
     """The French keyboard: Keyboard > Dead Keys lists ^ then e making \u00ea."""
-    editor.menu("Keyboard", "Dead Keys...", opens_modal=True)
+    editor.menu("Keyboard", "Dead Keys...")
     dialog = editor.wait(lambda: editor.window_named("Dead Keys", exact=True), "the Dead Keys dialog")
     table = named(editor, "What the dead keys make", root=dialog)
 

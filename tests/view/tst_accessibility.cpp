@@ -297,7 +297,8 @@ void TestAccessibility::keysymsAreReadAsTheyAreSeen()
     QVERIFY(f.view().storeBindingIntoSelectedKey(CXsym("R 100017f@U017F fe68@dead_belowmacron 7e@asciitilde 20@space")));
     f.frame->updateAllViews();
     QAccessibleInterface *cap = QAccessible::queryAccessibleInterface(&f.view())->child(1);
-    QStringList parts;
+    // After what the desktop calls the key, each column as it is seen.
+    QStringList parts{QString::fromLocal8Bit(f.app.services.strings->format(sid::CapDesktopLabel, {"Alpha"}))};
     for (int c = 0; c < 4; ++c)
         parts << QString::fromLocal8Bit(f.app.app.text(sid::ReadoutColumn1 + c)) + ": " + spoken[c];
     QVERIFY2(cap->text(QAccessible::Description).startsWith(parts.join("; ") + "; "),

@@ -64,13 +64,13 @@ void TestKeyCopySwap::copyAndPasteOntoSeveralKeys()
     const std::string a = f.binding(0x1E), q = f.binding(0x10), w = f.binding(0x11);
     f.type(Qt::Key_A, 38);
     f.shortcut(Qt::Key_C, 54);
-    QCOMPARE(f.status(), QString("The binding of A is copied."));
+    QTRY_COMPARE(f.status(), QString("The binding of A is copied.")); // the command runs from the event loop
     // Q, then W beside it (Ctrl+click), as Go to Key chooses several.
     f.type(Qt::Key_Q, 24);
     f.view().addToSelection(0x11, true);
     QVERIFY(f.frame->commands().action(cmd::PasteOntoKey)->isEnabled());
     f.shortcut(Qt::Key_V, 55);
-    QCOMPARE(f.binding(0x10), a);
+    QTRY_COMPARE(f.binding(0x10), a);
     QCOMPARE(f.binding(0x11), a);
     QCOMPARE(f.status(), QString("The binding is pasted onto Q, W."));
     // One step back puts both back.

@@ -420,9 +420,10 @@ void TestKeyboardPicture::showLayerShowsAColumnLarge()
         QVERIFY(f.doc().setKeyBinding(scanCode, CXsym(binding.toStdString())));
     QAction *command = f.frame->commands().action(cmd::ShowLayer1 + layer - 1);
     QVERIFY(command && command->isCheckable());
+    // As the menu entry runs it: from the event loop.
     command->trigger();
+    QTRY_VERIFY(!f.frame->commands().action(cmd::ShowLayer1)->isChecked());
     QVERIFY(command->isChecked());
-    QVERIFY(!f.frame->commands().action(cmd::ShowLayer1)->isChecked());
     const KeyFaceContent content = shown(f, scanCode);
     QCOMPARE(content.text, text);
     QCOMPARE(content.inherited, inherited);
@@ -430,7 +431,7 @@ void TestKeyboardPicture::showLayerShowsAColumnLarge()
     QCOMPARE(content.legends[size_t(layer - 1)], QString());
     // Back to the plain layer.
     f.frame->commands().action(cmd::ShowLayer1)->trigger();
-    QCOMPARE(f.view().layer(), 1);
+    QTRY_COMPARE(f.view().layer(), 1);
 }
 
 QTEST_MAIN(TestKeyboardPicture)

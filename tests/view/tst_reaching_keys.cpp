@@ -156,13 +156,16 @@ void TestReachingKeys::goToKeyChoosesSeveralKeys()
 void TestReachingKeys::nextAndPreviousKeyStepInReadingOrder()
 {
     ActiveFrame f;
-    // Ctrl with the arrows: no cap of the keyboard is taken for it.
+    // Ctrl with the arrows: no cap of the keyboard is taken for it. The
+    // commands run from the event loop.
     f.type(Qt::Key_Right, 114, Qt::ControlModifier);
-    QCOMPARE(f.selected(), 0x01); // Esc, the first of the first row
+    QTRY_COMPARE(f.selected(), 0x01); // Esc, the first of the first row
     f.type(Qt::Key_Right, 114, Qt::ControlModifier);
-    QCOMPARE(f.selected(), 0x3B); // F1
+    QTRY_COMPARE(f.selected(), 0x3B); // F1
     f.type(Qt::Key_Left, 113, Qt::ControlModifier);
+    QTRY_COMPARE(f.selected(), 0x01);
     f.type(Qt::Key_Left, 113, Qt::ControlModifier);
+    QTRY_VERIFY(f.selected() != 0x01);
     // Around to the last cap of the last row.
     const CItemW *last = f.view().selectedItem();
     QVERIFY(last);
