@@ -280,10 +280,12 @@ void CMainFrame::openKeysymDialog()
     if (!m_keysymDialog || !m_keysymDialog->m_open) {
         CKeysymDlg::Host host;
         host.storeIntoSelectedKey = [this](const CXsym &binding) {
+            // Named as its cap named it when it was chosen.
+            const QString name = m_view->capNameOf(m_view->selectedItem());
             const bool stored = m_view->storeBindingIntoSelectedKey(binding);
             const CKeyW *key = m_view->keyOfItem(m_view->selectedItem());
             if (stored && key)
-                say(sid::StatusKeyApplied, {localBytes(m_view->capNameOf(m_view->selectedItem()))});
+                say(sid::StatusKeyApplied, {localBytes(name)});
             else
                 say(sid::StatusNotApplied);
             return stored;

@@ -5,6 +5,7 @@
 #include "platform/string_ids.h"
 #include "platform/string_table.h"
 #include "document/key.h"
+#include "keymap/cap_names.h"
 #include "keymap/keysym_names.h"
 
 #include <QStringList>
@@ -141,9 +142,10 @@ QString capName(const CKeyW &key, bool labels, const CapWords &words)
     const uint32_t keysym = layerKeysym(key.m_binding, 1);
     if (keysym != 0 && isDeadKeysym(keysym))
         return deadKeyAccent(keysym);
-    // A letter's key is called by its capital, as keys are ("the Z key").
-    if (keysym != 0 && !keysymGlyph(keysymUpper(keysym)).trimmed().isEmpty())
-        return keysymGlyph(keysymUpper(keysym));
+    // A letter's key is called by its capital, as keys are ("the Z key"),
+    // as messages name keys by their caps (capCharacter).
+    if (const QString character = QString::fromLocal8Bit(capCharacter(key.m_binding)); !character.trimmed().isEmpty())
+        return character;
     CapOptions options;
     options.legends = false;
     return keyFaceContent(key, options, words).text;

@@ -37,7 +37,8 @@ Shown shownKeysym(uint32_t keysym, const CapWords &words);
 KeyFaceContent keyFaceContent(const CKeyW &key, const CapOptions &options, const CapWords &words);
 
 // The key as its cap names it at layer 1: the character it types, a
-// letter by its capital ("Z" for the key that types z), a dead key by its
+// letter by its capital where its second column holds it ("Z" for the key
+// that types z and Z, as messages name keys: capCharacter), a dead key by its
 // accent ("´", the tool tip names its keysym); else its name in the
 // interface's words. With
 // labels on the caps, its label.
