@@ -6,10 +6,9 @@
 #include "keymap/keysym_entry.h"
 #include "keymap/keysym_names.h"
 
-#include <QList>
-#include <QString>
-
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace morva {
 
@@ -25,27 +24,8 @@ uint32_t columnKeysym(const KeysymTable &table, const CXsym &binding, int column
     return known ? known->value : 0;
 }
 
-namespace {
-// The place a key types the keysym most simply: its lowest column, the
-// first such key.
-KeyColumn simplest(const std::vector<KeyColumn> &places)
-{
-    return *std::min_element(places.begin(), places.end(),
-                             [](const KeyColumn &a, const KeyColumn &b) { return a.column < b.column; });
-}
-
-char32_t characterOf(const DeadKeyResult &result)
-{
-    if (const char32_t c = keysymCharacter(result.keysym))
-        return c;
-    const QString text = QString::fromStdString(result.text);
-    const QList<uint> ucs4 = text.toUcs4();
-    return ucs4.size() == 1 ? ucs4.front() : 0;
-}
-} // namespace
-
 std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTable &table, char32_t character,
-                                          const std::vector<DeadKeyEntry> *deadKeys)
+                                          const std::vector<DeadKeyResults> *deadKeys)
 {
     std::vector<CharacterPlace> places;
     if (character == 0)
@@ -74,19 +54,41 @@ std::vector<CharacterPlace> findCharacter(const CMorvaDoc &doc, const KeysymTabl
     }
     if (!deadKeys)
         return places;
-    for (const DeadKeyEntry &entry : *deadKeys) {
-        for (const DeadKeyResult &result : entry.results) {
-            if (result.own || result.places.empty() || entry.places.empty() || characterOf(result) != character)
-                continue;
-            CharacterPlace place;
-            place.dead = true;
-            place.deadKeysym = entry.deadKeysym;
-            place.deadKey = simplest(entry.places);
-            place.following = simplest(result.places);
-            places.push_back(place);
-        }
+    for (const DeadKeySequence &sequence : deadKeySequences(*deadKeys)) {
+        if (sequence.own || keysymCharacter(sequence.result) != character)
+            continue;
+        CharacterPlace place;
+        place.dead = true;
+        place.deadKeysym = sequence.deadKeysym;
+        place.deadKey = sequence.deadKey;
+        place.following = sequence.following;
+        places.push_back(place);
     }
     return places;
+}
+
+std::vector<DeadKeySequence> deadKeySequences(const std::vector<DeadKeyResults> &deadKeys)
+{
+    std::vector<DeadKeySequence> sequences;
+    std::map<std::pair<uint32_t, uint32_t>, size_t> at; // by dead keysym and keysym typed after it
+    auto simpler = [](const DeadKeySequence &a, const DeadKeySequence &b) {
+        return std::pair(a.deadKey.column, a.following.column) < std::pair(b.deadKey.column, b.following.column);
+    };
+    for (const DeadKeyResults &place : deadKeys) {
+        for (const DeadKeyResult &result : place.results) {
+            const DeadKeySequence sequence{place.deadKeysym, {place.scanCode, place.column + 1},
+                                           {result.scanCode, result.column + 1}, result.keysym, result.result,
+                                           result.ownSequence};
+            const auto key = std::pair(place.deadKeysym, result.keysym);
+            if (auto found = at.find(key); found == at.end()) {
+                at.emplace(key, sequences.size());
+                sequences.push_back(sequence);
+            } else if (simpler(sequence, sequences[found->second])) {
+                sequences[found->second] = sequence;
+            }
+        }
+    }
+    return sequences;
 }
 
 std::string columnChord(int column, const std::string &keyName)

@@ -2,8 +2,6 @@
 
 #include <xkbcommon/xkbcommon.h>
 
-#include <utility>
-
 namespace morva {
 
 namespace {

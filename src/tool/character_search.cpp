@@ -3,7 +3,7 @@
 #include "binding/scan_code.h"
 #include "document/morva_doc.h"
 #include "keymap/character_places.h"
-#include "keymap/dead_key_table.h"
+#include "keymap/dead_key_results.h"
 #include "keymap/keysym_entry.h"
 #include "keymap/keysym_names.h"
 
@@ -37,7 +37,7 @@ int printCharacterPlaces(const CMorvaDoc &doc, const KeysymTable &table, const s
         err << "morva-kbf: " << character << " is not one character or a code such as U+00E9\n";
         return 2;
     }
-    const std::vector<DeadKeyEntry> deadKeys = deadKeyTable(doc, table, locale);
+    const std::vector<DeadKeyResults> deadKeys = deadKeyResults(doc.keyboard(), locale);
     const std::vector<CharacterPlace> places = findCharacter(doc, table, *wanted, &deadKeys);
     for (const CharacterPlace &place : places) {
         if (place.dead) {

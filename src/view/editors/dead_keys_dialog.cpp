@@ -2,7 +2,8 @@
 
 #include "app/morva_app.h"
 #include "document/morva_doc.h"
-#include "keymap/dead_key_table.h"
+#include "keymap/character_places.h"
+#include "keymap/dead_key_results.h"
 #include "keymap/keysym_names.h"
 #include "platform/string_ids.h"
 #include "view/keyboard/key_cap_content.h"
@@ -27,14 +28,6 @@ namespace {
 // The keys a row marks, as the item keeps them.
 constexpr int kDeadKeyRole = Qt::UserRole, kFollowingRole = Qt::UserRole + 1;
 
-KeyColumn simplest(const std::vector<KeyColumn> &places)
-{
-    KeyColumn best = places.front();
-    for (const KeyColumn &place : places)
-        if (place.column < best.column)
-            best = place;
-    return best;
-}
 } // namespace
 
 CDeadKeysDlg::CDeadKeysDlg(CMorvaApp &app, CMorvaDoc &doc, CMorvaView &view, const std::string &locale, QWidget *parent)
@@ -66,25 +59,22 @@ CDeadKeysDlg::CDeadKeysDlg(CMorvaApp &app, CMorvaDoc &doc, CMorvaView &view, con
 
     const StringTable *strings = app.services().strings;
     const bool labels = viewState().labelsOnCaps;
-    const std::vector<DeadKeyEntry> table = deadKeyTable(doc, app.m_keysyms, locale);
-    for (const DeadKeyEntry &entry : table) {
-        const KeyColumn dead = simplest(entry.places);
-        for (const DeadKeyResult &result : entry.results) {
-            const KeyColumn following = simplest(result.places);
-            auto *item = new QTreeWidgetItem(m_list);
-            item->setText(0, deadKeyAccent(entry.deadKeysym));
-            item->setToolTip(0, QString::fromStdString(xkbKeysymName(entry.deadKeysym)));
-            // What the next key types, as a cap shows it; another dead key
-            // by its accent, as in the first column.
-            const QString accent = deadKeyAccent(result.following);
-            item->setText(1, accent.isEmpty() ? shownKeysym(result.following, view.capWords()).text : accent);
-            item->setText(2, result.text.empty() ? QString::fromStdString(xkbKeysymName(result.keysym))
-                                                 : QString::fromStdString(result.text));
-            item->setText(3, deadKeyWay(strings, doc, entry.deadKeysym, dead, following, labels, view.capWords()));
-            item->setText(4, text(result.own ? sid::DeadKeysFromKeyboard : sid::DeadKeysFromDesktop));
-            item->setData(0, kDeadKeyRole, dead.scanCode);
-            item->setData(0, kFollowingRole, following.scanCode);
-        }
+    const std::vector<DeadKeyResults> table = deadKeyResults(doc.keyboard(), locale);
+    for (const DeadKeySequence &sequence : deadKeySequences(table)) {
+        auto *item = new QTreeWidgetItem(m_list);
+        item->setText(0, deadKeyAccent(sequence.deadKeysym));
+        item->setToolTip(0, QString::fromStdString(xkbKeysymName(sequence.deadKeysym)));
+        // What the next key types, as a cap shows it; another dead key by
+        // its accent, as in the first column.
+        const QString accent = deadKeyAccent(sequence.typed);
+        item->setText(1, accent.isEmpty() ? shownKeysym(sequence.typed, view.capWords()).text : accent);
+        const QString made = keysymGlyph(sequence.result);
+        item->setText(2, made.isEmpty() ? QString::fromStdString(xkbKeysymName(sequence.result)) : made);
+        item->setText(3, deadKeyWay(strings, doc, sequence.deadKeysym, sequence.deadKey, sequence.following, labels,
+                                    view.capWords()));
+        item->setText(4, text(sequence.own ? sid::DeadKeysFromKeyboard : sid::DeadKeysFromDesktop));
+        item->setData(0, kDeadKeyRole, sequence.deadKey.scanCode);
+        item->setData(0, kFollowingRole, sequence.following.scanCode);
     }
     for (int c = 0; c < m_list->columnCount(); ++c)
         m_list->resizeColumnToContents(c);

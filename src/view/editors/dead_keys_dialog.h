@@ -1,6 +1,6 @@
 #pragma once
 // CDeadKeysDlg: Keyboard > Dead Keys. For every dead key of the keyboard,
-// what it makes with each key that may follow it (deadKeyTable): one row a
+// what it makes with each key that may follow it (deadKeyResults): one row a
 // sequence, "^ then e makes ê", with the keys that type it and where the
 // sequence comes from (the keyboard's own compose sequences or the
 // desktop's compose table). The row's keys are marked on the keyboard

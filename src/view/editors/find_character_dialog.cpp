@@ -6,7 +6,7 @@
 #include "document/morva_doc.h"
 #include "keymap/character_places.h"
 #include "keymap/compose_export.h"
-#include "keymap/dead_key_table.h"
+#include "keymap/dead_key_results.h"
 #include "keymap/keysym_entry.h"
 #include "platform/string_ids.h"
 #include "view/widgets/key_words.h"
@@ -91,7 +91,7 @@ void CFindCharDlg::find()
     const bool labels = viewState().labelsOnCaps;
     // Characters typed through a dead key too, as the desktop's compose
     // table and the keyboard's own sequences make them.
-    const std::vector<DeadKeyEntry> deadKeys = deadKeyTable(m_doc, m_app.m_keysyms, composeLocale());
+    const std::vector<DeadKeyResults> deadKeys = deadKeyResults(m_doc.keyboard(), composeLocale());
     for (const CharacterPlace &place : findCharacter(m_doc, m_app.m_keysyms, *character, &deadKeys)) {
         if (place.compose) {
             const auto &entry = m_doc.composeSequences()[place.composeIndex];

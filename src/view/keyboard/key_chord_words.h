@@ -2,7 +2,7 @@
 // How the editor's texts name a key and one of its columns, as the caps
 // name the key: "Q", "AltGr+Q"; and a dead key with the key that follows
 // it: "´ then A", "` (Shift+´) then Shift+E".
-#include "keymap/dead_key_table.h"
+#include "keymap/character_places.h"
 #include "view/keyboard/key_legends.h"
 
 #include <QString>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morva {
 
@@ -33,9 +34,17 @@ constexpr qreal kAccentGrowth = 1.6;
 char32_t drawnAccent(char32_t mark)
 {
     const char32_t spacing = deadKeyCharacter(deadKeysymOfCharacter(mark));
-    if (spacing == 0 || spacing == mark)
-        return 0;
-    return spacing == U'^' ? 0x02C6 : spacing == U'~' ? 0x02DC : spacing;
+    if (spacing != 0 && spacing != mark)
+        return spacing == U'^' ? 0x02C6 : spacing == U'~' ? 0x02DC : spacing;
+    // Marks that name no Windows dead key, drawn by the sign nearest them.
+    static const std::pair<char32_t, char32_t> kDrawn[] = {
+        {0x030D, 0x02C8}, {0x030F, 0x02F5}, {0x0313, 0x1FBF}, {0x0314, 0x1FFE}, {0x0323, U'.'}, {0x0325, 0x02F3},
+        {0x0326, U','},   {0x0329, 0x02CC}, {0x0330, 0x02F7}, {0x0331, 0x02CD}, {0x0332, U'_'},
+    };
+    for (const auto &[combining, drawn] : kDrawn)
+        if (combining == mark)
+            return drawn;
+    return 0;
 }
 
 // The ink of a text and where it goes, from its baseline's start; a dead
