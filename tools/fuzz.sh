@@ -11,14 +11,18 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 source tools/build-options.sh
+source tools/stage-timer.sh
 # Line tables are all a finding's report needs.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ "${build_options[@]}" \
-  -DMORVA_CORE_ONLY=ON -DMORVA_FUZZERS=ON -DBUILD_TESTING=OFF -DMORVA_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-# Only the fuzz targets and what they link: the tool and the rest of the
-# core-only build are built and tested by the other stages.
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets
+fuzz_build() {
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ "${build_options[@]}" \
+    -DMORVA_CORE_ONLY=ON -DMORVA_FUZZERS=ON -DBUILD_TESTING=OFF -DMORVA_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  # Only the fuzz targets and what they link: the tool and the rest of the
+  # core-only build are built and tested by the other stages.
+  cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets
+}
+stage "fuzz build" fuzz_build
 mkdir -p build-fuzz/findings build-fuzz/results
 rm -f build-fuzz/results/*
 # Executions a second from a run's final statistics ("-" when the run ended
@@ -71,16 +75,19 @@ run_target() {
 read -r -a targets < <(tr ';' ' ' < build-fuzz/fuzz/targets.txt; echo)
 # Each run is one process on one core: as many run at once as there are
 # cores, so the whole stage takes the time of a few targets, not of all.
-running=0
-for target in "${targets[@]}"; do
-  if [ "$running" -ge "$(nproc)" ]; then
-    wait -n || true
-    running=$((running - 1))
-  fi
-  run_target "$target" > build-fuzz/results/$target.out 2>&1 &
-  running=$((running + 1))
-done
-wait || true
+fuzz_all() {
+  running=0
+  for target in "${targets[@]}"; do
+    if [ "$running" -ge "$(nproc)" ]; then
+      wait -n || true
+      running=$((running - 1))
+    fi
+    run_target "$target" > build-fuzz/results/$target.out 2>&1 &
+    running=$((running + 1))
+  done
+  wait || true
+}
+stage fuzzing fuzz_all
 passed=0
 failed=0
 for target in "${targets[@]}"; do

@@ -12,14 +12,18 @@ cd "$(dirname "$0")/.."
 # the X export tests xmodmap and xkbcomp; the package test CPack's helpers
 # (dpkg-shlibdeps, file), lintian, appstreamcli and desktop-file-validate; lld
 # links the many test programs fastest.
-bash tools/install-deps.sh libclang-rt-14-dev lld xvfb xdotool dbus at-spi2-core python3-pyatspi \
+source tools/stage-timer.sh
+stage packages bash tools/install-deps.sh libclang-rt-14-dev lld xvfb xdotool dbus at-spi2-core python3-pyatspi \
   x11-xserver-utils x11-xkb-utils dpkg-dev file lintian appstream desktop-file-utils
 jobs=$(nproc)
 source tools/build-options.sh
 
-cmake -S . -B build -G Ninja "${normal_build_options[@]}" >/dev/null
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+normal_build() {
+  cmake -S . -B build -G Ninja "${normal_build_options[@]}" >/dev/null
+  cmake --build build -j "$jobs"
+}
+stage "normal build" normal_build
+stage "normal tests" ctest --test-dir build --output-on-failure -j "$jobs"
 
 if [ "${MORVA_SKIP_SANITIZERS:-0}" != 1 ]; then
   bash tools/sanitizer-tests.sh

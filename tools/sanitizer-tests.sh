@@ -7,15 +7,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 source tools/build-options.sh
+source tools/stage-timer.sh
 # Line tables are all the sanitizers' reports need.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-  -DCMAKE_CXX_COMPILER=clang++ "${build_options[@]}" \
-  -DMORVA_CORE_ONLY=OFF -DMORVA_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-asan -j "$(nproc)"
+sanitizer_build() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+    -DCMAKE_CXX_COMPILER=clang++ "${build_options[@]}" \
+    -DMORVA_CORE_ONLY=OFF -DMORVA_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build build-asan -j "$(nproc)"
+}
+stage "sanitizer build" sanitizer_build
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The end-to-end scenarios drive the normal build; here they would mostly
 # measure the accessibility bus under the sanitizers.
-(cd build-asan && ctest --output-on-failure -j "$(nproc)" -LE e2e)
+stage "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE e2e
