@@ -19,7 +19,7 @@ int divide(int a, int b)
 int multiply(int a, int b) { return static_cast<int>(static_cast<int64_t>(a) * b); }
 
 // gx * truncate(value / gx + 0.5), the quotient in single precision.
-int roundToStep(float quotient, int step)
+int roundQuotientToStep(float quotient, int step)
 {
     double r = static_cast<double>(quotient) + 0.5;
     if (!(r > -2147483648.0 && r < 2147483648.0))
@@ -44,16 +44,18 @@ Rect snapToGrid(const Rect &r, int gx, int gy)
         return r;
     uint32_t width = static_cast<uint32_t>(r.right) - static_cast<uint32_t>(r.left);
     uint32_t height = static_cast<uint32_t>(r.bottom) - static_cast<uint32_t>(r.top);
-    int left = roundToStep(static_cast<float>(r.left) / static_cast<float>(gx), gx);
-    int top = roundToStep(static_cast<float>(r.top) / static_cast<float>(gy), gy);
+    int left = roundQuotientToStep(static_cast<float>(r.left) / static_cast<float>(gx), gx);
+    int top = roundQuotientToStep(static_cast<float>(r.top) / static_cast<float>(gy), gy);
     if (left < 0)
         left = 0;
     if (top < 0)
         top = 0;
-    int newWidth = width / static_cast<uint32_t>(gx) == 0 ? gx
-                                                           : roundToStep(static_cast<float>(width) / static_cast<float>(gx), gx);
-    int newHeight = height / static_cast<uint32_t>(gy) == 0 ? gy
-                                                             : roundToStep(static_cast<float>(height) / static_cast<float>(gy), gy);
+    int newWidth = width / static_cast<uint32_t>(gx) == 0
+                       ? gx
+                       : roundQuotientToStep(static_cast<float>(width) / static_cast<float>(gx), gx);
+    int newHeight = height / static_cast<uint32_t>(gy) == 0
+                        ? gy
+                        : roundQuotientToStep(static_cast<float>(height) / static_cast<float>(gy), gy);
     return {left, top, left + newWidth, top + newHeight};
 }
 

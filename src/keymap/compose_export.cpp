@@ -20,9 +20,6 @@
 namespace morva {
 
 namespace {
-constexpr uint32_t kMultiKey = 0xff20;
-
-
 std::string hex(uint32_t value)
 {
     char text[16];
@@ -40,7 +37,7 @@ std::string keysymWord(uint32_t keysym)
 // The character as an XCompose string: a control character (a line feed,
 // DEL, C1) written as it stands would end the line or be refused, so each
 // of its bytes is written as \xNN, which the parsers read.
-std::string quoted(char32_t character)
+std::string quotedCharacter(char32_t character)
 {
     const QString text = QString::fromUcs4(&character, 1);
     std::string bytes = text.toStdString();
@@ -199,7 +196,7 @@ ComposeExport xcomposeSequences(const CMorvaDoc &doc, const std::string &locale,
             }
             used.emplace_back(keysyms, key + (column ? " column " + std::to_string(column + 1) : std::string()));
             out.keysyms.push_back(std::move(keysyms));
-            out.lines += events + " : " + (character ? quoted(character) : std::string())
+            out.lines += events + " : " + (character ? quotedCharacter(character) : std::string())
                          + (character && !name.empty() ? " " : "") + name + "\t# "
                          + printableText(key + " " + record.m_displayText.substr(0, record.m_displayText.find(" = ")))
                          + "\n";

@@ -16,8 +16,6 @@
 namespace morva {
 
 namespace {
-constexpr uint32_t kMultiKey = 0xff20;
-
 template <typename T, void (*Unref)(T *)> struct Unreffing {
     void operator()(T *p) const { Unref(p); }
 };

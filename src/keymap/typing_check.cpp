@@ -1,5 +1,6 @@
 #include "typing_check.h"
 
+#include "keymap/x_keymap.h"
 #include "platform/x_scan_codes.h"
 
 namespace morva {
@@ -9,7 +10,6 @@ constexpr uint32_t kSpace = 0x20, kKeypadSpace = 0xff80;
 constexpr uint32_t kReturn = 0xff0d;
 constexpr uint32_t kKeypadEnter = 0xff8d;
 constexpr uint32_t kKeypadZero = 0xffb0;
-constexpr uint32_t kModeSwitch = 0xff7e;
 constexpr size_t kShift = 0, kControl = 2;
 constexpr size_t kMod1 = 3; // Mod1 to Mod5: where Mode_switch takes effect
 constexpr const char *kNeeded = "abcdefghijklmnopqrstuvwxyz0123456789";

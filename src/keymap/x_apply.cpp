@@ -57,9 +57,6 @@ XKeyboardState stateWithKeymap(const XKeyboardState &current, const XKeymap &map
 }
 
 namespace {
-constexpr uint32_t kLevel3Shift = 0xfe03; // ISO_Level3_Shift, AltGr in XKB layouts
-constexpr uint32_t kModeSwitch = 0xff7e;
-
 // The four columns of a keycode as a keyboard file holds them. Without a
 // second group X shows the first again in columns 3 and 4; that copy is
 // written out, so that the keyboard reads the same whichever way the

@@ -59,6 +59,11 @@ std::array<XKeysym, 4> typedColumns(const XKey &key);
 // Whether the two keys type the same in all four.
 bool typesAlike(const XKey &a, const XKey &b);
 
+// The keysyms the keymap code treats apart from the others.
+inline constexpr uint32_t kModeSwitch = 0xff7e;  // Mode_switch
+inline constexpr uint32_t kLevel3Shift = 0xfe03; // ISO_Level3_Shift, AltGr in XKB layouts
+inline constexpr uint32_t kMultiKey = 0xff20;    // Multi_key, which starts a compose sequence
+
 // Keysyms of keys that only modify others: Shift_L to Hyper_R, Mode_switch,
 // Num_Lock and ISO_Lock to ISO_Level5_Lock (the ISO group keys among them).
 bool isModifierKeysym(uint32_t keysym);

@@ -10,7 +10,7 @@ namespace morva {
 
 namespace {
 // A group's keysyms without the NoSymbol at its end; at least one.
-std::vector<XKeysym> groupLevels(const XKeysym &level1, const XKeysym &level2)
+std::vector<XKeysym> pairGroupLevels(const XKeysym &level1, const XKeysym &level2)
 {
     if (level2.value == 0)
         return {level1};
@@ -32,9 +32,9 @@ std::string quoted(const std::string &text)
 // consoles, the grabs and video modes.
 std::string keySymbols(const XKeymap &map, const XKey &key)
 {
-    const std::vector<XKeysym> first = groupLevels(key.columns[0], key.columns[1]);
+    const std::vector<XKeysym> first = pairGroupLevels(key.columns[0], key.columns[1]);
     const bool hasSecond = key.columns[2].value != 0 || key.columns[3].value != 0;
-    const std::vector<XKeysym> second = hasSecond ? groupLevels(key.columns[2], key.columns[3]) : first;
+    const std::vector<XKeysym> second = hasSecond ? pairGroupLevels(key.columns[2], key.columns[3]) : first;
     const bool ownSecond = !sameLevels(first, second);
     std::string text;
     const XKeysym control = sessionControlOf(first[0].value);

@@ -17,8 +17,6 @@
 namespace morva {
 
 namespace {
-constexpr uint32_t kModeSwitch = 0xff7e;
-constexpr uint32_t kLevel3Shift = 0xfe03;
 constexpr size_t kMod5 = 7; // in kXModifierNames
 
 // The keys every layout gets from the evdev rules around it (model pc105:

@@ -14,7 +14,6 @@ std::string lower(std::string s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
-constexpr uint32_t kModeSwitch = 0xff7e;
 
 // A Mode_switch key with nothing on Shift gives Mode_switch there as well.
 // Loaded over an XKB layout, xmodmap keeps the key's old two-level type,

@@ -25,7 +25,7 @@
 namespace morva {
 
 namespace {
-enum Column { SequenceColumn, ProducesColumn, KeysymsColumn };
+enum SequenceListColumn { SequenceColumn, ProducesColumn, KeysymsColumn };
 } // namespace
 
 CCompDlg::CCompDlg(CMorvaApp &app, CMorvaDoc &doc, QWidget *parent) : QDialog(parent), m_app(app), m_doc(doc)

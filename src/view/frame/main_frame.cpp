@@ -41,8 +41,6 @@
 namespace morva {
 
 namespace {
-QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
-
 // The platform the version line names: the system and processor the
 // editor runs on ("Linux x86_64").
 std::string platformName()
@@ -152,7 +150,7 @@ void CMainFrame::say(const QString &what)
 void CMainFrame::say(int id, const std::vector<std::string> &inserts)
 {
     const StringTable *strings = m_app.services().strings;
-    say(strings ? text(strings->format(id, inserts)) : QString());
+    say(strings ? local(strings->format(id, inserts)) : QString());
 }
 
 void CMainFrame::openMenus()
@@ -208,7 +206,7 @@ void CMainFrame::onIdle()
     const StringTable *strings = m_app.services().strings;
     std::string version = QApplication::applicationVersion().toStdString();
     if (strings && statusBar()->currentMessage().isEmpty())
-        statusBar()->showMessage(text(strings->format(sid::VersionLine, {platformName(), version})));
+        statusBar()->showMessage(local(strings->format(sid::VersionLine, {platformName(), version})));
 }
 
 // Views -----------------------------------------------------------------------
@@ -389,7 +387,7 @@ void CMainFrame::updateTitle()
 {
     CMorvaDoc &doc = *m_app.document();
     std::string title = doc.GetTitle().empty() ? m_app.text(sid::Untitled) : doc.GetTitle();
-    setWindowTitle(text(title) + "[*] - Morva");
+    setWindowTitle(local(title) + "[*] - Morva");
     setWindowModified(doc.IsModified());
     if (m_tryDialog)
         m_tryDialog->follow(); // every edit ends here or in updateAllViews

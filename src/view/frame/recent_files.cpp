@@ -3,6 +3,7 @@
 #include "platform/settings_store.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/command_table.h"
+#include "view/widgets/local_text.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -12,7 +13,6 @@
 namespace morva {
 
 namespace {
-QString text(const std::string &s) { return QString::fromLocal8Bit(s); }
 std::string settingName(int i) { return "RecentFiles/" + std::to_string(i + 1); }
 } // namespace
 
@@ -45,7 +45,7 @@ void RecentFiles::add(const std::string &path)
 {
     if (path.empty() || !m_services.settings)
         return;
-    std::string absolute = QFileInfo(text(path)).absoluteFilePath().toLocal8Bit().toStdString();
+    std::string absolute = QFileInfo(local(path)).absoluteFilePath().toLocal8Bit().toStdString();
     std::vector<std::string> list = files();
     list.erase(std::remove(list.begin(), list.end(), absolute), list.end());
     list.insert(list.begin(), absolute);
@@ -73,7 +73,7 @@ void RecentFiles::rebuildMenus()
     }
     for (int i = 0; i < static_cast<int>(list.size()) && i < kCount; ++i) {
         m_commands.action(cmd::FileMru1 + i)
-            ->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(text(list[static_cast<size_t>(i)])).fileName()));
+            ->setText(QString("&%1 %2").arg(i + 1).arg(QFileInfo(local(list[static_cast<size_t>(i)])).fileName()));
     }
 }
 
