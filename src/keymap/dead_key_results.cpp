@@ -4,6 +4,7 @@
 #include "document/keyboard.h"
 #include "keymap/keysym_names.h"
 #include "keymap/locale_compose.h"
+#include "keymap/x_keymap.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,9 +12,7 @@
 namespace morva {
 
 namespace {
-constexpr uint32_t kModeSwitch = 0xff7e;
-
-uint32_t columnKeysym(const CXsym &binding, int column)
+uint32_t keysymInColumn(const CXsym &binding, int column)
 {
     return keysymValue(binding.m_valueText[static_cast<size_t>(column)]);
 }
@@ -40,7 +39,7 @@ char composeModifierOfColumn(const Keyboard &keyboard, int column)
     if (column != 2)
         return 0;
     for (const CKeyW &key : keyboard.keys) {
-        if (columnKeysym(key.m_binding, 0) != kModeSwitch)
+        if (keysymInColumn(key.m_binding, 0) != kModeSwitch)
             continue;
         for (int m = ModMod1; m <= ModMod5; ++m) {
             if (key.m_binding.isSet(m))
@@ -59,10 +58,10 @@ std::vector<DeadKeyResults> deadKeyResults(const Keyboard &keyboard, const std::
         order.try_emplace(key.m_scanCode, order.size());
     for (const CKeyW &deadKey : keyboard.keys) {
         for (int column = 0; column < kColumnCount; ++column) {
-            const uint32_t dead = columnKeysym(deadKey.m_binding, column);
+            const uint32_t dead = keysymInColumn(deadKey.m_binding, column);
             bool earlier = false; // the second group repeating the first
             for (int before = 0; before < column; ++before)
-                earlier = earlier || columnKeysym(deadKey.m_binding, before) == dead;
+                earlier = earlier || keysymInColumn(deadKey.m_binding, before) == dead;
             if (!isDead(dead) || earlier)
                 continue;
             DeadKeyResults place{deadKey.m_scanCode, column, dead, {}};
@@ -81,17 +80,17 @@ std::vector<DeadKeyResults> deadKeyResults(const Keyboard &keyboard, const std::
                     continue;
                 }
                 for (int c = 0; c < kColumnCount; ++c) {
-                    const uint32_t result = columnKeysym(value, c);
+                    const uint32_t result = keysymInColumn(value, c);
                     if (result != 0)
-                        place.results.push_back({next->m_scanCode, c, columnKeysym(next->m_binding, c), result, true});
+                        place.results.push_back({next->m_scanCode, c, keysymInColumn(next->m_binding, c), result, true});
                 }
             }
             for (const CKeyW &next : keyboard.keys) {
                 for (int c = 0; c < kColumnCount; ++c) {
-                    const uint32_t typed = columnKeysym(next.m_binding, c);
+                    const uint32_t typed = keysymInColumn(next.m_binding, c);
                     bool typedBefore = false;
                     for (int before = 0; before < c; ++before)
-                        typedBefore = typedBefore || columnKeysym(next.m_binding, before) == typed;
+                        typedBefore = typedBefore || keysymInColumn(next.m_binding, before) == typed;
                     const bool own = std::any_of(place.results.begin(), place.results.end(), [&](const DeadKeyResult &r) {
                         return r.ownSequence && r.scanCode == next.m_scanCode && r.column == c;
                     });

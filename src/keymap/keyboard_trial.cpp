@@ -6,6 +6,7 @@
 #include "keymap/keysym_names.h"
 #include "keymap/x_keymap.h"
 #include "keymap/xkb_export.h"
+#include "keymap/xkb_unref.h"
 #include "platform/x_scan_codes.h"
 
 #include <xkbcommon/xkbcommon-compose.h>
@@ -16,9 +17,6 @@
 namespace morva {
 
 namespace {
-template <typename T, void (*Unref)(T *)> struct Unreffing {
-    void operator()(T *p) const { Unref(p); }
-};
 using Context = std::unique_ptr<xkb_context, Unreffing<xkb_context, xkb_context_unref>>;
 using Keymap = std::unique_ptr<xkb_keymap, Unreffing<xkb_keymap, xkb_keymap_unref>>;
 using XkbStatePtr = std::unique_ptr<xkb_state, Unreffing<xkb_state, xkb_state_unref>>;

@@ -22,9 +22,6 @@
 namespace morva {
 
 namespace {
-constexpr uint32_t kModeSwitch = 0xff7e, kLevel3Shift = 0xfe03, kKeypadDelete = 0xff9f;
-constexpr int kNumpadDecimal = 0x53, kRightAlt = 0x138;
-
 // The virtual keys of the keys Windows layouts give characters to, as the
 // US layout has them.
 struct VirtualKey {
@@ -54,7 +51,7 @@ const char *virtualKeyOf(int scanCode)
 }
 
 // The keys Windows names in KEYNAME and KEYNAME_EXT: those without characters.
-constexpr int kNamedKeys[] = {0x01,  0x0E,  0x0F,  0x1C,  0x1D,  0x2A,  0x36,  0x37,  0x38,  0x39,  0x3A,
+constexpr int kNamedScanCodes[] = {0x01,  0x0E,  0x0F,  0x1C,  0x1D,  0x2A,  0x36,  0x37,  0x38,  0x39,  0x3A,
                               0x3B,  0x3C,  0x3D,  0x3E,  0x3F,  0x40,  0x41,  0x42,  0x43,  0x44,  0x45,
                               0x46,  0x47,  0x48,  0x49,  0x4A,  0x4B,  0x4C,  0x4D,  0x4E,  0x4F,  0x50,
                               0x51,  0x52,  0x53,  0x54,  0x57,  0x58,  0x11C, 0x11D, 0x135, 0x137, 0x138,
@@ -262,7 +259,7 @@ void KlcWriter::sequencesNotOnDeadKeys()
 void KlcWriter::names()
 {
     const PcKeyNames pc;
-    for (int scanCode : kNamedKeys) {
+    for (int scanCode : kNamedScanCodes) {
         const KlcName name{QString("%1").arg(scanCode & 0xff, 2, 16, QChar('0')), QString::fromLocal8Bit(pc.keyName(scanCode))};
         (scanCode > 0xff ? m_out.layout.keyNamesExt : m_out.layout.keyNames).push_back(name);
     }

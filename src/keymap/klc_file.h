@@ -23,6 +23,10 @@ struct KlcCell {
     bool operator==(const KlcCell &) const = default;
 };
 
+// The scan codes of the rows that reading and writing the file treat apart:
+// the numeric keypad's decimal key and the right Alt key (AltGr).
+inline constexpr int kNumpadDecimal = 0x53, kRightAlt = 0x138;
+
 struct KlcRow {
     int scanCode = 0;  // 0x100 added for an extended key ("e0xx")
     QString virtualKey; // "OEM_MINUS", "Q"

@@ -25,14 +25,13 @@
 namespace morva {
 
 namespace {
-constexpr uint32_t kLevel3Shift = 0xfe03;
-constexpr uint32_t kKeypadDelete = 0xff9f, kKeypadDecimal = 0xffae, kKeypadSeparator = 0xffac;
-constexpr int kNumpadDecimal = 0x53, kRightAlt = 0x138;
-constexpr size_t kMod5 = 7; // in XKeyboardState::modifiers: Shift, Lock, Control, Mod1 ... Mod5
+constexpr uint32_t kKeypadDecimal = 0xffae, kKeypadSeparator = 0xffac;
 
-std::string local(const QString &text) { return text.toLocal8Bit().toStdString(); }
+std::string localBytes(const QString &text) { return text.toLocal8Bit().toStdString(); }
 
-std::string quoted(char32_t c)
+// A character as the messages name it: in quotes, or U+ and its code for a
+// control character.
+std::string spelled(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0))
         return QString("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0')).toUpper().toStdString();
@@ -84,7 +83,7 @@ char32_t controlled(char32_t c)
 
 char32_t upper(char32_t c) { return QChar::toUpper(c); }
 
-char32_t characterOf(const KlcCell &cell) { return cell.kind == KlcCell::Kind::Character ? cell.character : 0; }
+char32_t cellCharacter(const KlcCell &cell) { return cell.kind == KlcCell::Kind::Character ? cell.character : 0; }
 
 class KlcBinder {
 public:
@@ -132,12 +131,12 @@ uint32_t KlcBinder::keysymOf(const KlcRow &row, size_t cellIndex, const std::str
     case KlcCell::Kind::Character:
         if (const uint32_t keysym = xkbKeysymOfCharacter(cell.character))
             return keysym;
-        lose(where + ": " + quoted(cell.character) + " has no keysym");
+        lose(where + ": " + spelled(cell.character) + " has no keysym");
         return 0;
     case KlcCell::Kind::DeadKey:
         if (const uint32_t keysym = deadKeysymOfCharacter(cell.character))
             return keysym;
-        lose(where + ": the dead key " + quoted(cell.character) + " has no X dead keysym; the key types the character");
+        lose(where + ": the dead key " + spelled(cell.character) + " has no X dead keysym; the key types the character");
         return xkbKeysymOfCharacter(cell.character);
     case KlcCell::Kind::Ligature:
         break;
@@ -148,7 +147,7 @@ uint32_t KlcBinder::keysymOf(const KlcRow &row, size_t cellIndex, const std::str
         // One character past U+FFFF is written as a ligature of its two UTF-16 units.
         if (ligature.characters.size() == 1)
             return xkbKeysymOfCharacter(ligature.characters[0]);
-        lose(where + ": the ligature \"" + local(QString::fromStdU32String(ligature.characters)) + "\"");
+        lose(where + ": the ligature \"" + localBytes(QString::fromStdU32String(ligature.characters)) + "\"");
         return 0;
     }
     lose(where + ": a ligature the LIGATURE section does not list");
@@ -161,7 +160,7 @@ void KlcBinder::checkCapsLock(const KlcRow &row, const std::array<KlcCell, 4> &c
     if (row.cap == "SGCap") {
         std::string typed;
         for (const KlcCell &cell : row.capsLockCells)
-            typed += (typed.empty() ? "" : ", ") + (cell.kind == KlcCell::Kind::None ? "nothing" : quoted(cell.character));
+            typed += (typed.empty() ? "" : ", ") + (cell.kind == KlcCell::Kind::None ? "nothing" : spelled(cell.character));
         lose(key + ", Caps Lock: " + (typed.empty() ? "its own characters" : typed) + " (SGCap)");
         return;
     }
@@ -193,10 +192,10 @@ std::map<uint32_t, std::array<uint32_t, 6>> KlcBinder::rows()
                 continue;
             // Ctrl with a character X's Control makes of the key anyway is carried.
             if ((state == 2 || state == 3) && cell.kind == KlcCell::Kind::Character
-                && controlled(characterOf(cells[static_cast<size_t>(state - 2)])) == cell.character)
+                && controlled(cellCharacter(cells[static_cast<size_t>(state - 2)])) == cell.character)
                 continue;
             lose(key + ", " + stateName(state) + ": "
-                 + (cell.kind == KlcCell::Kind::Ligature ? std::string("a ligature") : quoted(cell.character)));
+                 + (cell.kind == KlcCell::Kind::Ligature ? std::string("a ligature") : spelled(cell.character)));
         }
         checkCapsLock(row, cells);
         const uint32_t keycode = xKeycodeFromScanCode(row.scanCode);
@@ -289,12 +288,12 @@ void addDeadKeySequences(CMorvaDoc &doc, const KlcLayout &klc, const std::string
     const LocaleCompose desktop(locale);
     for (const KlcDeadKey &dead : klc.deadKeys) {
         const uint32_t deadKeysym = deadKeysymOfCharacter(dead.accent);
-        const std::string what = "the dead key " + quoted(dead.accent);
+        const std::string what = "the dead key " + spelled(dead.accent);
         std::vector<const KlcDeadKeyEntry *> own;
         for (const KlcDeadKeyEntry &entry : dead.entries) {
             const uint32_t result = xkbKeysymOfCharacter(entry.result);
             if (entry.resultIsDead) {
-                out.notCarried.push_back(what + ": " + quoted(entry.base) + " gives the dead key " + quoted(entry.result)
+                out.notCarried.push_back(what + ": " + spelled(entry.base) + " gives the dead key " + spelled(entry.result)
                                          + " (a chained dead key)");
             } else if (deadKeysym && result
                        && keysymCharacter(desktop.composed({deadKeysym, xkbKeysymOfCharacter(entry.base)})) == entry.result) {
@@ -321,11 +320,11 @@ void addDeadKeySequences(CMorvaDoc &doc, const KlcLayout &klc, const std::string
             std::map<int, CXsym> sequences; // by the second key's scan code
             std::vector<int> order;
             for (const KlcDeadKeyEntry *entry : own) {
-                const std::string item = what + ": " + quoted(entry->base) + " gives " + quoted(entry->result);
+                const std::string item = what + ": " + spelled(entry->base) + " gives " + spelled(entry->result);
                 int column = 0;
                 const CKeyW *base = keyTyping(doc, xkbKeysymOfCharacter(entry->base), column);
                 if (!base) {
-                    out.notCarried.push_back(item + ", but no key types " + quoted(entry->base));
+                    out.notCarried.push_back(item + ", but no key types " + spelled(entry->base));
                     continue;
                 }
                 if (!modifier) {
@@ -353,14 +352,14 @@ std::vector<std::string> capsLockDifferences(const QString &cap, const std::arra
     const int flags = cap.toInt();
     std::vector<std::string> differences;
     for (size_t group = 0; group < 2; ++group) {
-        const char32_t plain = characterOf(columns[2 * group]);
+        const char32_t plain = cellCharacter(columns[2 * group]);
         if (!plain)
             continue;
-        const char32_t windows = (flags & (group ? 4 : 1)) ? characterOf(columns[2 * group + 1]) : plain;
+        const char32_t windows = (flags & (group ? 4 : 1)) ? cellCharacter(columns[2 * group + 1]) : plain;
         const char32_t here = upper(plain);
         if (windows != here)
             differences.push_back(std::string("Caps Lock") + (group ? " with AltGr" : "") + ": "
-                                  + (windows ? quoted(windows) : "nothing") + " in the Windows layout, " + quoted(here)
+                                  + (windows ? spelled(windows) : "nothing") + " in the Windows layout, " + spelled(here)
                                   + " on this keyboard");
     }
     return differences;
@@ -372,12 +371,12 @@ bool readKlcFile(const std::string &path, KlcLayout &out, std::string &error)
     return readExchangeFile(path, FileKind::WindowsLayout, bytes, error) && readKlc(bytes, out, error);
 }
 
-std::string klcKeyboardName(const KlcLayout &klc) { return local(klc.text.isEmpty() ? klc.name : klc.text); }
+std::string klcKeyboardName(const KlcLayout &klc) { return localBytes(klc.text.isEmpty() ? klc.name : klc.text); }
 
 std::string klcKeyboardDescription(const KlcLayout &klc)
 {
     return klc.descriptions.empty() || klc.descriptions.front().text.isEmpty() ? klcKeyboardName(klc)
-                                                                             : local(klc.descriptions.front().text);
+                                                                             : localBytes(klc.descriptions.front().text);
 }
 
 bool klcUsesAltGr(const KlcLayout &klc)

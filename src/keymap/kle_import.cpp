@@ -102,7 +102,7 @@ const std::map<QString, std::vector<int>> &keysByLegends()
     return table;
 }
 
-std::string number(double units)
+std::string unitsText(double units)
 {
     QString text = QString::number(units, 'f', 3);
     while (text.endsWith('0'))
@@ -181,7 +181,7 @@ bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport 
         const KleKey &k = kle.keys[i];
         for (double v : {k.x, k.y, k.w, k.h, k.r, k.rx, k.ry}) {
             if (!std::isfinite(v) || std::fabs(v) > kFarthest) {
-                error = "key " + std::to_string(i + 1) + " is placed or sized beyond " + number(kFarthest) + " key units";
+                error = "key " + std::to_string(i + 1) + " is placed or sized beyond " + unitsText(kFarthest) + " key units";
                 return false;
             }
         }
@@ -198,7 +198,7 @@ bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport 
         for (const QString &text : key.legends)
             legend += legend.isEmpty() || text.isEmpty() ? text : " " + text;
         const std::string what = "key " + std::to_string(i + 1) + (legend.isEmpty() ? "" : " \"" + legend.toLocal8Bit().toStdString() + "\"")
-                                 + " at " + number(key.x) + ", " + number(key.y);
+                                 + " at " + unitsText(key.x) + ", " + unitsText(key.y);
         if (key.decal) {
             out.notCarried.push_back(what + ": a decal, not a key; left out");
             continue;
@@ -209,7 +209,7 @@ bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport 
             const double angle = key.r * M_PI / 180, cx = key.x + key.w / 2 - key.rx, cy = key.y + key.h / 2 - key.ry;
             x = key.rx + cx * std::cos(angle) - cy * std::sin(angle) - key.w / 2;
             y = key.ry + cx * std::sin(angle) + cy * std::cos(angle) - key.h / 2;
-            out.notCarried.push_back(what + ": rotated by " + number(key.r) + " degrees; placed upright");
+            out.notCarried.push_back(what + ": rotated by " + unitsText(key.r) + " degrees; placed upright");
         }
         bool onGrid = true;
         const Rect grid{steps(x, onGrid), steps(y, onGrid), steps(x + key.w, onGrid), steps(y + key.h, onGrid)};
@@ -218,7 +218,7 @@ bool layoutOfKle(const KleKeyboard &kle, const KeyNameService &names, KleImport 
         if (key.stepped)
             out.notCarried.push_back(what + ": its step is not drawn");
         else if (key.x2 != 0 || key.y2 != 0 || key.w2 != key.w || key.h2 != key.h)
-            out.notCarried.push_back(what + ": its second part (" + number(key.w2) + " x " + number(key.h2)
+            out.notCarried.push_back(what + ": its second part (" + unitsText(key.w2) + " x " + unitsText(key.h2)
                                      + ") is not drawn; the outline is its main part");
         if (grid.isEmpty()) {
             out.notCarried.push_back(what + ": too small for the grid; left out");

@@ -1,6 +1,7 @@
 #include "locale_compose.h"
 
 #include "keymap/keysym_names.h"
+#include "keymap/xkb_unref.h"
 #include "platform/file_transaction.h"
 
 #include <QString>
@@ -148,9 +149,6 @@ LocaleCopy copyOfLocaleSequences(const std::string &locale, const std::vector<st
 }
 
 namespace {
-template <typename T, void (*Unref)(T *)> struct Unreffing {
-    void operator()(T *p) const { Unref(p); }
-};
 using ComposeState = std::unique_ptr<xkb_compose_state, Unreffing<xkb_compose_state, xkb_compose_state_unref>>;
 } // namespace
 

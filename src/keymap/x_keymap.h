@@ -25,6 +25,8 @@ inline constexpr std::array<const char *, 8> kXModifierNames = [] {
         names[m] = kModifierNames[static_cast<size_t>(kXModifierBindings[m])].name;
     return names;
 }();
+// Mod5's place among them, the modifier of ISO_Level3_Shift (AltGr).
+inline constexpr size_t kMod5 = 7;
 
 struct XKeysym {
     uint32_t value = 0; // 0: NoSymbol
@@ -63,6 +65,7 @@ bool typesAlike(const XKey &a, const XKey &b);
 inline constexpr uint32_t kModeSwitch = 0xff7e;  // Mode_switch
 inline constexpr uint32_t kLevel3Shift = 0xfe03; // ISO_Level3_Shift, AltGr in XKB layouts
 inline constexpr uint32_t kMultiKey = 0xff20;    // Multi_key, which starts a compose sequence
+inline constexpr uint32_t kKeypadDelete = 0xff9f; // KP_Delete
 
 // Keysyms of keys that only modify others: Shift_L to Hyper_R, Mode_switch,
 // Num_Lock and ISO_Lock to ISO_Level5_Lock (the ISO group keys among them).

@@ -17,8 +17,6 @@
 namespace morva {
 
 namespace {
-constexpr size_t kMod5 = 7; // in kXModifierNames
-
 // The keys every layout gets from the evdev rules around it (model pc105:
 // "pc" before the layout, "inet(evdev)" after it), and the evdev keycodes'
 // names, as libxkbcommon compiles them.
