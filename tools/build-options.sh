@@ -1,9 +1,11 @@
 # Sourced by the build scripts: the CMake options their builds share.
 # Precompiled headers roughly halve the sanitizer and fuzz builds and take a
-# fifth off the normal one. A build configured by hand has them off, so a
-# file that forgets an include still fails to build there.
+# fifth off the normal one; unity builds (cmake/unity_build.cmake) halve the
+# compiling of the core and the widget code again. A build
+# configured by hand has both off, so a file that forgets an include still
+# fails to build there.
 source tools/compiler-cache.sh
-build_options=("${compiler_cache[@]}" -DMORVA_PRECOMPILED_HEADERS=ON)
+build_options=("${compiler_cache[@]}" -DMORVA_PRECOMPILED_HEADERS=ON -DMORVA_UNITY_BUILD=ON)
 # The normal build (build/, shared by the run and test commands) compiles
 # with clang, as the sanitizer and fuzz builds do: with the precompiled Qt
 # headers it builds the whole tree in about half of GCC's time on two cores
