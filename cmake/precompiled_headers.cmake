@@ -14,8 +14,9 @@ set(MORVA_PCH_CORE
 set(MORVA_PCH_WIDGETS ${MORVA_PCH_CORE}
   <QApplication> <QWidget> <QDialog> <QDialogButtonBox> <QPushButton> <QLabel> <QLineEdit>
   <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QListWidget> <QKeyEvent> <QPainter>)
-set(MORVA_PCH_TESTS ${MORVA_PCH_CORE} <QTest> <QTemporaryDir> <QFile>)
-set(MORVA_PCH_WIDGET_TESTS ${MORVA_PCH_WIDGETS} <QTest> <QTemporaryDir> <QFile>)
+set(MORVA_PCH_TESTS ${MORVA_PCH_CORE} <QTest> <QTemporaryDir> <QFile> <support/test_services.h>)
+set(MORVA_PCH_WIDGET_TESTS ${MORVA_PCH_WIDGETS} <QTest> <QTemporaryDir> <QFile> <support/test_services.h>
+  <view/frame/main_frame.h> <view/keyboard/morva_view.h> <view/keyboard/view_state.h>)
 
 # The headers of the list, precompiled for the target.
 function(morva_precompile target)
