@@ -3,11 +3,19 @@
 # default 20) from its seed corpus in fuzz/corpus/<target>; a target without
 # seeds fails the run. The keyboard-open target runs a second time on inputs
 # up to 64 KB and fails on any input that takes more than 100 ms of
-# processor time, so that quadratic work shows. A crash, a leak or a timeout
+# processor time, so that quadratic work shows. A crash, a leak or a hang
 # fails the run and leaves the input in build-fuzz/findings/. Targets run side
 # by side, one per core; their reports print in order once all have ended.
+#   tools/fuzz.sh [SECONDS]       build, then run
+#   tools/fuzz.sh build           only build (tools/run-tests.sh builds, then
+#   tools/fuzz.sh run [SECONDS]   runs the fuzzers beside the tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+step=all
+case "${1:-}" in
+  build) step=build ;;
+  run) step=run; shift ;;
+esac
 seconds=${1:-20}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 source tools/build-options.sh
@@ -22,7 +30,14 @@ fuzz_build() {
   # core-only build are built and tested by the other stages.
   cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets
 }
-stage "fuzz build" fuzz_build
+if [ "$step" != run ]; then
+  stage "fuzz build" fuzz_build
+fi
+[ "$step" != build ] || exit 0
+# An input that runs for a minute hangs. libFuzzer counts the clock, not
+# processor time, and beside the tests a fuzzer of idle priority may wait
+# seconds for a core (tools/run-tests.sh).
+hang=60
 mkdir -p build-fuzz/findings build-fuzz/results
 rm -f build-fuzz/results/*
 # Executions a second from a run's final statistics ("-" when the run ended
@@ -51,7 +66,7 @@ run_target() {
     echo failed > build-fuzz/results/$target.status
     return
   fi
-  if ! build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
+  if ! build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" -timeout=$hang \
        -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/$target- -print_final_stats=1 2>build-fuzz/$target.log; then
     status=failed
     tail -n 40 build-fuzz/$target.log
@@ -61,7 +76,7 @@ run_target() {
   if [ "$target" = keyboard_open ]; then
     echo "== fuzz_$target on inputs up to 64 KB, 100 ms each, for ${seconds}s"
     if ! MORVA_FUZZ_INPUT_MS=100 build-fuzz/fuzz/fuzz_$target "$work" "$seeds" -max_total_time="$seconds" \
-         -max_len=65536 -detect_leaks=0 -timeout=10 -rss_limit_mb=2048 \
+         -max_len=65536 -detect_leaks=0 -timeout=$hang -rss_limit_mb=2048 \
          -artifact_prefix=build-fuzz/findings/$target-slow- -print_final_stats=1 2>build-fuzz/$target-slow.log; then
       status=failed
       tail -n 40 build-fuzz/$target-slow.log
@@ -73,6 +88,12 @@ run_target() {
   echo "$status" > build-fuzz/results/$target.status
 }
 read -r -a targets < <(tr ';' ' ' < build-fuzz/fuzz/targets.txt; echo)
+# keyboard_open, the slowest and the one that reads the most, runs twice in
+# one slot and starts last: beside the tests (tools/run-tests.sh) the
+# others, which reach their coverage in a few seconds, take what processor
+# time the tests leave, and keyboard_open has its core to itself once they
+# have ended.
+targets=($(printf '%s\n' "${targets[@]}" | grep -vx keyboard_open) keyboard_open)
 # Each run is one process on one core: as many run at once as there are
 # cores, so the whole stage takes the time of a few targets, not of all.
 fuzz_all() {
