@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>

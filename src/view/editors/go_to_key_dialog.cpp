@@ -9,6 +9,7 @@
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/local_text.h"
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
