@@ -3,7 +3,10 @@
 #include "view/widgets/fonts.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,13 +62,31 @@ const QFont &LabelFonts::boldFont(int pixelSize)
 QRectF LabelFonts::ink(const QString &text, int pixelSize, bool bold)
 {
     const auto key = std::make_tuple(pixelSize, bold, text);
-    auto it = m_inks.find(key);
-    if (it == m_inks.end()) {
-        QPainterPath path;
-        path.addText(QPointF(0, 0), bold ? boldFont(pixelSize) : font(pixelSize), text);
-        it = m_inks.emplace(key, path.boundingRect()).first;
+    if (auto known = m_inks.find(key); known != m_inks.end())
+        return known->second;
+    // Each glyph's outline where the text's layout puts it: the bounds a
+    // path of the whole text has, with each glyph's outline made once for
+    // all the texts of the paint (a path of every text took a quarter of
+    // the first paint).
+    QTextLayout layout(text, bold ? boldFont(pixelSize) : font(pixelSize));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const auto glyph = std::make_tuple(raw.familyName(), raw.styleName(), raw.pixelSize(), glyphs[i]);
+            auto outline = m_glyphInks.find(glyph);
+            if (outline == m_glyphInks.end())
+                outline = m_glyphInks.emplace(glyph, raw.pathForGlyph(glyphs[i]).boundingRect()).first;
+            if (!outline->second.isEmpty())
+                ink = ink.united(outline->second.translated(at[i] - QPointF(0, line.ascent())));
+        }
     }
-    return it->second;
+    return m_inks.emplace(key, ink).first->second;
 }
 
 FittedLabel fitLabel(const QString &text, qreal width, qreal height, LabelFonts &fonts, int largest, int smallest)

@@ -48,6 +48,8 @@ private:
     std::map<int, Entry> m_sizes;
     std::map<int, QFont> m_bold;
     std::map<std::tuple<int, bool, QString>, QRectF> m_inks;
+    // Each glyph's outline bounds by its font (family, style, pixel size).
+    std::map<std::tuple<QString, QString, qreal, quint32>, QRectF> m_glyphInks;
 };
 
 // Tries the sizes from largest down to smallest (the label's at scale 1).
