@@ -478,15 +478,30 @@ def start_compose_wizard(editor):
     return editor.find("text", "First key")
 
 
+def capture_window(editor, active=False):
+    """The capture window that is showing (and, when active, has the
+    keyboard), or None. Once opened, the other key's capture window stays in
+    the tree, hidden, so a way-out label alone says nothing."""
+    wanted = [editor.atspi.STATE_SHOWING] + ([editor.atspi.STATE_ACTIVE] if active else [])
+    for i in range(editor.app.childCount):
+        window = editor.app.getChildAtIndex(i)
+        try:
+            state = window.getState()
+        except Exception:
+            continue
+        if all(state.contains(s) for s in wanted) \
+                and editor._search(window, "label", CAPTURE_WAY_OUT, None) is not None:
+            return window
+    return None
+
+
 def capture_showing(editor):
-    label = editor._search(editor.app, "label", CAPTURE_WAY_OUT, None)
-    return label is not None and label.getState().contains(editor.atspi.STATE_SHOWING)
+    return capture_window(editor) is not None
 
 
 def capture_key(editor, button_name, *keys):
     editor.act(editor.find("push button", button_name))
-    editor.wait(lambda: (editor.focused() or editor.app).name not in ("", None)
-                and editor._search(editor.app, "label", CAPTURE_WAY_OUT, None), "the capture window and its way out")
+    editor.wait(lambda: capture_window(editor, active=True), "the capture window to show and take the keyboard")
     editor.keys_to_focus(*keys)
 
 
@@ -527,7 +542,8 @@ def key_capture_escape(editor):
     check(second.queryText().getText(0, -1) == "", "the second key reads %r" % second.queryText().getText(0, -1))
     # The Cancel button closes it too, through its action.
     editor.act(editor.find("push button", "Press the key... Second key"))
-    editor.act(editor.find("push button", "Cancel", root=editor.find("label", CAPTURE_WAY_OUT).parent))
+    window = editor.wait(lambda: capture_window(editor), "the capture window to show again")
+    editor.act(editor.find("push button", "Cancel", root=window))
     editor.wait(lambda: not capture_showing(editor), "the capture window to close by Cancel")
     check(second.queryText().getText(0, -1) == "", "the second key reads %r" % second.queryText().getText(0, -1))
 
