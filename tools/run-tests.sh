@@ -33,9 +33,8 @@ stage "normal build" normal_build
 # Then the tests, with the fuzzers beside them: the tests spend most of
 # their time waiting (for the X server, D-Bus and the accessibility bus), and
 # the fuzzers take the processor time they leave instead of running after
-# them. The fuzzers run as idle-time processes (SCHED_IDLE), which never
-# delay a test: even at nice 19 they made an end-to-end scenario's key
-# reach the window before its capture window (e2e_compose). Their report
+# them. The fuzzers run as idle-time processes (SCHED_IDLE), so that they
+# take only the time the tests leave and never slow a test down. Their report
 # prints once the tests have passed; a failing test ends them (job control
 # gives them a process group of their own).
 if [ -n "$fuzz" ]; then
