@@ -52,7 +52,8 @@ QString folderOf(const QString &relative) { return relative.section('/', 0, 0); 
 using Directions = std::map<QString, QSet<QString>>;
 
 // What each folder of src/ may include from the others: the core from the
-// bottom (platform) up, then the widget code and the program's start.
+// bottom (platform) up, then the picture of the keyboard (QtGui, no widgets;
+// morva-kbf draws it too), the widget code and the program's start.
 const Directions kSrcDirections = {
     {"platform", {}},
     {"binding", {"platform"}},
@@ -61,9 +62,10 @@ const Directions kSrcDirections = {
     {"document", {"binding", "compose", "macros", "platform"}},
     {"app", {"binding", "compose", "macros", "document", "platform"}},
     {"keymap", {"app", "binding", "compose", "macros", "document", "platform"}},
-    {"tool", {"app", "binding", "compose", "macros", "document", "keymap", "platform"}},
-    {"view", {"app", "binding", "compose", "macros", "document", "keymap", "platform"}},
-    {"ui", {"app", "binding", "compose", "macros", "document", "keymap", "platform", "view"}},
+    {"picture", {"app", "binding", "compose", "macros", "document", "keymap", "platform"}},
+    {"tool", {"app", "binding", "compose", "macros", "document", "keymap", "picture", "platform"}},
+    {"view", {"app", "binding", "compose", "macros", "document", "keymap", "picture", "platform"}},
+    {"ui", {"app", "binding", "compose", "macros", "document", "keymap", "picture", "platform", "view"}},
 };
 
 // What each sub-folder of src/view/ may include from the others: shared

@@ -7,7 +7,7 @@
 
 #include "view/editors/keysym_dialog.h"
 #include "view/frame/command_ids.h"
-#include "view/keyboard/key_cap_content.h"
+#include "picture/key_cap_content.h"
 
 #include <QAccessible>
 #include <QPainter>

@@ -4,11 +4,11 @@
 #include "support/event_loop.h"
 
 #include "view/frame/modifier_views.h"
-#include "view/keyboard/key_face_paint.h"
-#include "view/keyboard/key_label_fit.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_face_paint.h"
+#include "picture/key_label_fit.h"
+#include "picture/key_legends.h"
 #include "view/frame/command_ids.h"
-#include "view/widgets/fonts.h"
+#include "picture/picture_fonts.h"
 
 #include <QLabel>
 #include <QPaintEngine>

@@ -9,7 +9,7 @@
 #include "view/widgets/labelled_combo.h"
 #include "keymap/keysym_names.h"
 #include "view/editors/keysym_search.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_legends.h"
 #include "view/widgets/xpm_image.h"
 #include "view/widgets/local_text.h"
 

@@ -6,8 +6,8 @@
 #include "keymap/dead_key_results.h"
 #include "keymap/keysym_names.h"
 #include "platform/string_ids.h"
-#include "view/keyboard/key_cap_content.h"
-#include "view/keyboard/key_chord_words.h"
+#include "picture/key_cap_content.h"
+#include "picture/key_chord_words.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
 #include "view/widgets/dialog_ids.h"
@@ -70,7 +70,7 @@ CDeadKeysDlg::CDeadKeysDlg(CMorvaApp &app, CMorvaDoc &doc, CMorvaView &view, con
         item->setText(1, accent.isEmpty() ? shownKeysym(sequence.typed, view.capWords()).text : accent);
         const QString made = keysymGlyph(sequence.result);
         item->setText(2, made.isEmpty() ? QString::fromStdString(xkbKeysymName(sequence.result)) : made);
-        item->setText(3, deadKeyWay(strings, doc, sequence.deadKeysym, sequence.deadKey, sequence.following, labels,
+        item->setText(3, deadKeyWay(strings, doc.keyboard(), sequence.deadKeysym, sequence.deadKey, sequence.following, labels,
                                     view.capWords()));
         item->setText(4, text(sequence.own ? sid::DeadKeysFromKeyboard : sid::DeadKeysFromDesktop));
         item->setData(0, kDeadKeyRole, sequence.deadKey.scanCode);

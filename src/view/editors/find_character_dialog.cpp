@@ -10,7 +10,7 @@
 #include "keymap/keysym_entry.h"
 #include "platform/string_ids.h"
 #include "view/widgets/key_words.h"
-#include "view/keyboard/key_chord_words.h"
+#include "picture/key_chord_words.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
 #include "view/widgets/local_text.h"
@@ -99,13 +99,13 @@ void CFindCharDlg::find()
             continue;
         }
         if (place.dead) {
-            m_results->addItem(text(sid::FindCharacterDeadKey, {deadKeyWay(strings, m_doc, place.deadKeysym, place.deadKey,
+            m_results->addItem(text(sid::FindCharacterDeadKey, {deadKeyWay(strings, m_doc.keyboard(), place.deadKeysym, place.deadKey,
                                                                             place.following, labels, m_view.capWords())}));
             marked.insert(place.deadKey.scanCode);
             marked.insert(place.following.scanCode);
             continue;
         }
-        const QString chord = keyChord(strings, m_doc, {place.scanCode, place.column}, labels, m_view.capWords());
+        const QString chord = keyChord(strings, m_doc.keyboard(), {place.scanCode, place.column}, labels, m_view.capWords());
         m_results->addItem(text(sid::FindCharacterKey, {chord, QString::number(place.column)}));
         marked.insert(place.scanCode);
     }

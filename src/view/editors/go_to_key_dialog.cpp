@@ -3,7 +3,7 @@
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
 #include "view/editors/key_picker.h"
-#include "view/keyboard/key_cap_content.h"
+#include "picture/key_cap_content.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
 #include "view/widgets/dialog_ids.h"

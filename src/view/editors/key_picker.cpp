@@ -4,7 +4,7 @@
 #include "binding/scan_code.h"
 #include "document/key.h"
 #include "platform/string_ids.h"
-#include "view/keyboard/key_cap_content.h"
+#include "picture/key_cap_content.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
 #include "view/widgets/key_words.h"

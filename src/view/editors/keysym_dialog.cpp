@@ -1,7 +1,7 @@
 #include "keysym_dialog.h"
 
 #include "app/morva_app.h"
-#include "view/keyboard/key_cap_content.h"
+#include "picture/key_cap_content.h"
 #include "view/keyboard/view_state.h"
 #include "binding/scan_code.h"
 #include "document/key.h"

@@ -7,10 +7,10 @@
 #include "view/widgets/keysym_words.h"
 #include "view/keyboard/view_state.h"
 #include "view/keyboard/morva_view.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_legends.h"
 #include "view/keyboard/outline_refusal.h"
 
-#include "view/widgets/fonts.h"
+#include "picture/picture_fonts.h"
 #include "view/widgets/modifier_words.h"
 #include "view/widgets/local_text.h"
 #include "view/widgets/mnemonic_text.h"

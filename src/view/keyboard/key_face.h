@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QString>
 
-#include "view/keyboard/key_face_paint.h"
-#include "view/keyboard/key_label_fit.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_face_paint.h"
+#include "picture/key_label_fit.h"
+#include "picture/key_legends.h"
 
 #include <map>
 #include <tuple>

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "view/keyboard/key_face.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_legends.h"
 
 #include <string>
 

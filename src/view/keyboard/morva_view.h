@@ -2,7 +2,7 @@
 // The keyboard view: key caps in mapping mode, outlines on the grid in design
 // mode; selection, key input and the layout editing of design mode.
 #include "document/morva_doc.h"
-#include "view/keyboard/key_cap_content.h"
+#include "picture/key_cap_content.h"
 #include "view/keyboard/key_item.h"
 #include "view/keyboard/key_message.h"
 #include "view/keyboard/resize_handles.h"

@@ -1,6 +1,6 @@
 #include "outline_painter.h"
 
-#include "view/widgets/fonts.h"
+#include "picture/picture_fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

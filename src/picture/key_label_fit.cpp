@@ -1,6 +1,6 @@
 #include "key_label_fit.h"
 
-#include "view/widgets/fonts.h"
+#include "picture/picture_fonts.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

@@ -3,18 +3,18 @@
 // name the key: "Q", "AltGr+Q"; and a dead key with the key that follows
 // it: "´ then A", "` (Shift+´) then Shift+E".
 #include "keymap/character_places.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_legends.h"
 
 #include <QString>
 
 namespace morva {
 
-class CMorvaDoc;
+struct Keyboard;
 class StringTable;
 
-QString keyChord(const StringTable *strings, const CMorvaDoc &doc, const KeyColumn &place, bool labels,
+QString keyChord(const StringTable *strings, const Keyboard &keyboard, const KeyColumn &place, bool labels,
                  const CapWords &words);
-QString deadKeyWay(const StringTable *strings, const CMorvaDoc &doc, uint32_t deadKeysym, const KeyColumn &deadKey,
+QString deadKeyWay(const StringTable *strings, const Keyboard &keyboard, uint32_t deadKeysym, const KeyColumn &deadKey,
                    const KeyColumn &following, bool labels, const CapWords &words);
 
 } // namespace morva

@@ -5,8 +5,8 @@
 // or, as View > Key Labels on Caps asks, the desktop's key label with the
 // legends of all four columns. The picture, the key's accessible name and
 // the titles that name a key all come from here.
-#include "view/keyboard/key_face_paint.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_face_paint.h"
+#include "picture/key_legends.h"
 
 #include <QString>
 

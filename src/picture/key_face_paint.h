@@ -3,8 +3,8 @@
 // shows and every picture of the keyboard made from them are this drawing.
 // It paints vectors and text only (no image of its own), so a PDF or SVG
 // painter keeps every legend as text.
-#include "view/keyboard/key_label_fit.h"
-#include "view/keyboard/key_legends.h"
+#include "picture/key_label_fit.h"
+#include "picture/key_legends.h"
 
 #include <QColor>
 #include <QRectF>
