@@ -84,6 +84,9 @@ Shape shapeOf(const QString &text, int size, LabelFonts &fonts)
 
 int scaled(int pixels, qreal scale) { return std::max(1, static_cast<int>(std::lround(pixels * scale))); }
 
+// A size of the cap's texts at the style's scale, never below its smallest.
+int sized(int pixels, const KeyFaceStyle &style) { return std::max(scaled(pixels, style.scale), style.smallestText); }
+
 QColor faint(const QColor &text, const QColor &face)
 {
     return QColor((text.red() + face.red()) / 2, (text.green() + face.green()) / 2, (text.blue() + face.blue()) / 2);
@@ -118,15 +121,16 @@ PlacedText placed(const QString &text, int size, const Shape &shape, QPointF ori
 // legends' own down to a smaller one at which both fit their line side by
 // side; drawn from their baseline (placed directly, a legend costs less than
 // laid out in a rectangle, and a keyboard has hundreds).
-void placeLegendLine(std::vector<PlacedText> &texts, const QRectF &clip, qreal s, bool top, const QString &left,
-                     int leftRole, const QString &right, int rightRole, LabelFonts &fonts)
+void placeLegendLine(std::vector<PlacedText> &texts, const QRectF &clip, const KeyFaceStyle &style, bool top,
+                     const QString &left, int leftRole, const QString &right, int rightRole, LabelFonts &fonts)
 {
     if (left.isEmpty() && right.isEmpty())
         return;
+    const qreal s = style.scale;
     const qreal inset = 2 * s, gap = 2 * s;
     const qreal room = clip.width() - 2 * inset;
-    int size = scaled(kLegendPixelSize, s);
-    const int smallest = scaled(kMinLegendPixelSize, s);
+    int size = sized(kLegendPixelSize, style);
+    const int smallest = sized(kMinLegendPixelSize, style);
     Shape l, r;
     for (;; --size) {
         l = shapeOf(left, size, fonts);
@@ -179,11 +183,12 @@ qreal freeMiddle(const std::vector<PlacedText> &legends, const QRectF &clip)
 
 // A character the key types, centred between the legends' lines (its
 // capitals' middle in the middle), as large as the legends leave room for.
-void placeCharacter(std::vector<PlacedText> &texts, const QString &text, qreal w, const QRectF &clip, qreal s,
-                    LabelFonts &fonts)
+void placeCharacter(std::vector<PlacedText> &texts, const QString &text, qreal w, const QRectF &clip,
+                    const KeyFaceStyle &style, LabelFonts &fonts)
 {
+    const qreal s = style.scale;
     const qreal middle = freeMiddle(texts, clip);
-    const int largest = scaled(kCharacterPixelSize, s), smallest = scaled(kMinLegendPixelSize, s);
+    const int largest = sized(kCharacterPixelSize, style), smallest = sized(kMinLegendPixelSize, style);
     PlacedText best;
     for (int size = largest; size >= smallest; --size) {
         const Shape shape = shapeOf(text, size, fonts);
@@ -203,10 +208,11 @@ void placeCharacter(std::vector<PlacedText> &texts, const QString &text, qreal w
 // Words (a key's name, a label): shrunk, then wrapped at a blank, as labels
 // always were, in the band the legends leave free, at the largest size that
 // keeps clear of them.
-void placeWords(std::vector<PlacedText> &texts, const QString &text, qreal w, qreal h, const QRectF &clip, qreal s,
-                LabelFonts &fonts)
+void placeWords(std::vector<PlacedText> &texts, const QString &text, qreal w, qreal h, const QRectF &clip,
+                const KeyFaceStyle &style, LabelFonts &fonts)
 {
-    const int largest = scaled(kLabelPixelSize, s), smallest = scaled(kMinLabelPixelSize, s);
+    const qreal s = style.scale;
+    const int largest = sized(kLabelPixelSize, style), smallest = sized(kMinLabelPixelSize, style);
     const qreal middle = texts.empty() ? h / 2 : freeMiddle(texts, clip);
     auto lay = [&](const FittedLabel &label) {
         std::vector<PlacedText> lines;
@@ -249,13 +255,13 @@ KeyFaceLayout layoutKeyFace(const QRectF &rect, const KeyFaceContent &content, c
     layout.faceClip = QRectF(3 * s, 3 * s, w - 6 * s, h - 6 * s);
     const KeyLegends &legends = content.legends;
     std::vector<PlacedText> &placed = layout.texts;
-    placeLegendLine(placed, layout.faceClip, s, false, legends[0], 1, legends[2], 3, fonts);
-    placeLegendLine(placed, layout.faceClip, s, true, legends[1], 2, legends[3], 4, fonts);
+    placeLegendLine(placed, layout.faceClip, style, false, legends[0], 1, legends[2], 3, fonts);
+    placeLegendLine(placed, layout.faceClip, style, true, legends[1], 2, legends[3], 4, fonts);
     if (!content.text.isEmpty()) {
         if (content.character)
-            placeCharacter(placed, content.text, w, layout.faceClip, s, fonts);
+            placeCharacter(placed, content.text, w, layout.faceClip, style, fonts);
         else
-            placeWords(placed, content.text, w, h, layout.faceClip, s, fonts);
+            placeWords(placed, content.text, w, h, layout.faceClip, style, fonts);
     }
     // In the painter's coordinates.
     for (PlacedText &t : placed) {

@@ -41,7 +41,14 @@ struct KeyFaceStyle {
     // Painter units per pixel of the layout: 1 draws a cap of the layout's
     // size in pixels, 2 one twice as large with text twice as large.
     qreal scale = 1.0;
+    // No text smaller than this pixel size of the painter (0: as the
+    // scale gives): a picture shrunk onto a page keeps its legends
+    // readable there.
+    int smallestText = 0;
 };
+
+// The grey around a cap's rounded corners, as the keyboard view shows it.
+inline QColor capSurround() { return QColor(192, 192, 192); }
 
 // One text of a cap as it is drawn: from its baseline's start (origin), or
 // centred at the top of box where box is set (a line of words), within its

@@ -411,6 +411,27 @@ enum : int {
     OffNothingCopied = 62329,
     SwapKeysTitle = 62330,
     SwapKeysLabel = 62331,
+    // Pictures of the keyboard (File > Print, File > Export Picture, morva-kbf
+    // picture): the key to the caps' four columns, the cheat sheet's titles
+    // (%1 a dead key's accent, %2 how it is typed), the line naming the file
+    // (%1 its name, %2 its date), and the editor's Export Picture.
+    PictureColumn1 = 62400, // to PictureColumn1 + 3: plain, Shift, AltGr, Shift+AltGr
+    PictureComposeTitle = 62404,
+    PictureMacrosTitle = 62405,
+    PictureDeadKeyTitle = 62406,
+    PictureDeadKeyTitleOn = 62407,
+    PictureFileLine = 62408,
+    PictureUnsaved = 62409, // %1 the file's name
+    ExportPictureTitle = 62410,
+    PictureFilterPdf = 62411, // and the SVG and PNG filters after it
+    PictureFilterSvg = 62412,
+    PictureFilterPng = 62413,
+    PicturePageSize = 62414,
+    PictureResolution = 62415,
+    PictureResolutionUnit = 62416,
+    PictureCheatSheet = 62417,
+    PictureWritten = 62418, // %1 the file
+    PictureNotMade = 62419, // %1 the file, %2 why
 };
 
 } // namespace morva::sid

@@ -34,6 +34,9 @@ struct KbfCommand {
     KbfHandler handler = nullptr;
     // Whether its synopsis names --keyboard-dir (every command takes it).
     bool usesKeyboardDir = true;
+    // It draws: it runs on a GUI application without a display
+    // (paintingApplication) instead of the core's.
+    bool paints = false;
 };
 
 struct KbfTable {

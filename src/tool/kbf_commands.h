@@ -4,6 +4,10 @@
 // not read or written (the reason on stderr).
 #include "tool/kbf_command_line.h"
 
+#include <QCoreApplication>
+
+#include <memory>
+
 namespace morva {
 
 // Keyboard and layout files (kbf_file_commands.cpp).
@@ -30,5 +34,12 @@ int importKlcCommand(const KbfInvocation &run);
 int exportKlcCommand(const KbfInvocation &run);
 int importKleCommand(const KbfInvocation &run);
 int exportKleCommand(const KbfInvocation &run);
+
+// Pictures of the keyboard (kbf_picture_commands.cpp), and the application
+// a command that paints runs on: Qt's GUI application on its offscreen
+// platform, with no display (the core's, where the tool is built without
+// pictures).
+int pictureCommand(const KbfInvocation &run);
+std::unique_ptr<QCoreApplication> kbfPaintingApplication(int &argc, char **argv);
 
 } // namespace morva

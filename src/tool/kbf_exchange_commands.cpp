@@ -9,7 +9,6 @@
 #include "keymap/klc_import.h"
 #include "keymap/kle_export.h"
 #include "keymap/kle_import.h"
-#include "platform/file_transaction.h"
 #include "platform/key_names.h"
 #include "platform/printable_text.h"
 #include "tool/kbf_tool.h"
@@ -26,24 +25,6 @@ void list(const char *what, const std::vector<std::string> &items)
 {
     for (const std::string &item : items)
         std::cerr << "morva-kbf: " << what << ": " << printableText(item) << '\n';
-}
-
-// An export's file, written whole or not at all; never the keyboard it is
-// made from.
-int writeExport(const std::string &from, const std::string &path, const std::string &bytes)
-{
-    const QFileInfo out(QString::fromLocal8Bit(path));
-    if (out.exists() && out.canonicalFilePath() == QFileInfo(QString::fromLocal8Bit(from)).canonicalFilePath()) {
-        std::cerr << "morva-kbf: " << printableText(path) << " is the keyboard itself\n";
-        return 1;
-    }
-    FileTransaction write;
-    write.add(path, bytes);
-    if (!write.commit()) {
-        std::cerr << "morva-kbf: cannot write " << printableText(path) << ": " << write.failure().reason << '\n';
-        return 1;
-    }
-    return 0;
 }
 
 } // namespace

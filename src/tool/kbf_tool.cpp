@@ -119,6 +119,22 @@ int writeOutput(const std::string &text)
     return 1;
 }
 
+int writeExport(const std::string &from, const std::string &path, const std::string &bytes)
+{
+    const QFileInfo out(QString::fromLocal8Bit(path));
+    if (out.exists() && out.canonicalFilePath() == QFileInfo(QString::fromLocal8Bit(from)).canonicalFilePath()) {
+        std::cerr << "morva-kbf: " << printableText(path) << " is the keyboard itself\n";
+        return 1;
+    }
+    FileTransaction write;
+    write.add(path, bytes);
+    if (!write.commit()) {
+        std::cerr << "morva-kbf: cannot write " << printableText(path) << ": " << write.failure().reason << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 std::unique_ptr<XKeyboardServer> sessionKeyboard()
 {
 #ifdef MORVA_HAVE_XCB_KEYBOARD

@@ -86,6 +86,10 @@ int writeNewKeyboard(const KbfInvocation &run, KbfTool &tool, const std::string 
 // complete export.
 int writeOutput(const std::string &text);
 
+// An export's file at path, written whole or not at all (a temporary, then
+// renamed); never the keyboard from which it is made. Answers the exit code.
+int writeExport(const std::string &from, const std::string &path, const std::string &bytes);
+
 // The X server of the session, or none with the reason said.
 std::unique_ptr<XKeyboardServer> sessionKeyboard();
 

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 
 using namespace morva;
 
@@ -20,6 +21,7 @@ namespace {
 // --keyboard-dir out (it reads no keyboard directory).
 constexpr bool kNeeded = true;
 constexpr bool kNoKeyboardDir = false;
+constexpr bool kUsesKeyboardDir = true, kPaints = true;
 
 const KbfTable kTable = {
     {
@@ -38,6 +40,9 @@ const KbfTable kTable = {
          .emptyRefused = true},
         {.name = "include-locale", .help = "export-compose: include \"%L\", never a copy of the locale's sequences"},
         {.name = "force", .help = "apply-x: apply though refused; resave: replace NEW.kbf"},
+        {.name = "dpi", .valueName = "N", .help = "picture: the PNG's dots per inch (96 draws the caps as the editor at 100 %)"},
+        {.name = "page", .valueName = "a4|letter", .help = "picture: the PDF's page size (landscape)"},
+        {.name = "no-cheat-sheet", .help = "picture: the keyboard alone, without its compose sequences, macros and dead keys"},
     },
     {
         {"dump", {"FILE.kbf"}, {}, "print everything the keyboard holds, one item a line", dumpCommand},
@@ -66,6 +71,9 @@ const KbfTable kTable = {
          importKleCommand, kNoKeyboardDir},
         {"export-kle", {"FILE.kbf", "OUT.json"}, {}, "write the keyboard's outlines as a keyboard-layout editor file",
          exportKleCommand},
+        {"picture", {"FILE.kbf", "OUT.pdf|OUT.svg|OUT.png"}, {{"dpi"}, {"page"}, {"no-cheat-sheet"}},
+         "draw the keyboard with every column, and a cheat sheet, as a PDF, SVG or PNG", pictureCommand,
+         kUsesKeyboardDir, kPaints},
     },
 };
 
@@ -74,8 +82,11 @@ const KbfTable kTable = {
 int main(int argc, char **argv)
 {
     std::signal(SIGXFSZ, SIG_IGN); // a file-size limit is a write error, not the end
-    QCoreApplication qapp(argc, argv);
     const KbfCommandLine line = readKbfCommandLine(kTable, std::vector<std::string>(argv + 1, argv + argc));
+    // A command that draws has Qt's GUI application, on no display.
+    const bool paints = line.asks == KbfCommandLine::Asks::Command && line.invocation.command->paints;
+    const std::unique_ptr<QCoreApplication> qapp = paints ? kbfPaintingApplication(argc, argv)
+                                                          : std::make_unique<QCoreApplication>(argc, argv);
     switch (line.asks) {
     case KbfCommandLine::Asks::Help:
         std::cout << kbfHelp(kTable);

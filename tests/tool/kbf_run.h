@@ -21,6 +21,7 @@ struct KbfRunOptions {
     QString output;        // a file for standard output instead of a pipe
     int limitBlocks = 0;   // a file-size limit (ulimit -f) where not 0
     QStringList environment; // more of it, "NAME=value"
+    QStringList unset;       // variables taken out of it
 };
 
 // Starts it; runMorvaKbf below also waits for it.
@@ -33,6 +34,8 @@ inline void startMorvaKbf(QProcess &p, const QString &keyboardDir, const QString
     env.insert("XDG_CONFIG_HOME", keyboardDir + "/config"); // no user settings, no user XKB layouts
     env.remove("DISPLAY");
     env.remove("XKB_DEFAULT_OPTIONS");
+    for (const QString &variable : options.unset)
+        env.remove(variable);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(keyboardDir);
     const QStringList all = QStringList{"--keyboard-dir", keyboardDir} + arguments;

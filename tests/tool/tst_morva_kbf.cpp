@@ -51,7 +51,7 @@ private:
     using Run = test::KbfRun;
     Run run(const QStringList &arguments, bool asNobody = false, const QString &output = {}, int limitBlocks = 0)
     {
-        return test::runMorvaKbf(m_dir->path(), arguments, {asNobody, output, limitBlocks, {}});
+        return test::runMorvaKbf(m_dir->path(), arguments, {asNobody, output, limitBlocks, {}, {}});
     }
     QString file(const QString &name) const { return m_dir->filePath(name); }
     QByteArray read(const QString &name) const
@@ -284,7 +284,7 @@ void TestMorvaKbf::resaveDoesNotWriteThroughAFileSwappedBeforeIt()
     QProcess p;
     test::startMorvaKbf(p, m_dir->path(), {"resave", "us-compose.kbf"},
                         {false, {}, 0, {"LD_PRELOAD=" MORVA_HOLD_BEFORE_SAVE, "MORVA_HOLD_NAME=us-compose.kbf.morva-save-",
-                                        "MORVA_HOLD_READY=" + QFile::decodeName(ready), "MORVA_HOLD_GO=" + QFile::decodeName(go)}});
+                                        "MORVA_HOLD_READY=" + QFile::decodeName(ready), "MORVA_HOLD_GO=" + QFile::decodeName(go)}, {}});
     // Opened, read and about to write: the file is swapped now.
     const int held = ::open(ready.constData(), O_RDONLY | O_NONBLOCK);
     QVERIFY(held >= 0);
@@ -375,7 +375,7 @@ void TestMorvaKbf::exportComposeKeepsLinksAndReadOnlyFiles()
     }
     QProcess p;
     test::startMorvaKbf(p, m_dir->path(), {"export-compose", "us-compose.kbf", "--into", xcompose},
-                        {false, {}, 0, {"HOME=" + home.path()}});
+                        {false, {}, 0, {"HOME=" + home.path()}, {}});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), code);
     // A link stays a link; refused, the file is as it was.

@@ -1,36 +1,24 @@
 #pragma once
 // The editor's main frame on a bundled keyboard (data/), with the bundled
 // keysym definition table and layout, scripted services and a real bundle.
-#include "support/test_services.h"
+#include "support/bundled_keyboard.h"
 #include "view/frame/main_frame.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 
 namespace morva::test {
 
-struct BundledFrame {
+struct BundledFrame : BundledKeyboard {
     // zoom: the view's setting at start, "100" the layout's own size.
     explicit BundledFrame(const std::string &keyboard = "de.kbf", const char *bundle = "MORVA.NLS", const char *zoom = "100")
+        : BundledKeyboard(keyboard, bundle)
     {
         app.settings.setValue(CMainFrame::kZoomSetting, zoom);
-        app.app.m_resources.loadFile(bundle, {MORVA_RUNTIME_DIR});
-        app.services.strings = &app.app.m_resources.strings();
-        for (const std::string &name : {keyboard, std::string("pc105.kbt"), std::string("keysyms.ini"),
-                                        std::string("morva.ini"), std::string("layouts.ini")}) {
-            QFile f(QString(MORVA_DATA_DIR "/") + QString::fromStdString(name));
-            if (f.open(QIODevice::ReadOnly))
-                app.write(name, f.readAll().toStdString());
-        }
-        original = app.read(keyboard);
-        app.app.m_keysyms.load(app.path("keysyms.ini"));
-        KeyNamer::resetOnceFlag();
-        opened = app.open(keyboard);
         frame = std::make_unique<CMainFrame>(app.app);
         frame->execDialog = [this](QDialog &d) { return answerDialog ? answerDialog(d) : int(QDialog::Rejected); };
         frame->initialUpdate();
@@ -43,7 +31,6 @@ struct BundledFrame {
         frame.reset();
         viewState() = ViewState();
     }
-    CMorvaDoc &doc() { return app.doc(); }
     CMorvaView &view() { return *frame->view(); }
     // A physical key as the X server delivers it: its X keycode.
     void press(int qtKey, quint32 xKeycode)
@@ -67,9 +54,6 @@ struct BundledFrame {
         }
         return changed;
     }
-    TestApp app;
-    std::string original;
-    bool opened = false;
     std::unique_ptr<CMainFrame> frame;
     std::function<int(QDialog &)> answerDialog;
 };

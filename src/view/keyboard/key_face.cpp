@@ -10,10 +10,6 @@
 
 namespace morva {
 
-namespace {
-const QColor kCapSurround(192, 192, 192);
-} // namespace
-
 const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face, qreal scale)
 {
     const auto key = std::make_tuple(w, h, ratio, face.rgba(), scale);
@@ -22,7 +18,7 @@ const QImage &KeyFaceKit::blankCap(int w, int h, qreal ratio, const QColor &face
     QImage cap(qCeil(w * ratio), qCeil(h * ratio), QImage::Format_RGB32);
     if (!cap.isNull()) {
         cap.setDevicePixelRatio(ratio);
-        cap.fill(kCapSurround);
+        cap.fill(capSurround());
         QPainter p(&cap);
         KeyFaceStyle style;
         style.face = face;

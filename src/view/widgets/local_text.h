@@ -1,6 +1,7 @@
 #pragma once
 // The model keeps texts as bytes in the locale's encoding; widgets show
 // QStrings. These two cross that boundary.
+#include "picture/picture_texts.h"
 #include "platform/string_table.h"
 
 #include <QString>
@@ -17,12 +18,7 @@ inline std::string localBytes(const QString &text) { return text.toLocal8Bit().t
 // A text of the language bundle with its inserts; empty without a bundle.
 inline QString bundleText(const StringTable *strings, int id, const QStringList &inserts = {})
 {
-    if (!strings)
-        return QString();
-    std::vector<std::string> args;
-    for (const QString &insert : inserts)
-        args.push_back(localBytes(insert));
-    return local(args.empty() ? strings->text(id) : strings->format(id, args));
+    return pictureText(strings, id, inserts);
 }
 
 } // namespace morva

@@ -1,0 +1,123 @@
+#include "picture_files.h"
+
+#include "picture/keyboard_picture.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace morva {
+
+namespace {
+// A PNG larger than this many pixels is refused rather than allocated.
+constexpr qint64 kLargestPngPixels = 120'000'000;
+
+std::string bytesOf(const QByteArray &data) { return std::string(data.constData(), static_cast<size_t>(data.size())); }
+
+bool pdf(const KeyboardPicture &picture, QPageSize::PageSizeId page, QBuffer &out)
+{
+    QPdfWriter writer(&out);
+    // A keyboard is wider than high: landscape fills the page with larger caps.
+    writer.setPageLayout(QPageLayout(QPageSize(page), QPageLayout::Landscape,
+                                     QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres, kPageMarginMillimetres,
+                                               kPageMarginMillimetres),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(picture.name());
+    writer.setCreator(QStringLiteral("Morva"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    picture.paintPages(painter, writer);
+    return painter.end();
+}
+
+bool svg(const KeyboardPicture &picture, QBuffer &out)
+{
+    const QSize size = picture.canvasSize();
+    QSvgGenerator generator;
+    generator.setOutputDevice(&out);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(kPictureDpi);
+    generator.setTitle(picture.name());
+    generator.setDescription(picture.description());
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    picture.paintCanvas(painter);
+    return painter.end();
+}
+} // namespace
+
+std::optional<PictureFormat> pictureFormatOf(const std::string &path)
+{
+    const QString suffix = QFileInfo(QString::fromLocal8Bit(path)).suffix().toLower();
+    if (suffix == "pdf")
+        return PictureFormat::Pdf;
+    if (suffix == "svg")
+        return PictureFormat::Svg;
+    if (suffix == "png")
+        return PictureFormat::Png;
+    return std::nullopt;
+}
+
+bool pictureFile(const KeyboardPicture &picture, PictureFormat format, const PictureFileOptions &options,
+                 std::string &bytes, std::string &why)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    switch (format) {
+    case PictureFormat::Pdf:
+        if (!pdf(picture, options.page, out)) {
+            why = "the PDF could not be drawn";
+            return false;
+        }
+        break;
+    case PictureFormat::Svg:
+        if (!svg(picture, out)) {
+            why = "the SVG could not be drawn";
+            return false;
+        }
+        break;
+    case PictureFormat::Png: {
+        // The picture at its size in picture units, on as many pixels as
+        // the resolution gives each: sharp at any of them.
+        const qreal ratio = qreal(options.dpi) / kPictureDpi;
+        const QSize size = picture.canvasSize();
+        const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
+        if (qint64(pixels.width()) * pixels.height() > kLargestPngPixels) {
+            why = "a PNG of " + std::to_string(pixels.width()) + " by " + std::to_string(pixels.height())
+                  + " pixels is too large; choose a lower resolution";
+            return false;
+        }
+        QImage image(pixels, QImage::Format_RGB32);
+        if (image.isNull()) {
+            why = "there is not enough memory for a PNG of that size";
+            return false;
+        }
+        image.fill(Qt::white);
+        image.setDevicePixelRatio(ratio);
+        const int perMetre = static_cast<int>(std::lround(options.dpi / 0.0254));
+        image.setDotsPerMeterX(perMetre);
+        image.setDotsPerMeterY(perMetre);
+        {
+            QPainter painter(&image);
+            picture.paintCanvas(painter);
+        }
+        if (!image.save(&out, "PNG")) {
+            why = "the PNG could not be encoded";
+            return false;
+        }
+        break;
+    }
+    }
+    bytes = bytesOf(out.data());
+    return true;
+}
+
+} // namespace morva
