@@ -5,8 +5,10 @@
 #include "picture/key_label_fit.h"
 #include "picture/picture_texts.h"
 #include "platform/string_ids.h"
+#include "platform/string_table.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -45,10 +47,12 @@ QRect capPlace(const Rect &outline, const Rect &bounds)
 QString trimmedLocal(const std::string &text) { return QString::fromLocal8Bit(text).trimmed(); }
 } // namespace
 
-QString pictureFileLine(const StringTable *strings, const QString &fileName, const QString &date)
+QString pictureFileLine(const StringTable *strings, const QString &fileName, const QDate &date)
 {
-    const QString line = pictureText(strings, sid::PictureFileLine, {fileName, date});
-    return line.isEmpty() ? fileName + ", " + date : line;
+    const QString language = strings ? QString::fromStdString(strings->text(sid::BundleLocale)) : QString("en");
+    const QString day = QLocale(language).toString(date, QLocale::LongFormat);
+    const QString line = pictureText(strings, sid::PictureFileLine, {fileName, day});
+    return line.isEmpty() ? fileName + ", " + day : line;
 }
 
 // A line of the cheat sheet: a section's title, or entries of it.
@@ -348,17 +352,17 @@ int KeyboardPicture::pageCount(const QPagedPaintDevice &device) const
     return 1 + static_cast<int>(sheetPages(page.width() / scale, page.height() / scale).size());
 }
 
-void KeyboardPicture::paintPages(QPainter &p, QPagedPaintDevice &device, int from, int to) const
+void KeyboardPicture::paintPages(QPainter &p, QPagedPaintDevice &device, const QPageRanges &ranges) const
 {
     const int pages = pageCount(device);
-    from = from > 0 ? from : 1;
-    to = to > 0 ? std::min(to, pages) : pages;
     const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const qreal scale = pageScale(device);
     const qreal sheet = sheetScale(scale, device);
     const auto sheetPageList = sheetPages(page.width() / sheet, page.height() / sheet);
     bool first = true;
-    for (int n = from; n <= to; ++n) {
+    for (int n = 1; n <= pages; ++n) {
+        if (!ranges.isEmpty() && !ranges.contains(n))
+            continue;
         if (!first)
             device.newPage();
         first = false;

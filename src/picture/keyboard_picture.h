@@ -13,6 +13,8 @@
 #include "picture/key_legends.h"
 
 #include <QColor>
+#include <QDate>
+#include <QPageRanges>
 #include <QRect>
 #include <QString>
 
@@ -44,8 +46,9 @@ struct PictureOptions {
     std::string locale;
 };
 
-// "de.kbf, 12 May 2024": the line that names the file in the picture.
-QString pictureFileLine(const StringTable *strings, const QString &fileName, const QString &date);
+// "de.kbf, 12 May 2024": the line that names the file in the picture, the
+// date as the interface's language writes it.
+QString pictureFileLine(const StringTable *strings, const QString &fileName, const QDate &date);
 
 // No text of a printed page is smaller than this, in points.
 inline constexpr qreal kSmallestPrintedPoints = 6.0;
@@ -69,11 +72,10 @@ public:
     void paintCanvas(QPainter &painter) const;
 
     // The pages of a printer or PDF: as many as the cheat sheet needs after
-    // the keyboard's page. Paints pages from to to (counted from 1; 0 for
-    // the first and the last), starting each after the first on a new
-    // page of the device.
+    // the keyboard's page. Paints those of the ranges (counted from 1; all
+    // for none), each after the first on a new page of the device.
     int pageCount(const QPagedPaintDevice &device) const;
-    void paintPages(QPainter &painter, QPagedPaintDevice &device, int from = 0, int to = 0) const;
+    void paintPages(QPainter &painter, QPagedPaintDevice &device, const QPageRanges &ranges = QPageRanges()) const;
 
 private:
     struct Cap {

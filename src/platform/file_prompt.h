@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard file prompt (open and save dialogs).
 #include <string>
+#include <vector>
 
 namespace morva {
 
@@ -12,6 +13,13 @@ enum FilePromptFlags : unsigned {
     PromptFileMustExist = 0x1000,
 };
 
+// One type of file a prompt offers: "PNG images (*.png)", "*.png", "png".
+struct FilePromptType {
+    std::string description;
+    std::string namePattern;
+    std::string extension;
+};
+
 struct FilePromptRequest {
     std::string title;
     std::string initialName;
@@ -21,6 +29,10 @@ struct FilePromptRequest {
     std::string namePattern = "*.kbf"; // the files listed
     unsigned flags = 0;
     bool open = true;
+    // Where set, the types the user chooses from instead of the one above:
+    // a name chosen without the extension of any of them gets the
+    // extension of the type chosen.
+    std::vector<FilePromptType> types;
 };
 
 class FilePrompt {

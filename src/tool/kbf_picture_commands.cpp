@@ -15,7 +15,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <charconv>
 #include <iostream>
@@ -81,14 +80,12 @@ int pictureCommand(const KbfInvocation &run)
     const StringTable *strings = tool.app().services().strings;
     const std::string language = strings ? strings->text(sid::BundleLocale) : std::string("en");
     useFontsFor(language);
-    // The file's name and the day it was last saved, as the interface's
-    // language writes a date.
+    // The file's name and the day it was last saved.
     const QFileInfo file(QString::fromLocal8Bit(path));
     PictureWords words;
     words.strings = strings;
     words.capWords = CapWords(strings);
-    words.fileLine = pictureFileLine(strings, file.fileName(),
-                                     QLocale(QString::fromStdString(language)).toString(file.lastModified().date(), QLocale::LongFormat));
+    words.fileLine = pictureFileLine(strings, file.fileName(), file.lastModified().date());
     PictureOptions options;
     options.cheatSheet = !run.has("no-cheat-sheet");
     options.locale = composeLocale();

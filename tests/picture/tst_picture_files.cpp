@@ -34,7 +34,7 @@ PictureWords wordsOf(const BundledKeyboard &k)
     PictureWords words;
     words.strings = k.app.services.strings;
     words.capWords = CapWords(words.strings);
-    words.fileLine = "de.kbf, 1 May 2024";
+    words.fileLine = pictureFileLine(words.strings, "de.kbf", QDate(2024, 5, 1));
     return words;
 }
 

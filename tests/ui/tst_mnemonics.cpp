@@ -11,6 +11,7 @@
 #include "view/dialogs/layout_name_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/dialogs/desktop_layout_dialog.h"
+#include "view/dialogs/export_picture_dialog.h"
 #include "view/dialogs/install_dialogs.h"
 #include "view/editors/dead_keys_dialog.h"
 #include "view/editors/find_character_dialog.h"
@@ -136,7 +137,7 @@ void TestMnemonics::noWindowSharesAMnemonic_data()
                               "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
                               "layout name", "keysym editor", "desktop layouts", "find character", "try the keyboard",
                               "install for the desktop", "uninstall from the desktop",
-                              "dead keys", "go to key", "swap keys"};
+                              "dead keys", "go to key", "swap keys", "export picture as PDF", "export picture as PNG"};
     for (const char *bundle : {"MORVA.NLS", "morva.deu.nls", "morva.fra.nls", "morva.esp.nls", "morva.jpn.nls"})
         for (const QString &w : windows)
             QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
@@ -235,6 +236,9 @@ void TestMnemonics::noWindowSharesAMnemonic()
         expectNone(d);
     } else if (window == "go to key") {
         CGoToKeyDlg d(app, f.view());
+        expectNone(d);
+    } else if (window.startsWith("export picture as ")) {
+        CExportPictureDlg d(app, window.endsWith("PDF") ? PictureFormat::Pdf : PictureFormat::Png);
         expectNone(d);
     } else if (window == "swap keys") {
         f.press(Qt::Key_A, 38);

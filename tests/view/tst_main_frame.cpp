@@ -150,9 +150,8 @@ void TestMainFrame::openRemembersRecentFiles()
     QCOMPARE(entries, (QStringList{"&New...", "&Open...", "&Save", "Save &As...", "-", "New from &Desktop Layout...",
                                    "New from &Windows Layout...", "Export &Compose File...", "&Export for Windows...",
                                    "&Install for the Desktop...", "&Uninstall from the Desktop...",
-                                   "New from Session &Keymap...",
-                                   "A&pply to Session", "&Restore Session Keymap", "-", "&1 small.kbf", "&2 other.kbf",
-                                   "-", "E&xit"}));
+                                   "New from Session &Keymap...", "Appl&y to Session", "&Restore Session Keymap", "-",
+                                   "&Print...", "Export Pic&ture...", "-", "&1 small.kbf", "&2 other.kbf", "-", "E&xit"}));
     QVERIFY(!file->actions().contains(f.frame->commands().action(cmd::FileMru1 + 2)));
 }
 

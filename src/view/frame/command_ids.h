@@ -32,6 +32,9 @@ enum : int {
     ExportForWindows = 32941,
     ImportPhysicalLayout = 32942,
     ExportPhysicalLayout = 32943,
+    // Pictures of the keyboard.
+    Print = 32930,
+    ExportPicture = 32931,
     // The keyboard picture: what the caps show, how large, and moving
     // between keys, copying and swapping them.
     KeyLabelsOnCaps = 32900,

@@ -12,6 +12,7 @@
 #include "view/frame/frame_dialogs.h"
 #include "view/frame/key_edit_commands.h"
 #include "view/frame/main_frame.h"
+#include "view/frame/picture_commands.h"
 #include "view/frame/session_commands.h"
 #include "view/keyboard/morva_view.h"
 #include "view/keyboard/view_state.h"
@@ -52,7 +53,7 @@ void explainCommands(CMainFrame &frame)
     });
     for (int id : {cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::ApplyToSession, cmd::FindCharacter, cmd::DeadKeys,
                    cmd::GoToKey, cmd::NextKey, cmd::PreviousKey,
-                   cmd::InstallForDesktop, cmd::TryKeyboard, cmd::ExportForWindows}) {
+                   cmd::InstallForDesktop, cmd::TryKeyboard, cmd::ExportForWindows, cmd::Print, cmd::ExportPicture}) {
         commands.explain(id, [why, design, &doc] {
             return design() ? why(sid::OffInDesignMode) : doc.keys().empty() ? why(sid::OffNoKeys) : QString();
         });
@@ -137,6 +138,8 @@ void addFrameCommands(CMainFrame &frame)
     commands.add(cmd::ExportPhysicalLayout, "Export &Physical Layout...",
                  [&app, &doc] { exportPhysicalLayout(doc, app.services()); },
                  [design, &doc] { return design() && !doc.outlines().empty(); });
+    commands.add(cmd::Print, "&Print...", [f] { printKeyboard(*f); }, withKeys)->setShortcut(QKeySequence::Print);
+    commands.add(cmd::ExportPicture, "Export Pic&ture...", [f] { exportPicture(*f); }, withKeys);
     commands.add(cmd::InstallForDesktop, "&Install for the Desktop...", [&dialogs] { dialogs.installForDesktop(); },
                  withKeys);
     commands.add(cmd::UninstallFromDesktop, "&Uninstall from the Desktop...",
@@ -222,7 +225,7 @@ void addFrameCommands(CMainFrame &frame)
     for (int id : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, cmd::AppExit, cmd::KeysymDialog,
                    cmd::ComposeSequences, cmd::Macros, cmd::KeyboardSettings, cmd::GridStep, cmd::KeyboardView, cmd::FindCharacter,
                    cmd::EditUndo, cmd::EditRedo, cmd::DuplicateOutline, cmd::ZoomIn, cmd::ZoomOut, cmd::ZoomFit, cmd::GoToKey,
-                   cmd::DeadKeys})
+                   cmd::DeadKeys, cmd::Print})
         frame.addAction(commands.action(id));
 }
 

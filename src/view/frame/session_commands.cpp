@@ -30,7 +30,7 @@ void SessionCommands::addCommands(CommandTable &commands, std::function<bool()> 
 {
     CMorvaDoc &doc = *m_app.document();
     auto session = [this] { return m_session.unavailableId() == 0; };
-    commands.add(cmd::ApplyToSession, "A&pply to Session", [this, &doc] {
+    commands.add(cmd::ApplyToSession, "Appl&y to Session", [this, &doc] {
         if (m_session.apply(doc))
             m_host.say(sid::StatusAppliedToSession, {doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName()});
     },

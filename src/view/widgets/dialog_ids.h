@@ -24,6 +24,7 @@ enum : int {
     DeadKeys = 2870,
     GoToKey = 2871,
     SwapKeys = 2872,
+    ExportPicture = 2890,
 };
 
 } // namespace morva::did

@@ -1,0 +1,30 @@
+#pragma once
+// File › Print and File › Export Picture: the picture of the keyboard as the
+// document holds it now (picture/keyboard_picture.h), on a printer through
+// Qt's print preview, or in a PDF, SVG or PNG file.
+#include <memory>
+
+class QPrintPreviewDialog;
+
+namespace morva {
+
+class CMainFrame;
+class KeyboardPicture;
+
+// The document's picture: its words in the interface's language, its
+// file's name and the day it was saved (today's, the name marked, where
+// changes are not saved).
+std::unique_ptr<KeyboardPicture> documentPicture(CMainFrame &frame, bool cheatSheet);
+
+// The print preview on the printer, through the window's execDialog (tests
+// answer it): landscape to begin with, then the page size and orientation
+// the user sets there; the keyboard fits the page's width, the cheat sheet
+// follows on the next pages. The pages printed are those the print dialog
+// asks for.
+void printKeyboard(CMainFrame &frame);
+
+// The file asked for (PDF, SVG or PNG by the type chosen), its choices
+// asked (CExportPictureDlg), then written whole or not at all and said so.
+void exportPicture(CMainFrame &frame);
+
+} // namespace morva
