@@ -1026,6 +1026,62 @@ def dead_keys(editor):
 dead_keys.keyboard = "fr.kbf"
 
 
+def png_size(path):
+    """The width and height a PNG file's header gives."""
+    import struct
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n", "%s is no PNG" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def export_picture(editor):
+    """The German keyboard: File > Export Picture, PNG chosen as the file type and a name typed without its extension; 192 typed into the dialog's Resolution and Return: the PNG is twice the size of morva-kbf's picture at 96 dpi."""
+    editor.menu("File", "Export Picture...")
+    prompt = editor.wait(lambda: editor.window_named("Export Picture", exact=True), "the file prompt Export Picture")
+    field = editor.find("text", "File name:", root=prompt)
+    field.queryEditableText().setTextContents(os.path.join(editor.dir, "german"))
+    field.queryComponent().grabFocus()
+    editor.wait(lambda: field.getState().contains(editor.atspi.STATE_FOCUSED), "the file name field to have the focus")
+    # Tab on to the file types, which Qt names by the type chosen: PDF
+    # first; Down twice chooses PNG.
+    types = editor.find("combo box", "PDF documents (*.pdf)", root=prompt)
+    for _ in range(6):
+        if types.getState().contains(editor.atspi.STATE_FOCUSED):
+            break
+        editor.keys_to_focus("Tab")
+        time.sleep(0.2)
+    editor.wait(lambda: types.getState().contains(editor.atspi.STATE_FOCUSED), "Tab to reach the file types")
+    editor.keys_to_focus("Down", "Down")
+    editor.find("combo box", "PNG images (*.png)", root=prompt)
+    field.queryComponent().grabFocus()
+    editor.wait(lambda: field.getState().contains(editor.atspi.STATE_FOCUSED), "the file name field to have the focus")
+    editor.keys_to_focus("Return")
+    dialog = editor.wait(lambda: (lambda w: w if w is not None and editor._search(w, "spin button", "Resolution", None)
+                                  else None)(editor.window_named("Export Picture", exact=True)),
+                         "the Export Picture dialog with its Resolution")
+    unnamed = editor.unnamed_controls()
+    check(not unnamed, "controls without a name in Export Picture: %s" % unnamed)
+    resolution = editor.find("spin button", "Resolution", root=dialog)
+    resolution.queryComponent().grabFocus()
+    editor.wait(lambda: resolution.getState().contains(editor.atspi.STATE_FOCUSED), "Resolution to have the focus")
+    editor.keys_to_focus("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "60", "192"], check=True)
+    editor.wait(lambda: resolution.queryValue().currentValue == 192, "Resolution to read 192")
+    editor.keys_to_focus("Return")
+    path = os.path.join(editor.dir, "german.png")
+    text = message_read(editor)
+    check(path in text, "the message says %r" % text)
+    reference = os.path.join(editor.dir, "reference.png")
+    subprocess.run([os.environ["MORVA_KBF"], "--keyboard-dir", editor.keyboards, "picture",
+                    os.path.join(editor.keyboards, "de.kbf"), reference], capture_output=True, check=True)
+    (width, height), (w96, h96) = png_size(path), png_size(reference)
+    check((width, height) == (2 * w96, 2 * h96), "the PNG is %dx%d, morva-kbf's at 96 dpi %dx%d" % (width, height, w96, h96))
+
+
+export_picture.keyboard = "de.kbf"
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
@@ -1038,4 +1094,4 @@ if __name__ == "__main__":
           "duplicate_outline": duplicate_outline, "dialog_answers_at_once": dialog_answers_at_once,
           "column_through_text": column_through_text, "install_for_desktop": install_for_desktop,
           "windows_layout": windows_layout, "export_physical_layout": export_physical_layout,
-          "size_in_readout": size_in_readout})
+          "size_in_readout": size_in_readout, "export_picture": export_picture})
