@@ -5,8 +5,11 @@
 set -euo pipefail
 # xkb-data: xkeyboard-config's layouts and the translations of their
 # descriptions, which New from Desktop Layout shows.
-packages=(cmake ninja-build ccache g++ clang qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-noto-cjk xkb-data libxcb1-dev libxcb-xkb-dev libxcb-damage0-dev libxkbcommon-dev libxkbregistry-dev libbenchmark-dev locales)
+packages=(cmake ninja-build ccache g++ clang qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-noto-cjk xkb-data libxcb1-dev libxcb-xkb-dev libxcb-damage0-dev libxkbcommon-dev libxkbregistry-dev libbenchmark-dev locales)
 # locales: a test makes a locale of an 8-bit code page with localedef.
+# qt6-svg-dev: the keyboard's pictures as SVG; poppler-utils: the tests read
+# the PDF pictures back with pdftotext and pdfinfo.
+packages+=(poppler-utils)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

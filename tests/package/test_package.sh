@@ -18,9 +18,10 @@ debs=("$work"/out/*.deb)
 deb=${debs[0]}
 [ "$(basename "$deb")" = "morva_${version}_$(dpkg --print-architecture).deb" ] || fail "package named $(basename "$deb")"
 
-# Dependencies come from the binaries: Qt's widgets, libxkbcommon, xcb.
+# Dependencies come from the binaries: Qt's widgets, printing and SVG,
+# libxkbcommon, xcb.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libxkbcommon0 libxcb1 libc6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6printsupport6 libqt6svg6 libxkbcommon0 libxcb1 libc6 qt6-qpa-plugins; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
@@ -72,6 +73,10 @@ keyboards=$root/usr/share/morva/keyboards
 dump=$("$root/usr/bin/morva-kbf" dump "$keyboards/us.kbf") || fail "morva-kbf dump on the installed us.kbf"
 grep -qx $'layout\tpc105.kbt' <<<"$dump" || fail "the dump names no layout"
 [ "$(grep -c $'^outline\t' <<<"$dump")" = 105 ] || fail "the dump lacks the pc105 outlines"
+# A picture with no display (DISPLAY and WAYLAND_DISPLAY are unset above).
+(unset QT_QPA_PLATFORM; "$root/usr/bin/morva-kbf" picture "$keyboards/de.kbf" "$work/de.pdf") \
+  || fail "morva-kbf picture without a display"
+[ "$(head -c 5 "$work/de.pdf")" = "%PDF-" ] || fail "morva-kbf picture wrote no PDF"
 # Each user's keyboard directory: made on first use, a copy of every
 # installed file.
 own=$HOME/.local/share/morva/keyboards
