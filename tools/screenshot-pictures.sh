@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the user's guide's pictures of the keyboard picture (docs/): the
 # editor on the bundled keyboards under a virtual X server with a US
-# layout, each picture as the editor draws it without a window manager.
+# layout, each picture as the editor draws it without a window manager;
+# and the picture morva-kbf draws of the German keyboard.
 #   tools/screenshot-pictures.sh [build dir]
 # Needs the packages xvfb, xdotool, x11-xkb-utils (setxkbmap) and imagemagick
 # (import: xwd draws the dialogs, which have a visual of their own, black).
@@ -62,3 +63,12 @@ SHOT_WIDTH=1280 SHOT_HEIGHT=800 picture dead-keys.png fr.kbf 1280 800 alt+k d
 SHOT_WIDTH=1280 SHOT_HEIGHT=800 picture find-character.png de.kbf 1280 800 ctrl+f at Return
 # Go to Key (Ctrl+J), less typed: the ISO key.
 SHOT_WIDTH=1280 SHOT_HEIGHT=800 picture go-to-key.png us.kbf 1280 800 ctrl+j l e s s
+
+# The picture morva-kbf draws of the German keyboard, with its cheat sheet,
+# at 96 dpi (it needs no display). Dated as the keyboard file's last commit,
+# not the clone's, so that it comes out the same again.
+cp -r "$here/data" "$work/picture"
+when=$(git -C "$here" log -1 --format=%cI -- data/de.kbf 2>/dev/null || true)
+[ -z "$when" ] || touch -d "$when" "$work/picture/de.kbf"
+XDG_CONFIG_HOME="$work/config" "$build/bin/morva-kbf" --keyboard-dir "$work/picture" \
+  picture "$work/picture/de.kbf" "$here/docs/german-picture.png" --dpi 96
