@@ -70,7 +70,7 @@ struct KeyboardPicture::Column {
 };
 
 KeyboardPicture::KeyboardPicture(const Keyboard &keyboard, const PictureWords &words, const PictureOptions &options)
-    : m_name(trimmedLocal(keyboard.settings.name)), m_description(trimmedLocal(keyboard.settings.description)),
+    : m_strings(words.strings), m_name(trimmedLocal(keyboard.settings.name)), m_description(trimmedLocal(keyboard.settings.description)),
       m_fileLine(words.fileLine), m_face(options.face), m_fonts(std::make_unique<LabelFonts>())
 {
     for (int c = 0; c < 4; ++c)

@@ -62,6 +62,8 @@ public:
 
     const QString &name() const { return m_name; }
     const QString &description() const { return m_description; }
+    // The bundle its words come from (none in a test without one).
+    const StringTable *strings() const { return m_strings; }
 
     // The tall picture: its size, the tray the caps sit on and each cap's
     // place (an empty rectangle for a key without one), in picture units.
@@ -96,6 +98,7 @@ private:
     void paintSheet(QPainter &painter, QPointF at, const std::vector<Column> &columns) const;
     qreal pageScale(const QPagedPaintDevice &device) const;
 
+    const StringTable *m_strings;
     QString m_name, m_description, m_fileLine;
     std::array<QString, 4> m_columnWords;
     QSize m_keyboardSize;

@@ -1,6 +1,8 @@
 #include "picture_files.h"
 
 #include "picture/keyboard_picture.h"
+#include "picture/picture_texts.h"
+#include "platform/string_ids.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -18,6 +20,12 @@ namespace {
 constexpr qint64 kLargestPngPixels = 120'000'000;
 
 std::string bytesOf(const QByteArray &data) { return std::string(data.constData(), static_cast<size_t>(data.size())); }
+
+// Why no picture was made, in the picture's language.
+std::string reason(const KeyboardPicture &picture, int id, const QStringList &inserts = {})
+{
+    return pictureText(picture.strings(), id, inserts).toLocal8Bit().toStdString();
+}
 
 bool pdf(const KeyboardPicture &picture, QPageSize::PageSizeId page, QBuffer &out)
 {
@@ -74,13 +82,13 @@ bool pictureFile(const KeyboardPicture &picture, PictureFormat format, const Pic
     switch (format) {
     case PictureFormat::Pdf:
         if (!pdf(picture, options.page, out)) {
-            why = "the PDF could not be drawn";
+            why = reason(picture, sid::PictureNotDrawn, {"PDF"});
             return false;
         }
         break;
     case PictureFormat::Svg:
         if (!svg(picture, out)) {
-            why = "the SVG could not be drawn";
+            why = reason(picture, sid::PictureNotDrawn, {"SVG"});
             return false;
         }
         break;
@@ -91,13 +99,13 @@ bool pictureFile(const KeyboardPicture &picture, PictureFormat format, const Pic
         const QSize size = picture.canvasSize();
         const QSize pixels(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
         if (qint64(pixels.width()) * pixels.height() > kLargestPngPixels) {
-            why = "a PNG of " + std::to_string(pixels.width()) + " by " + std::to_string(pixels.height())
-                  + " pixels is too large; choose a lower resolution";
+            why = reason(picture, sid::PicturePngTooLarge,
+                         {QString::number(pixels.width()), QString::number(pixels.height())});
             return false;
         }
         QImage image(pixels, QImage::Format_RGB32);
         if (image.isNull()) {
-            why = "there is not enough memory for a PNG of that size";
+            why = reason(picture, sid::PicturePngNoMemory);
             return false;
         }
         image.fill(Qt::white);
@@ -110,7 +118,7 @@ bool pictureFile(const KeyboardPicture &picture, PictureFormat format, const Pic
             picture.paintCanvas(painter);
         }
         if (!image.save(&out, "PNG")) {
-            why = "the PNG could not be encoded";
+            why = reason(picture, sid::PictureNotDrawn, {"PNG"});
             return false;
         }
         break;

@@ -26,8 +26,8 @@ struct PictureFileOptions {
     QPageSize::PageSizeId page = QPageSize::A4;   // PDF, landscape
 };
 
-// The file's bytes; false with why when the picture cannot be made (a PNG
-// too large to hold).
+// The file's bytes; false with why, in the picture's language, when the
+// picture cannot be made (a PNG too large to hold).
 bool pictureFile(const KeyboardPicture &picture, PictureFormat format, const PictureFileOptions &options,
                  std::string &bytes, std::string &why);
 

@@ -431,7 +431,11 @@ enum : int {
     PictureResolutionUnit = 62416,
     PictureCheatSheet = 62417,
     PictureWritten = 62418, // %1 the file
-    PictureNotMade = 62419, // %1 the file, %2 why
+    PictureNotMade = 62419, // %1 the file, %2 why (one of the four below)
+    PictureNotAType = 62420,
+    PicturePngTooLarge = 62421, // %1 by %2 pixels
+    PicturePngNoMemory = 62422,
+    PictureNotDrawn = 62423, // %1 PDF, SVG or PNG
 };
 
 } // namespace morva::sid

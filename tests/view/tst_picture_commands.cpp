@@ -63,6 +63,7 @@ private slots:
     void exportWritesTheTypeChosenWithItsChoices();
     void theChoicesStayForTheNextExport();
     void aFileThatCannotBeWrittenIsSaidAndKept();
+    void aNameOfAnotherTypeIsRefusedInTheInterfacesLanguage();
     void thePngIsTheKeyboardViewPixelForPixel();
 };
 
@@ -223,6 +224,22 @@ void TestPictureCommands::aFileThatCannotBeWrittenIsSaidAndKept()
     QVERIFY(f.frame->commands().trigger(cmd::ExportPicture));
     QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::FileNotWritten});
     QVERIFY(QFileInfo(QString::fromStdString(path)).isDir());
+}
+
+void TestPictureCommands::aNameOfAnotherTypeIsRefusedInTheInterfacesLanguage()
+{
+    test::BundledFrame f("de.kbf", "morva.fra.nls");
+    QVERIFY(f.opened);
+    const std::string path = f.app.path("de.gif");
+    f.app.prompt.answer = path;
+    bool asked = false;
+    f.answerDialog = choose([](CExportPictureDlg &) {}, &asked);
+    QVERIFY(f.frame->commands().trigger(cmd::ExportPicture));
+    QVERIFY(!asked);
+    QCOMPARE(f.app.messages.ids(), std::vector<int>{sid::PictureNotMade});
+    QCOMPARE(f.app.messages.shown.front().args,
+             (std::vector<std::string>{path, "son nom ne se termine pas par .pdf, .svg ou .png"}));
+    QVERIFY(!QFile::exists(QString::fromStdString(path)));
 }
 
 // The view at 100 % on a desktop whose colours are the picture's (the

@@ -78,7 +78,7 @@ void exportPicture(CMainFrame &frame)
     const std::optional<PictureFormat> format = pictureFormatOf(path);
     if (!format) {
         services.messages->show(messageById(sid::PictureNotMade, MessageIcon::Error,
-                                            {path, "it does not end in .pdf, .svg or .png"}));
+                                            {path, app.text(sid::PictureNotAType)}));
         return;
     }
     CExportPictureDlg choices(app, *format, &frame);
