@@ -109,12 +109,18 @@ bool pictureFile(const KeyboardPicture &picture, PictureFormat format, const Pic
             return false;
         }
         image.fill(Qt::white);
-        image.setDevicePixelRatio(ratio);
+        // A ratio of 2 draws as the editor does at a scale factor of 2; a
+        // painter does not scale down for a ratio below 1, so a smaller
+        // picture is scaled by the painter itself.
+        if (ratio >= 1)
+            image.setDevicePixelRatio(ratio);
         const int perMetre = static_cast<int>(std::lround(options.dpi / 0.0254));
         image.setDotsPerMeterX(perMetre);
         image.setDotsPerMeterY(perMetre);
         {
             QPainter painter(&image);
+            if (ratio < 1)
+                painter.scale(ratio, ratio);
             picture.paintCanvas(painter);
         }
         if (!image.save(&out, "PNG")) {

@@ -277,6 +277,8 @@ void TestPictureFiles::printedTextIsNoSmallerThanSixPoints()
 void TestPictureFiles::thePngHasTheSizeItsResolutionAsks_data()
 {
     QTest::addColumn<int>("dpi");
+    QTest::newRow("48 dpi") << 48;
+    QTest::newRow("72 dpi") << 72;
     QTest::newRow("96 dpi: the editor at 100 %") << 96;
     QTest::newRow("144 dpi") << 144;
     QTest::newRow("192 dpi: the editor at a scale factor of 2") << 192;
@@ -295,6 +297,23 @@ void TestPictureFiles::thePngHasTheSizeItsResolutionAsks()
     const QSize size = picture->canvasSize();
     QCOMPARE(png.size(), QSize(int(std::ceil(size.width() * dpi / 96.0)), int(std::ceil(size.height() * dpi / 96.0))));
     QCOMPARE(png.dotsPerMeterX(), int(std::lround(dpi / 0.0254)));
+    // The whole picture at that size: it and the 96 dpi picture, the
+    // larger brought down to the smaller's size, differ only by the
+    // softening of the scaling.
+    QImage at96;
+    QVERIFY(at96.loadFromData(fileOf(*picture, PictureFormat::Png), "PNG"));
+    QImage a = png.convertToFormat(QImage::Format_RGB32), b = at96.convertToFormat(QImage::Format_RGB32);
+    if (a.width() > b.width())
+        std::swap(a, b);
+    b = b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 difference = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    const double mean = double(difference) / (3.0 * a.width() * a.height());
+    QVERIFY2(mean < 12, qPrintable(QString("the picture differs by %1 a channel on average").arg(mean)));
     // The keyboard is wider than a page of text, and its tray under the title.
     QVERIFY(picture->trayRect().width() > 900);
     QVERIFY(picture->trayRect().top() > 40);
