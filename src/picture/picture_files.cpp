@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -58,7 +59,16 @@ bool svg(const KeyboardPicture &picture, QBuffer &out)
     if (!painter.begin(&generator))
         return false;
     picture.paintCanvas(painter);
-    return painter.end();
+    if (!painter.end())
+        return false;
+    // The generator names Qt's family alone ("Sans Serif"), which is no
+    // family outside Qt: a viewer elsewhere would fall back to its default,
+    // often a serif face. Each font names the generic family after it.
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QString text = QString::fromUtf8(out.data());
+    text.replace(family, QStringLiteral("font-family=\"\\1, sans-serif\""));
+    out.buffer() = text.toUtf8();
+    return true;
 }
 } // namespace
 

@@ -60,6 +60,7 @@ QByteArray fileOf(const KeyboardPicture &picture, PictureFormat format, const Pi
 struct SvgText {
     QString text;
     QPointF at;
+    QString family;
 };
 
 QTransform transformOf(const QString &attribute)
@@ -96,7 +97,8 @@ SvgContents readSvg(const QByteArray &svg)
             if (xml.name() == u"text") {
                 const QPointF at(xml.attributes().value("x").toDouble(), xml.attributes().value("y").toDouble());
                 const QTransform where = transforms.back();
-                out.texts.push_back({xml.readElementText(), where.map(at)});
+                const QString family = xml.attributes().value("font-family").toString();
+                out.texts.push_back({xml.readElementText(), where.map(at), family});
                 transforms.pop_back();
             }
         } else if (xml.isEndElement()) {
@@ -189,6 +191,9 @@ void TestPictureFiles::theSvgHoldsEveryLegendAsTextOnItsCap()
         }
     }
     QVERIFY(checked > 150);
+    // Drawn in the desktop's sans serif face wherever the SVG is shown.
+    for (const SvgText &t : svg.texts)
+        QVERIFY2(t.family.endsWith(", sans-serif"), qPrintable(t.text + " in " + t.family));
 }
 
 void TestPictureFiles::thePdfsTextHoldsTheCapsAndTheCheatSheet_data()
