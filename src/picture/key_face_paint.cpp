@@ -2,6 +2,7 @@
 
 #include "keymap/keysym_names.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -299,14 +300,22 @@ void paintKeyCap(QPainter &p, const QRectF &rect, const KeyFaceStyle &style)
 void paintKeyFaceLayout(QPainter &p, const KeyFaceLayout &layout, const KeyFaceStyle &style, bool inherited,
                         LabelFonts &fonts)
 {
+    // The SVG generator writes no clip: a line of words wider than its face
+    // would run over the caps beside it, so there it ends in an ellipsis at
+    // the face's edge instead of being cut.
+    const bool clips = !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::SVG;
     for (const PlacedText &t : layout.texts) {
         p.save();
         p.setClipRect(t.clip, Qt::IntersectClip);
         p.setFont(fonts.font(t.pixelSize));
         const QColor colour = t.role == 0 && inherited ? faint(style.text, style.face) : style.text;
         p.setPen(t.accent.isEmpty() ? colour : faint(colour, style.face));
-        if (!t.box.isNull())
-            p.drawText(t.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, t.text);
+        if (!t.box.isNull()) {
+            const bool wider = t.ink.left() < t.clip.left() || t.ink.right() > t.clip.right();
+            const QString text = clips || !wider ? t.text
+                                                 : fonts.exactMetrics(t.pixelSize).elidedText(t.text, Qt::ElideRight, t.clip.width());
+            p.drawText(t.box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
+        }
         else
             p.drawText(t.origin, t.text);
         if (!t.accent.isEmpty()) {

@@ -3,6 +3,7 @@
 // text as poppler's pdftotext finds it, its sizes on paper from the boxes it
 // gives; the PNG's size for its resolution, and its caps the very faces the
 // editor draws.
+#include "document/keyboard.h"
 #include "picture/key_cap_content.h"
 #include "picture/keyboard_picture.h"
 #include "picture/picture_files.h"
@@ -141,6 +142,7 @@ class TestPictureFiles : public QObject {
 private slots:
     void initTestCase();
     void theSvgHoldsEveryLegendAsTextOnItsCap();
+    void aNameWiderThanItsCapEndsAtItsEdgeInTheSvg();
     void thePdfsTextHoldsTheCapsAndTheCheatSheet_data();
     void thePdfsTextHoldsTheCapsAndTheCheatSheet();
     void printedTextIsNoSmallerThanSixPoints_data();
@@ -194,6 +196,37 @@ void TestPictureFiles::theSvgHoldsEveryLegendAsTextOnItsCap()
     // Drawn in the desktop's sans serif face wherever the SVG is shown.
     for (const SvgText &t : svg.texts)
         QVERIFY2(t.family.endsWith(", sans-serif"), qPrintable(t.text + " in " + t.family));
+}
+
+// The SVG generator cannot clip: a name no narrower font fits on its cap
+// ends there in an ellipsis, where the editor and the PNG cut it.
+void TestPictureFiles::aNameWiderThanItsCapEndsAtItsEdgeInTheSvg()
+{
+    BundledKeyboard k("de.kbf");
+    QVERIFY(k.opened);
+    Keyboard keyboard = k.doc().keyboard();
+    const int scanCode = 0x1E; // A, a cap of one unit
+    bool found = false;
+    for (CKeyW &key : keyboard.keys)
+        if (key.m_scanCode == scanCode) {
+            key.setBindingFromText("R ff2a@Zenkaku_Hankaku 0@NoSymbol 0@NoSymbol 0@NoSymbol");
+            found = true;
+        }
+    QVERIFY(found);
+    PictureOptions options;
+    options.cheatSheet = false;
+    const KeyboardPicture picture(keyboard, wordsOf(k), options);
+    const QRect cap = picture.capRect(scanCode);
+    const SvgContents svg = readSvg(fileOf(picture, PictureFormat::Svg));
+    QVERIFY(svg.parsed);
+    QStringList onCap;
+    for (const SvgText &t : svg.texts) {
+        QVERIFY2(!t.text.contains("Hankaku"), qPrintable(t.text + " is drawn whole"));
+        if (QRectF(cap).contains(t.at))
+            onCap << t.text;
+    }
+    QVERIFY2(onCap.size() == 1 && onCap.front().startsWith("Zenka") && onCap.front().endsWith(QChar(0x2026)),
+             qPrintable(onCap.join(", ")));
 }
 
 void TestPictureFiles::thePdfsTextHoldsTheCapsAndTheCheatSheet_data()
