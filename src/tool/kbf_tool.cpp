@@ -4,6 +4,7 @@
 #include "platform/file_transaction.h"
 #include "platform/printable_text.h"
 #include "platform/string_ids.h"
+#include "platform/system_language.h"
 #ifdef MORVA_HAVE_XCB_KEYBOARD
 #include "platform/xcb/xcb_keyboard.h"
 #endif
@@ -35,7 +36,9 @@ KbfTool::KbfTool(const KbfInvocation &invocation)
     wireServices(m_services, {m_messages, m_prompt, m_keyNames, m_directories, m_settings, m_screen, m_noLayout});
     CMorvaApp &app = m_app.emplace(m_services);
     const std::string install = m_directories.directory(InstallDirectory);
-    if (app.m_resources.load("MORVA.NLS", {m_appDir, install}, m_settings, 0x09))
+    // The language the editor speaks, by the same settings and locale, so
+    // that a picture's words and the messages are the editor's own.
+    if (app.m_resources.load("MORVA.NLS", {m_appDir, install}, m_settings, systemUiLanguage()))
         m_services.strings = &app.m_resources.strings();
     app.m_installDir = install;
     app.m_keyboardDir = m_directories.directory(KeyboardDirectory);

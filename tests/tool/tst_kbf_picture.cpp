@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,11 +23,12 @@ struct PictureFolder {
         for (const QString &name : QDir(MORVA_DATA_DIR).entryList(QDir::Files))
             QFile::copy(QString(MORVA_DATA_DIR "/") + name, dir.filePath(name));
     }
-    KbfRun run(const QStringList &arguments, int limitBlocks = 0) const
+    KbfRun run(const QStringList &arguments, int limitBlocks = 0, const QStringList &environment = {}) const
     {
         KbfRunOptions options;
         options.unset = kNoDisplay;
         options.limitBlocks = limitBlocks;
+        options.environment = environment;
         return runMorvaKbf(dir.path(), QStringList{"picture"} + arguments, options);
     }
     QString file(const QString &name) const { return dir.filePath(name); }
@@ -52,6 +54,7 @@ private slots:
     void eachFormatIsDrawnWithoutADisplay_data();
     void eachFormatIsDrawnWithoutADisplay();
     void thePngHasTheResolutionAskedFor();
+    void itsWordsAreInTheLanguageTheEditorSpeaks();
     void refusalsSayWhyAndWriteNothing_data();
     void refusalsSayWhyAndWriteNothing();
     void aWriteThatFailsLeavesTheFileThatWasThere();
@@ -101,6 +104,20 @@ void TestKbfPicture::thePngHasTheResolutionAskedFor()
     QCOMPARE(two.size(), one.size() * 2);
     QCOMPARE(three.size(), one.size() * 3);
     QCOMPARE(two.dotsPerMeterX(), qRound(192 / 0.0254));
+}
+
+// The suite offers French and the locale is French: the editor speaks
+// French, and so does the picture.
+void TestKbfPicture::itsWordsAreInTheLanguageTheEditorSpeaks()
+{
+    PictureFolder f;
+    QSettings suite(f.file("config/Brelland/Tessaly.ini"), QSettings::IniFormat);
+    suite.setValue("15.00/Locale/Available UI Languages", "eng fra");
+    suite.sync();
+    const KbfRun r = f.run({"de.kbf", "de.pdf"}, 0, {"LC_ALL=fr_FR.UTF-8"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    const QString text = pdfText(f.file("de.pdf"));
+    QVERIFY2(text.contains("Touche morte") && text.contains("Maj+AltGr"), qPrintable(text.left(2000)));
 }
 
 void TestKbfPicture::refusalsSayWhyAndWriteNothing_data()
