@@ -49,13 +49,13 @@ bool readPictureOptions(const KbfInvocation &run, PictureFormat format, PictureF
     if (run.has("page")) {
         if (format != PictureFormat::Pdf)
             return refused("--page is the page size of a PDF; an SVG or PNG has the keyboard's own size");
-        const std::string page = run.value("page");
+        const std::string page = QString::fromLocal8Bit(run.value("page")).toLower().toStdString();
         if (page == "a4")
             options.page = QPageSize::A4;
         else if (page == "letter")
             options.page = QPageSize::Letter;
         else
-            return refused("--page is a4 or letter, not " + printableText(page));
+            return refused("--page is a4 or letter, not " + printableText(run.value("page")));
     }
     return true;
 }

@@ -67,6 +67,7 @@ void TestKbfPicture::eachFormatIsDrawnWithoutADisplay_data()
     QTest::addColumn<QByteArray>("begins");
     QTest::newRow("PDF") << "de.pdf" << QStringList() << QByteArray("%PDF-");
     QTest::newRow("PDF, Letter") << "de.pdf" << QStringList{"--page", "letter"} << QByteArray("%PDF-");
+    QTest::newRow("PDF, A4 in capitals") << "de.pdf" << QStringList{"--page=A4"} << QByteArray("%PDF-");
     QTest::newRow("SVG") << "de.svg" << QStringList() << QByteArray("<?xml");
     QTest::newRow("PNG") << "de.png" << QStringList{"--no-cheat-sheet"} << QByteArray("\x89PNG");
     QTest::newRow("PNG, in capitals") << "DE.PNG" << QStringList() << QByteArray("\x89PNG");
