@@ -3,6 +3,7 @@
 // read-out fields; no control without a name; selection announced.
 #include "frame_fixture.h"
 #include "view/dialogs/desktop_layout_dialog.h"
+#include "view/dialogs/export_picture_dialog.h"
 #include "view/dialogs/install_dialogs.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/editors/dead_keys_dialog.h"
@@ -214,12 +215,12 @@ void TestAccessibility::noControlOfADialogIsUnnamed_data()
     QTest::addColumn<QString>("window");
     for (const char *w : {"keysym editor", "desktop layouts", "find character", "try the keyboard", "layout templates", "grid",
                           "install for the desktop", "uninstall from the desktop",
-                          "keyboard settings", "dead keys", "go to key", "swap keys"})
+                          "keyboard settings", "dead keys", "go to key", "swap keys", "export picture"})
         QTest::newRow(w) << QString(w);
 }
 
 // The dialogs a screen reader reaches from the menus: every control that
-// can take a value or an action has a name.
+// can take a value or an action has a name, a drop-down list its label's.
 void TestAccessibility::noControlOfADialogIsUnnamed()
 {
     QFETCH(QString, window);
@@ -249,6 +250,8 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
         dialog = std::make_unique<CDeadKeysDlg>(app, f.doc(), f.view(), "en_US.UTF-8");
     } else if (window == "go to key") {
         dialog = std::make_unique<CGoToKeyDlg>(app, f.view());
+    } else if (window == "export picture") {
+        dialog = std::make_unique<CExportPictureDlg>(app, PictureFormat::Pdf);
     } else if (window == "swap keys") {
         f.press(Qt::Key_A, 38);
         dialog = std::make_unique<CSwapKeysDlg>(app, f.view());
@@ -270,6 +273,9 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
         controls += control;
         if (control && iface->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << path;
+        // A drop-down list is named by its label, not by its choice.
+        if (role == QAccessible::ComboBox && iface->text(QAccessible::Name) == iface->text(QAccessible::Value))
+            unnamed << path + " (named by its value)";
     }
     QVERIFY(controls >= 3); // the dialog's field, list and buttons were reached
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));

@@ -3,6 +3,7 @@
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
 #include "view/widgets/dialog_ids.h"
+#include "view/widgets/labelled_combo.h"
 #include "view/widgets/local_text.h"
 #include "view/widgets/mnemonic_text.h"
 
@@ -44,7 +45,7 @@ CExportPictureDlg::CExportPictureDlg(CMorvaApp &app, PictureFormat format, QWidg
     setWindowTitle(bundleText(strings, sid::ExportPictureTitle));
     auto *form = new QFormLayout;
     if (format == PictureFormat::Pdf) {
-        m_page = new QComboBox(this);
+        m_page = new CLabelledCombo(this);
         m_page->setObjectName("pageSize");
         const std::string kept = settings.value(kPageSetting).value_or(std::string());
         for (QPageSize::PageSizeId id : kPages) {

@@ -8,6 +8,7 @@
 #include "view/editors/keysym_search.h"
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/keysym_words.h"
+#include "view/widgets/labelled_combo.h"
 #include "view/widgets/local_text.h"
 
 #include <QComboBox>
@@ -93,7 +94,7 @@ CKeysymFileEditor::CKeysymFileEditor(CMorvaApp &app, std::string path, QWidget *
     m_newKeysym->setObjectName("newKeysymField");
     QPushButton *addKeysym = button(sid::KeysymEditorAddKeysym, "addKeysymButton");
     QPushButton *removeKeysym = button(sid::KeysymEditorRemoveKeysym, "removeKeysymButton");
-    m_moveTarget = new QComboBox(this);
+    m_moveTarget = new CLabelledCombo(this);
     m_moveTarget->setObjectName("moveTargetBox");
     QPushButton *move = button(sid::KeysymEditorMoveKeysym, "moveKeysymButton");
 
