@@ -55,6 +55,16 @@ QByteArray fileOf(const KeyboardPicture &picture, PictureFormat format, const Pi
     return QByteArray::fromStdString(bytes);
 }
 
+// The PNG at a resolution, read back (null when it was not made).
+QImage pngOf(const KeyboardPicture &picture, int dpi)
+{
+    PictureFileOptions options;
+    options.dpi = dpi;
+    QImage png;
+    png.loadFromData(fileOf(picture, PictureFormat::Png, options), "PNG");
+    return png.convertToFormat(QImage::Format_RGB32);
+}
+
 // A text element of an SVG: its characters and where its baseline starts,
 // in the picture's units (the generator puts each in a group with its
 // transformation).
@@ -328,19 +338,15 @@ void TestPictureFiles::thePngHasTheSizeItsResolutionAsks()
     BundledKeyboard k("de.kbf");
     QVERIFY(k.opened);
     const auto picture = pictureOf(k);
-    PictureFileOptions options;
-    options.dpi = dpi;
-    QImage png;
-    QVERIFY(png.loadFromData(fileOf(*picture, PictureFormat::Png, options), "PNG"));
+    const QImage png = pngOf(*picture, dpi);
+    QVERIFY(!png.isNull());
     const QSize size = picture->canvasSize();
     QCOMPARE(png.size(), QSize(int(std::ceil(size.width() * dpi / 96.0)), int(std::ceil(size.height() * dpi / 96.0))));
     QCOMPARE(png.dotsPerMeterX(), int(std::lround(dpi / 0.0254)));
     // The whole picture at that size: it and the 96 dpi picture, the
     // larger brought down to the smaller's size, differ only by the
     // softening of the scaling.
-    QImage at96;
-    QVERIFY(at96.loadFromData(fileOf(*picture, PictureFormat::Png), "PNG"));
-    QImage a = png.convertToFormat(QImage::Format_RGB32), b = at96.convertToFormat(QImage::Format_RGB32);
+    QImage a = png, b = pngOf(*picture, kPictureDpi);
     if (a.width() > b.width())
         std::swap(a, b);
     b = b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -370,11 +376,8 @@ void TestPictureFiles::thePngsCapsAreTheFacesTheEditorDraws()
     BundledKeyboard k("de.kbf");
     QVERIFY(k.opened);
     const auto picture = pictureOf(k);
-    PictureFileOptions options;
-    options.dpi = dpi;
-    QImage png;
-    QVERIFY(png.loadFromData(fileOf(*picture, PictureFormat::Png, options), "PNG"));
-    png = png.convertToFormat(QImage::Format_RGB32);
+    const QImage png = pngOf(*picture, dpi);
+    QVERIFY(!png.isNull());
     const qreal ratio = dpi / 96.0;
     KeyFaceKit kit;
     KeyFaceStyle style;
