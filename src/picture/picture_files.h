@@ -21,6 +21,9 @@ std::optional<PictureFormat> pictureFormatOf(const std::string &path);
 inline constexpr int kPictureDpi = 96; // a PNG drawn as the editor draws at 100 %
 inline constexpr int kSmallestPictureDpi = 24, kLargestPictureDpi = 600;
 
+// The page sizes offered for a PDF and a printer, the first the default.
+inline constexpr QPageSize::PageSizeId kPicturePageSizes[] = {QPageSize::A4, QPageSize::Letter};
+
 struct PictureFileOptions {
     int dpi = kPictureDpi;                        // PNG
     QPageSize::PageSizeId page = QPageSize::A4;   // PDF, landscape

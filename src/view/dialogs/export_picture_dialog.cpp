@@ -2,10 +2,10 @@
 
 #include "app/morva_app.h"
 #include "platform/string_ids.h"
+#include "view/widgets/buddy_label.h"
 #include "view/widgets/dialog_ids.h"
 #include "view/widgets/labelled_combo.h"
 #include "view/widgets/local_text.h"
-#include "view/widgets/mnemonic_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,16 +23,10 @@ constexpr char kPageSetting[] = "Picture/Page";
 constexpr char kDpiSetting[] = "Picture/Dpi";
 constexpr char kCheatSheetSetting[] = "Picture/CheatSheet";
 
-constexpr QPageSize::PageSizeId kPages[] = {QPageSize::A4, QPageSize::Letter};
-
 // A control beside its label, named by it for assistive technology.
-QLabel *labelled(QFormLayout &form, const QString &text, QWidget *control)
+void labelled(QFormLayout &form, const QString &text, QWidget *control)
 {
-    auto *label = new QLabel(text);
-    label->setBuddy(control);
-    control->setAccessibleName(withoutMnemonic(text).remove(':').trimmed());
-    form.addRow(label, control);
-    return label;
+    form.addRow(buddyLabel(text, control), control);
 }
 } // namespace
 
@@ -48,7 +42,7 @@ CExportPictureDlg::CExportPictureDlg(CMorvaApp &app, PictureFormat format, QWidg
         m_page = new CLabelledCombo(this);
         m_page->setObjectName("pageSize");
         const std::string kept = settings.value(kPageSetting).value_or(std::string());
-        for (QPageSize::PageSizeId id : kPages) {
+        for (QPageSize::PageSizeId id : kPicturePageSizes) {
             m_page->addItem(QPageSize::name(id), int(id));
             if (QPageSize::key(id).toStdString() == kept)
                 m_page->setCurrentIndex(m_page->count() - 1);
