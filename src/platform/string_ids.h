@@ -436,6 +436,22 @@ enum : int {
     PicturePngTooLarge = 62421, // %1 by %2 pixels
     PicturePngNoMemory = 62422,
     PictureNotDrawn = 62423, // %1 PDF, SVG or PNG
+    // File > Print's preview: its title, Print, the orientation, the zoom
+    // (%1 a percentage), the page shown (%1 the number of pages), Close and
+    // the name of the pages' view; its page size is PicturePageSize's.
+    PrintPreviewTitle = 62430,
+    PrintPreviewPrint = 62431,
+    PrintPreviewOrientation = 62432,
+    PrintPreviewPortrait = 62433,
+    PrintPreviewLandscape = 62434,
+    PrintPreviewZoom = 62435,
+    PrintPreviewFitPage = 62436,
+    PrintPreviewFitWidth = 62437,
+    PrintPreviewZoomPercent = 62438,
+    PrintPreviewPage = 62439,
+    PrintPreviewPageCount = 62440,
+    PrintPreviewClose = 62441,
+    PrintPreviewPages = 62442,
 };
 
 } // namespace morva::sid

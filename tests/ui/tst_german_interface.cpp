@@ -22,6 +22,7 @@
 #include "view/dialogs/layout_name_dialog.h"
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/dialogs/install_dialogs.h"
+#include "view/dialogs/print_preview_dialog.h"
 #include "view/editors/try_keyboard_dialog.h"
 #include "view/editors/compose_wizard.h"
 #include "view/editors/keysym_dialog.h"
@@ -50,6 +51,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -399,6 +401,9 @@ void TestTranslatedInterface::everyDialog()
     expectOwnTexts(install);
     CUninstallDialog uninstall(app, {{"morva_small", "Small", "small.kbf"}}, "/home/user/.config/xkb", "morva_small");
     expectOwnTexts(uninstall);
+    QPrinter printer;
+    CPrintPreviewDlg preview(app, printer, [](QPrinter &) {});
+    expectOwnTexts(preview);
 
     // A refusal inside a dialog is a bundle text, not a literal.
     grid.findChildren<QLineEdit *>().first()->setText("3");

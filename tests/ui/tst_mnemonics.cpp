@@ -13,6 +13,7 @@
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/dialogs/export_picture_dialog.h"
 #include "view/dialogs/install_dialogs.h"
+#include "view/dialogs/print_preview_dialog.h"
 #include "view/editors/dead_keys_dialog.h"
 #include "view/editors/find_character_dialog.h"
 #include "view/editors/go_to_key_dialog.h"
@@ -32,6 +33,7 @@
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
@@ -137,7 +139,8 @@ void TestMnemonics::noWindowSharesAMnemonic_data()
                               "macro chooser", "macro editor", "layout templates", "grid", "keyboard settings",
                               "layout name", "keysym editor", "desktop layouts", "find character", "try the keyboard",
                               "install for the desktop", "uninstall from the desktop",
-                              "dead keys", "go to key", "swap keys", "export picture as PDF", "export picture as PNG"};
+                              "dead keys", "go to key", "swap keys", "export picture as PDF", "export picture as PNG",
+                              "print preview"};
     for (const char *bundle : {"MORVA.NLS", "morva.deu.nls", "morva.fra.nls", "morva.esp.nls", "morva.jpn.nls"})
         for (const QString &w : windows)
             QTest::addRow("%s, %s", bundle, qPrintable(w)) << QString(bundle) << w;
@@ -243,6 +246,10 @@ void TestMnemonics::noWindowSharesAMnemonic()
     } else if (window == "swap keys") {
         f.press(Qt::Key_A, 38);
         CSwapKeysDlg d(app, f.view());
+        expectNone(d);
+    } else if (window == "print preview") {
+        QPrinter printer;
+        CPrintPreviewDlg d(app, printer, [](QPrinter &) {});
         expectNone(d);
     } else {
         QFAIL(qPrintable("no such window: " + window));

@@ -5,6 +5,7 @@
 #include "view/dialogs/desktop_layout_dialog.h"
 #include "view/dialogs/export_picture_dialog.h"
 #include "view/dialogs/install_dialogs.h"
+#include "view/dialogs/print_preview_dialog.h"
 #include "view/dialogs/layout_dialogs.h"
 #include "view/editors/dead_keys_dialog.h"
 #include "view/editors/find_character_dialog.h"
@@ -25,6 +26,7 @@
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
 
 using namespace morva;
 
@@ -215,7 +217,7 @@ void TestAccessibility::noControlOfADialogIsUnnamed_data()
     QTest::addColumn<QString>("window");
     for (const char *w : {"keysym editor", "desktop layouts", "find character", "try the keyboard", "layout templates", "grid",
                           "install for the desktop", "uninstall from the desktop",
-                          "keyboard settings", "dead keys", "go to key", "swap keys", "export picture"})
+                          "keyboard settings", "dead keys", "go to key", "swap keys", "export picture", "print preview"})
         QTest::newRow(w) << QString(w);
 }
 
@@ -226,6 +228,7 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
     QFETCH(QString, window);
     test::FrameFixture f;
     CMorvaApp &app = f.app.app;
+    QPrinter printer;
     std::unique_ptr<QDialog> dialog;
     if (window == "keysym editor") {
         auto *editor = new CKeysymFileEditor(app, app.keysymFilePath());
@@ -255,6 +258,8 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
     } else if (window == "swap keys") {
         f.press(Qt::Key_A, 38);
         dialog = std::make_unique<CSwapKeysDlg>(app, f.view());
+    } else if (window == "print preview") {
+        dialog = std::make_unique<CPrintPreviewDlg>(app, printer, [](QPrinter &) {});
     } else {
         dialog = std::make_unique<CFindCharDlg>(app, f.doc(), f.view());
     }
@@ -269,7 +274,8 @@ void TestAccessibility::noControlOfADialogIsUnnamed()
         const bool control = role == QAccessible::PushButton || role == QAccessible::EditableText
                              || role == QAccessible::ComboBox || role == QAccessible::List
                              || role == QAccessible::Table || role == QAccessible::Tree
-                             || role == QAccessible::RadioButton || role == QAccessible::CheckBox;
+                             || role == QAccessible::RadioButton || role == QAccessible::CheckBox
+                             || role == QAccessible::SpinBox;
         controls += control;
         if (control && iface->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << path;

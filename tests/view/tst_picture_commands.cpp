@@ -1,6 +1,8 @@
 // File › Print and File › Export Picture on the bundled German keyboard: the
-// print preview (answered through the window's seam, never shown) lays out
-// the keyboard's page and the cheat sheet's and prints the pages asked for;
+// print preview and its print dialog (answered through the window's seam,
+// never shown) lay out the keyboard's page and the cheat sheet's, follow
+// their controls however these are set, print the pages asked for and keep
+// the page size and orientation printed for the next Print;
 // the export writes the type chosen with the choices of its dialog, which
 // stay for the next one; and the PNG is the keyboard view, pixel for pixel,
 // at the view's scale.
@@ -10,15 +12,20 @@
 #include "picture/key_face_paint.h"
 #include "platform/string_ids.h"
 #include "view/dialogs/export_picture_dialog.h"
+#include "view/dialogs/print_preview_dialog.h"
 #include "view/frame/command_ids.h"
 #include "view/frame/picture_commands.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPrintPreviewDialog>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -30,6 +37,75 @@ QString pdfText(const QString &path)
     QProcess p;
     p.start("pdftotext", {"-layout", path, "-"});
     return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// What pdfinfo says of a PDF: its page size, number of pages, creator.
+QString pdfInfo(const QString &path)
+{
+    QProcess p;
+    p.start("pdfinfo", {path});
+    return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+QString pdfLine(const QString &info, const QString &field)
+{
+    const QRegularExpression line("^" + field + ":\\s*(.*)$", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// The control's accessible action, as a screen reader runs it.
+void act(QWidget *control, const QString &action)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(iface && iface->actionInterface());
+    QVERIFY2(iface->actionInterface()->actionNames().contains(action), qPrintable(action));
+    iface->actionInterface()->doAction(action);
+}
+
+// Shown, not run, and active: keys reach it as they reach a window on
+// screen.
+void showActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QTRY_VERIFY(window.isActiveWindow());
+}
+
+// File › Print answered: the preview by inPreview (it answers as it was
+// closed: accepted once printed), its print dialog by inPrint.
+std::function<int(QDialog &)> printing(const std::function<void(CPrintPreviewDlg &)> &inPreview,
+                                       const std::function<int(QPrintDialog &)> &inPrint = {})
+{
+    auto open = std::make_shared<bool>(false);
+    return [=](QDialog &d) {
+        if (auto *preview = qobject_cast<CPrintPreviewDlg *>(&d)) {
+            // A key meant for the preview that reached the main window opens another.
+            if (*open) {
+                qWarning("a second print preview opened over the first");
+                return int(QDialog::Rejected);
+            }
+            *open = true;
+            inPreview(*preview);
+            *open = false;
+            preview->hide();
+            return preview->result();
+        }
+        auto *print = qobject_cast<QPrintDialog *>(&d);
+        return print && inPrint ? inPrint(*print) : int(QDialog::Rejected);
+    };
+}
+
+// The print dialog answered with its printer printing to a PDF file, the
+// pages from first to last (0, 0: all).
+std::function<int(QPrintDialog &)> printTo(const QString &path, int first = 0, int last = 0)
+{
+    return [=](QPrintDialog &d) {
+        d.printer()->setOutputFormat(QPrinter::PdfFormat);
+        d.printer()->setOutputFileName(path);
+        d.printer()->setFromTo(first, last);
+        return int(QDialog::Accepted);
+    };
 }
 
 QByteArray contents(const QString &path)
@@ -59,6 +135,10 @@ class TestPictureCommands : public QObject {
 private slots:
     void printAndExportAreOffInDesignMode();
     void thePreviewShowsTheKeyboardThenTheCheatSheet();
+    void theOrientationFollowsItsControlHoweverSet_data();
+    void theOrientationFollowsItsControlHoweverSet();
+    void printAsksThePrintDialogThenPrintsThePagesAsked();
+    void thePrintedPageStaysForTheNextPrint();
     void exportWritesTheTypeChosenWithItsChoices_data();
     void exportWritesTheTypeChosenWithItsChoices();
     void theChoicesStayForTheNextExport();
@@ -89,41 +169,194 @@ void TestPictureCommands::thePreviewShowsTheKeyboardThenTheCheatSheet()
     test::BundledFrame f;
     QVERIFY(f.opened);
     QTemporaryDir out;
-    int pages = 0;
-    QString all, first;
+    int pages = 0, pageRange = 0;
+    QString all, first, creator, count;
+    bool landscape = false;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    f.answerDialog = [&](QDialog &d) {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(&d);
-        if (!preview)
-            return int(QDialog::Rejected);
-        QPrinter &printer = *preview->printer();
+    f.answerDialog = printing([&](CPrintPreviewDlg &preview) {
+        QPrinter &printer = preview.printer();
         orientation = printer.pageLayout().orientation();
-        auto *widget = preview->findChild<QPrintPreviewWidget *>();
-        widget->updatePreview();
-        pages = widget->pageCount();
+        landscape = preview.landscape()->isChecked() && !preview.portrait()->isChecked();
+        pages = preview.preview()->pageCount();
+        pageRange = preview.page()->maximum();
+        count = preview.page()->accessibleDescription();
         // Printed as a PDF: every page, then the first alone, as the print
         // dialog's page range asks.
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(out.filePath("all.pdf"));
-        widget->print();
+        preview.preview()->print();
         all = pdfText(out.filePath("all.pdf"));
+        creator = pdfLine(pdfInfo(out.filePath("all.pdf")), "Creator");
         QPageRanges one;
         one.addPage(1);
         printer.setPageRanges(one);
         printer.setOutputFileName(out.filePath("first.pdf"));
-        widget->print();
+        preview.preview()->print();
         first = pdfText(out.filePath("first.pdf"));
-        return int(QDialog::Accepted);
-    };
+    });
     QVERIFY(f.frame->commands().trigger(cmd::Print));
     QCOMPARE(orientation, QPageLayout::Landscape);
+    QVERIFY(landscape);
     QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+    // The page control goes through every page and says how many there are.
+    QCOMPARE(pageRange, pages);
+    QCOMPARE(count, "of " + QString::number(pages));
     QCOMPARE(int(all.count('\f')), pages);
     QCOMPARE(int(first.count('\f')), 1);
     for (const char *character : {"ß", "ü", "@", "€"})
         QVERIFY2(first.contains(QString::fromUtf8(character)), character);
     QVERIFY(all.contains(QString::fromUtf8("Dead key ´")));
     QVERIFY(!first.contains(QString::fromUtf8("Dead key ´")));
+    QCOMPARE(creator, QString("Morva"));
+}
+
+void TestPictureCommands::theOrientationFollowsItsControlHoweverSet_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the accessible action Toggle") << "action";
+    QTest::newRow("the mnemonic Alt+R") << "mnemonic";
+    QTest::newRow("Left from Landscape") << "arrow";
+    QTest::newRow("a click") << "click";
+}
+
+// Portrait however it is chosen: the preview's pages, and the page printed,
+// stand upright.
+void TestPictureCommands::theOrientationFollowsItsControlHoweverSet()
+{
+    QFETCH(QString, how);
+    test::BundledFrame f;
+    QVERIFY(f.opened);
+    QTemporaryDir out;
+    const QString path = out.filePath("portrait.pdf");
+    QPageLayout::Orientation shown = QPageLayout::Landscape;
+    f.answerDialog = printing([&](CPrintPreviewDlg &preview) {
+        showActive(preview);
+        if (how == "action")
+            act(preview.portrait(), QAccessibleActionInterface::toggleAction());
+        else if (how == "mnemonic")
+            QTest::keyClick(&preview, Qt::Key_R, Qt::AltModifier);
+        else if (how == "arrow") {
+            preview.landscape()->setFocus();
+            QTest::keyClick(preview.landscape(), Qt::Key_Left);
+        } else
+            QTest::mouseClick(preview.portrait(), Qt::LeftButton);
+        QTRY_VERIFY(preview.portrait()->isChecked());
+        shown = preview.preview()->orientation();
+        // Return, wherever the focus is, prints.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(preview.result(), int(QDialog::Accepted));
+    }, printTo(path, 1, 1));
+    QVERIFY(f.frame->commands().trigger(cmd::Print));
+    QCOMPARE(shown, QPageLayout::Portrait);
+    const QString info = pdfInfo(path);
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 842")), qPrintable(info));
+}
+
+void TestPictureCommands::printAsksThePrintDialogThenPrintsThePagesAsked()
+{
+    test::BundledFrame f;
+    QVERIFY(f.opened);
+    QTemporaryDir out;
+    const QString path = out.filePath("keyboard.pdf");
+    int asked = 0, pages = 0, lastOffered = 0;
+    bool askedInAction = true, askedInKey = true, samePrinter = false;
+    QPrinter *printer = nullptr;
+    std::function<int(QPrintDialog &)> answer;
+    f.answerDialog = printing(
+        [&](CPrintPreviewDlg &preview) {
+            preview.pageSize()->setCurrentIndex(preview.pageSize()->findData(int(QPageSize::Letter)));
+            pages = preview.preview()->pageCount();
+            printer = &preview.printer();
+            // Cancelled first: the preview stays open.
+            answer = [](QPrintDialog &) { return int(QDialog::Rejected); };
+            act(preview.printButton(), QAccessibleActionInterface::pressAction());
+            askedInAction = asked != 0;
+            QTRY_COMPARE(asked, 1);
+            QCOMPARE(preview.result(), int(QDialog::Rejected));
+            // Then the keyboard's page alone to a file, by Ctrl+P.
+            answer = printTo(path, 1, 1);
+            showActive(preview);
+            QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+            askedInKey = asked != 1;
+            QTRY_COMPARE(asked, 2);
+            QTRY_COMPARE(preview.result(), int(QDialog::Accepted));
+        },
+        [&](QPrintDialog &d) {
+            ++asked;
+            lastOffered = d.maxPage();
+            samePrinter = d.printer() == printer;
+            return answer(d);
+        });
+    QVERIFY(f.frame->commands().trigger(cmd::Print));
+    // The accessible action and the key returned before the print dialog ran.
+    QVERIFY(!askedInAction);
+    QVERIFY(!askedInKey);
+    QCOMPARE(asked, 2);
+    QVERIFY(samePrinter);
+    QCOMPARE(lastOffered, pages);
+    // Letter in landscape, the keyboard alone, made by Morva.
+    const QString info = pdfInfo(path);
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+792 x 612 pts")), qPrintable(info));
+    QCOMPARE(pdfLine(info, "Pages"), QString("1"));
+    QCOMPARE(pdfLine(info, "Creator"), QString("Morva"));
+    const QString text = pdfText(path);
+    QVERIFY(text.contains(QString::fromUtf8("ß")));
+    QVERIFY(!text.contains(QString::fromUtf8("Dead key ´")));
+}
+
+// What was printed last opens the next preview: its page size (one chosen
+// in the print dialog too) and orientation; a preview closed without
+// printing changes nothing.
+void TestPictureCommands::thePrintedPageStaysForTheNextPrint()
+{
+    test::BundledFrame f;
+    QVERIFY(f.opened);
+    QTemporaryDir out;
+    struct Seen {
+        QString size;
+        bool portrait = false;
+        QPageLayout layout;
+    };
+    auto look = [](CPrintPreviewDlg &preview, Seen &seen) {
+        seen.size = preview.pageSize()->currentText();
+        seen.portrait = preview.portrait()->isChecked();
+        seen.layout = preview.printer().pageLayout();
+    };
+    auto printed = [&](const std::function<void(CPrintPreviewDlg &)> &choose,
+                       const std::function<void(QPrinter &)> &inPrintDialog = {}) {
+        f.answerDialog = printing(
+            [choose](CPrintPreviewDlg &preview) {
+                choose(preview);
+                preview.printButton()->click();
+                QTRY_COMPARE(preview.result(), int(QDialog::Accepted));
+            },
+            [&, inPrintDialog](QPrintDialog &d) {
+                if (inPrintDialog)
+                    inPrintDialog(*d.printer());
+                return printTo(out.filePath("printed.pdf"), 1, 1)(d);
+            });
+        QVERIFY(f.frame->commands().trigger(cmd::Print));
+    };
+    Seen seen;
+    printed([](CPrintPreviewDlg &preview) {
+        act(preview.portrait(), QAccessibleActionInterface::toggleAction());
+        preview.pageSize()->setCurrentIndex(preview.pageSize()->findData(int(QPageSize::Letter)));
+    });
+    // Closed with landscape chosen, and not printed.
+    f.answerDialog = printing([](CPrintPreviewDlg &preview) { preview.landscape()->setChecked(true); });
+    QVERIFY(f.frame->commands().trigger(cmd::Print));
+    printed([&](CPrintPreviewDlg &preview) { look(preview, seen); },
+            [](QPrinter &printer) { printer.setPageSize(QPageSize(QPageSize::A5)); });
+    QCOMPARE(seen.size, QPageSize::name(QPageSize::Letter));
+    QVERIFY(seen.portrait);
+    QCOMPARE(seen.layout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(seen.layout.pageSize().id(), QPageSize::Letter);
+    // The A5 of the print dialog is offered and chosen.
+    f.answerDialog = printing([&](CPrintPreviewDlg &preview) { look(preview, seen); });
+    QVERIFY(f.frame->commands().trigger(cmd::Print));
+    QCOMPARE(seen.size, QPageSize::name(QPageSize::A5));
+    QCOMPARE(seen.layout.pageSize().id(), QPageSize::A5);
+    QVERIFY(seen.portrait);
 }
 
 void TestPictureCommands::exportWritesTheTypeChosenWithItsChoices_data()
@@ -175,10 +408,7 @@ void TestPictureCommands::exportWritesTheTypeChosenWithItsChoices()
         QCOMPARE(png.size(), picture->canvasSize() * 2);
     }
     if (name.endsWith(".pdf")) {
-        QProcess info;
-        info.start("pdfinfo", {QString::fromStdString(path)});
-        QVERIFY(info.waitForFinished(30000));
-        const QString said = QString::fromUtf8(info.readAllStandardOutput());
+        const QString said = pdfInfo(QString::fromStdString(path));
         // Letter in landscape, the keyboard alone.
         QVERIFY2(said.contains(QRegularExpression("Page size:\\s+792 x 612 pts")), qPrintable(said));
         QVERIFY2(said.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(said));

@@ -7,6 +7,7 @@
 #include "picture/picture_files.h"
 #include "platform/string_ids.h"
 #include "view/dialogs/export_picture_dialog.h"
+#include "view/dialogs/print_preview_dialog.h"
 #include "view/frame/main_frame.h"
 #include "view/keyboard/morva_view.h"
 #include "view/widgets/local_text.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace morva {
@@ -45,15 +45,14 @@ void printKeyboard(CMainFrame &frame)
 {
     const std::unique_ptr<KeyboardPicture> picture = documentPicture(frame, true);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(picture->name());
-    QPrintPreviewDialog preview(&printer, &frame);
-    preview.setObjectName("printPreview");
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&picture](QPrinter *device) {
+    printer.setCreator(QStringLiteral("Morva"));
+    CPrintPreviewDlg preview(frame.app(), printer, [&picture](QPrinter &device) {
         QPainter painter;
-        if (painter.begin(device))
-            picture->paintPages(painter, *device, device->pageRanges());
-    });
+        if (painter.begin(&device))
+            picture->paintPages(painter, device, device.pageRanges());
+    }, &frame);
+    preview.runDialog = [&frame](QDialog &d) { return frame.execDialog(d); };
     frame.execDialog(preview);
 }
 

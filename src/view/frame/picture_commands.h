@@ -1,10 +1,8 @@
 #pragma once
 // File › Print and File › Export Picture: the picture of the keyboard as the
-// document holds it now (picture/keyboard_picture.h), on a printer through
-// Qt's print preview, or in a PDF, SVG or PNG file.
+// document holds it now (picture/keyboard_picture.h), on a printer after a
+// preview, or in a PDF, SVG or PNG file.
 #include <memory>
-
-class QPrintPreviewDialog;
 
 namespace morva {
 
@@ -16,11 +14,12 @@ class KeyboardPicture;
 // changes are not saved).
 std::unique_ptr<KeyboardPicture> documentPicture(CMainFrame &frame, bool cheatSheet);
 
-// The print preview on the printer, through the window's execDialog (tests
-// answer it): landscape to begin with, then the page size and orientation
-// the user sets there; the keyboard fits the page's width, the cheat sheet
-// follows on the next pages. The pages printed are those the print dialog
-// asks for.
+// The print preview on the printer (CPrintPreviewDlg), and the print dialog
+// it asks, through the window's execDialog (tests answer them): landscape to
+// begin with, then the page size and orientation last printed; the keyboard
+// fits the page's width, the cheat sheet follows on the next pages. The
+// pages printed are those the print dialog asks for; the document says it
+// was made by Morva.
 void printKeyboard(CMainFrame &frame);
 
 // The file asked for (PDF, SVG or PNG by the type chosen), its choices

@@ -25,6 +25,7 @@ enum : int {
     GoToKey = 2871,
     SwapKeys = 2872,
     ExportPicture = 2890,
+    PrintPreview = 2891,
 };
 
 } // namespace morva::did
