@@ -236,9 +236,13 @@ class Editor:
     def is_selected(self, acc):
         return acc.getState().contains(self.atspi.STATE_SELECTED)
 
-    def keys(self, *keys):
-        """Real key events to the editor's window, as xdotool names them."""
-        window = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.process.pid), "--name", " - Morva$"],
+    def keys(self, *keys, window=" - Morva$"):
+        """Real key events to the editor's window, or to the one whose title
+        matches window, as xdotool names them. That window is given the
+        focus first, as a window manager gives it back to a window once the
+        dialog above it closes (the virtual X server has none)."""
+        # --all: xdotool's conditions are alternatives unless told.
+        window = subprocess.run(["xdotool", "search", "--sync", "--all", "--pid", str(self.process.pid), "--name", window],
                                 capture_output=True, text=True, check=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         subprocess.run(["xdotool", "key", "--delay", "50"] + list(keys), check=True)

@@ -1082,6 +1082,53 @@ def export_picture(editor):
 export_picture.keyboard = "de.kbf"
 
 
+def print_preview(editor):
+    """The German keyboard: File > Print by Alt+F, P opens the preview on most of the screen, up to 1280x720, every control named; Portrait checked through its action; Tab reaches Print, whose action answers at once and opens the print dialog; Cancel keeps the preview, Ctrl+P opens the print dialog again; Close."""
+    editor.keys("alt+f")
+    editor.wait(lambda: menu_open(editor, "File"), "Alt+F to open the File menu")
+    editor.keys_to_focus("p")
+    dialog = editor.wait(lambda: editor.window_named("Print Preview", exact=True), "the Print Preview dialog")
+    size = dialog.queryComponent().getExtents(editor.atspi.DESKTOP_COORDS)
+    check(size.width >= 1100 and 600 <= size.height <= 720,
+          "the preview opened at %dx%d on a screen of 1280x1024" % (size.width, size.height))
+    unnamed = editor.unnamed_controls()
+    check(not unnamed, "controls without a name in Print Preview: %s" % unnamed)
+    page = editor.find("spin button", "Page", root=dialog)
+    check(page.description.startswith("of "), "the page control says %r of the number of pages" % page.description)
+    landscape = editor.find("radio button", "Landscape", root=dialog)
+    portrait = editor.find("radio button", "Portrait", root=dialog)
+    check(landscape.getState().contains(editor.atspi.STATE_CHECKED), "the preview does not start in landscape")
+    editor.act(portrait)
+    editor.wait(lambda: portrait.getState().contains(editor.atspi.STATE_CHECKED)
+                and not landscape.getState().contains(editor.atspi.STATE_CHECKED), "Portrait to be checked")
+    # Tab on from the first control to Print.
+    button = editor.find("push button", "Print...", root=dialog)
+    for _ in range(12):
+        if button.getState().contains(editor.atspi.STATE_FOCUSED):
+            break
+        editor.keys_to_focus("Tab")
+        time.sleep(0.2)
+    editor.wait(lambda: button.getState().contains(editor.atspi.STATE_FOCUSED), "Tab to reach Print")
+    start = time.time()
+    editor.act(button)
+    took = time.time() - start
+    check(took < 1.0, "Print answered after %.1f s" % took)
+    editor.wait(lambda: editor.window_named("Print", exact=True), "the print dialog")
+    editor.act_in_window("Print", "push button", "Cancel")
+    editor.wait(lambda: editor.window_named("Print", exact=True) is None, "the print dialog to close")
+    check(editor.window_named("Print Preview", exact=True) is not None, "Cancel closed the preview too")
+    # Back in the preview, Ctrl+P asks again.
+    editor.keys("ctrl+p", window="^Print Preview$")
+    editor.wait(lambda: editor.window_named("Print", exact=True), "Ctrl+P to open the print dialog")
+    editor.keys_to_focus("Escape")
+    editor.wait(lambda: editor.window_named("Print", exact=True) is None, "Escape to close the print dialog")
+    editor.act_in_window("Print Preview", "push button", "Close")
+    editor.wait(lambda: editor.window_named("Print Preview", exact=True) is None, "the preview to close")
+
+
+print_preview.keyboard = "de.kbf"
+
+
 if __name__ == "__main__":
     main({"select_key": select_key, "move_outline": move_outline, "close_unsaved": close_unsaved,
           "legends_and_about": legends_and_about, "session_keymap": session_keymap,
@@ -1094,4 +1141,5 @@ if __name__ == "__main__":
           "duplicate_outline": duplicate_outline, "dialog_answers_at_once": dialog_answers_at_once,
           "column_through_text": column_through_text, "install_for_desktop": install_for_desktop,
           "windows_layout": windows_layout, "export_physical_layout": export_physical_layout,
-          "size_in_readout": size_in_readout, "export_picture": export_picture})
+          "size_in_readout": size_in_readout, "export_picture": export_picture,
+          "print_preview": print_preview})
