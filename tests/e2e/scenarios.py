@@ -1035,6 +1035,16 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+def tab_to(editor, control, what, most):
+    """Tab, at most that many times, until the control has the focus."""
+    for _ in range(most):
+        if control.getState().contains(editor.atspi.STATE_FOCUSED):
+            break
+        editor.keys_to_focus("Tab")
+        time.sleep(0.2)
+    editor.wait(lambda: control.getState().contains(editor.atspi.STATE_FOCUSED), "Tab to reach %s" % what)
+
+
 def export_picture(editor):
     """The German keyboard: File > Export Picture, PNG chosen as the file type and a name typed without its extension; 192 typed into the dialog's Resolution and Return: the PNG is twice the size of morva-kbf's picture at 96 dpi."""
     editor.menu("File", "Export Picture...")
@@ -1046,12 +1056,7 @@ def export_picture(editor):
     # Tab on to the file types, which Qt names by the type chosen: PDF
     # first; Down twice chooses PNG.
     types = editor.find("combo box", "PDF documents (*.pdf)", root=prompt)
-    for _ in range(6):
-        if types.getState().contains(editor.atspi.STATE_FOCUSED):
-            break
-        editor.keys_to_focus("Tab")
-        time.sleep(0.2)
-    editor.wait(lambda: types.getState().contains(editor.atspi.STATE_FOCUSED), "Tab to reach the file types")
+    tab_to(editor, types, "the file types", 6)
     editor.keys_to_focus("Down", "Down")
     editor.find("combo box", "PNG images (*.png)", root=prompt)
     field.queryComponent().grabFocus()
@@ -1103,12 +1108,7 @@ def print_preview(editor):
                 and not landscape.getState().contains(editor.atspi.STATE_CHECKED), "Portrait to be checked")
     # Tab on from the first control to Print.
     button = editor.find("push button", "Print...", root=dialog)
-    for _ in range(12):
-        if button.getState().contains(editor.atspi.STATE_FOCUSED):
-            break
-        editor.keys_to_focus("Tab")
-        time.sleep(0.2)
-    editor.wait(lambda: button.getState().contains(editor.atspi.STATE_FOCUSED), "Tab to reach Print")
+    tab_to(editor, button, "Print", 12)
     start = time.time()
     editor.act(button)
     took = time.time() - start
