@@ -33,6 +33,7 @@ struct FilePromptRequest {
     // a name chosen without the extension of any of them gets the
     // extension of the type chosen.
     std::vector<FilePromptType> types;
+    size_t chosenType = 0; // the one of types chosen at first
 };
 
 class FilePrompt {

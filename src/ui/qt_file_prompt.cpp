@@ -31,7 +31,9 @@ bool QtFilePrompt::prompt(const FilePromptRequest &request, std::string &chosen)
             const qsizetype i = filters.indexOf(chosen);
             return QString::fromLocal8Bit(request.types[static_cast<size_t>(std::max<qsizetype>(i, 0))].extension);
         };
-        dialog.setDefaultSuffix(suffixOf(filters.first()));
+        const QString first = filters.value(static_cast<qsizetype>(request.chosenType), filters.first());
+        dialog.selectNameFilter(first);
+        dialog.setDefaultSuffix(suffixOf(first));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog, suffixOf](const QString &chosen) { dialog.setDefaultSuffix(suffixOf(chosen)); });
     }

@@ -419,7 +419,10 @@ void TestPictureCommands::theChoicesStayForTheNextExport()
 {
     test::BundledFrame f;
     QVERIFY(f.opened);
-    f.app.prompt.answer = f.app.path("de.png");
+    // At first the keyboard's folder and a PDF; then where the last went, as it went.
+    const std::string folder = f.app.path("pictures");
+    QVERIFY(QDir().mkdir(QString::fromStdString(folder)));
+    f.app.prompt.answer = folder + "/de.png";
     f.answerDialog = choose([](CExportPictureDlg &d) {
         d.resolution()->setValue(288);
         d.cheatSheetBox()->setChecked(false);
@@ -437,6 +440,11 @@ void TestPictureCommands::theChoicesStayForTheNextExport()
     QVERIFY(f.frame->commands().trigger(cmd::ExportPicture));
     QCOMPARE(dpi, 288);
     QVERIFY(!cheatSheet);
+    QCOMPARE(f.app.prompt.asked.size(), size_t(2));
+    QCOMPARE(QDir(QString::fromStdString(f.app.prompt.asked[0].initialDirectory)), QFileInfo(QString::fromStdString(f.app.path("de.kbf"))).dir());
+    QCOMPARE(f.app.prompt.asked[0].chosenType, size_t(0));
+    QCOMPARE(f.app.prompt.asked[1].initialDirectory, folder);
+    QCOMPARE(f.app.prompt.asked[1].chosenType, size_t(2));
     // Cancelled: nothing written, nothing said.
     QVERIFY(!QFile::exists(QString::fromStdString(f.app.path("again.png"))));
     QCOMPARE(f.app.messages.shown.size(), size_t(1));

@@ -19,6 +19,12 @@
 
 namespace morva {
 
+namespace {
+// Where and as what the last picture was exported, in Morva's settings.
+constexpr char kExportFolderSetting[] = "Picture/Folder";
+constexpr char kExportTypeSetting[] = "Picture/Type";
+} // namespace
+
 std::unique_ptr<KeyboardPicture> documentPicture(CMainFrame &frame, bool cheatSheet)
 {
     CMorvaApp &app = frame.app();
@@ -68,9 +74,20 @@ void exportPicture(CMainFrame &frame)
     request.types = {{app.text(sid::PictureFilterPdf), "*.pdf", "pdf"},
                      {app.text(sid::PictureFilterSvg), "*.svg", "svg"},
                      {app.text(sid::PictureFilterPng), "*.png", "png"}};
+    // The folder and type of the last export, where that folder still is;
+    // else the keyboard's folder and a PDF.
+    SettingsStore &settings = *services.settings;
     const QFileInfo keyboard(local(doc.GetPathName()));
+    const QString lastFolder = local(settings.value(kExportFolderSetting).value_or(std::string()));
+    const QString folder = !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder
+                           : keyboard.fileName().isEmpty()                       ? QDir::homePath()
+                                                                                 : keyboard.absolutePath();
     request.initialName = localBytes(keyboard.completeBaseName());
-    request.initialDirectory = localBytes(keyboard.fileName().isEmpty() ? QDir::homePath() : keyboard.absolutePath());
+    request.initialDirectory = localBytes(folder);
+    const std::string lastType = settings.value(kExportTypeSetting).value_or(std::string());
+    for (size_t i = 0; i < request.types.size(); ++i)
+        if (request.types[i].extension == lastType)
+            request.chosenType = i;
     std::string path;
     if (!services.filePrompt || !services.filePrompt->prompt(request, path) || path.empty())
         return;
@@ -88,8 +105,11 @@ void exportPicture(CMainFrame &frame)
         services.messages->show(messageById(sid::PictureNotMade, MessageIcon::Error, {path, why}));
         return;
     }
-    if (writeExchangeFile(services, path, bytes))
+    if (writeExchangeFile(services, path, bytes)) {
+        settings.setValue(kExportFolderSetting, localBytes(QFileInfo(local(path)).absolutePath()));
+        settings.setValue(kExportTypeSetting, QFileInfo(local(path)).suffix().toLower().toStdString());
         services.messages->show(messageById(sid::PictureWritten, MessageIcon::Information, {path}));
+    }
 }
 
 } // namespace morva
