@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -37,6 +38,22 @@ QString pdfText(const QString &path)
     QProcess p;
     p.start("pdftotext", {"-layout", path, "-"});
     return p.waitForFinished(30000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+// The leftmost and topmost edges of the words of a PDF's pages, in points.
+QPointF pdfTextCorner(const QString &path)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", path, "-"});
+    if (!p.waitForFinished(30000))
+        return {};
+    static const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"");
+    QPointF corner(1e9, 1e9);
+    for (auto m = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();) {
+        const auto w = m.next();
+        corner = QPointF(std::min(corner.x(), w.captured(1).toDouble()), std::min(corner.y(), w.captured(2).toDouble()));
+    }
+    return corner;
 }
 
 // What pdfinfo says of a PDF: its page size, number of pages, creator.
@@ -137,6 +154,8 @@ private slots:
     void thePreviewShowsTheKeyboardThenTheCheatSheet();
     void theOrientationFollowsItsControlHoweverSet_data();
     void theOrientationFollowsItsControlHoweverSet();
+    void tabStopsAtTheCheckedOrientation();
+    void thePagesShowWhenTheyHaveTheFocus();
     void printAsksThePrintDialogThenPrintsThePagesAsked();
     void thePrintedPageStaysForTheNextPrint();
     void exportWritesTheTypeChosenWithItsChoices_data();
@@ -171,6 +190,7 @@ void TestPictureCommands::thePreviewShowsTheKeyboardThenTheCheatSheet()
     QTemporaryDir out;
     int pages = 0, pageRange = 0;
     QString all, first, creator, count;
+    QPointF margin;
     bool landscape = false;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     f.answerDialog = printing([&](CPrintPreviewDlg &preview) {
@@ -193,6 +213,7 @@ void TestPictureCommands::thePreviewShowsTheKeyboardThenTheCheatSheet()
         printer.setOutputFileName(out.filePath("first.pdf"));
         preview.preview()->print();
         first = pdfText(out.filePath("first.pdf"));
+        margin = pdfTextCorner(out.filePath("first.pdf"));
     });
     QVERIFY(f.frame->commands().trigger(cmd::Print));
     QCOMPARE(orientation, QPageLayout::Landscape);
@@ -208,6 +229,53 @@ void TestPictureCommands::thePreviewShowsTheKeyboardThenTheCheatSheet()
     QVERIFY(all.contains(QString::fromUtf8("Dead key ´")));
     QVERIFY(!first.contains(QString::fromUtf8("Dead key ´")));
     QCOMPARE(creator, QString("Morva"));
+    // The margins of an exported PDF: 12 mm, 34 points.
+    QVERIFY2(margin.x() >= 34 && margin.y() >= 34, qPrintable(QString("%1, %2").arg(margin.x()).arg(margin.y())));
+}
+
+// Tab from the page size reaches the orientation checked, Landscape at
+// first; the arrows move to Portrait and check it, and Tab comes back there.
+void TestPictureCommands::tabStopsAtTheCheckedOrientation()
+{
+    test::BundledFrame f;
+    QVERIFY(f.opened);
+    QStringList reached;
+    f.answerDialog = printing([&](CPrintPreviewDlg &preview) {
+        showActive(preview);
+        auto tabFromPageSize = [&] {
+            preview.pageSize()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(preview.pageSize(), Qt::Key_Tab);
+            reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        };
+        tabFromPageSize();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        reached << (preview.portrait()->isChecked() ? "portrait checked" : "landscape checked");
+        tabFromPageSize();
+    });
+    QVERIFY(f.frame->commands().trigger(cmd::Print));
+    QCOMPARE(reached, (QStringList{"landscape", "portrait checked", "portrait"}));
+}
+
+// Tab reaches the pages (their arrows scroll): they show it.
+void TestPictureCommands::thePagesShowWhenTheyHaveTheFocus()
+{
+    test::BundledFrame f;
+    QVERIFY(f.opened);
+    QImage without, with;
+    f.answerDialog = printing([&](CPrintPreviewDlg &preview) {
+        showActive(preview);
+        auto *pages = preview.findChild<QGraphicsView *>();
+        QVERIFY(pages);
+        preview.pageSize()->setFocus();
+        QCoreApplication::processEvents();
+        without = pages->grab().toImage();
+        pages->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        with = pages->grab().toImage();
+    });
+    QVERIFY(f.frame->commands().trigger(cmd::Print));
+    QVERIFY(!without.isNull());
+    QVERIFY(with != without);
 }
 
 void TestPictureCommands::theOrientationFollowsItsControlHoweverSet_data()

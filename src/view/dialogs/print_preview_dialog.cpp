@@ -72,6 +72,8 @@ CPrintPreviewDlg::CPrintPreviewDlg(CMorvaApp &app, QPrinter &printer, std::funct
     if (!pages)
         pages = m_preview;
     pages->setAccessibleName(text(sid::PrintPreviewPages));
+    // The style marks no focus on it: a keyboard user would see the focus vanish.
+    pages->setStyleSheet(QStringLiteral("QGraphicsView:focus { border: 2px solid palette(highlight); }"));
     m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
 
     m_pageSize = new CLabelledCombo(this);
@@ -147,6 +149,14 @@ CPrintPreviewDlg::CPrintPreviewDlg(CMorvaApp &app, QPrinter &printer, std::funct
                                  m_buttons->button(QDialogButtonBox::Close), helpButton()};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // Tab stops once on the orientation: at first at the button checked,
+    // then at the one that last had the focus (Qt's rule; the arrows that
+    // move it there check it).
+    QRadioButton *checked = m_landscape->isChecked() ? m_landscape : m_portrait;
+    QRadioButton *other = checked == m_landscape ? m_portrait : m_landscape;
+    setTabOrder(m_pageSize, checked);
+    setTabOrder(checked, other);
+    setTabOrder(other, m_zoom);
 
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     resize(kLargest.boundedTo(screen->availableGeometry().size() * kScreenShare));

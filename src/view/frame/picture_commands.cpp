@@ -53,6 +53,10 @@ void printKeyboard(CMainFrame &frame)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(picture->name());
     printer.setCreator(QStringLiteral("Morva"));
+    // The margins of an exported PDF; Qt's own are a few millimetres.
+    printer.setPageMargins(QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres, kPageMarginMillimetres,
+                                     kPageMarginMillimetres),
+                           QPageLayout::Millimeter);
     CPrintPreviewDlg preview(frame.app(), printer, [&picture](QPrinter &device) {
         QPainter painter;
         if (painter.begin(&device))
