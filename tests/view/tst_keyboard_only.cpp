@@ -572,6 +572,14 @@ void TestKeyboardOnly::theCharacterSetBoxIsNamedByItsLabel()
     QCOMPARE(iface->role(), QAccessible::ComboBox);
     QCOMPARE(iface->text(QAccessible::Name), f.text(sid::CharacterSetLabel).remove('&').remove(':'));
     QCOMPARE(iface->text(QAccessible::Value), QString("Latin-1"));
+    // Read before the list was ever opened: its entry of the choice is selected.
+    QAccessibleInterface *list = iface->child(0);
+    QVERIFY(list && list->childCount() > 0);
+    QStringList selected;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->child(i)->state().selected)
+            selected << list->child(i)->text(QAccessible::Name);
+    QCOMPARE(selected, QStringList{"Latin-1"});
 }
 
 // As a screen reader finds it: the drop-down's list is its child and the

@@ -65,8 +65,13 @@ CLabelledCombo::CLabelledCombo(QWidget *parent) : QComboBox(parent)
         QAccessible::installFactory(labelledComboFactory);
         installed = true;
     }
-    // A new choice is a new value for a screen reader.
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    // A new choice is a new value for a screen reader, which reads it as the
+    // list's selected entry: the list keeps the choice selected while it is
+    // closed (Qt selects it only when the list opens).
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (row >= 0 && view() && view()->selectionModel() && !view()->isVisible())
+            view()->selectionModel()->select(model()->index(row, modelColumn(), rootModelIndex()),
+                                             QItemSelectionModel::ClearAndSelect);
         QAccessibleValueChangeEvent event(this, currentText());
         QAccessible::updateAccessibility(&event);
     });

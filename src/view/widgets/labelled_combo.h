@@ -1,6 +1,7 @@
 #pragma once
 // CLabelledCombo: a drop-down list that assistive technology names by its
-// label, as every other control, and reads its choice as the value. Qt's own
+// label, as every other control, and reads its choice as the value and as
+// the selected entry of its list, open or closed. Qt's own
 // interface names a drop-down list on Linux by its current text. Its list
 // and the list's entries are its children, as Qt's own; an entry of the open
 // list selected through assistive technology is chosen, as a click chooses
