@@ -2,6 +2,7 @@
 // by libxkbcommon's compose table, each sequence typed as key presses on
 // the keyboard's own XKB keymap, and a user's compose file kept around
 // Morva's part.
+#include "support/xkb_owned.h"
 #include "bundled_keyboard.h"
 #include "keymap/compose_export.h"
 #include "keymap/x_keymap.h"
@@ -46,13 +47,7 @@ const char *kKeyboard = "[main]\nKeyboardLayout=c.kbt\nname=C\ndesc=\nmaxcolumns
                         "N138.1F=N 6d1@Cyrillic_ya 6f1@Cyrillic_YA 0@NoSymbol 0@NoSymbol\n"
                         "S12.1F=N 13bd@oe 13bc@OE 0@NoSymbol 0@NoSymbol\n";
 
-struct XkbDeleter {
-    void operator()(xkb_context *c) const { xkb_context_unref(c); }
-    void operator()(xkb_keymap *k) const { xkb_keymap_unref(k); }
-    void operator()(xkb_state *s) const { xkb_state_unref(s); }
-    void operator()(xkb_compose_table *t) const { xkb_compose_table_unref(t); }
-    void operator()(xkb_compose_state *s) const { xkb_compose_state_unref(s); }
-};
+using test::XkbDeleter;
 
 struct ExportedKeyboard {
     explicit ExportedKeyboard(const std::string &keyboard = kKeyboard)

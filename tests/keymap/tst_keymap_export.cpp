@@ -1,6 +1,7 @@
 // The keyboard for X: scan codes to X keycodes and back by one table, the
 // xmodmap expressions, and an XKB keymap that libxkbcommon compiles into
 // the keysyms, repeat flags and modifiers of the keyboard file.
+#include "support/xkb_owned.h"
 #include "bundled_keyboard.h"
 #include "keymap/xkb_export.h"
 #include "keymap/xmodmap_export.h"
@@ -42,11 +43,7 @@ struct ExportedKeyboard {
     bool opened = false;
 };
 
-struct XkbDeleter {
-    void operator()(xkb_context *c) const { xkb_context_unref(c); }
-    void operator()(xkb_keymap *k) const { xkb_keymap_unref(k); }
-    void operator()(xkb_state *s) const { xkb_state_unref(s); }
-};
+using test::XkbDeleter;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // installed layout (alone, and as the second layout of "us" with the
 // desktop's options) and the XKB export. What typing cannot show the same
 // is one of the differences the user guide's table lists, named below.
+#include "support/xkb_owned.h"
 #include "keymap/template_choice.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_export.h"
@@ -36,12 +37,7 @@ using namespace morva;
 
 namespace {
 
-struct XkbDeleter {
-    void operator()(xkb_context *c) const { xkb_context_unref(c); }
-    void operator()(xkb_keymap *k) const { xkb_keymap_unref(k); }
-    void operator()(xkb_state *s) const { xkb_state_unref(s); }
-};
-template <typename T> using Owned = std::unique_ptr<T, XkbDeleter>;
+using test::Owned;
 
 constexpr uint32_t kLeftShift = 50, kLeftAlt = 64, kNumLock = 77, kRightAlt = 108;
 

@@ -1,6 +1,7 @@
 // Desktop layouts as an X server would show them: libxkbcommon's keymap
 // laid out in core keysym rows by the server's rules, with its modifier map
 // and repeat, so that import-x's binder reads them as it reads a session.
+#include "support/xkb_owned.h"
 #include "keymap/xkb_import.h"
 
 #include <QTest>
@@ -43,10 +44,7 @@ const char *kKeymap = R"(xkb_keymap {
   };
 };)";
 
-struct XkbDeleter {
-    void operator()(xkb_context *c) const { xkb_context_unref(c); }
-    void operator()(xkb_keymap *k) const { xkb_keymap_unref(k); }
-};
+using test::XkbDeleter;
 
 std::vector<uint32_t> row(const XKeyboardState &state, uint32_t keycode)
 {

@@ -2,6 +2,7 @@
 // fresh temporary folder here): libxkbregistry lists them, libxkbcommon
 // compiles rules evdev with their names into keymaps that type what the
 // keyboard files say, and the user's own files are kept.
+#include "support/xkb_owned.h"
 #include "keymap/x_keymap.h"
 #include "keymap/x_apply.h"
 #include "keymap/xkb_import.h"
@@ -24,13 +25,10 @@ using namespace morva;
 
 namespace {
 
-struct XkbDeleter {
-    void operator()(xkb_context *c) const { xkb_context_unref(c); }
-    void operator()(xkb_keymap *k) const { xkb_keymap_unref(k); }
-    void operator()(xkb_state *s) const { xkb_state_unref(s); }
+struct RxkbDeleter {
     void operator()(rxkb_context *c) const { rxkb_context_unref(c); }
 };
-template <typename T> using Owned = std::unique_ptr<T, XkbDeleter>;
+using test::Owned;
 
 // The layout as the desktop compiles it: rules evdev, model pc105, the
 // default include paths (the user's folder first).
@@ -73,7 +71,7 @@ uint32_t typedWith(xkb_state *state, uint32_t key, std::initializer_list<uint32_
 std::map<std::string, std::string> listed()
 {
     std::map<std::string, std::string> layouts;
-    Owned<rxkb_context> context(rxkb_context_new(RXKB_CONTEXT_NO_FLAGS));
+    std::unique_ptr<rxkb_context, RxkbDeleter> context(rxkb_context_new(RXKB_CONTEXT_NO_FLAGS));
     rxkb_context_set_log_level(context.get(), RXKB_LOG_LEVEL_CRITICAL);
     if (!rxkb_context_parse_default_ruleset(context.get()))
         return layouts;
@@ -623,7 +621,7 @@ void TestXkbInstall::noRulesFileIsWrittenAndEveryLayoutStillCompiles()
     // "custom" is for a symbols file of the user's own).
     QVERIFY(compile("morva_de"));
     const QTemporaryDir none;
-    Owned<rxkb_context> registry(rxkb_context_new(RXKB_CONTEXT_NO_FLAGS));
+    std::unique_ptr<rxkb_context, RxkbDeleter> registry(rxkb_context_new(RXKB_CONTEXT_NO_FLAGS));
     rxkb_context_set_log_level(registry.get(), RXKB_LOG_LEVEL_CRITICAL);
     QVERIFY(rxkb_context_parse_default_ruleset(registry.get()));
     QStringList failed;
